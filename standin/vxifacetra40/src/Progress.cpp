@@ -1,0 +1,41 @@
+#include "Progress.h"
+
+#include <opencv2/core.hpp>
+
+#include <algorithm>
+
+namespace vx {
+
+Progress::Progress(const VXProgressPart *part) : m_part(part) {}
+
+bool Progress::report(double fraction)
+{
+    if (m_stopped)
+        return false;
+    if (!m_part || !m_part->callback)
+        return true;
+    const double portion = m_part->portion > 0 ? m_part->portion : m_part->total;
+    const int done = int(std::clamp(fraction, 0.0, 1.0) * portion);
+    if (m_part->callback(done, m_part->total, m_part->context) == 0)
+        m_stopped = true;
+    return !m_stopped;
+}
+
+bool parallelRows(int rows, Progress &progress, double from, double to,
+                  const std::function<void(int, int)> &body)
+{
+    if (rows <= 0)
+        return progress.report(to);
+    // About 25 reports per call: every 4 percent of the work at most.
+    const int chunks = std::min(rows, 25);
+    for (int c = 0; c < chunks; ++c) {
+        const int begin = int(int64_t(rows) * c / chunks);
+        const int end = int(int64_t(rows) * (c + 1) / chunks);
+        cv::parallel_for_(cv::Range(begin, end), [&](const cv::Range &r) { body(r.start, r.end); });
+        if (!progress.report(from + (to - from) * (c + 1) / chunks))
+            return false;
+    }
+    return true;
+}
+
+} // namespace vx

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "vxrecords.h"
+
+#include <functional>
+
+namespace vx {
+
+// Reports a step's progress to the caller's callback as a share of the step's
+// portion and remembers when the callback asked to stop.
+class Progress {
+public:
+    explicit Progress(const VXProgressPart *part);
+
+    // fraction of this step done, 0..1; false once the caller asked to stop.
+    bool report(double fraction);
+    bool stopped() const { return m_stopped; }
+
+private:
+    const VXProgressPart *m_part;
+    bool m_stopped = false;
+};
+
+// Runs body(rowBegin, rowEnd) over [0, rows) on all cores, in chunks small
+// enough that progress is reported every few percent between from and to.
+// Returns false when the progress callback asked to stop.
+bool parallelRows(int rows, Progress &progress, double from, double to,
+                  const std::function<void(int, int)> &body);
+
+} // namespace vx
