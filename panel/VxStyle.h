@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The application's style: the platform style, except that a click with the
+// left or middle button on a slider's groove moves the slider there at once.
+class VxStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    VxStyle();
+
+    int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
+                  QStyleHintReturn *returnData = nullptr) const override;
+};
