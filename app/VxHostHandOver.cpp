@@ -1,0 +1,264 @@
+#include "app/VxHostHandOver.h"
+
+#include "app/CVXIPCValidator.h"
+#include "app/VxImProc.h"
+#include "app/VxStartup.h"
+#include "app/VxTrace.h"
+#include "image/MyImageData.h"
+#include "window/VxMainWindow.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char *const kPlaneNames[3] = {IPC_SEGMENT_PLANE0, IPC_SEGMENT_PLANE1, IPC_SEGMENT_PLANE2};
+
+void trace(const char *label, const QVariant &value)
+{
+    if (gVxTrace_p)
+        gVxTrace_p->put(label, value);
+}
+
+void trace(const char *label, void *pointer)
+{
+    if (gVxTrace_p)
+        gVxTrace_p->put(label, pointer);
+}
+
+void reportError(int code, const QString &text, const QString &detail)
+{
+    if (gVxTrace_p)
+        gVxTrace_p->reportError(code, text, detail);
+}
+
+} // namespace
+
+VxHostHandOver::VxHostHandOver(QApplication &app)
+    : m_app(app)
+{
+    std::memset(&m_params, 0, sizeof m_params);
+}
+
+VxHostHandOver::~VxHostHandOver()
+{
+    releaseLocks();
+    m_window.reset();
+    closeSegments();
+}
+
+int VxHostHandOver::run()
+{
+    trace("VQ-Main(), get param from IPC", "begin");
+    try {
+        m_param = std::make_unique<CVXIPC<IPCParams2>>(IPC_SEGMENT_PARAM, 0);
+    } catch (...) {
+        // No host, or no record: nothing to report into.
+        std::fprintf(stderr, "Orvane Facetra 4: no hand-over from a host was found.\n");
+        VxStartup::releaseRunObjects();
+        return -1;
+    }
+    const std::string recordProblem = CVXIPCValidator::checkRecord(m_param->count());
+    if (!recordProblem.empty()) {
+        std::fprintf(stderr, "Orvane Facetra 4: %s\n", recordProblem.c_str());
+        VxStartup::releaseRunObjects();
+        closeSegments();
+        return -1;
+    }
+    m_param->lock();
+    m_paramLocked = true;
+    IPCParams2 &record = *m_param->data();
+    trace("VQ-Main(), get param from IPC - end", static_cast<void *>(&record));
+
+    Outcome outcome = Outcome::Failed;
+    try {
+        outcome = work();
+    } catch (const char *text) {
+        m_window.reset();
+        VxStartup::releaseRunObjects();
+        outcome = fail(record, text);
+    } catch (...) {
+        m_window.reset();
+        reportError(2007, QStringLiteral("Unknown Exception from GUI"), QString());
+        VxStartup::releaseRunObjects();
+        outcome = fail(record, "unknown throw from GUI");
+    }
+
+    for (int k = 0; k < 3; ++k) {
+        if (m_planeLocked[k])
+            m_planes[k]->unlock();
+        m_planeLocked[k] = false;
+    }
+    if (outcome == Outcome::Finished)
+        writeResult(record);
+    m_param->unlock();
+    m_paramLocked = false;
+
+    if (outcome == Outcome::Finished)
+        trace("VQ-Main() Tonavo5 - end", QDateTime::currentDateTime().toString());
+    VxStartup::releaseRunObjects();
+    m_window.reset();
+    closeSegments();
+    return outcome == Outcome::Finished ? 0 : -1;
+}
+
+VxHostHandOver::Outcome VxHostHandOver::work()
+{
+    IPCParams2 &record = *m_param->data();
+
+    trace("VQ-Main(), get image from IPC", "begin");
+    for (int k = 0; k < 3; ++k)
+        m_planes[k] = std::make_unique<CVXIPC<unsigned char>>(kPlaneNames[k], 0);
+    for (int k = 0; k < 3; ++k) {
+        m_planes[k]->lock();
+        m_planeLocked[k] = true;
+    }
+
+    if (!verifyMemory(record)) {
+        reportError(2005, QStringLiteral("IPC Memory Verify Failed"), QString());
+        VxStartup::releaseRunObjects();
+        return fail(record, "IPC memory verify fail");
+    }
+
+    trace("VQ-Main(), get color profile from IPC", "begin");
+    m_icc = std::make_unique<CVXIPC<unsigned char>>(IPC_SEGMENT_SRC_ICC, 0);
+    trace("VQ-Main(), get color profile from IPC - end", static_cast<void *>(m_icc->data()));
+    const std::string iccProblem = CVXIPCValidator::checkIcc(record, m_icc->payloadBytes());
+    if (!iccProblem.empty()) {
+        trace("VQ-Main(), get color profile from IPC", QString::fromStdString(iccProblem));
+        VxStartup::releaseRunObjects();
+        return fail(record, iccProblem.c_str());
+    }
+    if (gVxLib_p)
+        gVxLib_p->setSourceICCData(record.iccSize > 0 ? m_icc->data() : nullptr, record.iccSize);
+
+    int sampleMode = 0;
+    if (record.imageType == IPC_IMAGE_8BIT) {
+        sampleMode = MyImageData::Sample8;
+    } else if (record.imageType == IPC_IMAGE_16BIT) {
+        sampleMode = MyImageData::Sample16;
+    } else {
+        // The status goes into the record before the (modal) report.
+        record.status = IPC_STATUS_ERROR;
+        ipcSetMessage(record, "Unsupported image type");
+        reportError(2006, QStringLiteral("Unsupported image type"), QString::number(record.imageType));
+        VxStartup::releaseRunObjects();
+        return Outcome::Failed;
+    }
+
+    const std::string planeProblem = CVXIPCValidator::checkPlanes(
+        record, m_planes[0]->payloadBytes(), m_planes[1]->payloadBytes(), m_planes[2]->payloadBytes());
+    if (!planeProblem.empty()) {
+        trace("VQ-Main(), get image from IPC", QString::fromStdString(planeProblem));
+        VxStartup::releaseRunObjects();
+        return fail(record, planeProblem.c_str());
+    }
+
+    std::memcpy(&m_params, &record.params, sizeof m_params);
+    const bool showWindow = record.showWindow != 0;
+    m_window = std::make_unique<VxMainWindow>(m_planes[0]->data(), m_planes[1]->data(), m_planes[2]->data(),
+                                              record.rowBytes, record.width, record.height, sampleMode, &m_params,
+                                              !showWindow);
+
+    if (record.exchangePreset != 0) {
+        CVXIPC<char> preset(IPC_SEGMENT_XCHG_PRESET, 0);
+        const std::string presetProblem = CVXIPCValidator::checkPreset(preset.data(), preset.count());
+        if (!presetProblem.empty()) {
+            m_window.reset();
+            VxStartup::releaseRunObjects();
+            return fail(record, presetProblem.c_str());
+        }
+        m_window->readPreset(QString::fromLatin1(preset.data()));
+        m_window->setDefaultParams();
+        m_window->doPreProcessing(3);
+        m_window->okForGlimmora();
+        return Outcome::Finished;
+    }
+
+    if (showWindow) {
+        trace("VQ-Main(), show window", "begin");
+        if (m_window->windowState() & Qt::WindowFullScreen)
+            m_window->setWindowState(m_window->windowState() & ~Qt::WindowFullScreen);
+        m_window->show();
+        m_window->raise();
+        trace("VQ-Main(), show window", "end");
+    }
+    m_app.installEventFilter(m_window.get());
+    if (showWindow && m_window->windowHandle()) {
+        if (gVxLib_p)
+            gVxLib_p->setDeviceICCData(m_window->windowHandle());
+        emit m_window->devicePixelRatioChanged(float(m_window->windowHandle()->devicePixelRatio()));
+    }
+    if (m_window->doPreProcessing(showWindow ? 1 : 0)) {
+        if (showWindow) {
+            trace("VQ-Main(), app.exec()", "begin");
+            m_app.exec();
+            trace("VQ-Main(), app.exec()", "end");
+        } else {
+            m_window->okClicked();
+        }
+    }
+    return Outcome::Finished;
+}
+
+bool VxHostHandOver::verifyMemory(IPCParams2 &record)
+{
+    bool intact = true;
+    if (record.verifyMemory == 1 && !m_planes[0]->memVerify()) {
+        trace("VQ-Main(), memVerify(), p0_p", static_cast<void *>(m_planes[0]->data()));
+        intact = false;
+    }
+    if (intact && !(m_planes[0]->memVerify() && m_planes[1]->memVerify() && m_planes[2]->memVerify())) {
+        trace("VQ-Main(), memVerify(), p0_p", static_cast<void *>(m_planes[0]->data()));
+        trace("VQ-Main(), memVerify(), p1_p", static_cast<void *>(m_planes[1]->data()));
+        trace("VQ-Main(), memVerify(), p2_p", static_cast<void *>(m_planes[2]->data()));
+        intact = false;
+    }
+    return intact;
+}
+
+VxHostHandOver::Outcome VxHostHandOver::fail(IPCParams2 &record, const char *message)
+{
+    record.status = IPC_STATUS_ERROR;
+    ipcSetMessage(record, message);
+    return Outcome::Failed;
+}
+
+void VxHostHandOver::writeResult(IPCParams2 &record)
+{
+    const int code = m_window ? m_window->errorCode : -1;
+    trace("VQ-main(), errorCode", code);
+    if (code == 0) {
+        record.status = IPC_STATUS_DONE;
+        std::memcpy(&record.params, &m_window->currentParams(), sizeof record.params);
+    } else if (code == 1) {
+        record.status = IPC_STATUS_CANCELLED;
+    } else {
+        record.status = IPC_STATUS_ERROR;
+        ipcSetMessage(record, "unknown error from GUI");
+    }
+}
+
+void VxHostHandOver::releaseLocks()
+{
+    for (int k = 0; k < 3; ++k) {
+        if (m_planeLocked[k] && m_planes[k])
+            m_planes[k]->unlock();
+        m_planeLocked[k] = false;
+    }
+    if (m_paramLocked && m_param)
+        m_param->unlock();
+    m_paramLocked = false;
+}
+
+void VxHostHandOver::closeSegments()
+{
+    m_icc.reset();
+    for (int k = 2; k >= 0; --k)
+        m_planes[k].reset();
+    m_param.reset();
+}

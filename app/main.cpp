@@ -1,0 +1,97 @@
+#include "app/VxHostHandOver.h"
+#include "app/VxImProc.h"
+#include "app/VxStartup.h"
+#include "app/VxTrace.h"
+#include "app/VxUpdateManager.h"
+#include "image/Workspace.h"
+#include "window/VxMainWindow.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QSettings>
+#include <QTranslator>
+#include <QWindow>
+
+#include <memory>
+
+namespace {
+
+// External-editor run (a file named) and refused start (no file).
+int runStandAlone(QApplication &app, const QString &editorFile)
+{
+    try {
+        std::unique_ptr<VxMainWindow> window = std::make_unique<VxMainWindow>(nullptr, Qt::WindowFlags());
+        app.installEventFilter(window.get());
+        if (!editorFile.isNull()) {
+            window->EditorMode = VxMainWindow::ExternalEditorMode;
+            emit window->editorModeChanged(VxMainWindow::ExternalEditorMode);
+            window->openImage(editorFile);
+        }
+
+        gVxTrace_p->put("VQ-Main(), show window", "begin");
+        window->show();
+        window->raise();
+        if (QWindow *native = window->windowHandle()) {
+            Workspace::m_colorManagementSystem.setDeviceColorProfile(native);
+            gVxLib_p->setDeviceICCData(native);
+            emit window->devicePixelRatioChanged(float(native->devicePixelRatio()));
+        }
+        gVxTrace_p->put("VQ-Main(), show window", "end");
+
+        gVxTrace_p->put("VQ-Main(), app.exec()", "begin");
+        app.exec();
+        gVxTrace_p->put("VQ-Main(), app.exec()", "end");
+
+        gVxTrace_p->put("VQ-Main() Quietra - end", QDateTime::currentDateTime().toString());
+        VxStartup::releaseRunObjects();
+        window.reset();
+        return 0;
+    } catch (const char *text) {
+        std::fprintf(stderr, "Orvane Facetra 4: %s\n", text);
+    } catch (...) {
+        std::fprintf(stderr, "Orvane Facetra 4: unexpected failure\n");
+    }
+    VxStartup::releaseRunObjects();
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The run mode and the file are read from the arguments as the system
+    // passed them, before the toolkit takes out the options it knows.
+    const VxRunMode mode = VxStartup::chooseRunMode(argc, argv);
+    const QByteArray editorFile = mode == VxRunMode::ExternalEditor ? QByteArray(argv[2]) : QByteArray();
+
+    QApplication app(argc, argv);
+    VxStartup::initResources();
+    VxStartup::setIdentity(app);
+
+    QSettings settings;
+    const int fontSize = VxStartup::userFontSize(settings);
+
+    QFile styleSheetFile(QStringLiteral(":/qss/vxstylesheet_mac.qss"));
+    const QString styleSheet = VxStartup::readStyleSheet(styleSheetFile);
+    app.setStyleSheet(styleSheet);
+
+    QFile fontFile(QStringLiteral(":/fonts/OpenSans-Semibold.ttf"));
+    QApplication::setFont(VxStartup::readApplicationFont(fontFile, fontSize));
+
+    VxStartup::beginTrace();
+    QTranslator programTranslator;
+    QTranslator scriptTranslator;
+    VxStartup::installTranslators(app, programTranslator, scriptTranslator);
+
+    VxUpdateManager updateManager;
+    if (updateManager.isTimeToCheckUpdate())
+        updateManager.checkForUpdate(QLatin1String(VxStartup::ApplicationName));
+
+    if (!VxStartup::createImProc())
+        return -2;
+
+    if (mode == VxRunMode::HostHandOver)
+        return VxHostHandOver(app).run();
+    return runStandAlone(app, mode == VxRunMode::ExternalEditor ? QString::fromLocal8Bit(editorFile) : QString());
+}

@@ -1,0 +1,233 @@
+// facetra-engine-benchmark [photo] [--runs N] [--no-reference]
+// Prints the median time and the peak memory of every engine step on a
+// 12-megapixel 8-bit photograph and on a 1-megapixel decimated region.
+#include "FacetraRecords.h"
+#include "StepCatalogue.h"
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <malloc.h>
+#include <map>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+long statusKb(const char *key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t length = std::strlen(key);
+    while (std::getline(status, line))
+        if (line.compare(0, length, key) == 0)
+            return std::atol(line.c_str() + length + 1);
+    return -1;
+}
+
+// Hands freed heap back to the system and lets the kernel forget the peak,
+// so that VmHWM measures one step alone.
+void resetPeak()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct Figure {
+    double median = 0;
+    double peakMb = 0;
+    bool ok = true;
+};
+
+Figure measure(const EngineStep &step, VXPImage *input, int runs)
+{
+    Figure figure;
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        EngineOutput out;
+        resetPeak();
+        const long before = statusKb("VmRSS:");
+        const Clock::time_point start = Clock::now();
+        const int result = step.run(nullptr, input, out.record());
+        times.push_back(secondsSince(start));
+        figure.peakMb = std::max(figure.peakMb, (statusKb("VmHWM:") - before) / 1024.0);
+        if (result != 1) {
+            std::fprintf(stderr, "  %s failed (%d): %s\n", step.name.c_str(), result, getErrMsg());
+            figure.ok = false;
+            break;
+        }
+    }
+    std::sort(times.begin(), times.end());
+    figure.median = times[times.size() / 2];
+    return figure;
+}
+
+// Runs a program without a shell; returns its wall time, or -1 when it could not run.
+double runProgram(const std::vector<std::string> &args)
+{
+    std::vector<char *> argv;
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const Clock::time_point start = Clock::now();
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double seconds = secondsSince(start);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+// The reference: a cartoon filter of an image-processing toolkit, less its load and save.
+double referenceSeconds(const cv::Mat &photo)
+{
+    char folder[] = "/tmp/facetra-bench-XXXXXX";
+    if (!mkdtemp(folder))
+        return -1;
+    const std::string dir = folder, in = dir + "/photo.png", out = dir + "/out.png";
+    cv::imwrite(in, photo);
+    const double plain = runProgram({"gmic", in, "o", out});
+    const double cartoon = plain < 0 ? -1 : runProgram({"gmic", in, "cartoon", "3,150,20,0.25,1.5,8", "o", out});
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    rmdir(folder);
+    return cartoon < 0 ? -1 : cartoon - plain;
+}
+
+struct CallbackTimes {
+    std::vector<Clock::time_point> at;
+};
+
+int noteCallback(int, int, void *context)
+{
+    static_cast<CallbackTimes *>(context)->at.push_back(Clock::now());
+    return 1;
+}
+
+// The longest stretch without a progress callback, as a share of the run: a
+// cancel takes effect at the next callback.
+void printCancelLatency(const EngineStep &step, VXPImage *input)
+{
+    CallbackTimes times;
+    VXProgressPart part{1000, 1000, noteCallback, &times, 0};
+    EngineOutput out;
+    const Clock::time_point start = Clock::now();
+    step.run(&part, input, out.record());
+    const Clock::time_point end = Clock::now();
+    double longest = 0;
+    Clock::time_point previous = start;
+    times.at.push_back(end);
+    for (const Clock::time_point &t : times.at) {
+        longest = std::max(longest, std::chrono::duration<double>(t - previous).count());
+        previous = t;
+    }
+    const double total = std::chrono::duration<double>(end - start).count();
+    std::printf("%s: %zu progress callbacks, longest gap %.3f s = %.0f %% of the run (target at most 10 %%)\n",
+                step.name.c_str(), times.at.size() - 1, longest, 100.0 * longest / total);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // figures show as they come, also into a file
+    std::string photoPath = FACETRA_BENCH_PHOTO;
+    int runs = 5;
+    bool reference = true;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--no-reference"))
+            reference = false;
+        else
+            photoPath = argv[i];
+    }
+    cv::Mat source = cv::imread(photoPath, cv::IMREAD_COLOR);
+    if (source.empty()) {
+        std::fprintf(stderr, "cannot read %s\n", photoPath.c_str());
+        return 1;
+    }
+    cv::Mat photo;
+    cv::resize(source, photo, cv::Size(4000, 3000), 0, 0, cv::INTER_CUBIC);
+    std::printf("photograph: %s scaled to %d x %d (%.1f MP), 8 bit; %d runs each, %u threads\n",
+                photoPath.c_str(), photo.cols, photo.rows, photo.total() / 1e6, runs,
+                std::max(1u, unsigned(sysconf(_SC_NPROCESSORS_ONLN))));
+
+    // Decimation 2 of a 2000 x 2000 region: 1 megapixel, as a preview sees it.
+    const cv::Rect region(1000, 500, 2000, 2000);
+    PhotoRecord full(photo, false);
+    PhotoRecord preview(photo, false, 2, region);
+    StepCatalogue fullSteps(photo, false);
+    StepCatalogue previewSteps(photo, false, 2, region);
+
+    std::map<std::string, Figure> previewFigures;
+    for (const EngineStep &step : previewSteps.steps())
+        previewFigures[step.name] = measure(step, preview.record(), runs);
+
+    std::printf("\n%-32s %10s %10s %12s\n", "step", "12 MP (s)", "peak (MB)", "1 MP dec (s)");
+    double mainSeconds = 0;
+    std::vector<std::pair<std::string, double>> others;
+    for (const EngineStep &step : fullSteps.steps()) {
+        const Figure f = measure(step, full.record(), runs);
+        const Figure &p = previewFigures[step.name];
+        std::printf("%-32s %10.3f %10.1f %12.4f%s\n", step.name.c_str(), f.median, f.peakMb, p.median,
+                    f.ok && p.ok ? "" : "  (failed)");
+        if (step.name == "main-regions-edges")
+            mainSeconds = f.median;
+        else if (!step.mainStage)
+            others.emplace_back(step.name, f.median);
+    }
+    for (const EngineStep &step : fullSteps.steps())
+        if (step.name == "main-regions-edges")
+            printCancelLatency(step, full.record());
+
+    const double imageMb = photo.total() * 3 / 1048576.0;
+    std::printf("\nthe photograph's own size: %.1f MB; target: peak under %.1f MB per step\n", imageMb, 4 * imageMb);
+
+    const double mainPreview = previewFigures["main-regions-edges"].median;
+    std::printf("main stage (default record): %.3f s on 12 MP; %.4f s on 1 MP (target at most 0.1 s: %s)\n",
+                mainSeconds, mainPreview, mainPreview <= 0.1 ? "met" : "MISSED");
+    for (const auto &o : others)
+        if (o.second > mainSeconds / 3)
+            std::printf("  %s takes %.3f s, over a third of the main stage (target missed)\n", o.first.c_str(), o.second);
+
+    if (!reference) {
+        std::printf("reference skipped (--no-reference)\n");
+        return 0;
+    }
+    const double cartoon = referenceSeconds(photo);
+    if (cartoon < 0) {
+        std::printf("reference skipped: gmic is not installed or failed (apt-get install gmic)\n");
+        return 0;
+    }
+    std::printf("reference cartoon (gmic cartoon 3,150,20,0.25,1.5,8, less load and save): %.2f s\n", cartoon);
+    std::printf("main stage / reference = 1/%.1f (target at most 1/10: %s)\n", cartoon / mainSeconds,
+                mainSeconds <= cartoon / 10 ? "met" : "MISSED");
+    return 0;
+}

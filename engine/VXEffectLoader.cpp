@@ -1,0 +1,32 @@
+#include "engine/VXEffectLoader.h"
+
+#include "engine/VXFiltersAndEffectsModule.h"
+#include "plugin/VXEffectInterface.h"
+
+#include <QDir>
+#include <QPluginLoader>
+
+VXEffectLoader::VXEffectLoader(VXFiltersAndEffectsModule *module) : QObject(nullptr), m_module(module) {}
+
+void VXEffectLoader::loadPlugins()
+{
+    const QDir folder(m_module->m_pluginDir);
+    const QStringList files = folder.entryList(QDir::Files, QDir::NoSort);
+    for (const QString &file : files) {
+        if (!file.contains(QLatin1String("plugin"), Qt::CaseInsensitive))
+            continue;
+        // The loader is dropped without unloading: the plug-in lives until the process ends.
+        QPluginLoader loader(folder.absoluteFilePath(file));
+        auto *plugin = qobject_cast<VXEffectInterface *>(loader.instance());
+        if (!plugin)
+            continue;
+        const QStringList ids = plugin->effectNames();
+        for (const QString &id : ids)
+            m_effects.insert(id, plugin);
+    }
+}
+
+VXEffectInterface *VXEffectLoader::getPluginForEffect(const QString &effectId) const
+{
+    return m_effects.value(effectId.toLower());
+}

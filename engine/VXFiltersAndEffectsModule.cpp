@@ -1,0 +1,724 @@
+#include "engine/VXFiltersAndEffectsModule.h"
+
+#include "engine/VXEffect.h"
+#include "engine/VXEffectLoader.h"
+#include "engine/VXFilterLoader.h"
+#include "engine/VXFilterStatus.h"
+#include "engine/VXValueText.h"
+#include "panel/VXFilterUI.h"
+#include "plugin/VXEffectInterface.h"
+
+#include <QColor>
+#include <QFile>
+#include <QMessageBox>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+const QString kMismatch = QStringLiteral("mismatch");
+const QString kFocalPlaneParam = QStringLiteral("Focal Plane Position");
+} // namespace
+
+int feProgProc(int portion, int total, void *context)
+{
+    auto *module = static_cast<VXFiltersAndEffectsModule *>(context);
+    if (!module)
+        return 1;
+    if (module->feState() == 3) {
+        module->userInfo(QStringLiteral("Cancelling Current Processing!"));
+        return 0;
+    }
+    module->handleProgressBar(portion, total);
+    return 1;
+}
+
+VXFiltersAndEffectsModule::VXFiltersAndEffectsModule(QWidget *client, QString filtersDir, QString pluginDir,
+                                                     QString masksDir, QString grainDir, VXProgress *progress)
+    : QObject(nullptr), m_clientWidget(client), m_filtersDir(std::move(filtersDir)),
+      m_pluginDir(std::move(pluginDir)), m_masksDir(std::move(masksDir)), m_grainDir(std::move(grainDir))
+{
+    Q_UNUSED(progress)
+    m_effectLoader = new VXEffectLoader(this);
+    m_filterLoader = new VXFilterLoader(this);
+    m_effect = new VXEffect(this);
+    m_filterUI = new VXFilterUI(this);
+    createQtScriptObject();
+    m_filterLoader->loadValidFilters();
+    m_effectLoader->loadPlugins();
+    m_focalPlane = 0;
+    m_delayTimer = new QTimer(this);
+    m_delayTimer->setSingleShot(true);
+    connect(m_delayTimer, &QTimer::timeout, this, &VXFiltersAndEffectsModule::handleDelayTimer);
+}
+
+VXFiltersAndEffectsModule::~VXFiltersAndEffectsModule()
+{
+    // The panel controller talks to the effect object, so it goes first.
+    delete m_filterUI;
+    m_filterUI = nullptr;
+    delete m_effect;
+    m_effect = nullptr;
+    delete m_effectLoader;
+    m_effectLoader = nullptr;
+    delete m_filterLoader;
+    m_filterLoader = nullptr;
+    delete m_delayTimer;
+    m_delayTimer = nullptr;
+}
+
+void VXFiltersAndEffectsModule::createQtScriptObject()
+{
+    m_effectValue = m_engine.newQObject(m_effect, QScriptEngine::QtOwnership);
+    m_engine.setDefaultPrototype(qRegisterMetaType<VXEffect *>("VXEffect*"), m_effectValue);
+    m_engine.globalObject().setProperty(QStringLiteral("VX"), m_effectValue, QScriptValue::KeepExistingFlags);
+    // useSteps takes a list of step numbers.
+    qScriptRegisterSequenceMetaType<QList<int>>(&m_engine);
+    loadTranslator();
+}
+
+void VXFiltersAndEffectsModule::loadTranslator()
+{
+    m_engine.installTranslatorFunctions(QScriptValue());
+}
+
+void VXFiltersAndEffectsModule::handleDelayTimer() {}
+
+// ---- plug-ins -----------------------------------------------------------
+
+VXEffectInterface *VXFiltersAndEffectsModule::getPluginForEffect(QString effectId) const
+{
+    return m_effectLoader->getPluginForEffect(effectId);
+}
+
+QMap<QString, float> *VXFiltersAndEffectsModule::effectDLLParams(QString effectId) const
+{
+    VXEffectInterface *plugin = getPluginForEffect(effectId);
+    return plugin ? plugin->libParamsMap(effectId) : nullptr;
+}
+
+void VXFiltersAndEffectsModule::loadPlugins()
+{
+    m_effectLoader->loadPlugins();
+}
+
+void VXFiltersAndEffectsModule::pluginEvent(int type)
+{
+    Q_UNUSED(type)
+    const auto plugins = m_effect->plugins();
+    for (VXEffectInterface *plugin : plugins)
+        plugin->updateEvent(VXQPluginFilterDone);
+}
+
+// ---- script files -------------------------------------------------------
+
+void VXFiltersAndEffectsModule::loadFilters()
+{
+    m_filterLoader->loadValidFilters();
+}
+
+int VXFiltersAndEffectsModule::evaluateFilter(QFileInfo script)
+{
+    QString text;
+    QFile file(script.absoluteFilePath());
+    if (file.open(QIODevice::ReadOnly)) {
+        QTextStream stream(&file);
+        stream.setCodec("UTF-8");
+        text = stream.readAll();
+        file.close();
+    }
+    m_lastEvaluation = m_engine.evaluate(VXFilterLoader::encryptDecrypt(text), QString(), 1);
+    if (m_engine.hasUncaughtException()) {
+        reportScriptError(script, m_lastEvaluation);
+        return VXStatusMismatch;
+    }
+    return VXStatusSuccess;
+}
+
+void VXFiltersAndEffectsModule::reportScriptError(const QFileInfo &script, const QScriptValue &error)
+{
+    m_engine.clearExceptions();
+    const QString text = QStringLiteral("%0:%1: %2")
+                             .arg(script.absoluteFilePath(),
+                                  QString::number(error.property(QStringLiteral("lineNumber")).toInt32()),
+                                  error.toString());
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("QtScript"), text, QMessageBox::Ok);
+    box.exec();
+}
+
+QString VXFiltersAndEffectsModule::filterName() const
+{
+    return m_effect->getFiltName();
+}
+
+int VXFiltersAndEffectsModule::priority() const
+{
+    return m_effect->getPriority();
+}
+
+void VXFiltersAndEffectsModule::warnWhenNoFilters()
+{
+    if (!m_filterLoader->getFilterMap().isEmpty())
+        return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Filter Engine"),
+                    QStringLiteral("No valid filters were found !"), QMessageBox::Ok);
+    box.exec();
+}
+
+QMap<QString, QFileInfo> VXFiltersAndEffectsModule::getFilterMap()
+{
+    warnWhenNoFilters();
+    return m_filterLoader->getFilterMap();
+}
+
+QMap<QString, int> VXFiltersAndEffectsModule::getFilterPriorityMap()
+{
+    warnWhenNoFilters();
+    return m_filterLoader->getPriorityMap();
+}
+
+// ---- runs ---------------------------------------------------------------
+
+void VXFiltersAndEffectsModule::updateFEState(int event)
+{
+    static const int next[4][5] = {{1, 0, 0, 0, 0}, {1, 2, 1, 1, 1}, {2, 2, 1, 3, 2}, {1, 3, 3, 3, 1}};
+    if (m_state < 0 || m_state > 3 || event < 0 || event > 4)
+        return;
+    m_state = next[m_state][event];
+}
+
+int VXFiltersAndEffectsModule::setupFilter(QFileInfo script)
+{
+    m_effect->clear();
+    m_currentFilter = script;
+    int status = evaluateFilter(script);
+    if (status == VXStatusSuccess) {
+        const QScriptValue result = m_engine.evaluate(QStringLiteral("setupFilter()"), QString(), 1);
+        if (m_engine.hasUncaughtException()) {
+            reportScriptError(script, result);
+            status = VXStatusMismatch;
+        } else if (m_state == 0 || m_state == 3) {
+            m_state = 1;
+        }
+    }
+    loadTranslator();
+    return status;
+}
+
+int VXFiltersAndEffectsModule::executeFilter()
+{
+    if (m_state != 1)
+        return VXStatusNotReady;
+    m_state = 2;
+    m_engine.evaluate(QStringLiteral("doFilter()"), QString(), 1);
+    m_engine.clearExceptions();
+    m_filterUI->handlePluginError(m_effect->status());
+    if (m_state == 2)
+        m_state = 1;
+    return m_effect->status();
+}
+
+int VXFiltersAndEffectsModule::doFilter(QFileInfo script)
+{
+    if (!m_enableDoFilter)
+        return VXStatusSuccess;
+    if (m_state != 1)
+        return VXStatusNotReady;
+    const QString currentName = m_effect->filterInfo().name;
+    doFilterFromHistory();
+    if (m_currentFilter != m_selectedFilter) {
+        setupFilter(m_selectedFilter);
+        emit loadLastUserSettings(currentName);
+    }
+    int status = VXStatusSuccess;
+    if (!m_appliedFilters.contains(script)) {
+        status = executeFilter();
+        setupNextInput();
+    }
+    pluginEvent(VXQPluginFilterDone);
+    return status;
+}
+
+int VXFiltersAndEffectsModule::doFilterForThumb(QFileInfo script)
+{
+    Q_UNUSED(script)
+    if (!m_enableDoFilter || m_state != 1)
+        return VXStatusSuccess;
+    return executeFilter();
+}
+
+int VXFiltersAndEffectsModule::doFilterFromHistory()
+{
+    m_selectedFilter = m_currentFilter;
+    int status = VXStatusSuccess;
+    for (int i = 0; i < m_appliedFilters.size(); ++i) {
+        const QFileInfo entry = m_appliedFilters.at(i);
+        const bool selected = entry == m_selectedFilter;
+        QString name;
+        for (auto file = m_appliedFiles.constBegin(); file != m_appliedFiles.constEnd(); ++file) {
+            if (file.value() == entry)
+                name = file.key();
+        }
+        const bool runs = m_appliedEnabled.contains(name) ? m_appliedEnabled.value(name) || selected : selected;
+        if (!runs)
+            continue;
+        m_currentFilter = entry;
+        setupFilter(entry);
+        emit loadLastUserSettings(name);
+        status = executeFilter();
+        setupNextInput();
+    }
+    return status;
+}
+
+void VXFiltersAndEffectsModule::setupNextInput()
+{
+    // A chain reads what the filter before it wrote; without an output there is nothing to pass on.
+    if (m_outputs.isEmpty())
+        return;
+    m_inputs = {m_outputs.first()};
+}
+
+void VXFiltersAndEffectsModule::addFilter(QFileInfo script)
+{
+    if (m_appliedFilters.contains(script))
+        return;
+    m_appliedFilters.append(script);
+    const QString name = m_effect->filterInfo().name;
+    m_appliedFiles.insert(name, script);
+    m_filterUI->updateHistoryWidget(name, true);
+    m_appliedEnabled.insert(name, true);
+    m_appliedMasks.insert(name, m_masks.isEmpty() ? nullptr : m_masks.first());
+}
+
+void VXFiltersAndEffectsModule::addToHistory()
+{
+    addFilter(m_currentFilter);
+}
+
+int VXFiltersAndEffectsModule::doFECommand(VXFilterEngineCustomCommand command, QVector<VXPImage *> inputs,
+                                           QVector<VXPImage *> masks, QVector<VXPImage *> outputs)
+{
+    if (command != VXFECommandApply)
+        return VXStatusUnsupportedCommand;
+    setupImageIO(inputs, masks, outputs);
+    if (m_state == 1)
+        m_state = 2;
+    m_engine.evaluate(QStringLiteral("doFilter()"), QString(), 1);
+    m_engine.clearExceptions();
+    m_filterUI->handlePluginError(m_effect->status());
+    if (m_state == 2)
+        m_state = 1;
+    return m_effect->status();
+}
+
+void VXFiltersAndEffectsModule::setFinal()
+{
+    m_effect->setFinalMode();
+}
+
+void VXFiltersAndEffectsModule::setThumbnailMode(bool on)
+{
+    m_thumbnailMode = on;
+}
+
+void VXFiltersAndEffectsModule::setInteractiveMode(bool on)
+{
+    m_interactiveMode = on;
+}
+
+void VXFiltersAndEffectsModule::setEnableDoFilter(bool on)
+{
+    m_enableDoFilter = on;
+}
+
+void VXFiltersAndEffectsModule::setEnableGroup(bool on)
+{
+    m_enableGroup = on;
+}
+
+void VXFiltersAndEffectsModule::setProgressBar(VXProgress *progress)
+{
+    m_progress = progress;
+    m_progressCallback = progress ? progress->callback : nullptr;
+    m_progressContext = progress ? progress->context : nullptr;
+}
+
+// ---- images -------------------------------------------------------------
+
+void VXFiltersAndEffectsModule::setupImageIO(QVector<VXPImage *> inputs, QVector<VXPImage *> masks,
+                                             QVector<VXPImage *> outputs)
+{
+    if (m_effect->isFinal() && m_enableDoFilter) {
+        setNeedUpdateFlag();
+        m_effect->clearCashedImages();
+    }
+    m_inputs = inputs;
+    m_masks = masks;
+    m_outputs = outputs;
+}
+
+void VXFiltersAndEffectsModule::setupImageIO(QVector<VXPImage *> inputs, QVector<VXPImage *> masks,
+                                             QVector<VXPImage *> outputs, VXROI roi)
+{
+    setupImageIO(inputs, masks, outputs);
+    m_roi = roi;
+}
+
+void VXFiltersAndEffectsModule::setROI(VXROI roi)
+{
+    m_roi = roi;
+}
+
+QVector<VXPImage *> VXFiltersAndEffectsModule::inputMasks()
+{
+    if (m_appliedFilters.isEmpty())
+        return m_masks;
+    const auto recorded = m_appliedMasks.constFind(m_effect->filterInfo().name);
+    if (recorded == m_appliedMasks.constEnd())
+        return m_masks;
+    return {*recorded};
+}
+
+void VXFiltersAndEffectsModule::setNeedUpdateFlag()
+{
+    if (!m_inputs.isEmpty() && m_inputs.first())
+        m_inputs.first()->flags |= VXP_FLAG_CHANGED;
+}
+
+void VXFiltersAndEffectsModule::clearNeedUpdateFlag()
+{
+    if (!m_inputs.isEmpty() && m_inputs.first())
+        m_inputs.first()->flags &= ~static_cast<uint32_t>(VXP_FLAG_CHANGED);
+}
+
+// ---- parameter model ----------------------------------------------------
+
+QMap<QString, VXFilterParamGroup *> VXFiltersAndEffectsModule::uiGroups()
+{
+    return m_effect->groups();
+}
+
+QMap<QString, VXFilterParamGroup *> VXFiltersAndEffectsModule::uiGroupsSnapshot()
+{
+    return m_effect->groupsSnapshot();
+}
+
+QMap<QString, VXFilterParamCategory *> VXFiltersAndEffectsModule::uiCategories()
+{
+    return m_effect->categories();
+}
+
+VXFilterInfo VXFiltersAndEffectsModule::filterInfo()
+{
+    return m_effect->filterInfo();
+}
+
+void VXFiltersAndEffectsModule::invalidate()
+{
+    if (!m_enableDoFilter)
+        return;
+    setNeedUpdateFlag();
+    m_effect->clearCashedImages();
+}
+
+void VXFiltersAndEffectsModule::clearCache()
+{
+    invalidate();
+}
+
+VXFilterParamGroup *VXFiltersAndEffectsModule::findParam(const QString &groupKey, const QString &paramName,
+                                                         QString *foundKey)
+{
+    VXFilterParamGroup *group = m_effect->groups().value(groupKey);
+    if (!group)
+        return nullptr;
+    if (group->params.contains(paramName)) {
+        *foundKey = paramName;
+        return group;
+    }
+    const QString key = m_effect->getKeyForParam(paramName);
+    if (!group->params.contains(key))
+        return nullptr;
+    *foundKey = key;
+    return group;
+}
+
+void VXFiltersAndEffectsModule::updateParamValue(QString groupKey, QString paramName, double value)
+{
+    invalidate();
+    QString key;
+    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
+    if (!group)
+        return;
+    VXFilterParamDetails &details = group->params[key];
+    details.value = static_cast<float>(value);
+    if (!m_thumbnailMode)
+        m_filterUI->updateWidget(groupKey, key, details.kind, value);
+}
+
+void VXFiltersAndEffectsModule::updateParamValue(QString groupKey, QString paramName, int id, double value)
+{
+    invalidate();
+    QString key;
+    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
+    if (!group)
+        return;
+    VXFilterParamDetails &details = group->params[key];
+    details.value = static_cast<float>(value);
+    if (!m_thumbnailMode)
+        m_filterUI->updateWidget(groupKey, key, details.kind, value, id);
+}
+
+void VXFiltersAndEffectsModule::updateParamValue(QString groupKey, QString paramName, QString text)
+{
+    invalidate();
+    switch (VXValueText::formOf(text)) {
+    case VXValueText::Form::Color:
+        updateColorValues(groupKey, paramName, text);
+        break;
+    case VXValueText::Form::HsvColor:
+        updateHSVColorValues(groupKey, paramName, text);
+        break;
+    case VXValueText::Form::Center:
+        updateCenterPoint(groupKey, paramName, text);
+        break;
+    case VXValueText::Form::FocalPlane:
+        updateFocalPlane(groupKey, paramName, text);
+        break;
+    case VXValueText::Form::Curve:
+        updateCurve(groupKey, paramName, text);
+        break;
+    case VXValueText::Form::Choice:
+        updateChoice(groupKey, paramName, text);
+        break;
+    }
+}
+
+void VXFiltersAndEffectsModule::updateChoice(const QString &groupKey, const QString &paramName, const QString &text)
+{
+    QString key;
+    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
+    if (!group)
+        return;
+    VXFilterParamDetails &details = group->params[key];
+    details.choice = text;
+    if (!m_thumbnailMode)
+        m_filterUI->updateWidget(groupKey, key, details.kind, details.format, text);
+}
+
+void VXFiltersAndEffectsModule::updateColorValues(QString groupKey, QString paramName, QString text)
+{
+    QString key;
+    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
+    if (!group)
+        return;
+    const auto color = VXValueText::readColor(text);
+    if (!color)
+        return;
+    VXFilterParamDetails &details = group->params[key];
+    details.min = static_cast<float>((*color)[0]);
+    details.max = static_cast<float>((*color)[1]);
+    details.value = static_cast<float>((*color)[2]);
+    if (!m_thumbnailMode)
+        m_filterUI->updateWidget(groupKey, key, QStringLiteral("colorbtn"), (*color)[0], (*color)[1], (*color)[2]);
+}
+
+void VXFiltersAndEffectsModule::updateHSVColorValues(QString groupKey, QString paramName, QString text)
+{
+    QString key;
+    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
+    if (!group)
+        return;
+    const auto color = VXValueText::readHsvColor(text);
+    if (!color)
+        return;
+    VXFilterParamDetails &details = group->params[key];
+    details.min = static_cast<float>((*color)[0]);
+    details.max = static_cast<float>((*color)[1]);
+    details.value = static_cast<float>((*color)[2]);
+    if (!m_thumbnailMode)
+        m_filterUI->updateWidget(groupKey, key, QStringLiteral("colorbtn"), (*color)[0], (*color)[1], (*color)[2]);
+}
+
+void VXFiltersAndEffectsModule::updateCenterPoint(QString groupKey, QString paramName, QString text)
+{
+    QString key;
+    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
+    if (!group)
+        return;
+    const auto center = VXValueText::readCenter(text);
+    if (!center)
+        return;
+    VXFilterParamDetails &details = group->params[key];
+    const float x = static_cast<float>(center->x());
+    const float y = static_cast<float>(center->y());
+    details.min = x;
+    details.max = y;
+    details.value = 0.0f;
+    const QString kind = details.kind;
+    // Without a picture there are no pixels to place the centre at; the fractions are kept.
+    const VXPImage *image = m_inputs.isEmpty() ? nullptr : m_inputs.first();
+    if (image) {
+        m_centerX = VXValueText::truncated(x * static_cast<float>(image->fullWidth));
+        m_centerY = VXValueText::truncated(y * static_cast<float>(image->fullHeight));
+        m_effect->recordCenterPoint(m_centerX, m_centerY);
+    }
+    if (!m_thumbnailMode)
+        m_filterUI->updateWidget(groupKey, key, kind, 0.0);
+}
+
+void VXFiltersAndEffectsModule::updateFocalPlane(QString groupKey, QString paramName, QString text)
+{
+    QString key;
+    if (!findParam(groupKey, paramName, &key))
+        return;
+    const float focus = VXValueText::readFocalPlane(text);
+    m_focalPlane = VXValueText::truncated(focus);
+    updateParamValue(groupKey, kFocalPlaneParam, static_cast<double>(focus));
+}
+
+void VXFiltersAndEffectsModule::updateCurve(QString groupKey, QString paramName, QString text)
+{
+    if (!m_effect->groups().contains(groupKey))
+        return;
+    const QPolygon points = VXValueText::readCurve(text);
+    if (points.isEmpty())
+        return;
+    QString key;
+    if (!findParam(groupKey, paramName, &key))
+        key = paramName;
+    m_filterUI->updateCurve(groupKey, key, QStringLiteral("curvetool"), points);
+}
+
+void VXFiltersAndEffectsModule::updateUIGroups(QMap<QString, VXFilterParamGroup *> groups)
+{
+    for (auto group = groups.constBegin(); group != groups.constEnd(); ++group) {
+        if (!group.value())
+            continue;
+        const QMap<QString, VXFilterParamDetails> params = group.value()->params;
+        for (auto param = params.constBegin(); param != params.constEnd(); ++param) {
+            const QString &kind = param->kind;
+            if (kind == QLatin1String("list") || kind == QLatin1String("curvetool"))
+                updateParamValue(group.key(), param.key(), param->choice);
+            else if (kind == QLatin1String("colorpicker") || kind == QLatin1String("colorbtn"))
+                updateParamValue(group.key(), param.key(), VXValueText::colorText(param->min, param->max, param->value));
+            else if (kind == QLatin1String("centerselect"))
+                updateParamValue(group.key(), param.key(), VXValueText::centerText(param->min, param->max));
+            else
+                updateParamValue(group.key(), param.key(), static_cast<double>(param->value));
+        }
+    }
+}
+
+QString VXFiltersAndEffectsModule::getParamType(QString groupKey, QString paramName)
+{
+    const VXFilterParamGroup *group = m_effect->groups().value(groupKey);
+    if (!group)
+        return kMismatch;
+    const auto param = group->params.constFind(m_effect->getKeyForParam(paramName));
+    return param == group->params.constEnd() ? kMismatch : param->kind;
+}
+
+// ---- panel forwards -----------------------------------------------------
+
+bool VXFiltersAndEffectsModule::getFilterUI(QFrame *panel, QVBoxLayout *layout, int width)
+{
+    return m_filterUI->generateFilterUI(panel, layout, width);
+}
+
+void VXFiltersAndEffectsModule::setMaskQImage(QImage *image, QString name)
+{
+    if (name.isEmpty())
+        m_filterUI->doGrainPreview(image, name);
+    else
+        m_filterUI->doMaskPreviews(image, name);
+}
+
+void VXFiltersAndEffectsModule::setHistogramQImage(QImage *image)
+{
+    m_filterUI->setHistogramImage(image);
+}
+
+void VXFiltersAndEffectsModule::globalUndo(bool run)
+{
+    m_filterUI->handleGlobalUndo(run);
+}
+
+bool VXFiltersAndEffectsModule::isBusy()
+{
+    return m_filterUI->isBusy();
+}
+
+void VXFiltersAndEffectsModule::resetUI()
+{
+    m_filterUI->forceCollapseCategories();
+}
+
+QPolygon VXFiltersAndEffectsModule::getControlPoints()
+{
+    return m_filterUI->controlPoints();
+}
+
+void VXFiltersAndEffectsModule::setColorForPoint(QPoint point, uint rgb)
+{
+    Q_UNUSED(point)
+    m_filterUI->handleColorSelected(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255));
+}
+
+void VXFiltersAndEffectsModule::forceOpen(QString name, bool open)
+{
+    m_filterUI->forceOpenCategory(name, open);
+    m_filterUI->forceOpenGroup(name, open);
+}
+
+// ---- signals ------------------------------------------------------------
+
+void VXFiltersAndEffectsModule::filterDone(int status)
+{
+    emit filterProcessingDone(status);
+}
+
+void VXFiltersAndEffectsModule::filterWidgetsUpdated()
+{
+    emit filterUIUpdated();
+}
+
+void VXFiltersAndEffectsModule::filterWidgetsSignaled(int id, double value, QString group, QString param)
+{
+    emit filterUISignaled(id, value, group, param);
+}
+
+void VXFiltersAndEffectsModule::emitFilterGroupClicked(QString group, bool opened)
+{
+    emit filterGroupClicked(group, opened);
+}
+
+void VXFiltersAndEffectsModule::emitSelectCenter(QString group, QString param)
+{
+    emit selectCenter(group, param);
+}
+
+void VXFiltersAndEffectsModule::emitSelectColor()
+{
+    emit selectColor(QString(), QString());
+}
+
+void VXFiltersAndEffectsModule::emitSelectFilterItem(QString name)
+{
+    emit selectFilterItem(name);
+}
+
+void VXFiltersAndEffectsModule::emitFreeMask(int id)
+{
+    emit freeMask(id);
+}
+
+void VXFiltersAndEffectsModule::userInfo(QString text)
+{
+    emit showUserInfo(text);
+}
+
+void VXFiltersAndEffectsModule::handleProgressBar(int portion, int total)
+{
+    emit updateProgressBar(portion, total);
+}

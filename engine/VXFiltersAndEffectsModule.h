@@ -1,0 +1,204 @@
+#pragma once
+
+#include "engine/VXFilterModuleInterace.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QScriptEngine>
+#include <QScriptValue>
+#include <QString>
+#include <QVector>
+
+class QTimer;
+class QWidget;
+class VXEffect;
+class VXEffectInterface;
+class VXEffectLoader;
+class VXFilterLoader;
+class VXFilterUI;
+
+// Progress callback of plug-in steps; the context is the module. Answers 0 to stop the step.
+int feProgProc(int portion, int total, void *context);
+
+// The one object through which the program drives effects: it owns the script
+// engine and the effect object "VX", holds the declared parameter model of the
+// script set up last, takes value updates and runs scripts.
+class VXFiltersAndEffectsModule : public QObject, public VXFilterModuleInterace {
+    Q_OBJECT
+    Q_INTERFACES(VXFilterModuleInterace)
+
+    // These read and write the folders, the centre point, the focal plane and
+    // the applied-filter data directly.
+    friend class VXEffect;
+    friend class VXEffectLoader;
+    friend class VXFilterLoader;
+    friend class VXFilterUI;
+
+public:
+    VXFiltersAndEffectsModule(QWidget *client, QString filtersDir, QString pluginDir, QString masksDir,
+                              QString grainDir, VXProgress *progress);
+    ~VXFiltersAndEffectsModule() override;
+
+    int setupFilter(QFileInfo script) override;
+    int doFilter(QFileInfo script) override;
+    int doFilterForThumb(QFileInfo script) override;
+    QMap<QString, VXFilterParamGroup *> uiGroups() override;
+    QMap<QString, VXFilterParamGroup *> uiGroupsSnapshot() override;
+    QMap<QString, QFileInfo> getFilterMap() override;
+    QMap<QString, int> getFilterPriorityMap() override;
+    void updateParamValue(QString groupKey, QString paramName, double value) override;
+    void updateParamValue(QString groupKey, QString paramName, int id, double value) override;
+    void updateParamValue(QString groupKey, QString paramName, QString text) override;
+    void setupImageIO(QVector<VXPImage *> inputs, QVector<VXPImage *> masks, QVector<VXPImage *> outputs) override;
+    void setupImageIO(QVector<VXPImage *> inputs, QVector<VXPImage *> masks, QVector<VXPImage *> outputs,
+                      VXROI roi) override;
+    void setROI(VXROI roi) override;
+    VXFilterInfo filterInfo() override;
+    bool getFilterUI(QFrame *panel, QVBoxLayout *layout, int width) override;
+    void updateUIGroups(QMap<QString, VXFilterParamGroup *> groups) override;
+    QString getParamType(QString groupKey, QString paramName) override;
+    void setProgressBar(VXProgress *progress) override;
+    void setMaskQImage(QImage *image, QString name) override;
+    void setHistogramQImage(QImage *image) override;
+    int doFECommand(VXFilterEngineCustomCommand command, QVector<VXPImage *> inputs, QVector<VXPImage *> masks,
+                    QVector<VXPImage *> outputs) override;
+    void setFinal() override;
+    void globalUndo(bool run) override;
+    void setThumbnailMode(bool on) override;
+    void setInteractiveMode(bool on) override;
+    void setEnableDoFilter(bool on) override;
+    bool isBusy() override;
+    void resetUI() override;
+    QPolygon getControlPoints() override;
+    void setColorForPoint(QPoint point, uint rgb) override;
+    void setEnableGroup(bool on) override;
+
+    VXEffect *effect() const { return m_effect; }
+    VXFilterUI *filterUI() const { return m_filterUI; }
+    QMap<QString, VXFilterParamCategory *> uiCategories();
+
+    // Plug-ins.
+    VXEffectInterface *getPluginForEffect(QString effectId) const;
+    // The plug-in's own parameter map for the effect; null when no plug-in serves it.
+    QMap<QString, float> *effectDLLParams(QString effectId) const;
+    void loadPlugins();
+    // Tells every plug-in that applied a step that the run is over.
+    void pluginEvent(int type);
+
+    // Script files.
+    int evaluateFilter(QFileInfo script);
+    QString filterName() const;
+    int priority() const;
+    void loadFilters();
+
+    // Runs and run state.
+    int feState() const { return m_state; }
+    void updateFEState(int event);
+    int executeFilter();
+    int doFilterFromHistory();
+    void setupNextInput();
+    void addFilter(QFileInfo script);
+    void addToHistory();
+    QList<QFileInfo> appliedFilters() const { return m_appliedFilters; }
+
+    // Images of the next run.
+    QVector<VXPImage *> inputImages() const { return m_inputs; }
+    QVector<VXPImage *> inputMasks();
+    QVector<VXPImage *> outputImages() const { return m_outputs; }
+    VXROI roi() const { return m_roi; }
+    bool isInteractiveMode() const { return m_interactiveMode; }
+    bool isThumbnailMode() const { return m_thumbnailMode; }
+    void setNeedUpdateFlag();
+    void clearNeedUpdateFlag();
+
+    // Values.
+    void clearCache();
+    int centerX() const { return m_centerX; }
+    int centerY() const { return m_centerY; }
+    int focalPlaneValue() const { return m_focalPlane; }
+
+    bool isEnableGroupSet() const { return m_enableGroup; }
+    void forceOpen(QString name, bool open);
+    QWidget *clientWidget() const { return m_clientWidget; }
+    void loadTranslator();
+
+    void filterDone(int status);
+    void filterWidgetsUpdated();
+    void filterWidgetsSignaled(int id, double value, QString group, QString param);
+    void emitFilterGroupClicked(QString group, bool opened);
+    void emitSelectCenter(QString group, QString param);
+    void emitSelectColor();
+    void emitSelectFilterItem(QString name);
+    void emitFreeMask(int id);
+    void userInfo(QString text);
+    void handleProgressBar(int portion, int total);
+
+signals:
+    void filterProcessingDone(int aErrorCode);
+    void filterUIUpdated();
+    void filterUISignaled(int aId, double aValue, QString aGroup, QString aParam);
+    void filterGroupClicked(QString aGroup, bool aOpened);
+    void selectCenter(QString aGroup, QString aParam);
+    void updateProgressBar(int aPortion, int aTotal);
+    void showUserInfo(QString aMessage);
+    void loadLastUserSettings(QString aEffectName);
+    void selectFilterItem(QString aEffectName);
+    void freeMask(int aMaskId);
+    void selectColor(QString aGroup, QString aParam);
+
+private slots:
+    void handleDelayTimer();
+
+private:
+    void createQtScriptObject();
+    // Shows the "QtScript" box for the uncaught exception of the last evaluation.
+    void reportScriptError(const QFileInfo &script, const QScriptValue &error);
+    void warnWhenNoFilters();
+    // Marks the first input image changed and drops the cached step images.
+    void invalidate();
+    // Group and key of the parameter an update names; null when there is none.
+    VXFilterParamGroup *findParam(const QString &groupKey, const QString &paramName, QString *foundKey);
+    void updateChoice(const QString &groupKey, const QString &paramName, const QString &text);
+    void updateColorValues(QString groupKey, QString paramName, QString text);
+    void updateHSVColorValues(QString groupKey, QString paramName, QString text);
+    void updateCenterPoint(QString groupKey, QString paramName, QString text);
+    void updateFocalPlane(QString groupKey, QString paramName, QString text);
+    void updateCurve(QString groupKey, QString paramName, QString text);
+
+    VXEffectLoader *m_effectLoader = nullptr;
+    VXFilterLoader *m_filterLoader = nullptr;
+    VXEffect *m_effect = nullptr;
+    VXFilterUI *m_filterUI = nullptr;
+    QScriptEngine m_engine;
+    QScriptValue m_effectValue;
+    QScriptValue m_lastEvaluation;
+    QFileInfo m_currentFilter;
+    QWidget *m_clientWidget;
+    QVector<VXPImage *> m_inputs;
+    QVector<VXPImage *> m_masks;
+    QVector<VXPImage *> m_outputs;
+    VXProgress *m_progress = nullptr;
+    int (*m_progressCallback)(int, int, void *) = nullptr;
+    void *m_progressContext = nullptr;
+    QString m_filtersDir;
+    QString m_pluginDir;
+    QString m_masksDir;
+    QString m_grainDir;
+    int m_state = 0;
+    bool m_thumbnailMode = false;
+    bool m_interactiveMode = false;
+    bool m_enableDoFilter = true;
+    bool m_enableGroup = true;
+    int m_centerX = 0;
+    int m_centerY = 0;
+    int m_focalPlane = 0;
+    QList<QFileInfo> m_appliedFilters;
+    QMap<QString, QFileInfo> m_appliedFiles;
+    QMap<QString, bool> m_appliedEnabled;
+    QMap<QString, VXPImage *> m_appliedMasks;
+    QTimer *m_delayTimer = nullptr;
+    QFileInfo m_selectedFilter;
+    VXROI m_roi{1, 0, 0, 0, 0};
+};

@@ -1,0 +1,3 @@
+#include "image/Workspace.h"
+
+ColorManagementSystem Workspace::m_colorManagementSystem;

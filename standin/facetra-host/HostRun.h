@@ -1,0 +1,25 @@
+#pragma once
+
+#include "standin/facetra-host/HostOptions.h"
+
+#include <string>
+
+// One hand-over as an image-editor host does it: make the segments, fill the
+// record and the planes, start the program, wait, report and keep the result.
+class HostRun {
+public:
+    explicit HostRun(const HostOptions &options);
+    // Answers the stand-in's exit code: 0 when the program handed back a
+    // result (status 0, exit code 0), 1 when it did not, 2 when the run
+    // could not be set up.
+    int exec();
+
+private:
+    bool loadParams(void *record, std::string &error) const;
+    static bool readFile(const std::string &path, std::string &bytes, std::string &error);
+    static std::string programPath();
+    // Starts the program and waits for it; answers its wait status, or -1.
+    int startAndWait() const;
+
+    const HostOptions &m_options;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+namespace vx {
+
+// A smooth function of one value sampled over [low, high] and read back with
+// linear interpolation (clamped at the ends): per-pixel powers cost a lookup.
+class FunctionTable {
+public:
+    template <class Fn>
+    FunctionTable(float low, float high, int samples, Fn fn)
+        : m_low(low), m_scale(float(samples - 1) / (high - low)), m_values(size_t(samples))
+    {
+        for (int i = 0; i < samples; ++i)
+            m_values[size_t(i)] = fn(low + (high - low) * float(i) / float(samples - 1));
+    }
+
+    float operator()(float x) const
+    {
+        const float at = std::clamp((x - m_low) * m_scale, 0.0f, float(m_values.size() - 1));
+        const size_t i = std::min(size_t(at), m_values.size() - 2);
+        const float w = at - float(i);
+        return m_values[i] + (m_values[i + 1] - m_values[i]) * w;
+    }
+
+private:
+    float m_low;
+    float m_scale;
+    std::vector<float> m_values;
+};
+
+} // namespace vx

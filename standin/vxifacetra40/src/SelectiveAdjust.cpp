@@ -1,0 +1,120 @@
+// The adjustments the selective brushes blend in: brightness, contrast and
+// saturation; detail boost; smoothing.
+#include "vxsteps.h"
+
+#include "DomainTransform.h"
+#include "GaussianBlur.h"
+#include "SmoothField.h"
+#include "PixelMath.h"
+#include "StepRunner.h"
+#include "ToneCurve.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace vx {
+namespace {
+
+// Scales of the two detail levels, in full-resolution pixels.
+constexpr float kFineScale = 1.5f;
+constexpr float kCoarseScale = 12.0f;
+// Edges that the smoothing keeps: luminance steps well above this.
+constexpr float kSmoothRange = 0.2f;
+
+// The two detail levels clamped to a sane range; NaN counts as 0 (no change).
+float level(float value, float low, float high) { return std::clamp(finiteOr(value, 0.0f), low, high); }
+
+} // namespace
+} // namespace vx
+
+using namespace vx;
+
+// brightness, contrast and saturation -1..1, 0 keeps the image.
+int vxcAdjustment(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, const VXAdjustmentParams *p)
+{
+    return runStep("vxcAdjustment", progress, p, {in, out}, [&](StepRunner &step) {
+        const ToneCurve curve(p->brightness, p->contrast);
+        const float chroma = std::max(0.0f, 1.0f + finiteOr(p->saturation, 0.0f));
+        return step.mapRows([&](RgbRow &row, int) {
+            for (int x = 0; x < row.width; ++x) {
+                float r = curve(row.c[0][x]), g = curve(row.c[1][x]), b = curve(row.c[2][x]);
+                if (chroma != 1.0f)
+                    scaleChroma(r, g, b, chroma);
+                row.c[0][x] = r;
+                row.c[1][x] = g;
+                row.c[2][x] = b;
+            }
+        });
+    });
+}
+
+// Adds detailL1 times the fine luminance detail and detailL2 times the
+// coarse one (0 keeps the image, 1 doubles the detail, negative softens).
+int vxgDetails(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, const VXDetailsParams *p)
+{
+    return runStep("vxgDetails", progress, p, {in, out}, [&](StepRunner &step) {
+        const float fine = level(p->detailL1, -1.0f, 4.0f);
+        const float coarse = level(p->detailL2, -1.0f, 4.0f);
+        if (fine == 0.0f && coarse == 0.0f)
+            return step.mapRows([](RgbRow &, int) {});
+        const float decimation = float(step.place().decimation);
+        const cv::Mat y = step.inputLuma(0.0, 0.1);
+        if (y.empty())
+            return int(kStopped);
+        const cv::Mat fineBase = gaussianBlur(y, kFineScale / decimation, &step.progress(), 0.1, 0.3);
+        if (fineBase.empty())
+            return int(kStopped);
+        const SmoothField coarseBase(fineBase, kCoarseScale / decimation);
+        if (step.reached(0.4) != kOk)
+            return int(kStopped);
+        return step.mapRows([&](RgbRow &row, int r) {
+            std::vector<float> coarseRow(static_cast<size_t>(row.width));
+            coarseBase.readRow(r, coarseRow.data());
+            const float *l = y.ptr<float>(r), *f = fineBase.ptr<float>(r), *c = coarseRow.data();
+            for (int x = 0; x < row.width; ++x) {
+                const float add = fine * (l[x] - f[x]) + coarse * (f[x] - c[x]);
+                for (int ch = 0; ch < 3; ++ch)
+                    row.c[ch][x] += add;
+            }
+        }, 0.4, 1.0);
+    });
+}
+
+// Edge-preserving smoothing of the luminance (colour stays as it is):
+// detailL1 (0..1) removes that share of the fine detail, detailL2 of the
+// coarse; 0 and 0 keep the image.
+int vxcDetails(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, const VXDetailsParams *p)
+{
+    return runStep("vxcDetails", progress, p, {in, out}, [&](StepRunner &step) {
+        const float fine = level(p->detailL1, 0.0f, 1.0f);
+        const float coarse = level(p->detailL2, 0.0f, 1.0f);
+        if (fine == 0.0f && coarse == 0.0f)
+            return step.mapRows([](RgbRow &, int) {});
+        const float decimation = float(step.place().decimation);
+        const cv::Mat y = step.inputLuma(0.0, 0.05);
+        if (y.empty())
+            return int(kStopped);
+        cv::Mat fineSmooth = y.clone();
+        if (!domainTransform(fineSmooth, cv::Mat(), kFineScale * 2.0f / decimation, kSmoothRange, 2,
+                             step.progress(), 0.1, 0.4))
+            return int(kStopped);
+        cv::Mat coarseSmooth;
+        if (coarse != 0.0f) {
+            coarseSmooth = fineSmooth.clone();
+            if (!domainTransform(coarseSmooth, cv::Mat(), kCoarseScale * 2.0f / decimation, kSmoothRange, 2,
+                                 step.progress(), 0.4, 0.7))
+                return int(kStopped);
+        }
+        return step.mapRows([&](RgbRow &row, int r) {
+            const float *l = y.ptr<float>(r), *f = fineSmooth.ptr<float>(r);
+            const float *c = coarseSmooth.empty() ? nullptr : coarseSmooth.ptr<float>(r);
+            for (int x = 0; x < row.width; ++x) {
+                float change = fine * (f[x] - l[x]);
+                if (c)
+                    change -= coarse * (f[x] - c[x]);
+                for (int ch = 0; ch < 3; ++ch)
+                    row.c[ch][x] += change;
+            }
+        }, 0.7, 1.0);
+    });
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "vxrecords.h"
+
+#include <opencv2/core.hpp>
+
+#include <vector>
+
+namespace vx {
+
+// A Gaussian blur that keeps no full-size buffer when sigma is large: the
+// blurred image is held reduced and read back row by row with bilinear
+// interpolation. Small sigmas blur at full size. An infinite sigma gives the
+// mean everywhere.
+class SmoothField {
+public:
+    // image: CV_32F with any number of channels.
+    SmoothField(const cv::Mat &image, float sigma);
+    // The three colour planes of a record, as values 0..1.
+    SmoothField(const VXPImage &image, float sigma);
+
+    int channels() const { return m_blurred.channels(); }
+    // Row y of the blurred image at full size: width x channels floats.
+    void readRow(int y, float *target) const;
+
+private:
+    void reduceAndBlur(const cv::Mat &reduced, float sigma, double toFull);
+    void prepareColumns();
+
+    int m_width;
+    int m_height;
+    bool m_reduced = false;
+    cv::Mat m_blurred;
+    std::vector<int> m_column;
+    std::vector<float> m_columnWeight;
+};
+
+} // namespace vx

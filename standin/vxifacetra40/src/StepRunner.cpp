@@ -1,0 +1,100 @@
+#include "StepRunner.h"
+
+#include "PixelMath.h"
+
+#include <algorithm>
+
+namespace vx {
+
+void loadRow(const VXPImage &image, int plane, int y, float *target)
+{
+    const uint8_t *row = image.planes[plane] + size_t(y) * size_t(image.rowBytes);
+    if (is16Bit(image)) {
+        const uint16_t *samples = reinterpret_cast<const uint16_t *>(row);
+        for (int x = 0; x < image.width; ++x)
+            target[x] = float(samples[x]) * (1.0f / kMax16);
+    } else {
+        for (int x = 0; x < image.width; ++x)
+            target[x] = float(row[x]) * (1.0f / 255.0f);
+    }
+}
+
+void storeRow(VXPImage &image, int plane, int y, const float *source, int stride)
+{
+    uint8_t *row = image.planes[plane] + size_t(y) * size_t(image.rowBytes);
+    const float white = whiteOf(image);
+    // NaN fails both comparisons and ends up black rather than undefined.
+    auto scaled = [white](float v) { return v > 0.0f ? std::min(v, 1.0f) * white + 0.5f : 0.0f; };
+    if (is16Bit(image)) {
+        uint16_t *samples = reinterpret_cast<uint16_t *>(row);
+        for (int x = 0; x < image.width; ++x)
+            samples[x] = uint16_t(scaled(source[size_t(x) * stride]));
+    } else {
+        for (int x = 0; x < image.width; ++x)
+            row[x] = uint8_t(scaled(source[size_t(x) * stride]));
+    }
+}
+
+StepRunner::StepRunner(const char *step, const VXProgressPart *progress)
+    : m_step(step), m_progress(progress)
+{
+}
+
+int StepRunner::error(int code, const std::string &text) const
+{
+    return fail(code, m_step + ": " + text);
+}
+
+int StepRunner::begin(const StepImages &images)
+{
+    if (!images.in)
+        return error(kBadArgument, "no input image");
+    if (!images.out)
+        return error(kBadArgument, "no output image");
+    if (!isReadable(images.in, 3))
+        return error(kBadArgument, "the input image has no size or lacks readable planes");
+    if (images.takesSecond) {
+        if (!images.second)
+            return error(kBadArgument, "no second input image");
+        if (!isReadable(images.second, 3))
+            return error(kBadArgument, "the second input image has no size or lacks readable planes");
+        if (images.second->width != images.in->width || images.second->height != images.in->height
+            || is16Bit(*images.second) != is16Bit(*images.in))
+            return error(kBadArgument, "the two input images differ in size or depth");
+    }
+    if (images.mask && !isReadable(images.mask, 1))
+        return error(kBadArgument, "the mask has no size or no readable plane");
+
+    m_images = images;
+    VXPImage &out = *images.out;
+    if (images.outputKeepsDepth && (out.flags & VXP_FLAG_PROGRAM_PLANES)) {
+        if (!isReadable(&out, 3) || out.width != images.in->width || out.height != images.in->height)
+            return error(kBadArgument, "the output planes do not match the input size");
+        return kOk;
+    }
+    const int prepared = prepareOutputLike(*images.in, out);
+    if (prepared != kOk)
+        return error(prepared, lastError());
+    return kOk;
+}
+
+cv::Mat StepRunner::inputLuma(double from, double to)
+{
+    const VXPImage &in = *m_images.in;
+    cv::Mat luma(in.height, in.width, CV_32F);
+    const bool completed = parallelRows(in.height, m_progress, from, to, [&](int y0, int y1) {
+        std::vector<float> plane(static_cast<size_t>(in.width));
+        const float weights[3] = {kLumaR, kLumaG, kLumaB};
+        for (int y = y0; y < y1; ++y) {
+            float *target = luma.ptr<float>(y);
+            for (int p = 0; p < 3; ++p) {
+                loadRow(in, p, y, plane.data());
+                for (int x = 0; x < in.width; ++x)
+                    target[x] = (p ? target[x] : 0.0f) + weights[p] * plane[size_t(x)];
+            }
+        }
+    });
+    return completed ? luma : cv::Mat();
+}
+
+} // namespace vx

@@ -1,0 +1,260 @@
+// Tonal adjustment: exposure, shadows and highlights, local structure,
+// sharpening, saturation, hue and noise suppression in one pass over the rows.
+#include "vxsteps.h"
+
+#include "DomainTransform.h"
+#include "FunctionTable.h"
+#include "GaussianBlur.h"
+#include "SmoothField.h"
+#include "PixelMath.h"
+#include "StepRunner.h"
+#include "ToneCurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace vx {
+namespace {
+
+constexpr float kNoiseScale = 3.0f;     // full-resolution pixels
+constexpr float kNoiseRange = 0.06f;
+constexpr float kMaxChromaGain = 4.0f;
+constexpr int kTableSize = 4096;
+
+// A reciprocal curve field is 1 / boost; a boost of 0 makes it infinite and
+// NaN can come the same way: both, and non-positive values, mean "no curve".
+float curveExponent(float value) { return std::isfinite(value) && value > 0.0f ? value : 1.0f; }
+
+// A pixel size: an infinite one (a region count of 0) is the whole image,
+// whose smoothing is its mean; NaN and non-positive sizes mean the same.
+float regionSigma(float fullPixels, int decimation)
+{
+    if (std::isnan(fullPixels) || fullPixels <= 0.0f)
+        return INFINITY;
+    return fullPixels / float(decimation);
+}
+
+// The record with every field made safe to use, and look-up tables for the
+// per-pixel powers.
+struct AdjustSettings {
+    bool additive;
+    float adaptExp, regionSigma, highlight, shadow, threshold, structureSigma, boostCurve, strength, sharpen;
+    float adaptSat, satSigma, saturation, satCurve, suppression, keepInput;
+    bool edgeAwareQuiet;
+    float hue[3][3];
+    bool rotatesHue;
+    ToneCurve tone;
+    std::optional<FunctionTable> exposureGain, detailShape, toneTable, chromaShape;
+
+    AdjustSettings(const VXAdjustParams &p, int decimation)
+        : additive(p.mode != 0),
+          adaptExp(std::clamp(finiteOr(p.adaptExp, 0.0f), -2.0f, 2.0f)),
+          regionSigma(vx::regionSigma(p.regionSize, decimation)),
+          highlight(std::clamp(finiteOr(p.highlight, 0.0f), -1.0f, 1.0f)),
+          shadow(std::clamp(finiteOr(p.shadow, 0.0f), -1.0f, 1.0f)),
+          threshold(std::max(0.0f, finiteOr(p.threshold, 0.0f))),
+          structureSigma(std::max(0.0f, finiteOr(p.radius, 0.0f)) / float(decimation)),
+          boostCurve(curveExponent(p.boostCurve)),
+          strength(std::clamp(finiteOr(p.strength, 0.0f), -1.0f, 4.0f)),
+          // One-pixel sharpening fades in previews as their pixels grow.
+          sharpen(std::clamp(finiteOr(p.sharpen, 0.0f), -1.0f, 4.0f) / float(decimation)),
+          adaptSat(std::clamp(finiteOr(p.adaptSat, 0.0f), -1.0f, 1.0f)),
+          satSigma(vx::regionSigma(p.satRegionSize, decimation)),
+          saturation(std::max(0.0f, finiteOr(p.saturation, 1.0f))),
+          satCurve(curveExponent(p.satBoostCurve)),
+          suppression(clamp01(finiteOr(p.suppression, 0.0f))),
+          keepInput(clamp01(finiteOr(p.keepInput, 0.0f))),
+          edgeAwareQuiet(p.useQuietra != 0),
+          tone(p.brightness, p.contrast)
+    {
+        // Rotation about the grey axis by the hue angle in degrees.
+        const float angle = finiteOr(p.hue, 0.0f) * float(M_PI) / 180.0f;
+        const float c = std::cos(angle), s = std::sin(angle) / std::sqrt(3.0f), k = (1.0f - c) / 3.0f;
+        const float m[3][3] = {{c + k, k - s, k + s}, {k + s, c + k, k - s}, {k - s, k + s, c + k}};
+        std::copy(&m[0][0], &m[0][0] + 9, &hue[0][0]);
+        rotatesHue = std::fabs(angle) > 1e-5f;
+
+        if (adaptExp != 0.0f)
+            exposureGain.emplace(0.0f, 1.0f, kTableSize, [this](float base) {
+                return std::clamp(std::pow(0.5f / std::max(base, 1e-3f), adaptExp), 0.25f, 4.0f);
+            });
+        // Detail of the threshold's size is kept; smaller detail grows when
+        // the curve exponent is below 1 (a boost above 1).
+        if (boostCurve != 1.0f && threshold > 0.0f)
+            detailShape.emplace(0.0f, 1.0f, kTableSize, [this](float d) {
+                return threshold * std::pow(d / threshold, boostCurve);
+            });
+        toneTable.emplace(-0.5f, 1.5f, kTableSize, [this](float v) { return tone(v); });
+        if (satCurve != 1.0f)
+            chromaShape.emplace(0.0f, 1.0f, kTableSize, [this](float spread) {
+                return spread > 1e-4f ? std::pow(spread, satCurve) / spread : 1.0f;
+            });
+    }
+};
+
+// The smoothed layers the pixels follow; optional ones are absent when
+// their setting is off.
+struct AdjustLayers {
+    cv::Mat luma, clean;
+    std::optional<SmoothField> base, structureBase, localColour;
+};
+
+// The 3 x 3 binomial blur of one pixel (edges repeated): the base of the
+// one-pixel sharpening.
+float binomialAt(const cv::Mat &m, int y, int x)
+{
+    const int ys[3] = {std::max(y - 1, 0), y, std::min(y + 1, m.rows - 1)};
+    const int xs[3] = {std::max(x - 1, 0), x, std::min(x + 1, m.cols - 1)};
+    const float w[3] = {0.25f, 0.5f, 0.25f};
+    float sum = 0.0f;
+    for (int j = 0; j < 3; ++j) {
+        const float *row = m.ptr<float>(ys[j]);
+        sum += w[j] * (w[0] * row[xs[0]] + w[1] * row[xs[1]] + w[2] * row[xs[2]]);
+    }
+    return sum;
+}
+
+// One row of every layer.
+struct LayerRow {
+    const float *luma, *clean;
+    std::vector<float> base, structureBase, localSat, sharpBase;
+
+    LayerRow(const AdjustLayers &layers, int y, int width, bool sharpens)
+        : luma(layers.luma.ptr<float>(y)), clean(layers.clean.ptr<float>(y))
+    {
+        read(layers.base, base, y, width);
+        read(layers.structureBase, structureBase, y, width);
+        if (layers.localColour) {
+            std::vector<float> colour;
+            read(layers.localColour, colour, y, width * 3);
+            localSat.resize(size_t(width));
+            for (size_t x = 0; x < localSat.size(); ++x) {
+                const float *c = &colour[3 * x];
+                localSat[x] = std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
+            }
+        }
+        if (sharpens) {
+            sharpBase.resize(size_t(width));
+            for (int x = 0; x < width; ++x)
+                sharpBase[size_t(x)] = binomialAt(layers.clean, y, x);
+        }
+    }
+
+    static void read(const std::optional<SmoothField> &field, std::vector<float> &row, int y, int width)
+    {
+        if (!field)
+            return;
+        row.resize(size_t(width));
+        field->readRow(y, row.data());
+    }
+};
+
+void adjustPixel(const AdjustSettings &s, const LayerRow &layers, int x, float *rgb)
+{
+    const float lum = layers.luma[x];
+    const float clean = layers.clean[x];
+    const float base = layers.base[size_t(x)];
+    const float gain = s.exposureGain ? (*s.exposureGain)(base) : 1.0f;
+    const float litBase = base * gain;
+    float target = clean * gain;
+    target += (s.shadow * (1.0f - smoothstep(0.0f, 0.5f, litBase)) + s.highlight * smoothstep(0.5f, 1.0f, litBase))
+              * (0.5f - litBase);
+    if (!layers.structureBase.empty()) {
+        float d = clean - layers.structureBase[size_t(x)];
+        if (s.detailShape)
+            d = d > 0.0f ? (*s.detailShape)(d) : -(*s.detailShape)(-d);
+        target += s.strength * gain * d;
+    }
+    if (!layers.sharpBase.empty())
+        target += s.sharpen * gain * (clean - layers.sharpBase[size_t(x)]);
+    target = (*s.toneTable)(target);
+
+    // Mode 0 keeps the colour by scaling; near black, where ratios blow up,
+    // and in mode 1 the change of luminance is added instead.
+    const float additiveShare = s.additive ? 1.0f : 1.0f - smoothstep(0.0f, 0.05f, lum);
+    const float ratio = target / std::max(lum, 1e-4f);
+    for (int c = 0; c < 3; ++c)
+        rgb[c] = lerp(rgb[c] * ratio, rgb[c] + target - lum, additiveShare);
+
+    float chroma = s.saturation;
+    if (!layers.localSat.empty())
+        chroma *= std::max(0.0f, 1.0f + 2.0f * s.adaptSat * (0.5f - layers.localSat[size_t(x)]));
+    if (s.chromaShape)
+        chroma *= (*s.chromaShape)(std::max({rgb[0], rgb[1], rgb[2]}) - std::min({rgb[0], rgb[1], rgb[2]}));
+    chroma = std::min(chroma, kMaxChromaGain);
+    if (chroma != 1.0f)
+        scaleChroma(rgb[0], rgb[1], rgb[2], chroma);
+    if (s.rotatesHue) {
+        const float r = rgb[0], g = rgb[1], b = rgb[2];
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = s.hue[c][0] * r + s.hue[c][1] * g + s.hue[c][2] * b;
+    }
+}
+
+} // namespace
+} // namespace vx
+
+using namespace vx;
+
+// Sizes in full-resolution pixels: regionSize (the smoothed luminance that
+// exposure, shadows and highlights follow), radius (local structure),
+// satRegionSize (adaptive saturation). Amounts: adaptExp -1..1, shadow and
+// highlight 0..1, contrast and brightness -1..1, strength and sharpen 0..1+
+// (0 off), adaptSat -1..1, saturation a factor (1 keeps), hue in degrees,
+// suppression 0..1 of luminance noise removed before any detail is boosted
+// (useQuietra: edge-preserving, else a plain small blur), keepInput 0..1 the
+// share of the input in the result.
+int vxAdjustTnv50(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, const VXAdjustParams *p)
+{
+    return runStep("vxAdjustTnv50", progress, p, {in, out}, [&](StepRunner &step) {
+        const int decimation = step.place().decimation;
+        const AdjustSettings s(*p, decimation);
+        if (s.keepInput >= 1.0f)
+            return step.mapRows([](RgbRow &, int) {});
+
+        AdjustLayers layers;
+        layers.luma = step.inputLuma(0.0, 0.1);
+        if (layers.luma.empty())
+            return int(kStopped);
+        layers.clean = layers.luma;
+        if (s.suppression > 0.0f) {
+            cv::Mat smooth;
+            if (s.edgeAwareQuiet) {
+                smooth = layers.luma.clone();
+                if (!domainTransform(smooth, cv::Mat(), kNoiseScale / float(decimation), kNoiseRange, 2,
+                                     step.progress(), 0.1, 0.25))
+                    return int(kStopped);
+            } else {
+                smooth = gaussianBlur(layers.luma, kNoiseScale / 2.0f / float(decimation));
+            }
+            cv::addWeighted(layers.luma, 1.0 - s.suppression, smooth, s.suppression, 0.0, smooth);
+            layers.clean = smooth;
+        }
+        if (step.reached(0.25) != kOk)
+            return int(kStopped);
+        layers.base.emplace(layers.clean, s.regionSigma);
+        if (step.reached(0.3) != kOk)
+            return int(kStopped);
+        if (s.strength != 0.0f && s.structureSigma > 0.0f)
+            layers.structureBase.emplace(layers.clean, s.structureSigma);
+        if (step.reached(0.35) != kOk)
+            return int(kStopped);
+        if (s.adaptSat != 0.0f)
+            layers.localColour.emplace(*in, s.satSigma);
+        if (step.reached(0.45) != kOk)
+            return int(kStopped);
+
+        return step.mapRows([&](RgbRow &row, int y) {
+            const LayerRow layerRow(layers, y, row.width, s.sharpen != 0.0f);
+            for (int x = 0; x < row.width; ++x) {
+                float rgb[3] = {row.c[0][x], row.c[1][x], row.c[2][x]};
+                adjustPixel(s, layerRow, x, rgb);
+                // The record's last amount: the share of the untouched input.
+                for (int c = 0; c < 3; ++c)
+                    row.c[c][x] = lerp(rgb[c], row.c[c][x], s.keepInput);
+            }
+        }, 0.45, 1.0);
+    });
+}

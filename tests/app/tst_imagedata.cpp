@@ -1,0 +1,341 @@
+#include "app/VxImProc.h"
+#include "image/ColorManagementSystem.h"
+#include "image/MyImageData.h"
+#include "image/Workspace.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <vector>
+
+// The engine records the document builds over its planes, the preview, file
+// reading and writing, and the colour-profile holder the document asks.
+class TestImageData : public QObject {
+    Q_OBJECT
+private slots:
+    void recordOverPlanes_data();
+    void recordOverPlanes();
+    void decimatedRecordCoverage_data();
+    void decimatedRecordCoverage();
+    void invalidSizes_data();
+    void invalidSizes();
+    void previewOfPlanes();
+    void finalRunLeavesHostPlanesAsGiven();
+    void fileRoundTrip();
+    void sixteenBitFileScales();
+    void unreadableFile();
+    void iccInfo();
+    void displayProfileFallsBackToSrgb();
+    void displayProfileFromRootWindow();
+    void progressCallbackNeverStops();
+};
+
+void TestImageData::recordOverPlanes_data()
+{
+    QTest::addColumn<int>("sampleMode");
+    QTest::addColumn<uint>("flags");
+    QTest::newRow("8 bits") << int(MyImageData::Sample8) << uint(VXP_FLAG_PROGRAM_PLANES);
+    QTest::newRow("16 bits") << int(MyImageData::Sample16) << uint(VXP_FLAG_PROGRAM_PLANES | VXP_FLAG_16BIT);
+}
+
+void TestImageData::recordOverPlanes()
+{
+    QFETCH(int, sampleMode);
+    QFETCH(uint, flags);
+    const int bytes = sampleMode == MyImageData::Sample16 ? 2 : 1;
+    const int rowBytes = 16 * bytes + 8; // rows padded beyond the width
+    std::vector<unsigned char> planes[3];
+    for (auto &p : planes)
+        p.assign(size_t(rowBytes) * 8, 0);
+    MyImageData data(planes[0].data(), planes[1].data(), planes[2].data(), rowBytes, 16, 8, sampleMode);
+    QVERIFY(data.isValid());
+
+    const VXPImage *r = data.inputImage();
+    QCOMPARE(r->format, uint32_t(66));
+    QCOMPARE(r->planeCount, 3);
+    // Over the planes themselves, no copy.
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(static_cast<void *>(r->planes[k]), static_cast<void *>(planes[k].data()));
+    QVERIFY(!r->planes[3]);
+    QCOMPARE(r->rowBytes, rowBytes);
+    QCOMPARE(r->width, 16);
+    QCOMPARE(r->height, 8);
+    QCOMPARE(r->source, r);
+    // The region words at offset 64, read as the engine reads them.
+    int32_t region[5];
+    std::memcpy(region, reinterpret_cast<const char *>(r) + 64, sizeof region);
+    QCOMPARE(region[0], 1);
+    QCOMPARE(region[1], 0);
+    QCOMPARE(region[2], 0);
+    QCOMPARE(region[3], 16);
+    QCOMPARE(region[4], 8);
+    uint32_t recordFlags;
+    std::memcpy(&recordFlags, reinterpret_cast<const char *>(r) + 84, sizeof recordFlags);
+    QCOMPARE(recordFlags, uint32_t(flags));
+}
+
+void TestImageData::decimatedRecordCoverage_data()
+{
+    QTest::addColumn<int>("decimation");
+    QTest::addColumn<QPoint>("origin");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("covered");
+    QTest::newRow("decimation 4") << 4 << QPoint(100, 40) << QSize(50, 30) << QRect(QPoint(100, 40), QPoint(299, 159));
+    QTest::newRow("full resolution") << 1 << QPoint(0, 0) << QSize(16, 8) << QRect(0, 0, 16, 8);
+    QTest::newRow("zero decimation counts as 1") << 0 << QPoint(3, 5) << QSize(4, 2) << QRect(3, 5, 4, 2);
+}
+
+void TestImageData::decimatedRecordCoverage()
+{
+    QFETCH(int, decimation);
+    QFETCH(QPoint, origin);
+    QFETCH(QSize, size);
+    QFETCH(QRect, covered);
+    VXPImage record;
+    std::memset(&record, 0, sizeof record);
+    record.decimation = decimation;
+    record.originX = origin.x();
+    record.originY = origin.y();
+    record.width = size.width();
+    record.height = size.height();
+    QCOMPARE(MyImageData::fullResolutionRect(record), covered);
+}
+
+void TestImageData::invalidSizes_data()
+{
+    QTest::addColumn<int>("rowBytes");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("sampleMode");
+    QTest::newRow("zero width") << 16 << 0 << 8 << 1;
+    QTest::newRow("negative height") << 16 << 16 << -1 << 1;
+    QTest::newRow("row shorter than width") << 15 << 16 << 8 << 1;
+    QTest::newRow("16-bit row too short") << 16 << 16 << 8 << 3;
+    QTest::newRow("unknown sample mode") << 16 << 16 << 8 << 2;
+}
+
+void TestImageData::invalidSizes()
+{
+    QFETCH(int, rowBytes);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, sampleMode);
+    std::vector<unsigned char> plane(256);
+    MyImageData data(plane.data(), plane.data(), plane.data(), rowBytes, width, height, sampleMode);
+    QVERIFY(!data.isValid());
+    QVERIFY(data.previewImage().isNull());
+    QVERIFY(!data.applyFinal());
+}
+
+void TestImageData::previewOfPlanes()
+{
+    // 2 x 1 pixels, 16 bits: (white, black), (half red, 0, 0).
+    const uint16_t r[2] = {32768, 16384}, g[2] = {32768, 0}, b[2] = {32768, 0};
+    MyImageData data(reinterpret_cast<unsigned char *>(const_cast<uint16_t *>(r)),
+                     reinterpret_cast<unsigned char *>(const_cast<uint16_t *>(g)),
+                     reinterpret_cast<unsigned char *>(const_cast<uint16_t *>(b)), 4, 2, 1, MyImageData::Sample16);
+    const QImage image = data.previewImage();
+    QCOMPARE(image.size(), QSize(2, 1));
+    QCOMPARE(image.pixelColor(0, 0), QColor(255, 255, 255));
+    QCOMPARE(image.pixelColor(1, 0), QColor(128, 0, 0));
+}
+
+void TestImageData::finalRunLeavesHostPlanesAsGiven()
+{
+    std::vector<unsigned char> planes[3];
+    for (int k = 0; k < 3; ++k) {
+        planes[k].resize(16 * 8);
+        for (size_t i = 0; i < planes[k].size(); ++i)
+            planes[k][i] = static_cast<unsigned char>(i * (k + 1));
+    }
+    const auto before = planes[1];
+    MyImageData data(planes[0].data(), planes[1].data(), planes[2].data(), 16, 16, 8, MyImageData::Sample8);
+    QVERIFY(data.applyFinal());
+    QCOMPARE(planes[1], before);
+}
+
+void TestImageData::fileRoundTrip()
+{
+    QString error;
+    auto data = MyImageData::fromFile(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), &error);
+    QVERIFY2(data, qPrintable(error));
+    QCOMPARE(data->width(), 512);
+    QCOMPARE(data->height(), 480);
+    QVERIFY(!data->is16Bit());
+    const QImage before = data->previewImage();
+
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    QVERIFY2(data->saveToFile(png, &error), qPrintable(error));
+    auto again = MyImageData::fromFile(png, &error);
+    QVERIFY2(again, qPrintable(error));
+    QCOMPARE(again->previewImage(), before);
+    // Only the file itself is left in the folder.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.png")});
+}
+
+void TestImageData::sixteenBitFileScales()
+{
+    // File samples run 0..65535, the engine's 0..32768.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deep.png"));
+    {
+        const uint16_t rgb[3 * 3] = {65535, 0, 32768, 0, 65535, 0, 1, 2, 65533};
+        auto out = OIIO::ImageOutput::create(path.toStdString());
+        QVERIFY(out);
+        OIIO::ImageSpec layout(3, 1, 3, OIIO::TypeDesc::UINT16);
+        QVERIFY(out->open(path.toStdString(), layout));
+        QVERIFY(out->write_image(OIIO::TypeDesc::UINT16, rgb));
+        QVERIFY(out->close());
+    }
+    QString error;
+    auto data = MyImageData::fromFile(path, &error);
+    QVERIFY2(data, qPrintable(error));
+    QVERIFY(data->is16Bit());
+    QCOMPARE(data->inputImage()->flags, uint32_t(VXP_FLAG_PROGRAM_PLANES | VXP_FLAG_16BIT));
+    const auto *red = reinterpret_cast<const uint16_t *>(data->inputImage()->planes[0]);
+    const auto *blue = reinterpret_cast<const uint16_t *>(data->inputImage()->planes[2]);
+    QCOMPARE(int(red[0]), 32768);
+    QCOMPARE(int(red[1]), 0);
+    QCOMPARE(int(blue[0]), 16384);
+    QCOMPARE(int(blue[2]), 32767);
+
+    const QString back = dir.filePath(QStringLiteral("back.png"));
+    QVERIFY2(data->saveToFile(back, &error), qPrintable(error));
+    auto in = OIIO::ImageInput::open(back.toStdString());
+    QVERIFY(in);
+    QCOMPARE(in->spec().format, OIIO::TypeDesc(OIIO::TypeDesc::UINT16));
+    uint16_t pixels[9];
+    QVERIFY(in->read_image(0, 0, 0, 3, OIIO::TypeDesc::UINT16, pixels));
+    QCOMPARE(int(pixels[0]), 65535); // white stays white
+    QCOMPARE(int(pixels[1]), 0);
+    QCOMPARE(int(pixels[4]), 65535);
+}
+
+void TestImageData::unreadableFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("broken.jpg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    QString error;
+    QVERIFY(!MyImageData::fromFile(path, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!MyImageData::fromFile(dir.filePath(QStringLiteral("missing.png")), &error));
+}
+
+void TestImageData::iccInfo()
+{
+    VxImProc holder;
+    VXICCInfo info;
+    std::memset(&info, 0xff, sizeof info);
+    holder.GetIccInfo(nullptr, &info);
+    // No window shown yet: no display profile; no host profile either.
+    QVERIFY(!info.monitorProfile);
+    QCOMPARE(info.monitorProfileSize, 0);
+    QVERIFY(!info.sourceProfile);
+    QCOMPARE(info.sourceProfileSize, 0);
+
+    const unsigned char bytes[4] = {1, 2, 3, 4};
+    holder.setSourceICCData(bytes, 0); // a host ICC size of 0: no profile
+    holder.GetIccInfo(nullptr, &info);
+    QVERIFY(!info.sourceProfile);
+    QCOMPARE(info.sourceProfileSize, 0);
+    holder.setSourceICCData(bytes, 4);
+    holder.GetIccInfo(nullptr, &info);
+    QCOMPARE(static_cast<const void *>(info.sourceProfile), static_cast<const void *>(bytes));
+    QCOMPARE(info.sourceProfileSize, 4);
+}
+
+void TestImageData::displayProfileFallsBackToSrgb()
+{
+    QWidget widget;
+    widget.show();
+    QVERIFY(widget.windowHandle());
+    ColorManagementSystem system;
+    void *bytes = reinterpret_cast<void *>(1);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        QCOMPARE(system.getMonitorColorProfile(&bytes, 0, 0), 0);
+        QVERIFY(!bytes);
+    }
+    // A point outside every screen has no profile.
+    QCOMPARE(system.getMonitorColorProfile(&bytes, -100000, -100000), 0);
+    QVERIFY(!bytes);
+    QVERIFY(system.setDeviceColorProfile(widget.windowHandle()));
+    QVERIFY(system.deviceColorProfile().profile());
+    QCOMPARE(cmsGetColorSpace(system.deviceColorProfile().profile()), cmsSigRgbData);
+
+    VxImProc holder;
+    holder.setDeviceICCData(widget.windowHandle());
+    VXICCInfo info;
+    holder.GetIccInfo(nullptr, &info);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        QVERIFY(!info.monitorProfile);
+        QCOMPARE(info.monitorProfileSize, 0);
+    }
+}
+
+void TestImageData::displayProfileFromRootWindow()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an X server (run with QT_QPA_PLATFORM=xcb)");
+    // Publish a profile on the root window as a colour manager does.
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsUInt32Number size = 0;
+    QVERIFY(cmsSaveProfileToMem(srgb, nullptr, &size));
+    QByteArray profile(int(size), '\0');
+    QVERIFY(cmsSaveProfileToMem(srgb, profile.data(), &size));
+    cmsCloseProfile(srgb);
+
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    QVERIFY(!xcb_connection_has_error(connection));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 12, "_ICC_PROFILE"), nullptr);
+    QVERIFY(atom);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_CARDINAL, 8,
+                        uint32_t(profile.size()), profile.constData());
+    xcb_flush(connection);
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+
+    QWidget widget;
+    widget.setGeometry(10, 10, 100, 100);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    ColorManagementSystem system;
+    void *bytes = nullptr;
+    const QPoint corner = widget.windowHandle()->mapToGlobal(QPoint(0, 0));
+    const int length = system.getMonitorColorProfile(&bytes, corner.x(), corner.y());
+    QCOMPARE(length, profile.size());
+    QCOMPARE(QByteArray(static_cast<const char *>(bytes), length), profile);
+
+    VxImProc holder;
+    holder.setDeviceICCData(widget.windowHandle());
+    VXICCInfo info;
+    holder.GetIccInfo(nullptr, &info);
+    QCOMPARE(info.monitorProfileSize, profile.size());
+    QVERIFY(system.setDeviceColorProfile(widget.windowHandle()));
+    QCOMPARE(cmsGetColorSpace(system.deviceColorProfile().profile()), cmsSigRgbData);
+
+    xcb_delete_property(connection, root, atom->atom);
+    xcb_flush(connection);
+    free(atom);
+    xcb_disconnect(connection);
+}
+
+void TestImageData::progressCallbackNeverStops()
+{
+    QCOMPARE(progProc(0, 100, nullptr), 1);
+    QCOMPARE(progProc(100, 100, nullptr), 1);
+}
+
+QTEST_MAIN(TestImageData)
+#include "tst_imagedata.moc"

@@ -1,0 +1,291 @@
+#include "app/VxStartup.h"
+#include "image/MyImageData.h"
+#include "window/VxMainWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <vector>
+
+// The window's run modes: refusal of a stand-alone start, the external
+// editor, the host hand-back and the exchanged preset's reader.
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void refusesStandAloneStartAfterOneSecond();
+    void externalEditorIsNotRefused();
+    void externalEditorOkWritesFileBack();
+    void hostWindowStartsUnfinished();
+    void hostOkHandsBack();
+    void hostCancel();
+    void closingLeavesErrorCode();
+    void preProcessingRefusedForBadPlanes();
+    void openImageFailureAsksAndGivesUp();
+    void readPreset_data();
+    void readPreset();
+    void progressBarFollowsRun();
+
+private:
+    struct Box {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        qint64 shownAfterMs = -1;
+    };
+    // Answers the next modal box with the button; remembers what it showed.
+    void answerNextBox(QMessageBox::StandardButton button);
+
+    Box m_box;
+    QElapsedTimer m_clock;
+    std::vector<unsigned char> m_planes[3];
+    std::unique_ptr<VxMainWindow> hostWindow(int width = 16, int height = 8, int rowBytes = 16);
+};
+
+void TestMainWindow::initTestCase()
+{
+    VxStartup::initResources();
+    VxStartup::setIdentity(*qApp);
+    for (auto &p : m_planes)
+        p.assign(64 * 64, 100);
+}
+
+void TestMainWindow::answerNextBox(QMessageBox::StandardButton button)
+{
+    m_box = Box();
+    m_clock.start();
+    auto *timer = new QTimer(this);
+    timer->setInterval(10);
+    connect(timer, &QTimer::timeout, this, [this, timer, button] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        m_box.title = box->windowTitle();
+        m_box.text = box->text();
+        m_box.icon = box->icon();
+        m_box.shownAfterMs = m_clock.elapsed();
+        box->button(button)->click();
+    });
+    timer->start();
+}
+
+std::unique_ptr<VxMainWindow> TestMainWindow::hostWindow(int width, int height, int rowBytes)
+{
+    piParam params = piParamDefaults();
+    params.contrast = 1.25;
+    return std::make_unique<VxMainWindow>(m_planes[0].data(), m_planes[1].data(), m_planes[2].data(), rowBytes,
+                                          width, height, int(MyImageData::Sample8), &params, false);
+}
+
+void TestMainWindow::refusesStandAloneStartAfterOneSecond()
+{
+    answerNextBox(QMessageBox::Ok); // starts the clock before the window's timer
+    VxMainWindow window;
+    QCOMPARE(window.EditorMode, 0);
+    QCOMPARE(window.errorCode, -1);
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
+    QCOMPARE(m_box.title, QStringLiteral("Orvane Facetra 4"));
+    QCOMPARE(m_box.text, QStringLiteral("Orvane Facetra 4 is not a stand-alone application.\n"
+                                        "Please invoke it through Photoshop or Lightroom."));
+    QCOMPARE(m_box.icon, QMessageBox::Critical);
+    QVERIFY2(m_box.shownAfterMs >= 900, qPrintable(QString::number(m_box.shownAfterMs)));
+    QCOMPARE(window.errorCode, -1);
+}
+
+void TestMainWindow::externalEditorIsNotRefused()
+{
+    VxMainWindow window;
+    window.EditorMode = VxMainWindow::ExternalEditorMode;
+    emit window.editorModeChanged(VxMainWindow::ExternalEditorMode);
+    QVERIFY(window.openImage(QStringLiteral(FACETRA_TEST_DATA "/leuvenA.jpg")));
+    QCOMPARE(window.imageData()->width(), 751);
+    window.show();
+    QTest::qWait(1300);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.acceptDrops());
+}
+
+void TestMainWindow::externalEditorOkWritesFileBack()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.png"));
+    QString error;
+    auto original = MyImageData::fromFile(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), &error);
+    QVERIFY2(original && original->saveToFile(path, &error), qPrintable(error));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QDateTime written = QFileInfo(path).lastModified();
+    QTest::qWait(20);
+
+    VxMainWindow window;
+    window.EditorMode = VxMainWindow::ExternalEditorMode;
+    emit window.editorModeChanged(VxMainWindow::ExternalEditorMode);
+    QVERIFY(window.openImage(path));
+    window.show();
+    QSignalSpy closed(&window, &VxMainWindow::windowClosed);
+    window.okClicked();
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(QFileInfo(path).lastModified() > written);
+    auto again = MyImageData::fromFile(path, &error);
+    QVERIFY2(again, qPrintable(error));
+    QCOMPARE(again->previewImage(), original->previewImage());
+    // Closes a second after the file was written.
+    QVERIFY(window.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("photo.png")});
+}
+
+void TestMainWindow::hostWindowStartsUnfinished()
+{
+    auto window = hostWindow();
+    QCOMPARE(window->EditorMode, 1);
+    QCOMPARE(window->errorCode, -1);
+    QCOMPARE(window->currentParams().contrast, 1.25);
+    // The document works on the host's planes.
+    QCOMPARE(static_cast<void *>(window->imageData()->inputImage()->planes[2]),
+             static_cast<void *>(m_planes[2].data()));
+    // Host windows are never refused.
+    window->show();
+    QTest::qWait(1200);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestMainWindow::hostOkHandsBack()
+{
+    auto window = hostWindow();
+    QVERIFY(window->doPreProcessing(0));
+    QSignalSpy closed(window.get(), &VxMainWindow::windowClosed);
+    window->okClicked();
+    QCOMPARE(window->errorCode, 0);
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(closed.at(0).at(0).toBool(), true);
+}
+
+void TestMainWindow::hostCancel()
+{
+    auto window = hostWindow();
+    window->show();
+    QVERIFY(window->doPreProcessing(1));
+    window->cancelClicked();
+    QCOMPARE(window->errorCode, 1);
+    QVERIFY(!window->isVisible());
+}
+
+void TestMainWindow::closingLeavesErrorCode()
+{
+    auto window = hostWindow();
+    window->show();
+    QVERIFY(window->doPreProcessing(1));
+    window->close();
+    QCOMPARE(window->errorCode, -1);
+}
+
+void TestMainWindow::preProcessingRefusedForBadPlanes()
+{
+    auto window = hostWindow(16, 8, 4); // rows shorter than the width
+    window->show();
+    QVERIFY(!window->doPreProcessing(1));
+    QCOMPARE(window->errorCode, 1);
+    QVERIFY(!window->isVisible());
+}
+
+void TestMainWindow::openImageFailureAsksAndGivesUp()
+{
+    VxMainWindow window;
+    window.EditorMode = VxMainWindow::ExternalEditorMode;
+    answerNextBox(QMessageBox::No);
+    QVERIFY(!window.openImage(QStringLiteral(FACETRA_TEST_DATA "/no-such-picture.jpg")));
+    QCOMPARE(m_box.icon, QMessageBox::Warning);
+    QVERIFY(m_box.text.contains(QStringLiteral("no-such-picture.jpg")));
+    QVERIFY(!window.imageData());
+}
+
+void TestMainWindow::readPreset_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("expected"); // group:name=value;... in map order
+
+    const QString params2 = QStringLiteral(
+        "<Parameters PARAM_GROUP=\"2Facetra\" Facetra_Size=\"250\" Use_Facetra=\"1000\"/>"
+        "<Parameters PARAM_GROUP=\"3Adjust\" Contrast=\"1100\"/>");
+    QTest::newRow("version 4 with two groups")
+        << QStringLiteral("<OrvaneFacetra4 Version=\"4.1.0\" FILTER=\"f4\"><Preset>") + params2
+               + QStringLiteral("</Preset></OrvaneFacetra4>")
+        << QStringLiteral("2Facetra:Facetra Size=250;2Facetra:Use Facetra=1000;3Adjust:Contrast=1100;");
+    QTest::newRow("later group replaces earlier")
+        << QStringLiteral("<OrvaneFacetra4 Version=\"4.1.0\"><Preset>"
+                          "<Parameters PARAM_GROUP=\"3Adjust\" Contrast=\"1100\"/>"
+                          "<Parameters PARAM_GROUP=\"3Adjust\" Brightness=\"5\"/>"
+                          "</Preset></OrvaneFacetra4>")
+        << QStringLiteral("3Adjust:Brightness=5;");
+    QTest::newRow("prefix with more letters")
+        << QStringLiteral("<OrvaneFacetraX Version=\"2\"><P>") + params2 + QStringLiteral("</P></OrvaneFacetraX>")
+        << QStringLiteral("2Facetra:Facetra Size=250;2Facetra:Use Facetra=1000;3Adjust:Contrast=1100;");
+    QTest::newRow("prefix later in the name")
+        << QStringLiteral("<MyOrvaneFacetra Version=\"4\"><P>") + params2 + QStringLiteral("</P></MyOrvaneFacetra>")
+        << QString();
+    QTest::newRow("version 1")
+        << QStringLiteral("<OrvaneFacetra4 Version=\"1.0\"><P>") + params2 + QStringLiteral("</P></OrvaneFacetra4>")
+        << QString();
+    QTest::newRow("version 0.5")
+        << QStringLiteral("<OrvaneFacetra4 Version=\"0.5\"><P>") + params2 + QStringLiteral("</P></OrvaneFacetra4>")
+        << QString();
+    QTest::newRow("no version")
+        << QStringLiteral("<OrvaneFacetra4><P>") + params2 + QStringLiteral("</P></OrvaneFacetra4>") << QString();
+    QTest::newRow("parameters before the plug-in element are skipped")
+        << QStringLiteral("<Root><Parameters PARAM_GROUP=\"1Facetra Mode\" Mode=\"0\"/>"
+                          "<OrvaneFacetra4 Version=\"4\"><P><Parameters PARAM_GROUP=\"3Adjust\" Contrast=\"9\"/>"
+                          "</P></OrvaneFacetra4></Root>")
+        << QStringLiteral("3Adjust:Contrast=9;");
+    QTest::newRow("not well-formed keeps what was read")
+        << QStringLiteral("<OrvaneFacetra4 Version=\"4\"><P><Parameters PARAM_GROUP=\"3Adjust\" Contrast=\"9\"/>"
+                          "<Parameters PARAM_GROUP=")
+        << QStringLiteral("3Adjust:Contrast=9;");
+}
+
+void TestMainWindow::readPreset()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, expected);
+    auto window = hostWindow();
+    const piParam before = window->currentParams();
+    window->readPreset(xml);
+    QString flat;
+    const auto &map = window->exchangedPreset();
+    for (auto group = map.cbegin(); group != map.cend(); ++group)
+        for (auto p = group->cbegin(); p != group->cend(); ++p)
+            flat += group.key() + QLatin1Char(':') + p.key() + QLatin1Char('=') + p.value() + QLatin1Char(';');
+    QCOMPARE(flat, expected);
+    window->setDefaultParams();
+    QVERIFY(window->isNoWindow());
+    QCOMPARE(std::memcmp(&before, &window->currentParams(), sizeof before), 0);
+}
+
+void TestMainWindow::progressBarFollowsRun()
+{
+    auto window = hostWindow();
+    window->show();
+    QVERIFY(window->doPreProcessing(1));
+    auto *bar = window->findChild<QProgressBar *>();
+    QVERIFY(bar);
+    window->doProgressProc(10, 100);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->maximum(), 100);
+    QCOMPARE(bar->value(), 10);
+    window->doProgressProc(100, 100);
+    QVERIFY(!bar->isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

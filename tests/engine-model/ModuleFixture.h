@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/VXEffect.h"
+#include "engine/VXFiltersAndEffectsModule.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+// Closes every modal box as soon as it shows, remembering its title and text.
+class ModalBoxCloser : public QObject {
+    Q_OBJECT
+public:
+    ModalBoxCloser();
+    QStringList titles;
+    QStringList texts;
+    void reset();
+
+private:
+    void closeActive();
+    QTimer m_timer;
+};
+
+// A module over empty folders, with helpers to set up a script given as text.
+class ModuleFixture {
+public:
+    // Plug-ins come from pluginDir, none when it is empty.
+    explicit ModuleFixture(const QString &pluginDir = QString());
+    // Writes the script (scrambled as installed) and sets it up; answers the set-up's status.
+    int setup(const QString &script);
+    QString writeScript(const QString &name, const QString &script);
+
+    VXFiltersAndEffectsModule &module() { return *m_module; }
+    VXEffect &effect() { return *m_module->effect(); }
+    ModalBoxCloser boxes;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<VXFiltersAndEffectsModule> m_module;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/VXFiltersAndEffectsModule.h"
+
+#include <vxifacetra40.h>
+
+#include <QFileInfo>
+#include <QImage>
+#include <QObject>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// Accepts every modal box as soon as it shows and remembers its text.
+class BoxCloser : public QObject {
+    Q_OBJECT
+public:
+    BoxCloser();
+    QStringList texts;
+
+private:
+    void closeActive();
+    QTimer m_timer;
+};
+
+// A module over the installed effect scripts and the real plug-in of this build.
+class ProfileModule {
+public:
+    ProfileModule();
+
+    VXFiltersAndEffectsModule &module() { return *m_module; }
+    QFileInfo script(const QString &filterName);
+    // Sets up the named effect; answers the set-up's status.
+    int setup(const QString &filterName);
+    const VXFilterParamDetails *param(const QString &groupKey, const QString &name);
+
+    BoxCloser boxes;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<VXFiltersAndEffectsModule> m_module;
+};
+
+// An 8-bit three-plane picture on planes of its own, as the image document builds them.
+class PlanePicture {
+public:
+    explicit PlanePicture(const QImage &image);
+    PlanePicture(int width, int height);
+    PlanePicture(const PlanePicture &) = delete;
+    PlanePicture &operator=(const PlanePicture &) = delete;
+
+    VXPImage *record() { return &m_record; }
+    int width() const { return m_record.width; }
+    int height() const { return m_record.height; }
+    uint8_t at(int plane, int x, int y) const { return m_planes[size_t(plane)][size_t(y * width() + x)]; }
+    // Mean absolute difference per sample, 0..255.
+    double meanDifference(const PlanePicture &other) const;
+    // Share of samples of plane-average brightness below (above) the level.
+    double shareDarkerThan(int level) const;
+    double shareLighterThan(int level) const;
+    // Share of pixels that equal their right neighbour in all three planes.
+    double flatShare() const;
+
+private:
+    void bind(int width, int height);
+    std::array<std::vector<uint8_t>, 3> m_planes;
+    VXPImage m_record{};
+};
+
+// The test photograph, as a picture.
+QImage testPhotograph();
