@@ -279,36 +279,32 @@ void VxWindowDelegate::copyPresetFiles(const QString &from, const QString &to)
         copyPresetFile(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
 }
 
-bool VxWindowDelegate::copyPresetFile(const QString &from, const QString &to)
+void VxWindowDelegate::copyPresetFile(const QString &from, const QString &to)
 {
     const QFileInfo source(from);
     const QFileInfo target(to);
     if (target.exists() && (!target.isFile() || target.lastModified() > source.lastModified()))
-        return false;
+        return;
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
-        return false;
+        return;
     QSaveFile out(to);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return;
     char buffer[64 * 1024];
-    for (;;) {
-        const qint64 got = in.read(buffer, sizeof buffer);
-        if (got < 0 || (got > 0 && out.write(buffer, got) != got)) {
-            out.cancelWriting();
-            out.commit();
-            return false;
-        }
-        if (got == 0)
+    qint64 got;
+    while ((got = in.read(buffer, sizeof buffer)) > 0) {
+        if (out.write(buffer, got) != got)
             break;
+    }
+    // Anything short of the whole file leaves the earlier copy in place.
+    if (got != 0 || !out.flush()) {
+        out.cancelWriting();
+        out.commit();
+        return;
     }
     // The copy carries the old file's time, so a later edit by the user is
     // newer and survives another import, while an untouched copy is renewed.
-    if (!out.flush()) {
-        out.cancelWriting();
-        out.commit();
-        return false;
-    }
     out.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
-    return out.commit();
+    out.commit();
 }

@@ -16,6 +16,8 @@ class VxWindowDelegate {
 public:
     static VxWindowDelegate *Inst();
     virtual ~VxWindowDelegate();
+    VxWindowDelegate(const VxWindowDelegate &) = delete;
+    VxWindowDelegate &operator=(const VxWindowDelegate &) = delete;
 
     piParam getDefaultParams();
 
@@ -56,7 +58,7 @@ private:
     VxWindowDelegate() = default;
     // Replaces `to` by a copy of `from` through a temporary file, unless `to`
     // was changed after `from` (a user's own edit); keeps `from`'s time.
-    bool copyPresetFile(const QString &from, const QString &to);
+    void copyPresetFile(const QString &from, const QString &to);
 
     static VxWindowDelegate *m_inst;
 };

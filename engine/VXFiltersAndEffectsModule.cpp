@@ -508,36 +508,31 @@ void VXFiltersAndEffectsModule::updateChoice(const QString &groupKey, const QStr
 
 void VXFiltersAndEffectsModule::updateColorValues(QString groupKey, QString paramName, QString text)
 {
-    QString key;
-    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
-    if (!group)
-        return;
     const auto color = VXValueText::readColor(text);
-    if (!color)
-        return;
-    VXFilterParamDetails &details = group->params[key];
-    details.min = static_cast<float>((*color)[0]);
-    details.max = static_cast<float>((*color)[1]);
-    details.value = static_cast<float>((*color)[2]);
-    if (!m_thumbnailMode)
-        m_filterUI->updateWidget(groupKey, key, QStringLiteral("colorbtn"), (*color)[0], (*color)[1], (*color)[2]);
+    if (color)
+        storeColorValues(groupKey, paramName, {double((*color)[0]), double((*color)[1]), double((*color)[2])});
 }
 
 void VXFiltersAndEffectsModule::updateHSVColorValues(QString groupKey, QString paramName, QString text)
+{
+    const auto color = VXValueText::readHsvColor(text);
+    if (color)
+        storeColorValues(groupKey, paramName, *color);
+}
+
+void VXFiltersAndEffectsModule::storeColorValues(const QString &groupKey, const QString &paramName,
+                                                 const std::array<double, 3> &color)
 {
     QString key;
     VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
     if (!group)
         return;
-    const auto color = VXValueText::readHsvColor(text);
-    if (!color)
-        return;
     VXFilterParamDetails &details = group->params[key];
-    details.min = static_cast<float>((*color)[0]);
-    details.max = static_cast<float>((*color)[1]);
-    details.value = static_cast<float>((*color)[2]);
+    details.min = static_cast<float>(color[0]);
+    details.max = static_cast<float>(color[1]);
+    details.value = static_cast<float>(color[2]);
     if (!m_thumbnailMode)
-        m_filterUI->updateWidget(groupKey, key, QStringLiteral("colorbtn"), (*color)[0], (*color)[1], (*color)[2]);
+        m_filterUI->updateWidget(groupKey, key, QStringLiteral("colorbtn"), color[0], color[1], color[2]);
 }
 
 void VXFiltersAndEffectsModule::updateCenterPoint(QString groupKey, QString paramName, QString text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/VXFilterModuleInterace.h"
 
 #include <QFileInfo>
@@ -163,6 +165,8 @@ private:
     void updateChoice(const QString &groupKey, const QString &paramName, const QString &text);
     void updateColorValues(QString groupKey, QString paramName, QString text);
     void updateHSVColorValues(QString groupKey, QString paramName, QString text);
+    // Colours keep their three components in min, max and value.
+    void storeColorValues(const QString &groupKey, const QString &paramName, const std::array<double, 3> &color);
     void updateCenterPoint(QString groupKey, QString paramName, QString text);
     void updateFocalPlane(QString groupKey, QString paramName, QString text);
     void updateCurve(QString groupKey, QString paramName, QString text);

@@ -1,46 +1,96 @@
 #include "window/VxMainWindow.h"
 
+#include "app/VxImProc.h"
 #include "app/VxTrace.h"
+#include "app/VxWindowDelegate.h"
+#include "engine/VXFilterStatus.h"
+#include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
+#include "window/VxEditorImage.h"
+#include "window/VxEffectList.h"
+#include "window/VxPresetXmlReader.h"
+#include "window/VxPreviewView.h"
+#include "window/VxUnattendedBoxCloser.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
-#include <QGraphicsPixmapItem>
-#include <QGraphicsScene>
-#include <QGraphicsView>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
-#include <QStackedLayout>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QXmlStreamReader>
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 namespace {
+
 const char *const kProductName = "Orvane Facetra 4";
-const char *const kGeometryKey = "MAINWINDOW_GEOMETRY";
+const char *const kGeometryKey = "geometry";
 const int kStandAloneCheckMs = 1000;
 const int kCloseAfterSaveMs = 1000;
+const int kResizeRunMs = 300;
+const int kProgressTotal = 100000;
+const int kUnattendedPreviewSide = 256;
+
+QString g_pluginDir;
+QString g_resourcesDir;
+
+void trace(const char *label, const QVariant &value)
+{
+    if (gVxTrace_p)
+        gVxTrace_p->put(label, value);
+}
+
+int clampToInt(long value)
+{
+    return int(qBound(0L, value, long(INT_MAX)));
+}
+
 } // namespace
+
+void VxMainWindow::setFolders(const QString &pluginDir, const QString &resourcesDir)
+{
+    g_pluginDir = pluginDir;
+    g_resourcesDir = resourcesDir;
+}
+
+QString VxMainWindow::pluginsPath()
+{
+    return g_pluginDir.isEmpty() ? QCoreApplication::applicationDirPath() : g_pluginDir;
+}
+
+QString VxMainWindow::DirectoryPathOf(const QString &name)
+{
+    if (!g_resourcesDir.isEmpty())
+        return g_resourcesDir + QLatin1Char('/') + name;
+    QDir dir(QCoreApplication::applicationDirPath());
+    dir.cdUp();
+    return dir.absolutePath() + QStringLiteral("/Resources/") + name;
+}
 
 VxMainWindow::VxMainWindow(QWidget *parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
-    , m_piParam(piParamDefaults())
+    , m_delegate(VxWindowDelegate::Inst())
+    , m_piParam(m_delegate->getDefaultParams())
 {
+    trace("VQ-MainWindow::MainWindow()", "begin");
     buildUi();
+    connect(this, &VxMainWindow::imageLoaded, this, &VxMainWindow::onImageLoaded);
     connect(this, &VxMainWindow::editorModeChanged, this, &VxMainWindow::onEditorModeChanged);
     QTimer::singleShot(kStandAloneCheckMs, this, &VxMainWindow::exitStandAlone);
+    trace("VQ-MainWindow::mainWindow()  - end", QString::asprintf("%p", static_cast<void *>(this)));
 }
 
 VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigned char *plane2, int rowBytes,
@@ -48,16 +98,35 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
                            QWidget *parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
     , EditorMode(HostMode)
-    , m_piParam(params ? *params : piParamDefaults())
+    , m_delegate(VxWindowDelegate::Inst())
+    , m_piParam(params ? *params : m_delegate->getDefaultParams())
     , m_noWindow(noWindow)
 {
+    trace("VQ-MainWindow::MainWindow()", "begin");
+    // Boxes the effect engine raises while loading must not stall a run
+    // that nobody watches.
+    if (m_noWindow)
+        setUnattended();
     buildUi();
-    connect(this, &VxMainWindow::editorModeChanged, this, &VxMainWindow::onEditorModeChanged);
-    setImageData(std::make_unique<MyImageData>(plane0, plane1, plane2, rowBytes, width, height, sampleMode));
+    unsigned char *planes[3] = {plane0, plane1, plane2};
+    setImageData(width, height, planes, rowBytes, sampleMode);
+    if (m_imageData->isValid()) {
+        setupFilterEngine();
+        m_imageData->setModule(m_module.get());
+        setupConnections();
+        initOnImageLoaded();
+    }
     onEditorModeChanged(HostMode);
+    trace("VQ-MainWindow::mainWindow()  - end", QString::asprintf("%p", static_cast<void *>(this)));
 }
 
-VxMainWindow::~VxMainWindow() = default;
+VxMainWindow::~VxMainWindow()
+{
+    clearSettingsSnapshot();
+    // The module holds the document's records; it goes first.
+    m_module.reset();
+    m_imageData.reset();
+}
 
 void VxMainWindow::buildUi()
 {
@@ -69,34 +138,12 @@ void VxMainWindow::buildUi()
     auto *outer = new QVBoxLayout(central);
     outer->setContentsMargins(10, 10, 10, 10);
     outer->setSpacing(10);
-
     auto *body = new QHBoxLayout;
     body->setSpacing(10);
+    m_view = new VxPreviewView(central);
+    body->addWidget(m_view, 1);
 
-    // The photograph, fitted into the view.
-    auto *viewFrame = new QFrame(central);
-    viewFrame->setObjectName(QStringLiteral("previewFrame"));
-    auto *viewStack = new QStackedLayout(viewFrame);
-    viewStack->setStackingMode(QStackedLayout::StackAll);
-    m_view = new QGraphicsView(viewFrame);
-    m_view->setObjectName(QStringLiteral("previewView"));
-    m_view->setScene(new QGraphicsScene(m_view));
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setRenderHint(QPainter::SmoothPixmapTransform);
-    m_view->setBackgroundBrush(QColor(30, 30, 30));
-    m_pixmapItem = m_view->scene()->addPixmap(QPixmap());
-    m_pixmapItem->setTransformationMode(Qt::SmoothTransformation);
-    m_placeholder = new QLabel(tr("No image"), viewFrame);
-    m_placeholder->setObjectName(QStringLiteral("previewPlaceholder"));
-    m_placeholder->setAlignment(Qt::AlignCenter);
-    m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    viewStack->addWidget(m_placeholder);
-    viewStack->addWidget(m_view);
-    body->addWidget(viewFrame, 1);
-
-    // Side panel: what is open.
+    // Right panel: the effect, its parameters and the image.
     auto *side = new QFrame(central);
     side->setObjectName(QStringLiteral("sidePanel"));
     side->setFixedWidth(300);
@@ -109,30 +156,45 @@ void VxMainWindow::buildUi()
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
     title->setFont(titleFont);
     sideLayout->addWidget(title);
-
-    auto *imageBox = new QGroupBox(tr("Image"), side);
-    auto *imageLayout = new QVBoxLayout(imageBox);
-    m_sizeLabel = new QLabel(imageBox);
-    m_depthLabel = new QLabel(imageBox);
-    m_sourceLabel = new QLabel(imageBox);
-    m_sourceLabel->setWordWrap(true);
-    imageLayout->addWidget(m_sizeLabel);
-    imageLayout->addWidget(m_depthLabel);
-    imageLayout->addWidget(m_sourceLabel);
-    sideLayout->addWidget(imageBox);
-    sideLayout->addStretch(1);
+    m_effectLabel = new QLabel(side);
+    m_effectLabel->setObjectName(QStringLiteral("effectName"));
+    m_effectLabel->setWordWrap(true);
+    sideLayout->addWidget(m_effectLabel);
+    auto *scroll = new QScrollArea(side);
+    scroll->setObjectName(QStringLiteral("parameterScrollArea"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_parameterFrame = new QFrame(scroll);
+    m_parameterFrame->setObjectName(QStringLiteral("parameterFrame"));
+    scroll->setWidget(m_parameterFrame);
+    sideLayout->addWidget(scroll, 1);
+    m_imageLabel = new QLabel(side);
+    m_imageLabel->setWordWrap(true);
+    sideLayout->addWidget(m_imageLabel);
     body->addWidget(side);
     outer->addLayout(body, 1);
 
-    // Bottom bar: progress, Cancel and OK.
+    // Bottom bar: original/processed, progress and status, Cancel and OK.
     auto *bottom = new QHBoxLayout;
+    m_originalButton = new QPushButton(tr("ORIGINAL"), central);
+    m_processedButton = new QPushButton(tr("PROCESSED"), central);
+    m_originalButton->setToolTip(tr("Shows the original image. Click to show the processed preview."));
+    m_processedButton->setToolTip(tr("Shows the processed preview. Click to show the original image."));
+    m_processedButton->hide();
+    m_originalButton->setMinimumWidth(120);
+    m_processedButton->setMinimumWidth(120);
+    bottom->addWidget(m_originalButton);
+    bottom->addWidget(m_processedButton);
     m_progressBar = new QProgressBar(central);
     m_progressBar->setTextVisible(false);
     m_progressBar->setFixedHeight(8);
     m_progressBar->hide();
     bottom->addWidget(m_progressBar, 1);
-    bottom->addStretch(0);
-    m_cancelButton = new QPushButton(tr("Cancel"), central);
+    m_statusLabel = new QLabel(central);
+    m_statusLabel->hide();
+    bottom->addWidget(m_statusLabel, 1);
+    bottom->addStretch(1);
+    m_cancelButton = new QPushButton(tr("CANCEL"), central);
     m_okButton = new QPushButton(tr("OK"), central);
     m_cancelButton->setMinimumWidth(100);
     m_okButton->setMinimumWidth(100);
@@ -144,63 +206,456 @@ void VxMainWindow::buildUi()
 
     connect(m_okButton, &QPushButton::clicked, this, &VxMainWindow::okClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &VxMainWindow::cancelClicked);
+    connect(m_originalButton, &QPushButton::clicked, this, &VxMainWindow::toggleOriginal);
+    connect(m_processedButton, &QPushButton::clicked, this, &VxMainWindow::toggleOriginal);
+    m_resizeTimer = new QTimer(this);
+    m_resizeTimer->setSingleShot(true);
+    connect(m_resizeTimer, &QTimer::timeout, this, &VxMainWindow::handleResizeTimerEvent);
 
     const QByteArray geometry = QSettings().value(QLatin1String(kGeometryKey)).toByteArray();
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
-    showImage();
+    updateImageInfo();
 }
 
-void VxMainWindow::setImageData(std::unique_ptr<MyImageData> data)
+void VxMainWindow::setupFilterEngine()
 {
-    m_imageData = std::move(data);
-    showImage();
+    m_progress.portion = kProgressTotal;
+    m_progress.total = kProgressTotal;
+    m_progress.callback = progProc;
+    m_progress.context = this;
+    m_module = std::make_unique<VXFiltersAndEffectsModule>(this, DirectoryPathOf(QStringLiteral("Filters")),
+                                                           pluginsPath(), DirectoryPathOf(QStringLiteral("Masks")),
+                                                           DirectoryPathOf(QStringLiteral("Grain")), &m_progress);
+    m_filterMap = m_module->getFilterMap();
+    m_effectList = new VxEffectList(this);
+    m_effectList->fill(m_module->getFilterPriorityMap());
+    VXFiltersAndEffectsModule *module = m_module.get();
+    connect(module, &VXFiltersAndEffectsModule::updateProgressBar, this, &VxMainWindow::updateProgressBar);
+    connect(module, &VXFiltersAndEffectsModule::showUserInfo, this, &VxMainWindow::showUserInfo);
+    connect(module, &VXFiltersAndEffectsModule::selectFilterItem, this, &VxMainWindow::onSelectFilterItem);
+    connect(module, &VXFiltersAndEffectsModule::freeMask, this, &VxMainWindow::onFreeMask);
 }
 
-void VxMainWindow::showImage()
+void VxMainWindow::setupConnections()
+{
+    MyImageData *data = m_imageData.get();
+    connect(data, &MyImageData::updateView, this, &VxMainWindow::updateView);
+    connect(data, &MyImageData::filterDone, this, &VxMainWindow::onFilterDone);
+    connect(m_module.get(), &VXFiltersAndEffectsModule::filterProcessingDone, data, &MyImageData::handleFilterDone);
+}
+
+void VxMainWindow::initOnImageLoaded()
+{
+    showViewMode(OriginalView);
+    m_imageData->setInRectDec(QRect(0, 0, m_width, m_height), previewDecimation());
+    m_imageData->setupIOImages();
+    updateImageInfo();
+}
+
+void VxMainWindow::setImageData(int width, int height, unsigned char **planes, int rowBytes, int sampleMode)
+{
+    if (m_module)
+        disconnect(m_module.get(), &VXFiltersAndEffectsModule::filterProcessingDone, nullptr, nullptr);
+    m_view->setImage(nullptr);
+    m_imageData = std::make_unique<MyImageData>(this);
+    for (int k = 0; k < 3; ++k)
+        m_planes[k] = planes[k];
+    m_rowBytes = rowBytes;
+    m_sampleMode = sampleMode;
+    m_width = width;
+    m_height = height;
+    m_viewImage.reset();
+    if (width > 0 && height > 0)
+        m_viewImage = std::make_unique<QImage>(width, height, QImage::Format_ARGB32);
+    m_imageData->setup(planes[0], planes[1], planes[2], rowBytes, sampleMode, width, height, m_viewImage.get());
+    if (m_module)
+        m_imageData->setModule(m_module.get());
+}
+
+void VxMainWindow::updateImageInfo()
 {
     const bool loaded = m_imageData && m_imageData->isValid();
-    m_pixmapItem->setPixmap(loaded ? QPixmap::fromImage(m_imageData->previewImage()) : QPixmap());
-    m_view->scene()->setSceneRect(m_pixmapItem->boundingRect());
-    m_placeholder->setVisible(!loaded);
     m_okButton->setEnabled(loaded);
-    if (loaded) {
-        m_sizeLabel->setText(tr("%1 x %2 pixels").arg(m_imageData->width()).arg(m_imageData->height()));
-        m_depthLabel->setText(m_imageData->is16Bit() ? tr("16 bits per channel") : tr("8 bits per channel"));
-        m_sourceLabel->setText(m_imageData->filePath().isEmpty() ? tr("From the host application")
-                                                                : QFileInfo(m_imageData->filePath()).fileName());
-    } else {
-        m_sizeLabel->setText(tr("No image open"));
-        m_depthLabel->clear();
-        m_sourceLabel->clear();
-    }
-    fitImage();
+    m_imageLabel->setText(loaded ? tr("%1 x %2 pixels, %3 bits per channel")
+                                       .arg(m_width)
+                                       .arg(m_height)
+                                       .arg(m_sampleMode == MyImageData::Sample16 ? 16 : 8)
+                                 : tr("No image open"));
 }
 
-void VxMainWindow::fitImage()
+// ---- start-up and effect selection ----------------------------------------
+
+bool VxMainWindow::doPreProcessing(int mode)
 {
-    const QRectF bounds = m_pixmapItem->boundingRect();
-    if (bounds.isEmpty())
+    trace("VQ-MainWindow::doPreProcessing()", "begin");
+    if (!m_imageData || !m_imageData->doPreProc() || !m_module) {
+        errorCode = 1;
+        close();
+        return false;
+    }
+    raise();
+    QListWidgetItem *first = m_effectList->item(0);
+    if (mode == 0) {
+        setUnattended();
+        // The product's main effect (priority 0) rather than an empty selection.
+        m_processingEnabled = false;
+        filterItemSelected(first);
+        m_processingEnabled = true;
+        updateFEWithParams();
+        callDoFilter();
+    } else {
+        m_noWindow = false;
+        if (first) {
+            m_processingEnabled = false;
+            filterItemSelected(first);
+            m_processingEnabled = true;
+            updateFEWithParams();
+            m_imageData->doFilter(m_currentEffectFile);
+        }
+        if (mode == 3) {
+            m_processingEnabled = false;
+            setUnattended();
+            filterItemSelected(first);
+            m_processingEnabled = true;
+        }
+    }
+    m_ready = true;
+    trace("VQ-MainWindow::doPreProcessing()", "end");
+    return true;
+}
+
+void VxMainWindow::remakeParameterPanel()
+{
+    delete m_effectPanelFrame;
+    delete m_parameterLayout;
+    m_parameterLayout = new QVBoxLayout;
+    m_parameterLayout->setContentsMargins(0, 0, 0, 0);
+    m_parameterLayout->setSpacing(0);
+    m_parameterLayout->setAlignment(Qt::AlignTop);
+    m_effectPanelFrame = new QFrame(m_parameterFrame);
+    m_effectPanelFrame->setFrameStyle(QFrame::StyledPanel);
+    m_parameterLayout->addWidget(m_effectPanelFrame);
+    m_parameterFrame->setLayout(m_parameterLayout);
+}
+
+void VxMainWindow::filterItemSelected(QListWidgetItem *item)
+{
+    qDebug() << "VxMainWindow::filterItemSelected";
+    remakeParameterPanel();
+    if (item)
+        m_currentEffectName = m_effectList->effectName(item->text());
+    m_currentEffectFile = m_filterMap.value(m_currentEffectName);
+    m_module->setupFilter(m_currentEffectFile);
+    m_effectList->setToolTip(
+        QCoreApplication::translate("RezodavUdezodarov", m_module->filterInfo().about.toUtf8().constData()));
+    m_effectLabel->setText(m_currentEffectName);
+    m_processingEnabled = true;
+    m_module->setProgressBar(&m_progress);
+    m_module->getFilterUI(m_effectPanelFrame, m_parameterLayout, 0);
+    if (!m_ready)
+        m_imageData->setInRectDec(QRect(0, 0, m_width, m_height), previewDecimation());
+    m_groupMap = m_module->uiGroups();
+    m_imageData->setupIOImages();
+    if (m_ready)
+        showViewMode(ProcessedView);
+    if (m_ready)
+        callDoFilter();
+    m_imageData->resetIOImageROI();
+    m_imageData->setupIOImages();
+}
+
+void VxMainWindow::onSelectFilterItem(QString effectName)
+{
+    if (!m_effectList || !m_effectList->knows(effectName))
         return;
-    const QSize viewport = m_view->viewport()->size();
-    // Fit large pictures into the view; never enlarge small ones.
-    if (bounds.width() > viewport.width() || bounds.height() > viewport.height())
-        m_view->fitInView(m_pixmapItem, Qt::KeepAspectRatio);
-    else
-        m_view->resetTransform();
-    m_view->centerOn(m_pixmapItem);
+    const QString name = m_effectList->effectName(effectName);
+    if (name == m_currentEffectName)
+        return;
+    const QList<QListWidgetItem *> rows = m_effectList->findItems(name, Qt::MatchExactly);
+    if (rows.isEmpty())
+        return;
+    m_processingEnabled = false;
+    filterItemSelected(rows.first());
+    m_processingEnabled = true;
+}
+
+// ---- processing requests and progress -------------------------------------
+
+int VxMainWindow::callDoFilter()
+{
+    if (!m_processingEnabled || !m_imageData)
+        return 1;
+    setCursor(Qt::BusyCursor);
+    const int status = m_imageData->doFilter(m_currentEffectFile);
+    saveCurrentSettings();
+    // A finished run restores the cursor in onFilterDone; a refused or
+    // failed one does not get there.
+    if (status != VXStatusSuccess)
+        unsetCursor();
+    return status;
+}
+
+void VxMainWindow::doProgressProc(long done, long total)
+{
+    if (m_noWindow)
+        return;
+    if (!m_progressShown) {
+        m_progressShown = true;
+        m_progressBar->setRange(0, clampToInt(total));
+        m_progressBar->show();
+    }
+    m_progressBar->setValue(clampToInt(done));
+    if (m_ready)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (done >= total) {
+        m_progressShown = false;
+        m_progressBar->hide();
+    }
+}
+
+bool VxMainWindow::doProgressDlgProc(long done, long total, bool close)
+{
+    if (m_progressDialog && m_progressDialog->wasCanceled()) {
+        delete m_progressDialog;
+        m_progressDialog = nullptr;
+        return false;
+    }
+    if (done < total) {
+        if (!m_progressDialog) {
+            m_progressDialog = new QProgressDialog(nullptr, Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+            m_progressDialog->setWindowTitle(tr("Orvane Plug-in Pre-processing"));
+            m_progressDialog->setLabelText(tr("The plug-in is analyzing the image ..."));
+            m_progressDialog->setFixedWidth(480);
+            m_progressDialog->setRange(0, clampToInt(total));
+            m_progressDialog->setModal(true);
+            m_progressDialog->show();
+            m_progressDialog->raise();
+        }
+        if (m_progressShown) {
+            m_progressDialog->setRange(0, clampToInt(total));
+            m_progressShown = false;
+        } else {
+            m_progressDialog->setValue(clampToInt(done));
+        }
+    } else if (close) {
+        delete m_progressDialog;
+        m_progressDialog = nullptr;
+    } else {
+        m_progressShown = true;
+    }
+    return true;
+}
+
+void VxMainWindow::updateProgressBar(int done, int total)
+{
+    doProgressProc(done, total);
+}
+
+void VxMainWindow::updateStatusTip(const QString &text, bool show)
+{
+    QFont font;
+    font.setPointSize(12);
+    font.setItalic(true);
+    m_statusLabel->setFont(font);
+    m_statusLabel->setText(text);
+    if (show)
+        m_statusLabel->show();
+}
+
+void VxMainWindow::showUserInfo(QString text)
+{
+    updateStatusTip(text, true);
+}
+
+void VxMainWindow::updateView(QRect &rect)
+{
+    if (m_viewMode == ProcessedView)
+        m_view->updateView(rect);
+}
+
+void VxMainWindow::onFilterDone()
+{
+    unsetCursor();
+    if (m_viewImage)
+        m_module->setHistogramQImage(m_viewImage.get());
+    m_applied = false;
+    if (m_viewMode == OriginalView)
+        showViewMode(ProcessedView);
+    saveCurrentSettings();
+    doProgressProc(0, 0);
+}
+
+void VxMainWindow::showViewMode(int mode)
+{
+    m_viewMode = mode;
+    const bool processed = mode == ProcessedView && m_imageData && m_imageData->processedImage();
+    m_view->setImage(processed ? m_viewImage.get() : (m_imageData ? m_imageData->fullImage() : nullptr));
+    m_originalButton->setVisible(!processed);
+    m_processedButton->setVisible(processed);
+}
+
+void VxMainWindow::toggleOriginal()
+{
+    showViewMode(m_viewMode == ProcessedView ? OriginalView : ProcessedView);
 }
 
 void VxMainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    fitImage();
+    if (m_ready)
+        m_resizeTimer->start(kResizeRunMs);
 }
 
-void VxMainWindow::showEvent(QShowEvent *event)
+int VxMainWindow::previewDecimation() const
 {
-    QMainWindow::showEvent(event);
-    fitImage();
+    // Nobody sees the preview of a run without a window: a small one will do.
+    if (m_noWindow)
+        return VxPreviewView::fitDecimation(QSize(m_width, m_height),
+                                            QSize(kUnattendedPreviewSide, kUnattendedPreviewSide));
+    return m_view->fitDecimation();
+}
+
+void VxMainWindow::handleResizeTimerEvent()
+{
+    if (!m_imageData || !m_imageData->isValid() || !m_viewImage || m_finalApply)
+        return;
+    // A run under way keeps its records; ask again when it is over.
+    if (m_imageData->isBusy()) {
+        m_resizeTimer->start(kResizeRunMs);
+        return;
+    }
+    // A preview at the decimation that fits the view as it is now.
+    const int decimation = previewDecimation();
+    if (decimation == m_imageData->decimation())
+        return;
+    m_imageData->setInRectDec(QRect(0, 0, m_width, m_height), decimation);
+    callDoFilter();
+}
+
+int VxMainWindow::procWholeImage(bool dropPreview)
+{
+    m_imageData->setupIOImagesForFinalApply(dropPreview);
+    m_module->setFinal();
+    const int status = m_module->doFilter(m_currentEffectFile);
+    int result = -6;
+    if (status == VXStatusSuccess && m_imageData->copyVXPImageOutToIn())
+        result = 1;
+    // Only a result that reached the planes counts as applied.
+    m_applied = result == 1;
+    m_imageData->setupIOImages();
+    doProgressProc(kProgressTotal, kProgressTotal);
+    return result;
+}
+
+// ---- hand-back ---------------------------------------------------------------
+
+void VxMainWindow::saveCurrentSettings()
+{
+    if (!m_module)
+        return;
+    std::memset(&m_piParam, 0, sizeof m_piParam);
+    clearSettingsSnapshot();
+    m_settingsSnapshot = m_module->uiGroupsSnapshot();
+    m_delegate->setParamsFromParamsMap(m_settingsSnapshot, &m_piParam);
+}
+
+void VxMainWindow::clearSettingsSnapshot()
+{
+    qDeleteAll(m_settingsSnapshot);
+    m_settingsSnapshot.clear();
+}
+
+void VxMainWindow::updateFEWithParams()
+{
+    if (m_module)
+        m_delegate->updateFEWithParams(m_module.get(), m_piParam);
+}
+
+void VxMainWindow::okClicked()
+{
+    trace("VQ-MainWindow::okClicked()", "begin");
+    switch (EditorMode) {
+    case HostMode:
+        handBack("VQ-MainWindow::okClicked(), - doFilter ", "VQ-MainWindow::okClicked(), - Effect Applied ",
+                 "VQ-MainWindow::okClicked(), ImProc Trace");
+        break;
+    case ExternalEditorMode:
+        saveToLr();
+        break;
+    default:
+        saveAs();
+        break;
+    }
+}
+
+void VxMainWindow::okForGlimmora()
+{
+    trace("VQ-MainWindow::okForGlimmora()", "begin");
+    handBack("VQ-MainWindow::okForGlimmora(), - doFilter ", "VQ-MainWindow::okForGlimmora(), - Effect Applied ",
+             "VQ-MainWindow::okForGlimmora(), ImProc Trace");
+}
+
+void VxMainWindow::handBack(const char *doFilterLabel, const char *appliedLabel, const char *traceLabel)
+{
+    m_finalApply = true;
+    if (!m_module || !m_imageData || !m_imageData->isValid()) {
+        reportFinalFailure(traceLabel);
+        emit windowClosed(true);
+        close();
+        return;
+    }
+    if (m_noWindow)
+        updateFEWithParams();
+    else
+        saveCurrentSettings();
+    m_module->setFinal();
+    m_imageData->setupIOImagesForFinalApply(true);
+    m_view->setImage(nullptr);
+    m_imageData->setViewImage(nullptr);
+    m_viewImage.reset();
+    errorCode = 0;
+    trace(appliedLabel, m_applied ? 1 : 0);
+    if (!m_applied) {
+        const int status = m_module->doFilter(m_currentEffectFile);
+        trace(doFilterLabel, status);
+        if (status != VXStatusSuccess)
+            reportFinalFailure(traceLabel);
+        else if (!m_imageData->copyVXPImageOutToIn())
+            errorCode = -1; // reported by the document
+    }
+    // The record handed back is what the final run used.
+    if (errorCode == 0 && m_noWindow)
+        saveCurrentSettings();
+    emit windowClosed(true);
+    close();
+}
+
+void VxMainWindow::reportFinalFailure(const char *traceLabel)
+{
+    const char *text = getErrMsg();
+    trace(traceLabel, QString::fromUtf8(text ? text : ""));
+    errorCode = -1;
+    const QString message = VxTrace::errorMainText(2008, QStringLiteral("Image Proc Error"));
+    if (m_noWindow || !isVisible()) {
+        // Nobody could close a box here; the host learns it from the status.
+        std::fprintf(stderr, "Orvane Facetra 4: %s\n", qPrintable(message));
+        trace("VQ-MainWindow, unattended error", message);
+    } else if (gVxTrace_p) {
+        gVxTrace_p->reportError(2008, QStringLiteral("Image Proc Error"), QString());
+    }
+}
+
+void VxMainWindow::cancelClicked()
+{
+    errorCode = 1;
+    close();
+}
+
+void VxMainWindow::closeEvent(QCloseEvent *event)
+{
+    QSettings().setValue(QLatin1String(kGeometryKey), saveGeometry());
+    event->accept();
 }
 
 void VxMainWindow::exitStandAlone()
@@ -211,255 +666,160 @@ void VxMainWindow::exitStandAlone()
     QMessageBox box(QMessageBox::Critical, title,
                     tr("%1 is not a stand-alone application.\nPlease invoke it through Photoshop or Lightroom.")
                         .arg(title),
-                    QMessageBox::Ok, this);
+                    QMessageBox::Ok);
     box.exec();
     close();
 }
 
+void VxMainWindow::onFreeMask(int index)
+{
+    // Masks are not made yet, so there is nothing to release.
+    Q_UNUSED(index)
+}
+
+// ---- exchanged preset ------------------------------------------------------
+
+void VxMainWindow::readPreset(QString xml)
+{
+    VxPresetXmlReader reader;
+    reader.readPreset(xml);
+    m_presetMap = reader.presetMap();
+}
+
+void VxMainWindow::setDefaultParams()
+{
+    m_delegate->setParamsFromPreset(m_presetMap, &m_piParam);
+    setUnattended();
+}
+
+void VxMainWindow::setUnattended()
+{
+    m_noWindow = true;
+    if (!m_boxCloser)
+        m_boxCloser = std::make_unique<VxUnattendedBoxCloser>();
+}
+
+// ---- external editor ---------------------------------------------------------
+
 void VxMainWindow::onEditorModeChanged(int mode)
 {
-    if (mode == HostMode) {
+    if (mode == ExternalEditorMode) {
         m_okButton->setText(tr("OK"));
-        m_cancelButton->setText(tr("Cancel"));
-    } else if (mode == ExternalEditorMode) {
-        m_okButton->setText(tr("Save"));
-        m_cancelButton->setText(tr("Close"));
+        m_okButton->setToolTip(tr("(Ctrl-Enter) Close Orvane plug-in and apply the result."));
+        m_okButton->setShortcut(QKeySequence(QStringLiteral("Ctrl+Return")));
+        m_cancelButton->setText(tr("CANCEL"));
+        m_cancelButton->setToolTip(tr("(Esc) Cancel Orvane plug-in and do not save changes."));
+        m_cancelButton->setShortcut(QKeySequence(QStringLiteral("Esc")));
         setAcceptDrops(false);
+    } else if (mode == StandAloneMode) {
+        m_okButton->setText(tr("SAVE AS"));
+        m_cancelButton->setText(tr("EXIT"));
     }
 }
 
 bool VxMainWindow::openImage(const QString &path)
 {
-    QString file = path;
-    for (;;) {
-        QString error;
-        std::unique_ptr<MyImageData> data = MyImageData::fromFile(file, &error);
-        if (data) {
-            setImageData(std::move(data));
-            emit imageLoaded(true);
-            m_ready = true;
-            return true;
-        }
-        std::fprintf(stderr, "Could not read %s: %s\n", file.toLocal8Bit().constData(),
-                     error.toLocal8Bit().constData());
+    if (!loadImage(path)) {
         const auto answer = QMessageBox::warning(
-            this, QString::fromLatin1(kProductName),
-            tr("The image %1 could not be opened.\n%2\n\nWould you like to open another image?")
-                .arg(QFileInfo(file).fileName(), error),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer != QMessageBox::Yes)
-            break;
-        file = QFileDialog::getOpenFileName(this, tr("Open Image File"), QFileInfo(file).absolutePath(),
-                                            tr("Images (*.jpg *.jpeg *.tif *.tiff *.png)"));
-        if (file.isEmpty())
-            break;
-    }
-    emit imageLoaded(false);
-    return false;
-}
-
-bool VxMainWindow::doPreProcessing(int mode)
-{
-    if (!m_imageData || !m_imageData->isValid()) {
-        errorCode = 1;
-        close();
+            nullptr, QString::fromLatin1(kProductName),
+            tr("This image failed to load due to unsupported format.\nDo you want to try another image?"),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::Yes)
+            open();
         return false;
     }
-    if (gVxTrace_p)
-        gVxTrace_p->put("VQ-MainWindow::doPreProcessing()", mode);
-    if (mode == 1)
-        showImage();
-    m_ready = true;
+    m_currentFile = path;
     return true;
 }
 
-void VxMainWindow::finishHostRun()
+void VxMainWindow::open()
 {
-    bool done = m_applied;
-    if (!done && m_imageData)
-        done = m_imageData->applyFinal();
-    if (done) {
-        m_applied = true;
-        errorCode = 0;
-    } else {
-        if (gVxTrace_p)
-            gVxTrace_p->reportError(2008, QStringLiteral("Image Proc Error"), QString());
-        errorCode = -1;
-    }
-    if (gVxTrace_p)
-        gVxTrace_p->put("VQ-MainWindow::okClicked()", errorCode);
-    emit windowClosed(true);
-    close();
+    QString folder = QDir::homePath() + QDir::separator() + QStringLiteral("Pictures");
+    if (!QDir(folder).exists())
+        folder = QDir::homePath();
+    folder = QSettings().value(QStringLiteral("RecentFolder"), folder).toString();
+    const QString name = QFileDialog::getOpenFileName(nullptr, tr("Open File"), folder,
+                                                      tr("Images (*.png *.tif *.tiff *.jpg *.jpeg *.jp2)"));
+    if (!name.isEmpty())
+        openImage(name);
 }
 
-void VxMainWindow::okClicked()
+bool VxMainWindow::loadImage(const QString &path)
 {
-    switch (EditorMode) {
-    case HostMode:
-        finishHostRun();
-        break;
-    case ExternalEditorMode:
-        writeBackFile();
-        break;
-    default:
-        saveAs();
-        break;
-    }
-}
-
-void VxMainWindow::okForGlimmora()
-{
-    finishHostRun();
-}
-
-void VxMainWindow::cancelClicked()
-{
-    errorCode = 1;
-    emit windowClosed(false);
-    close();
-}
-
-void VxMainWindow::writeBackFile()
-{
-    if (!m_imageData)
-        return;
+    auto image = std::make_unique<VxEditorImage>();
     QString error;
-    if (!m_imageData->applyFinal() || !m_imageData->saveToFile(m_imageData->filePath(), &error)) {
-        std::fprintf(stderr, "Could not write %s: %s\n", m_imageData->filePath().toLocal8Bit().constData(),
-                     error.toLocal8Bit().constData());
-        QMessageBox::warning(this, QString::fromLatin1(kProductName),
-                             tr("The image could not be saved.\n%1").arg(error));
+    if (!image->load(path, &error)) {
+        std::fprintf(stderr, "Orvane Facetra 4: cannot read %s: %s\n", qPrintable(path), qPrintable(error));
+        return false;
+    }
+    // The old document works on the old planes: it goes before them.
+    if (m_module)
+        disconnect(m_module.get(), &VXFiltersAndEffectsModule::filterProcessingDone, nullptr, nullptr);
+    m_imageData.reset();
+    m_editorImage = std::move(image);
+    m_sampleMode = MyImageData::Sample16;
+    emit imageLoaded(true);
+    return true;
+}
+
+void VxMainWindow::onImageLoaded(bool loaded)
+{
+    if (!loaded || !m_editorImage)
+        return;
+    unsigned char *planes[3] = {m_editorImage->plane(0), m_editorImage->plane(1), m_editorImage->plane(2)};
+    setImageData(m_editorImage->width(), m_editorImage->height(), planes, m_editorImage->rowBytes(),
+                 MyImageData::Sample16);
+    if (!m_module)
+        setupFilterEngine();
+    m_imageData->setModule(m_module.get());
+    setupConnections();
+    initOnImageLoaded();
+    m_firstImage = true;
+    if (m_ready) {
+        updateFEWithParams();
+        m_imageData->doFilter(m_currentEffectFile);
+    } else {
+        doPreProcessing(1);
+    }
+    m_delegate->forceOpenDefaults(m_module.get());
+}
+
+void VxMainWindow::saveToLr()
+{
+    if (!m_editorImage || !m_imageData || !m_module)
+        return;
+    setCursor(Qt::BusyCursor);
+    const int status = procWholeImage(true);
+    unsetCursor();
+    QString error;
+    if (status == 1 && m_editorImage->save(m_currentFile, &error)) {
+        emit windowClosed(true);
+        QTimer::singleShot(kCloseAfterSaveMs, this, &QWidget::close);
         return;
     }
-    emit windowClosed(true);
-    QTimer::singleShot(kCloseAfterSaveMs, this, &QWidget::close);
+    // The file is untouched; the window stays so that nothing is lost.
+    qDebug() << "Save Image Failed!";
+    if (error.isEmpty())
+        error = tr("The effect could not be applied.");
+    std::fprintf(stderr, "Orvane Facetra 4: cannot write %s: %s\n", qPrintable(m_currentFile), qPrintable(error));
+    QMessageBox::warning(nullptr, QString::fromLatin1(kProductName),
+                         tr("The image could not be saved.\n%1").arg(error));
 }
 
 void VxMainWindow::saveAs()
 {
-    if (!m_imageData)
+    if (!m_editorImage || !m_imageData || !m_module)
         return;
-    const QString name = QFileDialog::getSaveFileName(this, tr("Save Image to File"), m_imageData->filePath(),
-                                                      tr("JPEG (*.jpg);; TIFF (*.tif);; PNG (*.png)"));
+    const QString name = QFileDialog::getSaveFileName(this, tr("Save File"), m_currentFile,
+                                                      tr("Images (*.jpg);; Images(*.tiff *.tif);; Images(*.png)"));
     if (name.isEmpty())
         return;
+    setCursor(Qt::BusyCursor);
     QString error;
-    if (!m_imageData->applyFinal() || !m_imageData->saveToFile(name, &error))
-        QMessageBox::warning(this, QString::fromLatin1(kProductName),
-                             tr("The image could not be saved.\n%1").arg(error));
-}
-
-void VxMainWindow::closeEvent(QCloseEvent *event)
-{
-    QSettings().setValue(QLatin1String(kGeometryKey), saveGeometry());
-    QMainWindow::closeEvent(event);
-}
-
-void VxMainWindow::doProgressProc(long done, long total)
-{
-    if (m_noWindow)
-        return;
-    if (!m_progressRunning) {
-        m_progressRunning = true;
-        m_progressBar->setRange(0, int(qBound(1L, total, long(INT_MAX))));
-        m_progressBar->show();
-    }
-    m_progressBar->setValue(int(qBound(0L, done, long(INT_MAX))));
-    if (m_ready)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (done >= total) {
-        m_progressBar->hide();
-        m_progressRunning = false;
-    }
-}
-
-bool VxMainWindow::doProgressDlgProc(long done, long total, bool close)
-{
-    if (!m_progressDialog) {
-        m_progressDialog = new QProgressDialog(tr("The plug-in is analyzing the image ..."), tr("Cancel"), 0,
-                                               int(qBound(1L, total, long(INT_MAX))), this);
-        m_progressDialog->setWindowTitle(tr("Orvane Plug-in Pre-processing"));
-        m_progressDialog->setWindowModality(Qt::WindowModal);
-        m_progressDialog->setFixedWidth(480);
-        m_progressDialog->setMinimumDuration(0);
-    }
-    if (m_progressDialog->wasCanceled()) {
-        delete m_progressDialog;
-        m_progressDialog = nullptr;
-        return false;
-    }
-    m_progressDialog->setValue(int(qBound(0L, done, long(INT_MAX))));
-    if (close && done >= total) {
-        delete m_progressDialog;
-        m_progressDialog = nullptr;
-    }
-    return true;
-}
-
-void VxMainWindow::readPreset(QString xml)
-{
-    QXmlStreamReader reader(xml);
-    reader.readNext();
-    while (!reader.atEnd()) {
-        if (reader.isStartElement() && reader.name().startsWith(QLatin1String("OrvaneFacetra"))) {
-            const QString version = reader.attributes().value(QLatin1String("Version")).toString();
-            const int major = !version.isEmpty() && version.at(0).isDigit() ? version.at(0).digitValue() : 0;
-            if (major <= 0)
-                return;
-            readPresetElement(reader, major, 0);
-        } else {
-            reader.readNext();
-        }
-    }
-}
-
-int VxMainWindow::readPresetElement(QXmlStreamReader &reader, int majorVersion, int)
-{
-    int count = 0;
-    for (;;) {
-        reader.readNext();
-        if (reader.atEnd())
-            break;
-        if (!reader.isStartElement())
-            continue;
-        if (majorVersion >= 2)
-            readPresetElements(reader);
-        ++count;
-    }
-    return count;
-}
-
-void VxMainWindow::readPresetElements(QXmlStreamReader &reader)
-{
-    if (reader.isEndElement())
-        return;
-    while (!reader.atEnd()) {
-        if (reader.isStartElement() && reader.name() == QLatin1String("Parameters")) {
-            readParameters(reader.attributes());
-            reader.readNext();
-        }
-        reader.readNext();
-        if (reader.isEndElement())
-            return;
-    }
-}
-
-void VxMainWindow::readParameters(QXmlStreamAttributes attributes)
-{
-    const QString groupKey = QStringLiteral("PARAM_GROUP");
-    QMap<QString, QString> parameters;
-    for (const QXmlStreamAttribute &attribute : attributes) {
-        const QString name = attribute.name().toString();
-        if (name == groupKey)
-            continue;
-        parameters.insert(QString(name).replace(QLatin1Char('_'), QLatin1Char(' ')), attribute.value().toString());
-    }
-    m_presetMap.insert(attributes.value(groupKey).toString(), parameters);
-}
-
-void VxMainWindow::setDefaultParams()
-{
-    // The record keeps the host's values until the product profile maps the
-    // preset's groups into it.
-    m_noWindow = true;
+    if (procWholeImage(false) != 1 || !m_editorImage->save(name, &error))
+        qDebug() << "Save Image Failed!" << error;
+    // Editing goes on from the loaded picture, not from the saved result.
+    m_editorImage->restorePlanes();
+    m_imageData->reinitImageData();
+    unsetCursor();
 }

@@ -1,29 +1,40 @@
 #pragma once
 
 #include "app/piParam.h"
+#include "engine/VXFilterParamGroup.h"
+#include "engine/VXProgress.h"
 
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMap>
 #include <QString>
-#include <QXmlStreamAttributes>
 
 #include <memory>
 
 class MyImageData;
-class QGraphicsPixmapItem;
-class QGraphicsView;
+class QFrame;
 class QLabel;
+class QListWidgetItem;
 class QProgressBar;
 class QProgressDialog;
 class QPushButton;
-class QXmlStreamReader;
+class QTimer;
+class QVBoxLayout;
+class VXFiltersAndEffectsModule;
+class VxEditorImage;
+class VxEffectList;
+class VxPreviewView;
+class VxUnattendedBoxCloser;
+class VxWindowDelegate;
 
-// The main window: shows the photograph, runs the effect and hands the result
-// back, to the host through its planes or to the file it was opened from.
+// The main window: shows the photograph and its processed preview, runs the
+// selected effect through the effect module and hands the result back, to
+// the host through its planes or to the file it was opened from.
 class VxMainWindow : public QMainWindow {
     Q_OBJECT
 public:
     enum EditorModes { StandAloneMode = 0, HostMode = 1, ExternalEditorMode = 2 };
+    enum ViewModes { OriginalView = 0, ProcessedView = 3 };
     // Exchanged preset: group name -> parameter name -> value text.
     using PresetMap = QMap<QString, QMap<QString, QString>>;
 
@@ -41,11 +52,21 @@ public:
     // -1 not finished or final run failed, 0 handed back, 1 cancelled or refused.
     int errorCode = -1;
 
+    // Where plug-ins and resources are looked for; empty means next to the
+    // executable (plug-ins) and its "../Resources" (scripts, masks, grain).
+    static void setFolders(const QString &pluginDir, const QString &resourcesDir);
+    static QString pluginsPath();
+    static QString DirectoryPathOf(const QString &name);
+
     const piParam &currentParams() const { return m_piParam; }
     MyImageData *imageData() const { return m_imageData.get(); }
+    VXFiltersAndEffectsModule *module() const { return m_module.get(); }
+    QString currentEffectName() const { return m_currentEffectName; }
     const PresetMap &exchangedPreset() const { return m_presetMap; }
     bool isNoWindow() const { return m_noWindow; }
     bool isReady() const { return m_ready; }
+    int viewMode() const { return m_viewMode; }
+    QImage *getViewImagePtr() const { return m_viewImage.get(); }
 
     bool openImage(const QString &path);
     void readPreset(QString xml);
@@ -53,6 +74,12 @@ public:
     // 0 host run without a window, 1 window shown, 3 exchanged preset.
     bool doPreProcessing(int mode);
     void okForGlimmora();
+    // The whole image through the current effect into the planes: 1, or -6
+    // with the planes unchanged.
+    int procWholeImage(bool dropPreview);
+    // The record from the module's current parameters (zero-filled first).
+    void saveCurrentSettings();
+    void updateFEWithParams();
 
     void doProgressProc(long done, long total);
     bool doProgressDlgProc(long done, long total, bool close);
@@ -68,40 +95,92 @@ public slots:
     void okClicked();
     void cancelClicked();
     void onEditorModeChanged(int mode);
+    void onImageLoaded(bool loaded);
+    void open();
+    int callDoFilter();
+    void filterItemSelected(QListWidgetItem *item);
+    void onSelectFilterItem(QString effectName);
+    void updateProgressBar(int done, int total);
+    void showUserInfo(QString text);
+    void updateView(QRect &rect);
+    void onFilterDone();
+    void onFreeMask(int index);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void handleResizeTimerEvent();
+    void toggleOriginal();
 
 private:
     void buildUi();
-    void setImageData(std::unique_ptr<MyImageData> data);
-    void showImage();
-    void fitImage();
-    void finishHostRun();
-    void writeBackFile();
+    void setupFilterEngine();
+    void setupConnections();
+    void initOnImageLoaded();
+    void setImageData(int width, int height, unsigned char **planes, int rowBytes, int sampleMode);
+    bool loadImage(const QString &path);
+    void handBack(const char *doFilterLabel, const char *appliedLabel, const char *traceLabel);
+    void reportFinalFailure(const char *traceLabel);
+    void saveToLr();
     void saveAs();
-    int readPresetElement(QXmlStreamReader &reader, int majorVersion, int);
-    void readPresetElements(QXmlStreamReader &reader);
-    void readParameters(QXmlStreamAttributes attributes);
+    void showViewMode(int mode);
+    void remakeParameterPanel();
+    void updateImageInfo();
+    void updateStatusTip(const QString &text, bool show);
+    void clearSettingsSnapshot();
+    // No one watches this run: no progress, and boxes are closed unanswered.
+    void setUnattended();
+    // The decimation of preview passes for the view as it is now.
+    int previewDecimation() const;
 
+    VxWindowDelegate *m_delegate;
     piParam m_piParam;
     bool m_noWindow = false;
+    bool m_processingEnabled = false;
     bool m_ready = false;
     bool m_applied = false;
-    bool m_progressRunning = false;
-    std::unique_ptr<MyImageData> m_imageData;
-    PresetMap m_presetMap;
+    bool m_progressShown = false;
+    bool m_finalApply = false;
+    bool m_firstImage = false;
 
-    QGraphicsView *m_view = nullptr;
-    QGraphicsPixmapItem *m_pixmapItem = nullptr;
-    QLabel *m_placeholder = nullptr;
-    QLabel *m_sizeLabel = nullptr;
-    QLabel *m_depthLabel = nullptr;
-    QLabel *m_sourceLabel = nullptr;
+    std::unique_ptr<VxUnattendedBoxCloser> m_boxCloser;
+    std::unique_ptr<VxEditorImage> m_editorImage;
+    std::unique_ptr<MyImageData> m_imageData;
+    std::unique_ptr<VXFiltersAndEffectsModule> m_module;
+    std::unique_ptr<QImage> m_viewImage;
+    VXProgress m_progress;
+
+    unsigned char *m_planes[3] = {nullptr, nullptr, nullptr};
+    int m_rowBytes = 0;
+    int m_sampleMode = 0;
+    int m_width = 0;
+    int m_height = 0;
+    QString m_currentFile;
+
+    VxEffectList *m_effectList = nullptr;
+    QMap<QString, QFileInfo> m_filterMap;
+    QString m_currentEffectName;
+    QFileInfo m_currentEffectFile;
+    QMap<QString, VXFilterParamGroup *> m_groupMap;
+    // Copies of the module's groups taken for the record; this window's.
+    QMap<QString, VXFilterParamGroup *> m_settingsSnapshot;
+    PresetMap m_presetMap;
+    int m_viewMode = OriginalView;
+
+    VxPreviewView *m_view = nullptr;
+    QFrame *m_parameterFrame = nullptr;
+    QFrame *m_effectPanelFrame = nullptr;
+    QVBoxLayout *m_parameterLayout = nullptr;
+    QLabel *m_effectLabel = nullptr;
+    QLabel *m_imageLabel = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    QPushButton *m_originalButton = nullptr;
+    QPushButton *m_processedButton = nullptr;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QProgressBar *m_progressBar = nullptr;
     QProgressDialog *m_progressDialog = nullptr;
+    QTimer *m_resizeTimer = nullptr;
 };

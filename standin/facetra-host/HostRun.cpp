@@ -44,11 +44,10 @@ bool HostRun::readFile(const std::string &path, std::string &bytes, std::string 
     return true;
 }
 
-bool HostRun::loadParams(void *record, std::string &error) const
+bool HostRun::loadParams(piParam &params, std::string &error) const
 {
     if (m_options.m_paramsFile.empty()) {
-        const piParam defaults = piParamDefaults();
-        std::memcpy(record, &defaults, sizeof defaults);
+        params = piParamDefaults();
         return true;
     }
     std::string bytes;
@@ -59,7 +58,7 @@ bool HostRun::loadParams(void *record, std::string &error) const
             + std::to_string(sizeof(piParam));
         return false;
     }
-    std::memcpy(record, bytes.data(), bytes.size());
+    std::memcpy(&params, bytes.data(), bytes.size());
     return true;
 }
 
@@ -124,7 +123,9 @@ int HostRun::exec()
         return 2;
     }
     std::string preset;
-    if (!m_options.m_presetFile.empty() && !readFile(m_options.m_presetFile, preset, error)) {
+    piParam params;
+    if ((!m_options.m_presetFile.empty() && !readFile(m_options.m_presetFile, preset, error))
+        || !loadParams(params, error)) {
         std::cerr << "facetra-host: " << error << "\n";
         return 2;
     }
@@ -151,11 +152,7 @@ int HostRun::exec()
     param->lock();
     IPCParams2 &record = *param->data();
     std::memset(&record, 0, sizeof record);
-    if (!loadParams(&record.params, error)) {
-        param->unlock();
-        std::cerr << "facetra-host: " << error << "\n";
-        return 2;
-    }
+    record.params = params;
     record.showWindow = m_options.m_show ? 1 : 0;
     record.status = IPC_STATUS_ERROR;
     ipcSetMessage(record, kNoAnswer);

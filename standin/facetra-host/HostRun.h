@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/piParam.h"
 #include "standin/facetra-host/HostOptions.h"
 
 #include <string>
@@ -15,7 +16,8 @@ public:
     int exec();
 
 private:
-    bool loadParams(void *record, std::string &error) const;
+    // The defaults, or the raw record named on the command line.
+    bool loadParams(piParam &params, std::string &error) const;
     static bool readFile(const std::string &path, std::string &bytes, std::string &error);
     static std::string programPath();
     // Starts the program and waits for it; answers its wait status, or -1.

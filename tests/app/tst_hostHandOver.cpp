@@ -69,6 +69,8 @@ void TestHostHandOver::initTestCase()
     qputenv("USER", m_user);
     VxStartup::initResources();
     VxStartup::setIdentity(*qApp);
+    // The real plug-in and the product's scripts of the build.
+    VxMainWindow::setFolders(QStringLiteral(FACETRA_BUILD_DIR "/bin"), QStringLiteral(FACETRA_BUILD_DIR "/Resources"));
 }
 
 void TestHostHandOver::cleanupTestCase()
@@ -200,9 +202,16 @@ void TestHostHandOver::appliesWithoutWindow()
 
     QCOMPARE(runHandOver(), 0);
     QCOMPARE(int(host->record().status), 0);
-    QCOMPARE(std::memcmp(&host->record().params, &sent, sizeof sent), 0);
-    // Until an effect is chosen the picture comes back as it was given.
-    QVERIFY(std::equal(before.begin(), before.end(), host->planes[1]->data()));
+    // The record comes back as the module ran it, rebuilt from zero.
+    const piParam &back = host->record().params;
+    QCOMPARE(back.mode, sent.mode);
+    QCOMPARE(back.useFacetra, sent.useFacetra);
+    QCOMPARE(back.brightness, sent.brightness);
+    QCOMPARE(back.edgeType, sent.edgeType);
+    QCOMPARE(QByteArray(back.center), QByteArray(sent.center));
+    QCOMPARE(back.padding0, 0);
+    // The picture comes back processed.
+    QVERIFY(!std::equal(before.begin(), before.end(), host->planes[1]->data()));
     QVERIFY(!host->param->header()->lockState);
     QVERIFY(!host->planes[0]->header()->lockState);
     // Closing deleted every segment, the host's mappings stay usable.

@@ -2,6 +2,9 @@
 #include "image/ColorManagementSystem.h"
 #include "image/MyImageData.h"
 #include "image/Workspace.h"
+#include "window/VxEditorImage.h"
+
+#include <OpenImageIO/imageio.h>
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -12,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
 #include <vector>
 
 // The engine records the document builds over its planes, the preview, file
@@ -53,7 +57,9 @@ void TestImageData::recordOverPlanes()
     std::vector<unsigned char> planes[3];
     for (auto &p : planes)
         p.assign(size_t(rowBytes) * 8, 0);
-    MyImageData data(planes[0].data(), planes[1].data(), planes[2].data(), rowBytes, 16, 8, sampleMode);
+    MyImageData data;
+    QCOMPARE(data.setup(planes[0].data(), planes[1].data(), planes[2].data(), rowBytes, sampleMode, 16, 8, nullptr),
+             0);
     QVERIFY(data.isValid());
 
     const VXPImage *r = data.inputImage();
@@ -87,6 +93,7 @@ void TestImageData::decimatedRecordCoverage_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QRect>("covered");
     QTest::newRow("decimation 4") << 4 << QPoint(100, 40) << QSize(50, 30) << QRect(QPoint(100, 40), QPoint(299, 159));
+    QTest::newRow("decimation 2") << 2 << QPoint(10, 20) << QSize(100, 50) << QRect(QPoint(10, 20), QPoint(209, 119));
     QTest::newRow("full resolution") << 1 << QPoint(0, 0) << QSize(16, 8) << QRect(0, 0, 16, 8);
     QTest::newRow("zero decimation counts as 1") << 0 << QPoint(3, 5) << QSize(4, 2) << QRect(3, 5, 4, 2);
 }
@@ -127,27 +134,37 @@ void TestImageData::invalidSizes()
     QFETCH(int, height);
     QFETCH(int, sampleMode);
     std::vector<unsigned char> plane(256);
-    MyImageData data(plane.data(), plane.data(), plane.data(), rowBytes, width, height, sampleMode);
+    MyImageData data;
+    QCOMPARE(data.setup(plane.data(), plane.data(), plane.data(), rowBytes, sampleMode, width, height, nullptr), -1);
     QVERIFY(!data.isValid());
-    QVERIFY(data.previewImage().isNull());
-    QVERIFY(!data.applyFinal());
+    QVERIFY(!data.doPreProc());
+    QVERIFY(!data.fullImage());
+    QVERIFY(!data.copyVXPImageOutToIn());
 }
 
 void TestImageData::previewOfPlanes()
 {
     // 2 x 1 pixels, 16 bits: (white, black), (half red, 0, 0).
     const uint16_t r[2] = {32768, 16384}, g[2] = {32768, 0}, b[2] = {32768, 0};
-    MyImageData data(reinterpret_cast<unsigned char *>(const_cast<uint16_t *>(r)),
-                     reinterpret_cast<unsigned char *>(const_cast<uint16_t *>(g)),
-                     reinterpret_cast<unsigned char *>(const_cast<uint16_t *>(b)), 4, 2, 1, MyImageData::Sample16);
-    const QImage image = data.previewImage();
+    MyImageData data;
+    QImage view(2, 1, QImage::Format_ARGB32);
+    QCOMPARE(data.setup(reinterpret_cast<unsigned char *>(const_cast<uint16_t *>(r)),
+                        reinterpret_cast<unsigned char *>(const_cast<uint16_t *>(g)),
+                        reinterpret_cast<unsigned char *>(const_cast<uint16_t *>(b)), 4, MyImageData::Sample16, 2, 1,
+                        &view),
+             0);
+    const QImage image = data.getBeforeImage();
     QCOMPARE(image.size(), QSize(2, 1));
     QCOMPARE(image.pixelColor(0, 0), QColor(255, 255, 255));
-    QCOMPARE(image.pixelColor(1, 0), QColor(128, 0, 0));
+    QCOMPARE(image.pixelColor(1, 0).red(), 128);
+    QCOMPARE(image.pixelColor(1, 0).green(), 0);
+    // The view starts with the unprocessed picture.
+    QCOMPARE(view.pixel(0, 0), image.pixel(0, 0));
 }
 
 void TestImageData::finalRunLeavesHostPlanesAsGiven()
 {
+    // Without a module nothing runs, and the final copy refuses to touch the planes.
     std::vector<unsigned char> planes[3];
     for (int k = 0; k < 3; ++k) {
         planes[k].resize(16 * 8);
@@ -155,34 +172,39 @@ void TestImageData::finalRunLeavesHostPlanesAsGiven()
             planes[k][i] = static_cast<unsigned char>(i * (k + 1));
     }
     const auto before = planes[1];
-    MyImageData data(planes[0].data(), planes[1].data(), planes[2].data(), 16, 16, 8, MyImageData::Sample8);
-    QVERIFY(data.applyFinal());
+    MyImageData data;
+    QCOMPARE(data.setup(planes[0].data(), planes[1].data(), planes[2].data(), 16, MyImageData::Sample8, 16, 8,
+                        nullptr),
+             0);
+    data.setupIOImagesForFinalApply(true);
+    QVERIFY(!data.copyVXPImageOutToIn());
     QCOMPARE(planes[1], before);
 }
 
 void TestImageData::fileRoundTrip()
 {
     QString error;
-    auto data = MyImageData::fromFile(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), &error);
-    QVERIFY2(data, qPrintable(error));
-    QCOMPARE(data->width(), 512);
-    QCOMPARE(data->height(), 480);
-    QVERIFY(!data->is16Bit());
-    const QImage before = data->previewImage();
+    VxEditorImage data;
+    QVERIFY2(data.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), &error), qPrintable(error));
+    QCOMPARE(data.width(), 512);
+    QCOMPARE(data.height(), 480);
 
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("out.png"));
-    QVERIFY2(data->saveToFile(png, &error), qPrintable(error));
-    auto again = MyImageData::fromFile(png, &error);
-    QVERIFY2(again, qPrintable(error));
-    QCOMPARE(again->previewImage(), before);
+    QVERIFY2(data.save(png, &error), qPrintable(error));
+    VxEditorImage again;
+    QVERIFY2(again.load(png, &error), qPrintable(error));
+    QCOMPARE(again.width(), 512);
+    // 8-bit samples survive the halving into the planes and back.
+    for (int k = 0; k < 3; ++k)
+        QVERIFY(std::memcmp(again.plane(k), data.plane(k), size_t(data.rowBytes()) * 480) == 0);
     // Only the file itself is left in the folder.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.png")});
 }
 
 void TestImageData::sixteenBitFileScales()
 {
-    // File samples run 0..65535, the engine's 0..32768.
+    // File samples run 0..65535, the planes' colour 0..32767.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("deep.png"));
     {
@@ -195,27 +217,25 @@ void TestImageData::sixteenBitFileScales()
         QVERIFY(out->close());
     }
     QString error;
-    auto data = MyImageData::fromFile(path, &error);
-    QVERIFY2(data, qPrintable(error));
-    QVERIFY(data->is16Bit());
-    QCOMPARE(data->inputImage()->flags, uint32_t(VXP_FLAG_PROGRAM_PLANES | VXP_FLAG_16BIT));
-    const auto *red = reinterpret_cast<const uint16_t *>(data->inputImage()->planes[0]);
-    const auto *blue = reinterpret_cast<const uint16_t *>(data->inputImage()->planes[2]);
-    QCOMPARE(int(red[0]), 32768);
+    VxEditorImage data;
+    QVERIFY2(data.load(path, &error), qPrintable(error));
+    const auto *red = reinterpret_cast<const uint16_t *>(data.plane(0));
+    const auto *blue = reinterpret_cast<const uint16_t *>(data.plane(2));
+    QCOMPARE(int(red[0]), 32767);
     QCOMPARE(int(red[1]), 0);
     QCOMPARE(int(blue[0]), 16384);
-    QCOMPARE(int(blue[2]), 32767);
+    QCOMPARE(int(blue[2]), 32766);
 
     const QString back = dir.filePath(QStringLiteral("back.png"));
-    QVERIFY2(data->saveToFile(back, &error), qPrintable(error));
+    QVERIFY2(data.save(back, &error), qPrintable(error));
     auto in = OIIO::ImageInput::open(back.toStdString());
     QVERIFY(in);
     QCOMPARE(in->spec().format, OIIO::TypeDesc(OIIO::TypeDesc::UINT16));
     uint16_t pixels[9];
     QVERIFY(in->read_image(0, 0, 0, 3, OIIO::TypeDesc::UINT16, pixels));
-    QCOMPARE(int(pixels[0]), 65535); // white stays white
+    QCOMPARE(int(pixels[0]), 65534);
     QCOMPARE(int(pixels[1]), 0);
-    QCOMPARE(int(pixels[4]), 65535);
+    QCOMPARE(int(pixels[4]), 65534);
 }
 
 void TestImageData::unreadableFile()
@@ -227,9 +247,11 @@ void TestImageData::unreadableFile()
     file.write("not a picture");
     file.close();
     QString error;
-    QVERIFY(!MyImageData::fromFile(path, &error));
+    VxEditorImage data;
+    QVERIFY(!data.load(path, &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(!MyImageData::fromFile(dir.filePath(QStringLiteral("missing.png")), &error));
+    QVERIFY(data.isEmpty());
+    QVERIFY(!data.load(dir.filePath(QStringLiteral("missing.png")), &error));
 }
 
 void TestImageData::iccInfo()

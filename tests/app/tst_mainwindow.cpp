@@ -1,5 +1,7 @@
 #include "app/VxStartup.h"
+#include "app/VxWindowDelegate.h"
 #include "image/MyImageData.h"
+#include "window/VxEditorImage.h"
 #include "window/VxMainWindow.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstring>
 #include <vector>
 
 // The window's run modes: refusal of a stand-alone start, the external
@@ -54,6 +57,8 @@ void TestMainWindow::initTestCase()
 {
     VxStartup::initResources();
     VxStartup::setIdentity(*qApp);
+    // The real plug-in and the product's scripts of the build.
+    VxMainWindow::setFolders(QStringLiteral(FACETRA_BUILD_DIR "/bin"), QStringLiteral(FACETRA_BUILD_DIR "/Resources"));
     for (auto &p : m_planes)
         p.assign(64 * 64, 100);
 }
@@ -122,8 +127,9 @@ void TestMainWindow::externalEditorOkWritesFileBack()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("photo.png"));
     QString error;
-    auto original = MyImageData::fromFile(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), &error);
-    QVERIFY2(original && original->saveToFile(path, &error), qPrintable(error));
+    VxEditorImage original;
+    QVERIFY2(original.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), &error), qPrintable(error));
+    QVERIFY2(original.save(path, &error), qPrintable(error));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     const QDateTime written = QFileInfo(path).lastModified();
     QTest::qWait(20);
@@ -137,9 +143,13 @@ void TestMainWindow::externalEditorOkWritesFileBack()
     window.okClicked();
     QCOMPARE(closed.count(), 1);
     QVERIFY(QFileInfo(path).lastModified() > written);
-    auto again = MyImageData::fromFile(path, &error);
-    QVERIFY2(again, qPrintable(error));
-    QCOMPARE(again->previewImage(), original->previewImage());
+    // The file keeps its permissions and now holds the processed picture.
+    QCOMPARE(QFile::permissions(path) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther),
+             QFile::ReadOwner | QFile::WriteOwner);
+    VxEditorImage again;
+    QVERIFY2(again.load(path, &error), qPrintable(error));
+    QCOMPARE(again.width(), original.width());
+    QVERIFY(std::memcmp(again.plane(0), original.plane(0), size_t(original.rowBytes()) * original.height()) != 0);
     // Closes a second after the file was written.
     QVERIFY(window.isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
@@ -207,7 +217,8 @@ void TestMainWindow::openImageFailureAsksAndGivesUp()
     answerNextBox(QMessageBox::No);
     QVERIFY(!window.openImage(QStringLiteral(FACETRA_TEST_DATA "/no-such-picture.jpg")));
     QCOMPARE(m_box.icon, QMessageBox::Warning);
-    QVERIFY(m_box.text.contains(QStringLiteral("no-such-picture.jpg")));
+    QCOMPARE(m_box.text, QStringLiteral("This image failed to load due to unsupported format.\n"
+                                        "Do you want to try another image?"));
     QVERIFY(!window.imageData());
 }
 
@@ -269,7 +280,12 @@ void TestMainWindow::readPreset()
     QCOMPARE(flat, expected);
     window->setDefaultParams();
     QVERIFY(window->isNoWindow());
-    QCOMPARE(std::memcmp(&before, &window->currentParams(), sizeof before), 0);
+    // The product profile maps the preset into the record; unnamed fields keep the host's values.
+    piParam record = before;
+    VxWindowDelegate::Inst()->setParamsFromPreset(map, &record);
+    QCOMPARE(std::memcmp(&record, &window->currentParams(), sizeof record), 0);
+    if (record.facetraSize != before.facetraSize)
+        QCOMPARE(window->currentParams().facetraSize, 0.25);
 }
 
 void TestMainWindow::progressBarFollowsRun()

@@ -8,7 +8,13 @@ namespace {
 
 // The negative of an image: the second input of the blending steps. A
 // spoilt record (the error tests) is passed on as it is.
-std::unique_ptr<TestImage> makeNegative(const VXPImage &in);
+std::unique_ptr<TestImage> makeNegative(const VXPImage &in)
+{
+    cv::Mat values = cv::Scalar::all(1.0) - valuesOf(in);
+    auto image = std::make_unique<TestImage>(values, (in.flags & VXP_FLAG_16BIT) != 0);
+    image->place(in.originX, in.originY, in.decimation, in.fullWidth, in.fullHeight);
+    return image;
+}
 
 struct Negative {
     std::unique_ptr<TestImage> image;
@@ -29,14 +35,6 @@ Negative negativeOf(VXPImage *in)
     Negative negative{makeNegative(*in), nullptr};
     negative.record = negative.image->record();
     return negative;
-}
-
-std::unique_ptr<TestImage> makeNegative(const VXPImage &in)
-{
-    cv::Mat values = cv::Scalar::all(1.0) - valuesOf(in);
-    auto image = std::make_unique<TestImage>(values, (in.flags & VXP_FLAG_16BIT) != 0);
-    image->place(in.originX, in.originY, in.decimation, in.fullWidth, in.fullHeight);
-    return image;
 }
 
 VXAdjustParams adjustRecord()

@@ -21,6 +21,5 @@ struct StepCase {
 
 const std::vector<StepCase> &allSteps();
 
-
 // GoogleTest prints a case by its name.
 inline void PrintTo(const StepCase &step, std::ostream *os) { *os << step.name; }

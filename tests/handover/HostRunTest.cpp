@@ -209,6 +209,19 @@ INSTANTIATE_TEST_SUITE_P(Host, HostResultTest,
                       PictureCase{ "16 bits with a profile", true, true, false },
                       PictureCase{ "started with -Glimmora", false, true, true }));
 
+// An exchanged preset is applied without a window, even when the host asks
+// for one; the preset's text reaches the program through its own segment.
+TEST_F(HostRunTest, exchangedPresetRunsWithoutAWindow)
+{
+    std::ofstream(path("preset.xml")) << "<?xml version=\"1.0\"?>\n<preset name=\"Host preset\"></preset>\n";
+    const HostResult result = runHost({ writePicture("in.png", false, false), "-o", path("out.png"), "--show",
+                                        "--preset", path("preset.xml") });
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.programExit, 0) << result.output;
+    EXPECT_TRUE(fs::exists(path("out.png"))) << result.output;
+    expectNoSegmentFilesLeft();
+}
+
 struct FailureCase {
     const char *what;
     std::vector<std::string> args;
@@ -231,7 +244,8 @@ TEST_P(HostFailureTest, endsWithStatusTwoAndAClearMessage)
     EXPECT_EQ(result.programExit, 255) << "exit code -1: " << result.output;
     EXPECT_EQ(result.exitCode, 1) << result.output;
     if (c.box) {
-        EXPECT_NE(result.output.find(std::string("modal box: ") + c.box), std::string::npos) << result.output;
+        // Whoever closes the box (the program itself or the preloaded closer) prints its text.
+        EXPECT_NE(result.output.find(c.box), std::string::npos) << result.output;
     }
     EXPECT_FALSE(fs::exists(path("out.png"))) << "no result from a failed hand-over";
     expectNoSegmentFilesLeft();

@@ -81,18 +81,14 @@ TEST_F(SegmentTest, openTakesTheCountFromTheHeaderAndSharesTheBytes)
     EXPECT_TRUE(program.memVerify());
 }
 
-TEST_F(SegmentTest, openingAMissingSegmentThrowsAndTraces)
+// The file-trace line of this failure is not checked here: the trace file is
+// one fixed path that the trace's own tests create and delete in parallel.
+TEST_F(SegmentTest, openingAMissingSegmentThrows)
 {
-    const char *old = std::getenv("VXTRACE");
-    ::setenv("VXTRACE", "", 1);
     EXPECT_EQ(openCode(kName), CVXIPC_SHM_OPEN_NOT_READY);
-    if (old)
-        ::setenv("VXTRACE", old, 1);
-    else
-        ::unsetenv("VXTRACE");
-    const std::string trace = readAll(vxTraceFilePath());
-    EXPECT_NE(trace.find("VA-OpenSharedMem(), exception CVXIPC_SHM_OPEN_NOT_READY - cannot open " + infoPath()),
-              std::string::npos);
+    CVXIPC<unsigned char> host(kName, 10);
+    ASSERT_EQ(::unlink(infoPath().c_str()), 0);
+    EXPECT_EQ(openCode(kName), CVXIPC_SHM_OPEN_NOT_READY) << "a data file without its header";
 }
 
 TEST_F(SegmentTest, openingCreatesTheFoldersAndLeavesOtherEntries)

@@ -125,6 +125,50 @@ double PlanePicture::flatShare() const
     return double(flat) / double(pairs);
 }
 
+QImage PlanePicture::toImage() const
+{
+    QImage image(width(), height(), QImage::Format_RGB888);
+    for (int y = 0; y < height(); ++y) {
+        uchar *line = image.scanLine(y);
+        for (int x = 0; x < width(); ++x)
+            for (int p = 0; p < 3; ++p)
+                line[3 * x + p] = at(p, x, y);
+    }
+    return image;
+}
+
+double PlanePicture::meanIn(int x0, int y0, int x1, int y1) const
+{
+    double sum = 0;
+    for (int p = 0; p < 3; ++p)
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                sum += at(p, x, y);
+    return sum / (3.0 * double(x1 - x0) * double(y1 - y0));
+}
+
+PaintedMask::PaintedMask(int width, int height) : m_plane(size_t(width) * size_t(height), 0)
+{
+    m_record.format = VXP_FORMAT_MASK;
+    m_record.planeCount = 1;
+    m_record.planes[0] = m_plane.data();
+    m_record.rowBytes = width;
+    m_record.width = width;
+    m_record.height = height;
+    m_record.source = &m_record;
+    m_record.decimation = 1;
+    m_record.fullWidth = width;
+    m_record.fullHeight = height;
+    m_record.flags = VXP_FLAG_PROGRAM_PLANES;
+}
+
+void PaintedMask::paint(int x0, int y0, int x1, int y1, uint8_t value)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            m_plane[size_t(y * m_record.width + x)] = value;
+}
+
 QImage testPhotograph()
 {
     return QImage(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"));

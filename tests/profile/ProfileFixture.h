@@ -64,10 +64,27 @@ public:
     double shareLighterThan(int level) const;
     // Share of pixels that equal their right neighbour in all three planes.
     double flatShare() const;
+    QImage toImage() const;
+    // Mean of all samples inside the rectangle [x0, x1) x [y0, y1).
+    double meanIn(int x0, int y0, int x1, int y1) const;
 
 private:
     void bind(int width, int height);
     std::array<std::vector<uint8_t>, 3> m_planes;
+    VXPImage m_record{};
+};
+
+// A painted 8-bit mask as the main window hands it over: one plane, 0 unpainted.
+class PaintedMask {
+public:
+    PaintedMask(int width, int height);
+    PaintedMask(const PaintedMask &) = delete;
+    PaintedMask &operator=(const PaintedMask &) = delete;
+    void paint(int x0, int y0, int x1, int y1, uint8_t value);
+    VXPImage *record() { return &m_record; }
+
+private:
+    std::vector<uint8_t> m_plane;
     VXPImage m_record{};
 };
 

@@ -4,6 +4,7 @@
 #include "app/VxWindowDelegate.h"
 #include "app/piParam.h"
 #include "engine/VXEffect.h"
+#include "engine/VXFilterLoader.h"
 #include "engine/VXFilterParamCategory.h"
 #include "engine/VXFilterParamGroup.h"
 
@@ -75,6 +76,11 @@ private slots:
     void stagesOffGiveInput();
     void eachStageWorksAlone_data();
     void eachStageWorksAlone();
+    void selectiveToolsWorkWherePainted_data();
+    void selectiveToolsWorkWherePainted();
+    void temperatureStageFromItsGroup();
+    void storedRecordsGiveReferencePictures_data();
+    void storedRecordsGiveReferencePictures();
     void edgesModeDrawsLines_data();
     void edgesModeDrawsLines();
 };
@@ -92,6 +98,13 @@ void EffectScriptsTest::everyScriptRegisters()
         QCOMPARE(values.at(i), i);
     QCOMPARE(priorities.value(kMain), 0);
     QVERIFY2(fixture.boxes.texts.isEmpty(), qPrintable(fixture.boxes.texts.join('\n')));
+
+    // Installed scripts are stored scrambled and read back with the program's routine.
+    QFile installed(fixture.script(kMain).absoluteFilePath());
+    QVERIFY(installed.open(QIODevice::ReadOnly));
+    const QString stored = QString::fromUtf8(installed.readAll());
+    QVERIFY(!stored.contains(QLatin1String("setupFilter")));
+    QVERIFY(VXFilterLoader::encryptDecrypt(stored).contains(QLatin1String("function setupFilter()")));
 }
 
 void EffectScriptsTest::everyScriptSetsUp_data()
@@ -319,6 +332,144 @@ void EffectScriptsTest::eachStageWorksAlone()
     QVERIFY(main.effectsUsed().contains(effect));
     const double difference = main.out.meanDifference(main.in);
     QVERIFY2(difference > 2.0, qPrintable(QString::number(difference)));
+}
+
+void EffectScriptsTest::selectiveToolsWorkWherePainted_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QStringList>("used");
+    QTest::newRow("dodge") << 1 << "Dodge" << 1 << QStringList({"f4seldodge", "f4seldodgeadj"});
+    QTest::newRow("burn") << 2 << "Burn" << -1 << QStringList({"f4selburn", "f4selburnadj"});
+    QTest::newRow("detail") << 4 << "Details" << 0 << QStringList({"f4seldetail", "f4seldetailadj"});
+    QTest::newRow("smooth") << 5 << "Smooth" << 0 << QStringList({"f4selsmooth", "f4selsmoothadj"});
+}
+
+// A tool changes the picture only where its own mask is painted.
+void EffectScriptsTest::selectiveToolsWorkWherePainted()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, tool);
+    QFETCH(int, direction);
+    const QString name = QStringLiteral("Selective Adjustments");
+    ProfileModule fixture;
+    QCOMPARE(fixture.setup(name), 1);
+    fixture.module().effect()->storeSpecialValue(tool, 0.6f);
+    PlanePicture in(testPhotograph());
+    PlanePicture out(in.width(), in.height());
+    const int half = in.width() / 2;
+    // Slot 0 is the default mask; a slot gets a mask once its tool is chosen.
+    PaintedMask defaultMask(in.width(), in.height());
+    PaintedMask painted(in.width(), in.height());
+    painted.paint(0, 0, half, in.height(), 255);
+    QVector<VXPImage *> records(7, nullptr);
+    records[0] = defaultMask.record();
+    records[slot] = painted.record();
+
+    fixture.module().setupImageIO({in.record()}, records, {out.record()}, VXROI{1, 0, 0, in.width(), in.height()});
+    QCOMPARE(fixture.module().doFilter(fixture.script(name)), 1);
+    QVERIFY2(fixture.boxes.texts.isEmpty(), qPrintable(fixture.boxes.texts.join('\n')));
+    QTEST(sorted(fixture.module().effect()->plugins().keys()), "used");
+
+    const double before = in.meanIn(0, 0, half, in.height());
+    const double after = out.meanIn(0, 0, half, in.height());
+    if (direction > 0)
+        QVERIFY2(after > before + 5, qPrintable(QStringLiteral("%1 %2").arg(before).arg(after)));
+    else if (direction < 0)
+        QVERIFY2(after < before - 5, qPrintable(QStringLiteral("%1 %2").arg(before).arg(after)));
+    double changed = 0;
+    for (int p = 0; p < 3; ++p)
+        for (int y = 0; y < in.height(); ++y)
+            for (int x = 0; x < half; ++x)
+                changed += std::abs(int(out.at(p, x, y)) - int(in.at(p, x, y)));
+    QVERIFY(changed / (3.0 * half * in.height()) > 0.5);
+    // The other half is the photograph.
+    int differing = 0;
+    for (int p = 0; p < 3; ++p)
+        for (int y = 0; y < in.height(); ++y)
+            for (int x = half; x < in.width(); ++x)
+                differing += out.at(p, x, y) != in.at(p, x, y);
+    QCOMPARE(differing, 0);
+}
+
+void EffectScriptsTest::storedRecordsGiveReferencePictures_data()
+{
+    QTest::addColumn<piParam>("record");
+    QTest::addColumn<QString>("reference");
+    QTest::newRow("default record") << piParamDefaults() << "profile-facetra-default.png";
+    piParam lines = piParamDefaults();
+    lines.mode = 2;
+    lines.inverseColor = 1;
+    lines.edgeType = 2;
+    QTest::newRow("inverted colour lines") << lines << "profile-facetra-lines.png";
+    piParam all = piParamDefaults();
+    all.colorspace = 1;
+    all.facetraSize = 0.5;
+    all.detailsStrength = 0.5;
+    all.edgeType = 5;
+    all.useVignette = 1;
+    all.vignetteStrength = -0.5;
+    all.useQuadTone = 1;
+    all.toneStrength = 0.5;
+    all.useTransparency = 1;
+    all.overallTransparency = 0.25;
+    QTest::newRow("every stage") << all << "profile-facetra-every-stage.png";
+}
+
+// A stored record gives the picture it gave before, so a change in the
+// scripts, the profile, the module or the plug-in shows. Rewrite the
+// references on purpose by running with FACETRA_REGENERATE_GOLDEN=1.
+void EffectScriptsTest::storedRecordsGiveReferencePictures()
+{
+    QFETCH(piParam, record);
+    QFETCH(QString, reference);
+    MainRun main(record);
+    QCOMPARE(main.status, 1);
+    const QImage result = main.out.toImage();
+    const QString path = QStringLiteral(FACETRA_TEST_DATA "/") + reference;
+    if (qEnvironmentVariableIntValue("FACETRA_REGENERATE_GOLDEN") == 1) {
+        QVERIFY(result.save(path));
+        QSKIP("reference rewritten");
+    }
+    const QImage golden = QImage(path).convertToFormat(QImage::Format_RGB888);
+    QVERIFY2(!golden.isNull(), qPrintable(path + QStringLiteral(" missing (run with FACETRA_REGENERATE_GOLDEN=1)")));
+    QCOMPARE(golden.size(), result.size());
+    // Small float differences between machines may move a few region borders.
+    double sum = 0;
+    int far = 0;
+    for (int y = 0; y < result.height(); ++y) {
+        const uchar *a = result.constScanLine(y);
+        const uchar *b = golden.constScanLine(y);
+        for (int x = 0; x < result.width(); ++x) {
+            int grey = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int d = std::abs(int(a[3 * x + c]) - int(b[3 * x + c]));
+                sum += d;
+                grey += d;
+            }
+            far += grey > 3 * 40;
+        }
+    }
+    const double pixels = double(result.width()) * result.height();
+    QVERIFY2(sum / (3 * pixels) < 2.0, qPrintable(QString::number(sum / (3 * pixels))));
+    QVERIFY2(far / pixels < 0.02, qPrintable(QString::number(far / pixels)));
+}
+
+// The sixth group is outside the record; the panel switches it on.
+void EffectScriptsTest::temperatureStageFromItsGroup()
+{
+    ProfileModule fixture;
+    QCOMPARE(fixture.setup(kMain), 1);
+    VxWindowDelegate::Inst()->updateFEWithParams(&fixture.module(), allStagesOff());
+    const QString group = QStringLiteral("6Color Temperature");
+    fixture.module().updateParamValue(group, QStringLiteral("Use Color Temperature"), 1.0);
+    fixture.module().updateParamValue(group, QStringLiteral("Temperature"), 0.8);
+    PlanePicture in(testPhotograph());
+    PlanePicture out(in.width(), in.height());
+    QCOMPARE(run(fixture, kMain, in, out), 1);
+    QCOMPARE(sorted(fixture.module().effect()->plugins().keys()), QStringList({"f4temperature"}));
+    QVERIFY(out.meanDifference(in) > 2.0);
 }
 
 void EffectScriptsTest::edgesModeDrawsLines_data()

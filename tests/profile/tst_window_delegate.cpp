@@ -209,8 +209,11 @@ void WindowDelegateTest::defaultRecordShowsInModule()
 {
     ProfileModule fixture;
     QCOMPARE(fixture.setup(QStringLiteral("Facetra")), 1);
-    // Start from values the push has to replace.
+    // Start from values the push has to replace, also outside the record.
     VxWindowDelegate::Inst()->updateFEWithParams(&fixture.module(), changedRecord());
+    fixture.module().updateParamValue(QStringLiteral("6Color Temperature"), QStringLiteral("Temperature"), 0.7);
+    fixture.module().updateParamValue(QStringLiteral("6Color Temperature"), QStringLiteral("Use Color Temperature"), 1.0);
+    QCOMPARE(fixture.param("6Color Temperature", "Temperature")->value, 0.7f);
     VxWindowDelegate::Inst()->updateFEWithParams(&fixture.module(), piParamDefaults());
 
     QCOMPARE(fixture.param("1Facetra Mode", "Mode")->choice, QStringLiteral("Combined"));
@@ -234,8 +237,9 @@ void WindowDelegateTest::defaultRecordShowsInModule()
     QCOMPARE(fixture.param("7Vignette", "Use Vignette")->value, 0.0f);
     QCOMPARE(fixture.param("8Quad Tone", "Use Quad Tone")->value, 0.0f);
     QCOMPARE(fixture.param("9Transparency", "Use Transparency")->value, 0.0f);
-    // The sixth group is not in the record: the push leaves it at its defaults.
+    // The sixth group is not in the record: the push puts it back to its defaults.
     QCOMPARE(fixture.param("6Color Temperature", "Use Color Temperature")->value, 0.0f);
+    QCOMPARE(fixture.param("6Color Temperature", "Temperature")->value, 0.0f);
 }
 
 void WindowDelegateTest::paddingIsIgnored()

@@ -9,7 +9,10 @@
 #include "StepRunner.h"
 #include "ToneCurve.h"
 
+#include <opencv2/imgproc.hpp>
+
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace vx {
@@ -98,20 +101,27 @@ int vxcDetails(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, c
         if (!domainTransform(fineSmooth, cv::Mat(), kFineScale * 2.0f / decimation, kSmoothRange, 2,
                              step.progress(), 0.1, 0.4))
             return int(kStopped);
-        cv::Mat coarseSmooth;
+        // The coarse level is smoothed at half size: a quarter of the work.
+        std::optional<SmoothField> coarseSmooth;
         if (coarse != 0.0f) {
-            coarseSmooth = fineSmooth.clone();
-            if (!domainTransform(coarseSmooth, cv::Mat(), kCoarseScale * 2.0f / decimation, kSmoothRange, 2,
-                                 step.progress(), 0.4, 0.7))
+            cv::Mat reduced;
+            cv::resize(fineSmooth, reduced, cv::Size((y.cols + 1) / 2, (y.rows + 1) / 2), 0, 0, cv::INTER_AREA);
+            if (!domainTransform(reduced, cv::Mat(), kCoarseScale / decimation, kSmoothRange, 2, step.progress(),
+                                 0.4, 0.7))
                 return int(kStopped);
+            coarseSmooth = SmoothField::enlarging(reduced, y.size());
         }
         return step.mapRows([&](RgbRow &row, int r) {
             const float *l = y.ptr<float>(r), *f = fineSmooth.ptr<float>(r);
-            const float *c = coarseSmooth.empty() ? nullptr : coarseSmooth.ptr<float>(r);
+            std::vector<float> coarseRow;
+            if (coarseSmooth) {
+                coarseRow.resize(size_t(row.width));
+                coarseSmooth->readRow(r, coarseRow.data());
+            }
             for (int x = 0; x < row.width; ++x) {
                 float change = fine * (f[x] - l[x]);
-                if (c)
-                    change -= coarse * (f[x] - c[x]);
+                if (coarseSmooth)
+                    change -= coarse * (f[x] - coarseRow[size_t(x)]);
                 for (int ch = 0; ch < 3; ++ch)
                     row.c[ch][x] += change;
             }

@@ -70,12 +70,23 @@ SmoothField::SmoothField(const VXPImage &image, float sigma) : m_width(image.wid
     prepareColumns();
 }
 
+SmoothField::SmoothField(cv::Size full) : m_width(full.width), m_height(full.height) {}
+
+SmoothField SmoothField::enlarging(const cv::Mat &reduced, cv::Size full)
+{
+    SmoothField field(full);
+    field.m_blurred = reduced;
+    field.m_reduced = true;
+    field.prepareColumns();
+    return field;
+}
+
 void SmoothField::reduceAndBlur(const cv::Mat &reduced, float sigma, double factor)
 {
     // Area reduction and bilinear enlargement each blur by about factor^2 / 12.
     const double rest = std::sqrt(std::max(double(sigma) * sigma - factor * factor / 6.0, 0.25 * factor * factor));
     const double smallSigma = rest * reduced.cols / double(m_width);
-    cv::GaussianBlur(reduced, m_blurred, cv::Size(), smallSigma, smallSigma, cv::BORDER_REFLECT);
+    m_blurred = gaussianBlur(reduced, float(smallSigma));
 }
 
 void SmoothField::prepareColumns()

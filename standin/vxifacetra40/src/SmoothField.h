@@ -8,22 +8,24 @@
 
 namespace vx {
 
-// A Gaussian blur that keeps no full-size buffer when sigma is large: the
-// blurred image is held reduced and read back row by row with bilinear
-// interpolation. Small sigmas blur at full size. An infinite sigma gives the
-// mean everywhere.
+// A smooth image held at reduced size and read back row by row at full size
+// with bilinear interpolation, so a large blur needs no full-size buffer.
+// Small sigmas blur at full size. An infinite sigma gives the mean everywhere.
 class SmoothField {
 public:
     // image: CV_32F with any number of channels.
     SmoothField(const cv::Mat &image, float sigma);
     // The three colour planes of a record, as values 0..1.
     SmoothField(const VXPImage &image, float sigma);
+    // An image already smoothed at reduced size, read back at full size.
+    static SmoothField enlarging(const cv::Mat &reduced, cv::Size full);
 
     int channels() const { return m_blurred.channels(); }
     // Row y of the blurred image at full size: width x channels floats.
     void readRow(int y, float *target) const;
 
 private:
+    explicit SmoothField(cv::Size full);
     void reduceAndBlur(const cv::Mat &reduced, float sigma, double toFull);
     void prepareColumns();
 

@@ -227,7 +227,9 @@ int vxAdjustTnv50(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out
                                      step.progress(), 0.1, 0.25))
                     return int(kStopped);
             } else {
-                smooth = gaussianBlur(layers.luma, kNoiseScale / 2.0f / float(decimation));
+                smooth = gaussianBlur(layers.luma, kNoiseScale / 2.0f / float(decimation), &step.progress(), 0.1, 0.25);
+                if (smooth.empty())
+                    return int(kStopped);
             }
             cv::addWeighted(layers.luma, 1.0 - s.suppression, smooth, s.suppression, 0.0, smooth);
             layers.clean = smooth;

@@ -1,0 +1,132 @@
+#include "tests/window/WindowFixture.h"
+
+#include "engine/VXFilterLoader.h"
+
+#include <OpenImageIO/imageio.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdint>
+
+bool HostPlanes::load(const QString &path, bool sixteen)
+{
+    auto input = OIIO::ImageInput::open(path.toStdString());
+    if (!input)
+        return false;
+    const OIIO::ImageSpec spec = input->spec();
+    width = spec.width;
+    height = spec.height;
+    sampleMode = sixteen ? 3 : 1;
+    const int bytes = sixteen ? 2 : 1;
+    rowBytes = width * bytes + 24;
+    std::vector<uint16_t> pixels(size_t(width) * height * 3);
+    if (!input->read_image(0, 0, 0, 3, OIIO::TypeDesc::UINT16, pixels.data()))
+        return false;
+    for (auto &p : planes)
+        p.assign(size_t(rowBytes) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int k = 0; k < 3; ++k) {
+                const uint16_t value = pixels[(size_t(y) * width + x) * 3 + k];
+                unsigned char *row = planes[k].data() + size_t(y) * rowBytes;
+                if (sixteen)
+                    reinterpret_cast<uint16_t *>(row)[x] = uint16_t(std::lround(value * 32768.0 / 65535.0));
+                else
+                    row[x] = uint8_t(value >> 8);
+            }
+    return true;
+}
+
+double HostPlanes::sample(int k, int x, int y) const
+{
+    const unsigned char *row = planes[k].data() + size_t(y) * rowBytes;
+    if (sampleMode == 3)
+        return reinterpret_cast<const uint16_t *>(row)[x] * 255.0 / 32768.0;
+    return row[x];
+}
+
+double HostPlanes::meanDifference(const HostPlanes &other) const
+{
+    double sum = 0;
+    for (int k = 0; k < 3; ++k)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                sum += std::abs(sample(k, x, y) - other.sample(k, x, y));
+    return sum / (3.0 * width * height);
+}
+
+ScriptFolder::ScriptFolder()
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("Filters"));
+}
+
+void ScriptFolder::addScript(const QString &name, const QString &text)
+{
+    QFile file(m_dir.filePath(QStringLiteral("Filters/") + name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(VXFilterLoader::encryptDecrypt(text).toUtf8());
+}
+
+BoxCloser::BoxCloser()
+    : m_timer(new QTimer(this))
+{
+    connect(m_timer, &QTimer::timeout, this, &BoxCloser::closeBox);
+    m_timer->start(10);
+}
+
+void BoxCloser::closeBox()
+{
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!dialog)
+        return;
+    auto *box = qobject_cast<QMessageBox *>(dialog);
+    texts << (box ? box->text() : dialog->windowTitle());
+    dialog->reject();
+}
+
+QString twoStepScript(const QString &name, int priority)
+{
+    return QStringLiteral(
+               "VX.filtername = '%1';\n"
+               "VX.priority = %2;\n"
+               "VX.effectsused = ['f4adjust', 'f4rgb2gray'];\n"
+               "function setupFilter() {\n"
+               "  VX.addUICategory('Test', 'Test');\n"
+               "  VX.addUIGroup('Test', 'Tone', 'Tone', true, true);\n"
+               "  VX.addParameter('Tone', 'Lift', 'slider', 'Brightness');\n"
+               "  VX.setParameter('Tone', 'Lift', -1, 1, 0.4, '%5.2f');\n"
+               "}\n"
+               "function doFilter() {\n"
+               "  VX.prepareEffect('f4adjust');\n"
+               "  VX.setValue('brightness', VX.value('Tone', 'Lift'));\n"
+               "  VX.applyEffect();\n"
+               "  VX.prepareEffect('f4rgb2gray');\n"
+               "  VX.useOutputOf(1);\n"
+               "  VX.applyFinalEffect();\n"
+               "}\n")
+        .arg(name)
+        .arg(priority);
+}
+
+QString failingScript(const QString &doFilterBody)
+{
+    return QStringLiteral("VX.filtername = 'Broken';\n"
+                          "VX.priority = 0;\n"
+                          "function setupFilter() {\n"
+                          "  VX.addUICategory('Test', 'Test');\n"
+                          "  VX.addUIGroup('Test', 'Tone', 'Tone', true, true);\n"
+                          "}\n"
+                          "function doFilter() {\n%1\n}\n")
+        .arg(doFilterBody);
+}
+
+QString buildDir()
+{
+    return QStringLiteral(FACETRA_BUILD_DIR);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <vector>
+
+class QTimer;
+
+// Three colour planes of a photograph in the host's layout: 8 bits, or 16
+// bits with white at 32768; rows padded beyond the width.
+struct HostPlanes {
+    std::vector<unsigned char> planes[3];
+    int width = 0;
+    int height = 0;
+    int rowBytes = 0;
+    int sampleMode = 1;
+
+    bool load(const QString &path, bool sixteen);
+    unsigned char *plane(int k) { return planes[k].data(); }
+    // Sample at (x, y) of plane k as 0..255.
+    double sample(int k, int x, int y) const;
+    // Mean absolute difference to other planes over all samples, as 0..255.
+    double meanDifference(const HostPlanes &other) const;
+};
+
+// A resources folder with its "Filters" folder holding scripts, scrambled as
+// the program installs them.
+class ScriptFolder {
+public:
+    ScriptFolder();
+    void addScript(const QString &name, const QString &text);
+    QString resources() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Closes every modal box as soon as it shows and keeps its text.
+class BoxCloser : public QObject {
+    Q_OBJECT
+public:
+    BoxCloser();
+    QStringList texts;
+
+private:
+    void closeBox();
+    QTimer *m_timer;
+};
+
+// A small two-step script: brightens the picture, then turns it grey.
+QString twoStepScript(const QString &name = QStringLiteral("Two Steps"), int priority = 0);
+// A script whose run fails at its doFilter step (after the declarations).
+QString failingScript(const QString &doFilterBody);
+
+// The folder of the program, its plug-in and the product's scripts.
+QString buildDir();

@@ -1,0 +1,227 @@
+#include "app/VxTrace.h"
+#include "app/piParam.h"
+#include "image/MyImageData.h"
+#include "tests/window/WindowFixture.h"
+#include "window/VxMainWindow.h"
+
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+// The host hand-back of the main window with the real module, plug-in and
+// engine: the run without a window, the window shown, OK, Cancel, failures
+// and the parameter record that goes back.
+class TestWindowHandBack : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void noWindowRunWritesPlanes_data();
+    void noWindowRunWritesPlanes();
+    void productEffectRecordRoundTrip();
+    void failingScriptLeavesPlanesWithoutBlocking_data();
+    void failingScriptLeavesPlanesWithoutBlocking();
+    void shownWindowPreviewsThenApplies();
+    void shownWindowFailureIsReported();
+    void cancelLeavesPlanes();
+    void priorityChoosesTheFirstEffect();
+
+private:
+    std::unique_ptr<VxMainWindow> hostWindow(HostPlanes &planes, const piParam &params, bool noWindow);
+};
+
+void TestWindowHandBack::init()
+{
+    gVxTrace_p = new VxTrace;
+}
+
+void TestWindowHandBack::cleanup()
+{
+    delete gVxTrace_p;
+    gVxTrace_p = nullptr;
+    VxMainWindow::setFolders(QString(), QString());
+}
+
+std::unique_ptr<VxMainWindow> TestWindowHandBack::hostWindow(HostPlanes &planes, const piParam &params,
+                                                             bool noWindow)
+{
+    return std::make_unique<VxMainWindow>(planes.plane(0), planes.plane(1), planes.plane(2), planes.rowBytes,
+                                          planes.width, planes.height, planes.sampleMode, &params, noWindow);
+}
+
+void TestWindowHandBack::noWindowRunWritesPlanes_data()
+{
+    QTest::addColumn<bool>("sixteen");
+    QTest::newRow("8 bits") << false;
+    QTest::newRow("16 bits") << true;
+}
+
+void TestWindowHandBack::noWindowRunWritesPlanes()
+{
+    QFETCH(bool, sixteen);
+    ScriptFolder folder;
+    folder.addScript(QStringLiteral("two.js"), twoStepScript());
+    VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), folder.resources());
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), sixteen));
+    const HostPlanes original = planes;
+
+    auto window = hostWindow(planes, piParamDefaults(), true);
+    QVERIFY(window->doPreProcessing(0));
+    QCOMPARE(window->currentEffectName(), QStringLiteral("Two Steps"));
+    QCOMPARE(planes.meanDifference(original), 0.0); // the preview pass leaves the planes
+    QSignalSpy closed(window.get(), &VxMainWindow::windowClosed);
+    window->okClicked();
+    QCOMPARE(window->errorCode, 0);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!window->isVisible());
+    QVERIFY2(planes.meanDifference(original) > 10.0, qPrintable(QString::number(planes.meanDifference(original))));
+    for (int y = 0; y < planes.height; y += 11)
+        for (int x = 0; x < planes.width; x += 13)
+            QCOMPARE(planes.sample(0, x, y), planes.sample(2, x, y));
+}
+
+void TestWindowHandBack::productEffectRecordRoundTrip()
+{
+    VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), buildDir() + QStringLiteral("/Resources"));
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    const HostPlanes original = planes;
+    piParam params = piParamDefaults();
+    params.brightness = 0.25;
+    params.useVignette = 1;
+    params.edgeType = 4;
+    piParamSetText(params.color2, "RGB(10, 20, 30)");
+
+    auto window = hostWindow(planes, params, true);
+    QVERIFY(window->doPreProcessing(0));
+    QCOMPARE(window->currentEffectName(), QStringLiteral("Facetra"));
+    window->okClicked();
+    QCOMPARE(window->errorCode, 0);
+    QVERIFY2(planes.meanDifference(original) > 10.0, qPrintable(QString::number(planes.meanDifference(original))));
+
+    const piParam &back = window->currentParams();
+    QCOMPARE(back.brightness, 0.25);
+    QCOMPARE(back.useVignette, 1);
+    QCOMPARE(back.edgeType, 4);
+    QCOMPARE(back.mode, params.mode);
+    QCOMPARE(back.useFacetra, params.useFacetra);
+    QCOMPARE(QString::fromLatin1(back.color2), QStringLiteral("RGB(10, 20, 30)"));
+    QCOMPARE(QString::fromLatin1(back.center), QString::fromLatin1(params.center));
+    QVERIFY(std::abs(back.vignetteSize - params.vignetteSize) < 1e-6);
+    // The record is rebuilt from zero: padding stays zero.
+    QCOMPARE(back.padding0, 0);
+    QCOMPARE(back.padding3, 0);
+}
+
+void TestWindowHandBack::failingScriptLeavesPlanesWithoutBlocking_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::newRow("effect no plug-in serves") << QStringLiteral("VX.prepareEffect('f4nothing'); VX.applyFinalEffect();");
+    QTest::newRow("script error") << QStringLiteral("throw 'broken';");
+    // The run succeeds but leaves no result: nothing may reach the planes.
+    QTest::newRow("no final step") << QStringLiteral("VX.prepareEffect('f4adjust'); VX.applyEffect();");
+}
+
+void TestWindowHandBack::failingScriptLeavesPlanesWithoutBlocking()
+{
+    QFETCH(QString, body);
+    ScriptFolder folder;
+    folder.addScript(QStringLiteral("broken.js"), failingScript(body));
+    VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), folder.resources());
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    const HostPlanes original = planes;
+    // Only a stand-by: the window must close its own boxes in this run.
+    std::unique_ptr<BoxCloser> standBy;
+    QTimer::singleShot(5000, this, [&standBy] { standBy = std::make_unique<BoxCloser>(); });
+
+    auto window = hostWindow(planes, piParamDefaults(), true);
+    QVERIFY(window->doPreProcessing(0));
+    window->okClicked();
+    QCOMPARE(window->errorCode, -1);
+    QCOMPARE(planes.meanDifference(original), 0.0);
+    QVERIFY(!standBy || standBy->texts.isEmpty());
+    QVERIFY(gVxTrace_p->contents().contains("2008"));
+}
+
+void TestWindowHandBack::shownWindowPreviewsThenApplies()
+{
+    ScriptFolder folder;
+    folder.addScript(QStringLiteral("two.js"), twoStepScript());
+    VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), folder.resources());
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), true));
+    const HostPlanes original = planes;
+
+    auto window = hostWindow(planes, piParamDefaults(), false);
+    window->show();
+    QVERIFY(window->doPreProcessing(1));
+    QVERIFY(window->isReady());
+    QCOMPARE(window->viewMode(), int(VxMainWindow::ProcessedView));
+    const QImage *preview = window->imageData()->processedImage();
+    QVERIFY(preview);
+    const QRgb centre = window->getViewImagePtr()->pixel(planes.width / 2, planes.height / 2);
+    QCOMPARE(qRed(centre), qBlue(centre));
+    QCOMPARE(planes.meanDifference(original), 0.0);
+
+    window->okClicked();
+    QCOMPARE(window->errorCode, 0);
+    QVERIFY(!window->isVisible());
+    QVERIFY(planes.meanDifference(original) > 10.0);
+}
+
+void TestWindowHandBack::shownWindowFailureIsReported()
+{
+    ScriptFolder folder;
+    folder.addScript(QStringLiteral("broken.js"), failingScript(QStringLiteral("VX.prepareEffect('f4nothing');"
+                                                                              "VX.applyFinalEffect();")));
+    VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), folder.resources());
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    const HostPlanes original = planes;
+    BoxCloser boxes;
+    auto window = hostWindow(planes, piParamDefaults(), false);
+    window->show();
+    QVERIFY(window->doPreProcessing(1));
+    boxes.texts.clear();
+    window->okClicked();
+    QCOMPARE(window->errorCode, -1);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(planes.meanDifference(original), 0.0);
+    QVERIFY2(boxes.texts.join(QLatin1Char('|')).contains(QStringLiteral("2008")), qPrintable(boxes.texts.join('|')));
+}
+
+void TestWindowHandBack::cancelLeavesPlanes()
+{
+    ScriptFolder folder;
+    folder.addScript(QStringLiteral("two.js"), twoStepScript());
+    VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), folder.resources());
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    const HostPlanes original = planes;
+    auto window = hostWindow(planes, piParamDefaults(), false);
+    window->show();
+    QVERIFY(window->doPreProcessing(1));
+    window->cancelClicked();
+    QCOMPARE(window->errorCode, 1);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(planes.meanDifference(original), 0.0);
+}
+
+void TestWindowHandBack::priorityChoosesTheFirstEffect()
+{
+    ScriptFolder folder;
+    folder.addScript(QStringLiteral("a.js"), twoStepScript(QStringLiteral("Alpha"), 1));
+    folder.addScript(QStringLiteral("b.js"), twoStepScript(QStringLiteral("Beta"), 0));
+    VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), folder.resources());
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    auto window = hostWindow(planes, piParamDefaults(), true);
+    QVERIFY(window->doPreProcessing(0));
+    QCOMPARE(window->currentEffectName(), QStringLiteral("Beta"));
+}
+
+QTEST_MAIN(TestWindowHandBack)
+#include "tst_window_handback.moc"
