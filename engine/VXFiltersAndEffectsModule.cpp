@@ -348,13 +348,16 @@ void VXFiltersAndEffectsModule::setProgressBar(VXProgress *progress)
 void VXFiltersAndEffectsModule::setupImageIO(QVector<VXPImage *> inputs, QVector<VXPImage *> masks,
                                              QVector<VXPImage *> outputs)
 {
-    if (m_effect->isFinal() && m_enableDoFilter) {
-        setNeedUpdateFlag();
+    const bool finalRunSetup = m_effect->isFinal() && m_enableDoFilter;
+    if (finalRunSetup)
         m_effect->clearCashedImages();
-    }
     m_inputs = inputs;
     m_masks = masks;
     m_outputs = outputs;
+    // The lists held so far may name records their owner has already freed
+    // (the last output of a chain), so the new first input is the one marked.
+    if (finalRunSetup)
+        setNeedUpdateFlag();
 }
 
 void VXFiltersAndEffectsModule::setupImageIO(QVector<VXPImage *> inputs, QVector<VXPImage *> masks,

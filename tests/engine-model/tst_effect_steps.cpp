@@ -77,6 +77,7 @@ private slots:
     void freeingAndReusingRecords();
     void buffersAreGivenBack();
     void imageQueries();
+    void finalSetupMarksTheNewInput();
     void maskFileGoesOnce();
     void runsAndEvents();
     void cancelThroughProgress();
@@ -376,6 +377,20 @@ void TestEffectSteps::imageQueries()
     QVERIFY(!f.effect().checkMask(0));
     f.module().setFinal();
     QVERIFY(f.effect().isFinal());
+}
+
+void TestEffectSteps::finalSetupMarksTheNewInput()
+{
+    StepFixture f;
+    f.module().setFinal();
+    VXPImage next{};
+    // The record set up before may already be freed by its owner: only the
+    // new first input is marked for the final run.
+    VXPImage *previous = f.module().inputImages().first();
+    previous->flags = 0;
+    f.module().setupImageIO({&next}, {}, {&next});
+    QCOMPARE(previous->flags, 0u);
+    QVERIFY(next.flags & VXP_FLAG_CHANGED);
 }
 
 void TestEffectSteps::maskFileGoesOnce()
