@@ -54,9 +54,13 @@ int vxcDiffusion(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out,
             for (int x = 0; x < row.width; ++x) {
                 const float *blur = b.data() + 3 * x;
                 const float tone = luma(blur[0], blur[1], blur[2]);
+                float lights = 0.0f, darks = 0.0f;
                 for (int c = 0; c < 3; ++c) {
-                    const float lights = smoothstep(light[c] - kLevelRamp, light[c] + kLevelRamp, tone);
-                    const float darks = 1.0f - smoothstep(dark[c] - kLevelRamp, dark[c] + kLevelRamp, tone);
+                    // Channels usually share their levels: their ramps are worked out once.
+                    if (c == 0 || light[c] != light[c - 1] || dark[c] != dark[c - 1]) {
+                        lights = smoothstep(light[c] - kLevelRamp, light[c] + kLevelRamp, tone);
+                        darks = 1.0f - smoothstep(dark[c] - kLevelRamp, dark[c] + kLevelRamp, tone);
+                    }
                     float v = row.c[c][x];
                     if (softFocus) {
                         v = lerp(v, blur[c], level * std::max(lights, darks));

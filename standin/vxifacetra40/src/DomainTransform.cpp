@@ -1,4 +1,5 @@
 #include "DomainTransform.h"
+#include "LargeBuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,37 +11,32 @@ namespace {
 // Columns per task of the vertical pass: wide enough for whole cache lines.
 constexpr int kColumnStrip = 32;
 
-// Distances in the transformed domain between each pixel and its left
-// (horizontal) or upper (vertical) neighbour; the first column/row is unused.
-void transformDistances(const cv::Mat &guide, float ratio, cv::Mat &dh, cv::Mat &dv)
-{
-    const int rows = guide.rows, cols = guide.cols, cn = guide.channels();
-    dh.create(rows, cols, CV_32F);
-    dv.create(rows, cols, CV_32F);
-    cv::parallel_for_(cv::Range(0, rows), [&](const cv::Range &r) {
-        for (int y = r.start; y < r.end; ++y) {
-            const float *g = guide.ptr<float>(y);
-            const float *up = guide.ptr<float>(std::max(y - 1, 0));
-            float *h = dh.ptr<float>(y);
-            float *v = dv.ptr<float>(y);
-            h[0] = 1.0f;
-            for (int x = 0; x < cols; ++x) {
-                float sh = 0, sv = 0;
-                for (int c = 0; c < cn; ++c) {
-                    if (x > 0)
-                        sh += std::fabs(g[x * cn + c] - g[(x - 1) * cn + c]);
-                    sv += std::fabs(g[x * cn + c] - up[x * cn + c]);
-                }
-                if (x > 0)
-                    h[x] = 1.0f + ratio * sh;
-                v[x] = 1.0f + ratio * sv;
-            }
-        }
-    });
-}
+// Distances in the transformed domain between a pixel and its left
+// (horizontal) or upper (vertical) neighbour, worked out from the guide as
+// the passes need them: no full-size distance images.
+struct Distances {
+    const cv::Mat &guide;
+    float ratio;
+
+    float between(const float *a, const float *b, int x) const
+    {
+        const int cn = guide.channels();
+        float s = 0;
+        for (int c = 0; c < cn; ++c)
+            s += std::fabs(a[x * cn + c] - b[x * cn + c]);
+        return 1.0f + ratio * s;
+    }
+    // Row y against its left neighbours; column 0 is unused.
+    float horizontal(int y, int x) const
+    {
+        const float *g = guide.ptr<float>(y);
+        return between(g, g - guide.channels(), x);
+    }
+    float vertical(int y, int x) const { return between(guide.ptr<float>(y), guide.ptr<float>(y - 1), x); }
+};
 
 template <int CN>
-void horizontalPass(cv::Mat &image, const cv::Mat &dh, float logA, int cnRuntime)
+void horizontalPass(cv::Mat &image, const Distances &dist, float logA, int cnRuntime)
 {
     const int cols = image.cols;
     const int cn = CN > 0 ? CN : cnRuntime;
@@ -48,9 +44,8 @@ void horizontalPass(cv::Mat &image, const cv::Mat &dh, float logA, int cnRuntime
         std::vector<float> w(size_t(cols), 0.0f);
         for (int y = r.start; y < r.end; ++y) {
             float *p = image.ptr<float>(y);
-            const float *d = dh.ptr<float>(y);
             for (int x = 1; x < cols; ++x)
-                w[x] = std::exp(logA * d[x]);
+                w[x] = std::exp(logA * dist.horizontal(y, x));
             for (int x = 1; x < cols; ++x)
                 for (int c = 0; c < cn; ++c)
                     p[x * cn + c] += w[x] * (p[(x - 1) * cn + c] - p[x * cn + c]);
@@ -62,7 +57,7 @@ void horizontalPass(cv::Mat &image, const cv::Mat &dh, float logA, int cnRuntime
 }
 
 template <int CN>
-void verticalPass(cv::Mat &image, const cv::Mat &dv, float logA, int cnRuntime)
+void verticalPass(cv::Mat &image, const Distances &dist, float logA, int cnRuntime)
 {
     const int rows = image.rows, cols = image.cols;
     const int cn = CN > 0 ? CN : cnRuntime;
@@ -72,10 +67,9 @@ void verticalPass(cv::Mat &image, const cv::Mat &dv, float logA, int cnRuntime)
         for (int s = r.start; s < r.end; ++s) {
             const int x0 = s * kColumnStrip, x1 = std::min(cols, x0 + kColumnStrip), n = x1 - x0;
             for (int y = 1; y < rows; ++y) {
-                const float *d = dv.ptr<float>(y) + x0;
                 float *wy = &w[size_t(y) * kColumnStrip];
                 for (int i = 0; i < n; ++i)
-                    wy[i] = std::exp(logA * d[i]);
+                    wy[i] = std::exp(logA * dist.vertical(y, x0 + i));
             }
             for (int y = 1; y < rows; ++y) {
                 const float *prev = image.ptr<float>(y - 1) + x0 * cn;
@@ -98,7 +92,7 @@ void verticalPass(cv::Mat &image, const cv::Mat &dv, float logA, int cnRuntime)
 }
 
 template <int CN>
-bool filter(cv::Mat &image, const cv::Mat &dh, const cv::Mat &dv, float sigmaSpatial, int iterations,
+bool filter(cv::Mat &image, const Distances &dist, float sigmaSpatial, int iterations,
             Progress &progress, double from, double to)
 {
     const int cn = image.channels();
@@ -108,10 +102,10 @@ bool filter(cv::Mat &image, const cv::Mat &dh, const cv::Mat &dv, float sigmaSpa
         const double sigma = sigmaSpatial * std::sqrt(3.0) * std::pow(2.0, iterations - i - 1)
                              / std::sqrt(std::pow(4.0, iterations) - 1.0);
         const float logA = float(-std::sqrt(2.0) / sigma);
-        horizontalPass<CN>(image, dh, logA, cn);
+        horizontalPass<CN>(image, dist, logA, cn);
         if (!progress.report(from + (to - from) * (2 * i + 1) / steps))
             return false;
-        verticalPass<CN>(image, dv, logA, cn);
+        verticalPass<CN>(image, dist, logA, cn);
         if (!progress.report(from + (to - from) * (2 * i + 2) / steps))
             return false;
     }
@@ -126,12 +120,17 @@ bool domainTransform(cv::Mat &image, const cv::Mat &guide, float sigmaSpatial, f
     CV_Assert(image.depth() == CV_32F && (guide.empty() || (guide.depth() == CV_32F && guide.size() == image.size())));
     if (image.empty() || sigmaSpatial <= 0 || iterations <= 0)
         return progress.report(to);
-    cv::Mat dh, dv;
-    transformDistances(guide.empty() ? image : guide, sigmaSpatial / std::max(sigmaRange, 1e-4f), dh, dv);
+    // Without a guide the edges are those of the image before smoothing.
+    cv::Mat edges = guide;
+    if (guide.empty()) {
+        edges = largeMat(image.rows, image.cols, image.type());
+        image.copyTo(edges);
+    }
+    const Distances dist{edges, sigmaSpatial / std::max(sigmaRange, 1e-4f)};
     switch (image.channels()) {
-    case 1: return filter<1>(image, dh, dv, sigmaSpatial, iterations, progress, from, to);
-    case 3: return filter<3>(image, dh, dv, sigmaSpatial, iterations, progress, from, to);
-    default: return filter<0>(image, dh, dv, sigmaSpatial, iterations, progress, from, to);
+    case 1: return filter<1>(image, dist, sigmaSpatial, iterations, progress, from, to);
+    case 3: return filter<3>(image, dist, sigmaSpatial, iterations, progress, from, to);
+    default: return filter<0>(image, dist, sigmaSpatial, iterations, progress, from, to);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "GaussianBlur.h"
+#include "LargeBuffer.h"
 #include "Progress.h"
 
 #include <opencv2/imgproc.hpp>
@@ -20,7 +21,7 @@ cv::Mat gaussianBlur(const cv::Mat &image, float sigma, Progress *progress, doub
     }
     if (std::isinf(sigma))
         return cv::Mat(image.size(), image.type(), cv::mean(image));
-    result.create(image.size(), image.type());
+    result = largeMat(image.rows, image.cols, image.type());
     // Strips in parallel: a strip of a larger image takes its border rows
     // from its neighbours, so the strips join without seams.
     const int strips = (image.rows + kStripRows - 1) / kStripRows;

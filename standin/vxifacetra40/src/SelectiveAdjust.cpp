@@ -4,6 +4,7 @@
 
 #include "DomainTransform.h"
 #include "GaussianBlur.h"
+#include "LargeBuffer.h"
 #include "SmoothField.h"
 #include "PixelMath.h"
 #include "StepRunner.h"
@@ -38,9 +39,15 @@ int vxcAdjustment(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out
     return runStep("vxcAdjustment", progress, p, {in, out}, [&](StepRunner &step) {
         const ToneCurve curve(p->brightness, p->contrast);
         const float chroma = std::max(0.0f, 1.0f + finiteOr(p->saturation, 0.0f));
+        // The row holds exact sample values, so the curve is looked up per sample.
+        const float white = whiteOf(step.input());
+        std::vector<float> curved(size_t(white) + 1);
+        for (size_t i = 0; i < curved.size(); ++i)
+            curved[i] = curve(float(i) * (1.0f / white));
+        auto tone = [&](float v) { return curved[size_t(v * white + 0.5f)]; };
         return step.mapRows([&](RgbRow &row, int) {
             for (int x = 0; x < row.width; ++x) {
-                float r = curve(row.c[0][x]), g = curve(row.c[1][x]), b = curve(row.c[2][x]);
+                float r = tone(row.c[0][x]), g = tone(row.c[1][x]), b = tone(row.c[2][x]);
                 if (chroma != 1.0f)
                     scaleChroma(r, g, b, chroma);
                 row.c[0][x] = r;
@@ -94,32 +101,36 @@ int vxcDetails(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, c
         if (fine == 0.0f && coarse == 0.0f)
             return step.mapRows([](RgbRow &, int) {});
         const float decimation = float(step.place().decimation);
-        const cv::Mat y = step.inputLuma(0.0, 0.05);
+        cv::Mat y = step.inputLuma(0.0, 0.05);
         if (y.empty())
             return int(kStopped);
-        cv::Mat fineSmooth = y.clone();
-        if (!domainTransform(fineSmooth, cv::Mat(), kFineScale * 2.0f / decimation, kSmoothRange, 2,
+        cv::Mat fineSmooth = largeMat(y.rows, y.cols, CV_32F);
+        y.copyTo(fineSmooth);
+        if (!domainTransform(fineSmooth, y, kFineScale * 2.0f / decimation, kSmoothRange, 2,
                              step.progress(), 0.1, 0.4))
             return int(kStopped);
+        // The rows give the luminance again below: one image-sized buffer less.
+        const cv::Size size = y.size();
+        y.release();
         // The coarse level is smoothed at half size: a quarter of the work.
         std::optional<SmoothField> coarseSmooth;
         if (coarse != 0.0f) {
             cv::Mat reduced;
-            cv::resize(fineSmooth, reduced, cv::Size((y.cols + 1) / 2, (y.rows + 1) / 2), 0, 0, cv::INTER_AREA);
+            cv::resize(fineSmooth, reduced, cv::Size((size.width + 1) / 2, (size.height + 1) / 2), 0, 0, cv::INTER_AREA);
             if (!domainTransform(reduced, cv::Mat(), kCoarseScale / decimation, kSmoothRange, 2, step.progress(),
                                  0.4, 0.7))
                 return int(kStopped);
-            coarseSmooth = SmoothField::enlarging(reduced, y.size());
+            coarseSmooth = SmoothField::enlarging(reduced, size);
         }
         return step.mapRows([&](RgbRow &row, int r) {
-            const float *l = y.ptr<float>(r), *f = fineSmooth.ptr<float>(r);
+            const float *f = fineSmooth.ptr<float>(r);
             std::vector<float> coarseRow;
             if (coarseSmooth) {
                 coarseRow.resize(size_t(row.width));
                 coarseSmooth->readRow(r, coarseRow.data());
             }
             for (int x = 0; x < row.width; ++x) {
-                float change = fine * (f[x] - l[x]);
+                float change = fine * (f[x] - luma(row.c[0][x], row.c[1][x], row.c[2][x]));
                 if (coarseSmooth)
                     change -= coarse * (f[x] - coarseRow[size_t(x)]);
                 for (int ch = 0; ch < 3; ++ch)

@@ -1,5 +1,6 @@
 #include "StepRunner.h"
 
+#include "LargeBuffer.h"
 #include "PixelMath.h"
 
 #include <algorithm>
@@ -19,20 +20,40 @@ void loadRow(const VXPImage &image, int plane, int y, float *target)
     }
 }
 
+namespace {
+
+// Stride as a template argument so that the contiguous case vectorises.
+template <class Sample, int Stride>
+void storeSamples(Sample *target, const float *source, int width, int stride, float white)
+{
+    const int step = Stride > 0 ? Stride : stride;
+    // max(0, NaN) is 0: NaN ends up black rather than undefined. Branch-free
+    // and through int so that it vectorises; 0 * white + 0.5 truncates to 0.
+    for (int x = 0; x < width; ++x) {
+        const float v = std::min(std::max(0.0f, source[size_t(x) * step]), 1.0f);
+        target[x] = Sample(int(v * white + 0.5f));
+    }
+}
+
+template <class Sample>
+void storeSamples(Sample *target, const float *source, int width, int stride, float white)
+{
+    if (stride == 1)
+        storeSamples<Sample, 1>(target, source, width, stride, white);
+    else
+        storeSamples<Sample, 0>(target, source, width, stride, white);
+}
+
+} // namespace
+
 void storeRow(VXPImage &image, int plane, int y, const float *source, int stride)
 {
     uint8_t *row = image.planes[plane] + size_t(y) * size_t(image.rowBytes);
     const float white = whiteOf(image);
-    // NaN fails both comparisons and ends up black rather than undefined.
-    auto scaled = [white](float v) { return v > 0.0f ? std::min(v, 1.0f) * white + 0.5f : 0.0f; };
-    if (is16Bit(image)) {
-        uint16_t *samples = reinterpret_cast<uint16_t *>(row);
-        for (int x = 0; x < image.width; ++x)
-            samples[x] = uint16_t(scaled(source[size_t(x) * stride]));
-    } else {
-        for (int x = 0; x < image.width; ++x)
-            row[x] = uint8_t(scaled(source[size_t(x) * stride]));
-    }
+    if (is16Bit(image))
+        storeSamples(reinterpret_cast<uint16_t *>(row), source, image.width, stride, white);
+    else
+        storeSamples(row, source, image.width, stride, white);
 }
 
 StepRunner::StepRunner(const char *step, const VXProgressPart *progress)
@@ -81,17 +102,17 @@ int StepRunner::begin(const StepImages &images)
 cv::Mat StepRunner::inputLuma(double from, double to)
 {
     const VXPImage &in = *m_images.in;
-    cv::Mat luma(in.height, in.width, CV_32F);
+    cv::Mat luma = largeMat(in.height, in.width, CV_32F);
     const bool completed = parallelRows(in.height, m_progress, from, to, [&](int y0, int y1) {
-        std::vector<float> plane(static_cast<size_t>(in.width));
-        const float weights[3] = {kLumaR, kLumaG, kLumaB};
+        std::vector<float> buffer(size_t(in.width) * 3);
+        float *r = buffer.data(), *g = r + in.width, *b = g + in.width;
         for (int y = y0; y < y1; ++y) {
+            loadRow(in, 0, y, r);
+            loadRow(in, 1, y, g);
+            loadRow(in, 2, y, b);
             float *target = luma.ptr<float>(y);
-            for (int p = 0; p < 3; ++p) {
-                loadRow(in, p, y, plane.data());
-                for (int x = 0; x < in.width; ++x)
-                    target[x] = (p ? target[x] : 0.0f) + weights[p] * plane[size_t(x)];
-            }
+            for (int x = 0; x < in.width; ++x)
+                target[x] = vx::luma(r[x], g[x], b[x]);
         }
     });
     return completed ? luma : cv::Mat();

@@ -5,6 +5,7 @@
 #include "DomainTransform.h"
 #include "FunctionTable.h"
 #include "GaussianBlur.h"
+#include "LargeBuffer.h"
 #include "SmoothField.h"
 #include "PixelMath.h"
 #include "StepRunner.h"
@@ -222,7 +223,8 @@ int vxAdjustTnv50(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out
         if (s.suppression > 0.0f) {
             cv::Mat smooth;
             if (s.edgeAwareQuiet) {
-                smooth = layers.luma.clone();
+                smooth = largeMat(layers.luma.rows, layers.luma.cols, CV_32F);
+                layers.luma.copyTo(smooth);
                 if (!domainTransform(smooth, cv::Mat(), kNoiseScale / float(decimation), kNoiseRange, 2,
                                      step.progress(), 0.1, 0.25))
                     return int(kStopped);

@@ -74,56 +74,104 @@ inline Grain4 latticeValues(int32_t x, int32_t y, uint32_t seed)
     return g;
 }
 
-// Smooth noise with features cell pixels apart (white per pixel for cells
-// of one pixel or less), in full-resolution coordinates.
-inline Grain4 grainNoise(float x, float y, float cell, uint32_t seed)
-{
-    if (!(cell > 1.0f))
-        return latticeValues(int32_t(std::floor(x)), int32_t(std::floor(y)), seed);
-    const float u = x / cell, v = y / cell;
-    const float fu = std::floor(u), fv = std::floor(v);
-    const int32_t ix = int32_t(fu), iy = int32_t(fv);
-    float tx = u - fu, ty = v - fv;
-    tx = tx * tx * (3.0f - 2.0f * tx);
-    ty = ty * ty * (3.0f - 2.0f * ty);
-    const Grain4 a = latticeValues(ix, iy, seed), b = latticeValues(ix + 1, iy, seed);
-    const Grain4 c = latticeValues(ix, iy + 1, seed), d = latticeValues(ix + 1, iy + 1, seed);
-    Grain4 g;
-    for (int i = 0; i < 4; ++i) {
-        const float top = a.v[i] + (b.v[i] - a.v[i]) * tx;
-        const float bottom = c.v[i] + (d.v[i] - c.v[i]) * tx;
-        g.v[i] = top + (bottom - top) * ty;
-    }
-    return g;
-}
-
-class GrainField {
+// One octave of smooth noise with features cell pixels apart (white per
+// pixel for cells of one pixel or less), in full-resolution coordinates. The
+// lattice columns are worked out once and the lattice values once per row.
+class GrainOctave {
 public:
-    // contrast 0..1 pushes the grain towards two levels, like harder film.
-    GrainField(float cell, float fineWeight, float contrast)
-        : m_cell(cell), m_fineWeight(fineWeight), m_shaping(1.0f + 4.0f * contrast),
-          m_shape(-1.0f, 1.0f, 1024, [k = m_shaping](float n) { return std::tanh(k * n) / std::tanh(k); })
+    GrainOctave(float cell, uint32_t seed, const ImagePlace &place, int width)
+        : m_cell(cell), m_seed(seed), m_smooth(cell > 1.0f), m_column(size_t(width)), m_tx(size_t(width))
     {
+        for (int x = 0; x < width; ++x) {
+            const float fx = float(place.fullX(x));
+            if (!m_smooth) {
+                m_column[size_t(x)] = int32_t(std::floor(fx));
+                continue;
+            }
+            const float u = fx / cell;
+            const float fu = std::floor(u);
+            const float tx = u - fu;
+            m_column[size_t(x)] = int32_t(fu);
+            m_tx[size_t(x)] = tx * tx * (3.0f - 2.0f * tx);
+        }
     }
 
-    Grain4 operator()(float fx, float fy) const
+    void row(float fy, std::vector<Grain4> &target) const
     {
-        Grain4 n = grainNoise(fx, fy, m_cell, kGrainSeed);
-        if (m_fineWeight > 0.0f) {
-            const Grain4 fine = grainNoise(fx, fy, m_cell * 0.5f, kGrainSeed ^ 0x9e3779b9u);
-            for (int i = 0; i < 4; ++i)
-                n.v[i] = (n.v[i] + m_fineWeight * fine.v[i]) / (1.0f + m_fineWeight);
+        const size_t width = m_column.size();
+        target.resize(width);
+        if (!m_smooth) {
+            const int32_t iy = int32_t(std::floor(fy));
+            for (size_t x = 0; x < width; ++x)
+                target[x] = latticeValues(m_column[x], iy, m_seed);
+            return;
         }
-        if (m_shaping > 1.0f)
-            for (float &value : n.v)
-                value = m_shape(value);
-        return n;
+        const float v = fy / m_cell;
+        const float fv = std::floor(v);
+        const int32_t iy = int32_t(fv);
+        float ty = v - fv;
+        ty = ty * ty * (3.0f - 2.0f * ty);
+        const auto [lowest, highest] = std::minmax_element(m_column.begin(), m_column.end());
+        const int32_t first = *lowest;
+        std::vector<Grain4> upper(size_t(*highest - first) + 2), lower(upper.size());
+        for (size_t k = 0; k < upper.size(); ++k) {
+            upper[k] = latticeValues(first + int32_t(k), iy, m_seed);
+            lower[k] = latticeValues(first + int32_t(k), iy + 1, m_seed);
+        }
+        for (size_t x = 0; x < width; ++x) {
+            const size_t k = size_t(m_column[x] - first);
+            const Grain4 &a = upper[k], &b = upper[k + 1], &c = lower[k], &d = lower[k + 1];
+            const float tx = m_tx[x];
+            Grain4 &g = target[x];
+            for (int i = 0; i < 4; ++i) {
+                const float top = a.v[i] + (b.v[i] - a.v[i]) * tx;
+                const float bottom = c.v[i] + (d.v[i] - c.v[i]) * tx;
+                g.v[i] = top + (bottom - top) * ty;
+            }
+        }
     }
 
 private:
     float m_cell;
+    uint32_t m_seed;
+    bool m_smooth;
+    std::vector<int32_t> m_column;
+    std::vector<float> m_tx;
+};
+
+class GrainField {
+public:
+    // contrast 0..1 pushes the grain towards two levels, like harder film;
+    // fields: how many of the four noise fields are read (1: mono only).
+    GrainField(float cell, float fineWeight, float contrast, const ImagePlace &place, int width, int fields)
+        : m_coarse(cell, kGrainSeed, place, width), m_fine(cell * 0.5f, kGrainSeed ^ 0x9e3779b9u, place, width),
+          m_fineWeight(fineWeight), m_shaping(1.0f + 4.0f * contrast), m_fields(fields),
+          m_shape(-1.0f, 1.0f, 1024, [k = m_shaping](float n) { return std::tanh(k * n) / std::tanh(k); })
+    {
+    }
+
+    // The grain of full-resolution row fy; fine is scratch space.
+    void row(float fy, std::vector<Grain4> &target, std::vector<Grain4> &fine) const
+    {
+        m_coarse.row(fy, target);
+        if (m_fineWeight > 0.0f) {
+            m_fine.row(fy, fine);
+            for (size_t x = 0; x < target.size(); ++x)
+                for (int i = 0; i < 4; ++i)
+                    target[x].v[i] = (target[x].v[i] + m_fineWeight * fine[x].v[i]) / (1.0f + m_fineWeight);
+        }
+        if (m_shaping > 1.0f)
+            for (Grain4 &n : target)
+                for (int i = 0; i < m_fields; ++i)
+                    n.v[i] = m_shape(n.v[i]);
+    }
+
+private:
+    GrainOctave m_coarse;
+    GrainOctave m_fine;
     float m_fineWeight;
     float m_shaping;
+    int m_fields;
     FunctionTable m_shape;
 };
 
@@ -164,20 +212,22 @@ int vxcAddSimGrain(void **, VXProgressPart *progress, VXPImage *in, VXPImage *ou
     return runStep("vxcAddSimGrain", progress, p, {in, out}, [&](StepRunner &step) {
         const ImagePlace place = step.place();
         const float amplitude = 0.25f * std::clamp(finiteOr(p->density, 0.0f), 0.0f, 4.0f);
-        const GrainField field(std::max(1.0f, finiteOr(p->size, 1.0f)), 1.0f - clamp01(finiteOr(p->softness, 0.0f)),
-                               clamp01(finiteOr(p->contrast, 0.0f)));
         const float colourful = clamp01(finiteOr(p->colorful, 0.0f));
+        // Without colour only the mono field shows: lerp(mono, c, 0) is mono.
+        const GrainField field(std::max(1.0f, finiteOr(p->size, 1.0f)), 1.0f - clamp01(finiteOr(p->softness, 0.0f)),
+                               clamp01(finiteOr(p->contrast, 0.0f)), place, step.input().width,
+                               colourful > 0.0f ? 4 : 1);
         if (amplitude == 0.0f)
             return step.mapRows([](RgbRow &, int) {});
         return step.mapRows([&](RgbRow &row, int y) {
-            const float fy = float(place.fullY(y));
+            std::vector<Grain4> noise, scratch;
+            field.row(float(place.fullY(y)), noise, scratch);
             for (int x = 0; x < row.width; ++x) {
-                const float fx = float(place.fullX(x));
                 const float lum = clamp01(luma(row.c[0][x], row.c[1][x], row.c[2][x]));
                 const float weight = amplitude * (0.3f + 2.8f * lum * (1.0f - lum));
-                const Grain4 n = field(fx, fy);
+                const Grain4 &n = noise[size_t(x)];
                 for (int c = 0; c < 3; ++c)
-                    row.c[c][x] += weight * lerp(n.v[0], n.v[c + 1], colourful);
+                    row.c[c][x] += weight * (colourful > 0.0f ? lerp(n.v[0], n.v[c + 1], colourful) : n.v[0]);
             }
         });
     });

@@ -120,6 +120,9 @@ int vxbAddBorder(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out,
         // Edges are smoothed over one pixel of the record, whatever its decimation.
         const float pixel = float(place.decimation);
         const float ramp = p->type == kSoft ? std::max(spread, pixel) : pixel;
+        // Noise lies in -1..1, so no border reaches past this: pixels farther
+        // in keep their colour without drawing the noise.
+        const float untouched = size + spread * (1.0f + 0.5f * (1.0f - clean)) + ramp;
 
         return step.mapRows([&](RgbRow &row, int y) {
             const int fy = place.fullY(y);
@@ -127,6 +130,8 @@ int vxbAddBorder(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out,
             for (int x = 0; x < row.width; ++x) {
                 const int fx = place.fullX(x);
                 const float distance = std::min(toTopBottom, std::min(float(fx), float(place.fullWidth - 1 - fx)) + 0.5f);
+                if (distance > untouched)
+                    continue;
                 const float reach = borderReach(*p, size, spread, clean, fx, fy);
                 const float cover = clamp01((reach - distance) / ramp + 0.5f);
                 if (cover > 0.0f)
