@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace vx {
 namespace {
@@ -54,12 +55,15 @@ SmoothField::SmoothField(const VXPImage &image, float sigma) : m_width(image.wid
     const cv::Size size = reducedSize(image.width, image.height, factor);
     std::vector<cv::Mat> planes(3);
     const double scale = 1.0 / whiteOf(image);
-    for (int p = 0; p < 3; ++p) {
-        cv::Mat plane;
-        // Reduce the integer plane first so that no full-size float copy is made.
-        cv::resize(planeView(image, p), plane, size, 0, 0, cv::INTER_AREA);
-        plane.convertTo(planes[size_t(p)], CV_32F, scale);
-    }
+    // The planes in parallel: a reduction alone keeps few cores busy.
+    cv::parallel_for_(cv::Range(0, 3), [&](const cv::Range &r) {
+        for (int p = r.start; p < r.end; ++p) {
+            cv::Mat plane;
+            // Reduce the integer plane first so that no full-size float copy is made.
+            cv::resize(planeView(image, p), plane, size, 0, 0, cv::INTER_AREA);
+            plane.convertTo(planes[size_t(p)], CV_32F, scale);
+        }
+    });
     cv::Mat reduced;
     cv::merge(planes, reduced);
     if (std::isinf(sigma))
@@ -102,6 +106,27 @@ void SmoothField::prepareColumns()
     }
 }
 
+namespace {
+
+// Horizontal half of the bilinear read: the vertical half is done once per
+// reduced column, so each full-size sample costs one lerp. CN as a template
+// argument so that the common cases unroll.
+template <int CN>
+void enlargeRow(const float *mixed, const int *column, const float *weight, bool oneColumn, int width,
+                int cnRuntime, float *target)
+{
+    const int cn = CN > 0 ? CN : cnRuntime;
+    const int step = oneColumn ? 0 : cn;
+    for (int x = 0; x < width; ++x) {
+        const float *left = mixed + column[x] * cn;
+        const float wx = weight[x];
+        for (int c = 0; c < cn; ++c)
+            target[x * cn + c] = left[c] + (left[step + c] - left[c]) * wx;
+    }
+}
+
+} // namespace
+
 void SmoothField::readRow(int y, float *target) const
 {
     const int cn = m_blurred.channels();
@@ -115,16 +140,15 @@ void SmoothField::readRow(int y, float *target) const
     const float wy = m_blurred.rows > 1 ? at - float(top) : 0.0f;
     const float *upper = m_blurred.ptr<float>(top);
     const float *lower = m_blurred.ptr<float>(std::min(top + 1, m_blurred.rows - 1));
+    const size_t reducedWidth = size_t(m_blurred.cols) * size_t(cn);
+    std::vector<float> mixed(reducedWidth);
+    for (size_t i = 0; i < reducedWidth; ++i)
+        mixed[i] = upper[i] + (lower[i] - upper[i]) * wy;
     const bool oneColumn = m_blurred.cols == 1;
-    for (int x = 0; x < m_width; ++x) {
-        const int left = m_column[size_t(x)];
-        const int right = oneColumn ? left : left + 1;
-        const float wx = m_columnWeight[size_t(x)];
-        for (int c = 0; c < cn; ++c) {
-            const float a = upper[left * cn + c] + (upper[right * cn + c] - upper[left * cn + c]) * wx;
-            const float b = lower[left * cn + c] + (lower[right * cn + c] - lower[left * cn + c]) * wx;
-            target[x * cn + c] = a + (b - a) * wy;
-        }
+    switch (cn) {
+    case 1: enlargeRow<1>(mixed.data(), m_column.data(), m_columnWeight.data(), oneColumn, m_width, cn, target); break;
+    case 3: enlargeRow<3>(mixed.data(), m_column.data(), m_columnWeight.data(), oneColumn, m_width, cn, target); break;
+    default: enlargeRow<0>(mixed.data(), m_column.data(), m_columnWeight.data(), oneColumn, m_width, cn, target);
     }
 }
 

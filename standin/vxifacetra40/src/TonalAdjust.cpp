@@ -117,6 +117,23 @@ float binomialAt(const cv::Mat &m, int y, int x)
     return sum;
 }
 
+// binomialAt over a whole row: the same sums, with the edge clamping left to
+// the two end pixels so that the inner loop vectorises.
+void binomialRow(const cv::Mat &m, int y, float *target)
+{
+    const int width = m.cols;
+    const float *rows[3] = {m.ptr<float>(std::max(y - 1, 0)), m.ptr<float>(y), m.ptr<float>(std::min(y + 1, m.rows - 1))};
+    const float w[3] = {0.25f, 0.5f, 0.25f};
+    for (int x = 1; x < width - 1; ++x) {
+        float sum = 0.0f;
+        for (int j = 0; j < 3; ++j)
+            sum += w[j] * (w[0] * rows[j][x - 1] + w[1] * rows[j][x] + w[2] * rows[j][x + 1]);
+        target[x] = sum;
+    }
+    target[0] = binomialAt(m, y, 0);
+    target[width - 1] = binomialAt(m, y, width - 1);
+}
+
 // One row of every layer.
 struct LayerRow {
     const float *luma, *clean;
@@ -138,8 +155,7 @@ struct LayerRow {
         }
         if (sharpens) {
             sharpBase.resize(size_t(width));
-            for (int x = 0; x < width; ++x)
-                sharpBase[size_t(x)] = binomialAt(layers.clean, y, x);
+            binomialRow(layers.clean, y, sharpBase.data());
         }
     }
 
