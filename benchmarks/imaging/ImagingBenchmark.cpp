@@ -1,8 +1,9 @@
 // Prints median times of the engine's record conversion and region copy on a
 // 12-megapixel 16-bit photograph, beside the memory bandwidth of the same run.
+#include "IccProfiles.h"
+
 #include <vxifacetra40.h>
 
-#include <lcms2.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -26,27 +27,6 @@ double medianMs(const std::function<void()> &work, int runs = 9)
     }
     std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
     return times[size_t(runs / 2)];
-}
-
-std::vector<uint8_t> profileBytes(cmsHPROFILE profile)
-{
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<uint8_t> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
-std::vector<uint8_t> adobeRgb()
-{
-    const cmsCIExyY white{0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve *gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
-    cmsToneCurve *curves[3] = {gamma, gamma, gamma};
-    std::vector<uint8_t> bytes = profileBytes(cmsCreateRGBProfile(&white, &primaries, curves));
-    cmsFreeToneCurve(gamma);
-    return bytes;
 }
 
 } // namespace
@@ -89,8 +69,8 @@ int main(int argc, char **argv)
 
     std::vector<uint8_t> argb(size_t(width) * size_t(height) * 4);
     VXQtImage target{argb.data(), width * 4, width, height, VXQT_FORMAT_ARGB32};
-    const std::vector<uint8_t> adobe = adobeRgb();
-    const std::vector<uint8_t> srgb = profileBytes(cmsCreate_sRGBProfile());
+    const std::vector<uint8_t> adobe = adobeRgbProfile();
+    const std::vector<uint8_t> srgb = sRgbProfile();
     const VXICCInfo icc{adobe.data(), int32_t(adobe.size()), 0, srgb.data(), int32_t(srgb.size()), 0};
 
     int failures = 0;

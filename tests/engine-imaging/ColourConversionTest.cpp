@@ -1,3 +1,4 @@
+#include "IccProfiles.h"
 #include "PlaneFixture.h"
 
 #include <gtest/gtest.h>
@@ -9,33 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<uint8_t> profileBytes(cmsHPROFILE profile)
-{
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<uint8_t> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
-// Adobe RGB (1998): its primaries, D65 white and gamma 563/256.
-std::vector<uint8_t> adobeRgb()
-{
-    const cmsCIExyY white{0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve *gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
-    cmsToneCurve *curves[3] = {gamma, gamma, gamma};
-    std::vector<uint8_t> bytes = profileBytes(cmsCreateRGBProfile(&white, &primaries, curves));
-    cmsFreeToneCurve(gamma);
-    return bytes;
-}
-
-std::vector<uint8_t> sRgb()
-{
-    return profileBytes(cmsCreate_sRGBProfile());
-}
 
 struct Pixels {
     std::vector<uint8_t> bytes;
@@ -54,8 +28,8 @@ const std::array<std::array<int, 3>, 8> kColours{{{0, 0, 0}, {255, 255, 255}, {2
 
 class ColourConversion : public ::testing::Test {
 protected:
-    std::vector<uint8_t> m_adobe = adobeRgb();
-    std::vector<uint8_t> m_srgb = sRgb();
+    std::vector<uint8_t> m_adobe = adobeRgbProfile();
+    std::vector<uint8_t> m_srgb = sRgbProfile();
     VXICCInfo icc() const
     {
         return VXICCInfo{m_adobe.data(), int32_t(m_adobe.size()), 0, m_srgb.data(), int32_t(m_srgb.size()), 0};
