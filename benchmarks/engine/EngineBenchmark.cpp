@@ -1,4 +1,5 @@
-// facetra-engine-benchmark [photo] [--runs N] [--no-reference]
+// facetra-engine-benchmark [photo] [--runs N] [--no-reference] [--only step,step...] [--timeline]
+//                          [--threads N]
 // Prints the median time and the peak memory of every engine step on a
 // 12-megapixel 8-bit photograph and on a 1-megapixel decimated region.
 #include "FacetraRecords.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -123,34 +125,45 @@ double referenceSeconds(const cv::Mat &photo)
 
 struct CallbackTimes {
     std::vector<Clock::time_point> at;
+    std::vector<int> done;
 };
 
-int noteCallback(int, int, void *context)
+int noteCallback(int done, int, void *context)
 {
-    static_cast<CallbackTimes *>(context)->at.push_back(Clock::now());
+    auto *times = static_cast<CallbackTimes *>(context);
+    times->at.push_back(Clock::now());
+    times->done.push_back(done);
     return 1;
 }
 
 // The longest stretch without a progress callback, as a share of the run: a
-// cancel takes effect at the next callback.
-void printCancelLatency(const EngineStep &step, VXPImage *input)
+// cancel takes effect at the next callback. With `timeline`, every callback's
+// time and progress is printed too. Negative for a function that takes no
+// progress callback.
+double longestGapShare(const EngineStep &step, VXPImage *input, bool timeline)
 {
     CallbackTimes times;
     VXProgressPart part{1000, 1000, noteCallback, &times, 0};
+    // An output record of an earlier run, as the program's module keeps it.
     EngineOutput out;
+    step.run(nullptr, input, out.record());
     const Clock::time_point start = Clock::now();
     step.run(&part, input, out.record());
     const Clock::time_point end = Clock::now();
+    if (times.at.empty())
+        return -1;
     double longest = 0;
     Clock::time_point previous = start;
     times.at.push_back(end);
-    for (const Clock::time_point &t : times.at) {
-        longest = std::max(longest, std::chrono::duration<double>(t - previous).count());
-        previous = t;
+    for (size_t i = 0; i < times.at.size(); ++i) {
+        const double gap = std::chrono::duration<double>(times.at[i] - previous).count();
+        if (timeline)
+            std::printf("  %s: %7.2f ms, then %s\n", step.name.c_str(), 1000 * gap,
+                        i < times.done.size() ? std::to_string(times.done[i]).c_str() : "the end");
+        longest = std::max(longest, gap);
+        previous = times.at[i];
     }
-    const double total = std::chrono::duration<double>(end - start).count();
-    std::printf("%s: %zu progress callbacks, longest gap %.3f s = %.0f %% of the run (target at most 10 %%)\n",
-                step.name.c_str(), times.at.size() - 1, longest, 100.0 * longest / total);
+    return longest / std::chrono::duration<double>(end - start).count();
 }
 
 } // namespace
@@ -161,11 +174,20 @@ int main(int argc, char **argv)
     std::string photoPath = FACETRA_BENCH_PHOTO;
     int runs = 5;
     bool reference = true;
+    // Steps to time besides the main stage, which every ratio needs; empty: all.
+    std::string only;
+    bool timeline = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--no-reference"))
             reference = false;
+        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
+            only = std::string(",") + argv[++i] + ",";
+        else if (!std::strcmp(argv[i], "--timeline"))
+            timeline = true;
+        else if (!std::strcmp(argv[i], "--threads") && i + 1 < argc)
+            cv::setNumThreads(std::max(1, std::atoi(argv[++i]))); // as on a machine with fewer cores
         else
             photoPath = argv[i];
     }
@@ -177,8 +199,7 @@ int main(int argc, char **argv)
     cv::Mat photo;
     cv::resize(source, photo, cv::Size(4000, 3000), 0, 0, cv::INTER_CUBIC);
     std::printf("photograph: %s scaled to %d x %d (%.1f MP), 8 bit; %d runs each, %u threads\n",
-                photoPath.c_str(), photo.cols, photo.rows, photo.total() / 1e6, runs,
-                std::max(1u, unsigned(sysconf(_SC_NPROCESSORS_ONLN))));
+                photoPath.c_str(), photo.cols, photo.rows, photo.total() / 1e6, runs, cv::getNumThreads());
 
     // Decimation 2 of a 2000 x 2000 region: 1 megapixel, as a preview sees it.
     const cv::Rect region(1000, 500, 2000, 2000);
@@ -187,26 +208,36 @@ int main(int argc, char **argv)
     StepCatalogue fullSteps(photo, false);
     StepCatalogue previewSteps(photo, false, 2, region);
 
+    const auto timed = [&only](const EngineStep &step) {
+        return only.empty() || step.name == "main-regions-edges" || only.find("," + step.name + ",") != std::string::npos;
+    };
     std::map<std::string, Figure> previewFigures;
     for (const EngineStep &step : previewSteps.steps())
-        previewFigures[step.name] = measure(step, preview.record(), runs);
+        if (timed(step))
+            previewFigures[step.name] = measure(step, preview.record(), runs);
 
-    std::printf("\n%-32s %10s %10s %12s\n", "step", "12 MP (s)", "peak (MB)", "1 MP dec (s)");
+    // gap: the longest stretch between two progress callbacks, as a share of
+    // the run (a cancel waits that long at most; target at most 10 %); "-"
+    // for a function without a progress callback.
+    std::printf("\n%-32s %10s %10s %12s %8s\n", "step", "12 MP (s)", "peak (MB)", "1 MP dec (s)", "gap (%)");
+    double worstGap = 0;
     double mainSeconds = 0;
     std::vector<std::pair<std::string, double>> others;
     for (const EngineStep &step : fullSteps.steps()) {
+        if (!timed(step))
+            continue;
         const Figure f = measure(step, full.record(), runs);
         const Figure &p = previewFigures[step.name];
-        std::printf("%-32s %10.3f %10.1f %12.4f%s\n", step.name.c_str(), f.median, f.peakMb, p.median,
-                    f.ok && p.ok ? "" : "  (failed)");
+        const double gap = longestGapShare(step, full.record(), timeline);
+        worstGap = std::max(worstGap, gap);
+        const std::string gapText = gap < 0 ? "-" : std::to_string(int(std::lround(100 * gap)));
+        std::printf("%-32s %10.3f %10.1f %12.4f %8s%s\n", step.name.c_str(), f.median, f.peakMb, p.median,
+                    gapText.c_str(), f.ok && p.ok ? "" : "  (failed)");
         if (step.name == "main-regions-edges")
             mainSeconds = f.median;
         else if (!step.mainStage)
             others.emplace_back(step.name, f.median);
     }
-    for (const EngineStep &step : fullSteps.steps())
-        if (step.name == "main-regions-edges")
-            printCancelLatency(step, full.record());
 
     const double imageMb = photo.total() * 3 / 1048576.0;
     std::printf("\nthe photograph's own size: %.1f MB; target: peak under %.1f MB per step\n", imageMb, 4 * imageMb);
@@ -214,6 +245,8 @@ int main(int argc, char **argv)
     const double mainPreview = previewFigures["main-regions-edges"].median;
     std::printf("main stage (default record): %.3f s on 12 MP; %.4f s on 1 MP (target at most 0.1 s: %s)\n",
                 mainSeconds, mainPreview, mainPreview <= 0.1 ? "met" : "MISSED");
+    std::printf("longest gap between progress callbacks: %.0f %% of a run (target at most 10 %%: %s)\n",
+                100 * worstGap, worstGap <= 0.1 ? "met" : "MISSED");
     for (const auto &o : others)
         if (o.second > mainSeconds / 3)
             std::printf("  %s takes %.3f s, over a third of the main stage (target missed)\n", o.first.c_str(), o.second);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -201,6 +202,27 @@ TEST_P(Cancel, StopsAtTheCallbackThatAnswersZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(EarlyMiddleLate, Cancel, ::testing::Values(1, 5, 20));
+
+// The same at a share of all the callbacks a whole run makes, so that the
+// later work keeps being stopped however often the early work reports.
+class CancelShare : public ::testing::TestWithParam<double> {};
+
+TEST_P(CancelShare, StopsAtTheCallbackThatAnswersZero)
+{
+    const cv::Mat bgr = photo("fruits.jpg");
+    PhotoRecord input(bgr, false);
+    const VXFacetraParams p = facetraDefaultRecord(extentOf(bgr));
+    CallbackLog whole;
+    VXProgressPart part{100, 100, logProgress, &whole, 0};
+    ASSERT_EQ(runStage(input, p, &part).result, 1);
+    CallbackLog log;
+    log.stopAt = std::max(1, int(std::lround(GetParam() * whole.calls)));
+    part.context = &log;
+    EXPECT_EQ(runStage(input, p, &part).result, 0);
+    EXPECT_EQ(log.calls, log.stopAt) << "no callback after the stop";
+}
+
+INSTANTIATE_TEST_SUITE_P(PartWay, CancelShare, ::testing::Values(0.25, 0.5, 0.75, 0.9));
 
 } // namespace
 

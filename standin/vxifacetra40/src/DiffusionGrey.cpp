@@ -49,26 +49,31 @@ int vxcDiffusion(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out,
         }
         const bool softFocus = p->type == kSoftFocus;
         return step.mapRows([&](RgbRow &row, int y) {
-            std::vector<float> b(size_t(row.width) * 3);
-            blurred.readRow(y, b.data());
-            for (int x = 0; x < row.width; ++x) {
-                const float *blur = b.data() + 3 * x;
-                const float tone = luma(blur[0], blur[1], blur[2]);
-                float lights = 0.0f, darks = 0.0f;
-                for (int c = 0; c < 3; ++c) {
-                    // Channels usually share their levels: their ramps are worked out once.
-                    if (c == 0 || light[c] != light[c - 1] || dark[c] != dark[c - 1]) {
-                        lights = smoothstep(light[c] - kLevelRamp, light[c] + kLevelRamp, tone);
-                        darks = 1.0f - smoothstep(dark[c] - kLevelRamp, dark[c] + kLevelRamp, tone);
+            const int width = row.width;
+            std::vector<float> scratch(size_t(width) * 6);
+            float *__restrict blur = scratch.data();
+            float *__restrict tone = blur + 3 * width;
+            float *__restrict lights = tone + width;
+            float *__restrict darks = lights + width;
+            blurred.readRow(y, blur);
+            for (int x = 0; x < width; ++x)
+                tone[x] = luma(blur[3 * x], blur[3 * x + 1], blur[3 * x + 2]);
+            for (int c = 0; c < 3; ++c) {
+                // Channels usually share their levels: their ramps are worked out once.
+                if (c == 0 || light[c] != light[c - 1] || dark[c] != dark[c - 1])
+                    for (int x = 0; x < width; ++x) {
+                        lights[x] = smoothstep(light[c] - kLevelRamp, light[c] + kLevelRamp, tone[x]);
+                        darks[x] = 1.0f - smoothstep(dark[c] - kLevelRamp, dark[c] + kLevelRamp, tone[x]);
                     }
-                    float v = row.c[c][x];
-                    if (softFocus) {
-                        v = lerp(v, blur[c], level * std::max(lights, darks));
-                    } else {
-                        v = 1.0f - (1.0f - v) * (1.0f - level * lights * clamp01(blur[c]));
-                        v *= 1.0f - level * darks * (1.0f - clamp01(blur[c]));
+                float *__restrict v = row.c[c];
+                if (softFocus) {
+                    for (int x = 0; x < width; ++x)
+                        v[x] = lerp(v[x], blur[3 * x + c], level * std::max(lights[x], darks[x]));
+                } else {
+                    for (int x = 0; x < width; ++x) {
+                        const float b = clamp01(blur[3 * x + c]);
+                        v[x] = (1.0f - (1.0f - v[x]) * (1.0f - level * lights[x] * b)) * (1.0f - level * darks[x] * (1.0f - b));
                     }
-                    row.c[c][x] = v;
                 }
             }
         }, 0.4, 1.0);

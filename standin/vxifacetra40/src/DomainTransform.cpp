@@ -1,4 +1,5 @@
 #include "DomainTransform.h"
+#include "FastExp.h"
 #include "LargeBuffer.h"
 
 #include <algorithm>
@@ -8,78 +9,147 @@
 namespace vx {
 namespace {
 
-// Columns per task of the vertical pass: wide enough for whole cache lines.
-constexpr int kColumnStrip = 32;
+// Columns per task of the vertical pass: several cache lines of each row
+// per visit, and a weight buffer that still stays in the core's cache.
+constexpr int kColumnStrip = 64;
+// The vertical pass reads a strip's rows far apart in memory, a pattern the
+// hardware does not foresee: rows are fetched this far ahead by hand.
+constexpr int kRowsAhead = 8;
+// Rows whose horizontal recursions run side by side: one row alone is a
+// single chain of dependent operations that leaves the core mostly idle.
+constexpr int kRowGroup = 8;
 
-// Distances in the transformed domain between a pixel and its left
-// (horizontal) or upper (vertical) neighbour, worked out from the guide as
-// the passes need them: no full-size distance images.
-struct Distances {
-    const cv::Mat &guide;
-    float ratio;
+// Asks for the cache lines holding count floats from p, one 64-byte line at a time.
+void prefetch(const float *p, int count)
+{
+    for (int i = 0; i < count; i += 16)
+        __builtin_prefetch(p + i);
+    __builtin_prefetch(p + count - 1);
+}
 
-    float between(const float *a, const float *b, int x) const
-    {
-        const int cn = guide.channels();
+// Recursion weights exp(logA * d) for `count` pixels, d being the distance in
+// the transformed domain between each guide pixel of a and its neighbour at
+// the same place in b. Worked out as the passes need them: no full-size
+// weight or distance images.
+template <int GCN>
+void guideWeights(const float *a, const float *b, int count, int cnRuntime, float ratio, float logA, float *w)
+{
+    const int cn = GCN > 0 ? GCN : cnRuntime;
+    for (int i = 0; i < count; ++i) {
         float s = 0;
         for (int c = 0; c < cn; ++c)
-            s += std::fabs(a[x * cn + c] - b[x * cn + c]);
-        return 1.0f + ratio * s;
+            s += std::fabs(a[i * cn + c] - b[i * cn + c]);
+        w[i] = logA * (1.0f + ratio * s);
     }
-    // Row y against its left neighbours; column 0 is unused.
-    float horizontal(int y, int x) const
+    // A loop of its own: it vectorises even where the strided reads above do not.
+    for (int i = 0; i < count; ++i)
+        w[i] = fastExp(w[i]);
+}
+
+struct Guide {
+    const cv::Mat &image;
+    float ratio;
+
+    void weights(const float *a, const float *b, int count, float logA, float *w) const
     {
-        const float *g = guide.ptr<float>(y);
-        return between(g, g - guide.channels(), x);
+        switch (image.channels()) {
+        case 1: return guideWeights<1>(a, b, count, 1, ratio, logA, w);
+        case 3: return guideWeights<3>(a, b, count, 3, ratio, logA, w);
+        default: return guideWeights<0>(a, b, count, image.channels(), ratio, logA, w);
+        }
     }
-    float vertical(int y, int x) const { return between(guide.ptr<float>(y), guide.ptr<float>(y - 1), x); }
+    // Weights of row y's pixels 1.. against their left neighbours, into w[1..].
+    void horizontal(int y, float logA, float *w) const
+    {
+        const float *g = image.ptr<float>(y);
+        weights(g + image.channels(), g, image.cols - 1, logA, w + 1);
+    }
+    // Asks for row y's guide pixels x0.. ahead of their use.
+    void prefetchRow(int y, int x0, int count) const
+    {
+        const int cn = image.channels();
+        prefetch(image.ptr<float>(y) + x0 * cn, count * cn);
+    }
+    // Weights of row y's pixels x0.. against the row above.
+    void vertical(int y, int x0, int count, float logA, float *w) const
+    {
+        const int cn = image.channels();
+        weights(image.ptr<float>(y) + x0 * cn, image.ptr<float>(y - 1) + x0 * cn, count, logA, w);
+    }
 };
 
-template <int CN>
-void horizontalPass(cv::Mat &image, const Distances &dist, float logA, int cnRuntime)
+// Forward and backward recursion along R rows at once, x outermost, so that
+// the rows' chains overlap; w holds each row's weights, cols apart.
+template <int CN, int R>
+void recurseRows(float *const *rows, const float *w, int cols, int cnRuntime)
 {
-    const int cols = image.cols;
     const int cn = CN > 0 ? CN : cnRuntime;
-    cv::parallel_for_(cv::Range(0, image.rows), [&](const cv::Range &r) {
-        std::vector<float> w(size_t(cols), 0.0f);
-        for (int y = r.start; y < r.end; ++y) {
-            float *p = image.ptr<float>(y);
-            for (int x = 1; x < cols; ++x)
-                w[x] = std::exp(logA * dist.horizontal(y, x));
-            for (int x = 1; x < cols; ++x)
-                for (int c = 0; c < cn; ++c)
-                    p[x * cn + c] += w[x] * (p[(x - 1) * cn + c] - p[x * cn + c]);
-            for (int x = cols - 2; x >= 0; --x)
-                for (int c = 0; c < cn; ++c)
-                    p[x * cn + c] += w[x + 1] * (p[(x + 1) * cn + c] - p[x * cn + c]);
+    for (int x = 1; x < cols; ++x)
+        for (int r = 0; r < R; ++r) {
+            float *p = rows[r] + x * cn;
+            const float wx = w[r * cols + x];
+            for (int c = 0; c < cn; ++c)
+                p[c] += wx * (p[c - cn] - p[c]);
+        }
+    for (int x = cols - 2; x >= 0; --x)
+        for (int r = 0; r < R; ++r) {
+            float *p = rows[r] + x * cn;
+            const float wx = w[r * cols + x + 1];
+            for (int c = 0; c < cn; ++c)
+                p[c] += wx * (p[c + cn] - p[c]);
+        }
+}
+
+template <int CN>
+void horizontalPass(cv::Mat &image, const Guide &guide, float logA)
+{
+    const int rows = image.rows, cols = image.cols, cn = image.channels();
+    const int groups = (rows + kRowGroup - 1) / kRowGroup;
+    cv::parallel_for_(cv::Range(0, groups), [&](const cv::Range &range) {
+        std::vector<float> w(size_t(cols) * kRowGroup);
+        float *p[kRowGroup];
+        for (int g = range.start; g < range.end; ++g) {
+            const int y0 = g * kRowGroup, n = std::min(kRowGroup, rows - y0);
+            for (int r = 0; r < n; ++r) {
+                guide.horizontal(y0 + r, logA, &w[size_t(r) * cols]);
+                p[r] = image.ptr<float>(y0 + r);
+            }
+            if (n == kRowGroup) {
+                recurseRows<CN, kRowGroup>(p, w.data(), cols, cn);
+                continue;
+            }
+            for (int r = 0; r < n; ++r)
+                recurseRows<CN, 1>(p + r, &w[size_t(r) * cols], cols, cn);
         }
     });
 }
 
 template <int CN>
-void verticalPass(cv::Mat &image, const Distances &dist, float logA, int cnRuntime)
+void verticalPass(cv::Mat &image, const Guide &guide, float logA)
 {
     const int rows = image.rows, cols = image.cols;
-    const int cn = CN > 0 ? CN : cnRuntime;
+    const int cn = CN > 0 ? CN : image.channels();
     const int strips = (cols + kColumnStrip - 1) / kColumnStrip;
     cv::parallel_for_(cv::Range(0, strips), [&](const cv::Range &r) {
         std::vector<float> w(size_t(rows) * kColumnStrip);
         for (int s = r.start; s < r.end; ++s) {
-            const int x0 = s * kColumnStrip, x1 = std::min(cols, x0 + kColumnStrip), n = x1 - x0;
+            const int x0 = s * kColumnStrip, n = std::min(cols, x0 + kColumnStrip) - x0;
             for (int y = 1; y < rows; ++y) {
+                if (y + kRowsAhead < rows) {
+                    guide.prefetchRow(y + kRowsAhead, x0, n);
+                    prefetch(image.ptr<float>(y + kRowsAhead) + x0 * cn, n * cn);
+                }
                 float *wy = &w[size_t(y) * kColumnStrip];
-                for (int i = 0; i < n; ++i)
-                    wy[i] = std::exp(logA * dist.vertical(y, x0 + i));
-            }
-            for (int y = 1; y < rows; ++y) {
+                guide.vertical(y, x0, n, logA, wy);
                 const float *prev = image.ptr<float>(y - 1) + x0 * cn;
                 float *cur = image.ptr<float>(y) + x0 * cn;
-                const float *wy = &w[size_t(y) * kColumnStrip];
                 for (int i = 0; i < n; ++i)
                     for (int c = 0; c < cn; ++c)
                         cur[i * cn + c] += wy[i] * (prev[i * cn + c] - cur[i * cn + c]);
             }
             for (int y = rows - 2; y >= 0; --y) {
+                if (y >= kRowsAhead)
+                    prefetch(image.ptr<float>(y - kRowsAhead) + x0 * cn, n * cn);
                 const float *next = image.ptr<float>(y + 1) + x0 * cn;
                 float *cur = image.ptr<float>(y) + x0 * cn;
                 const float *wy = &w[size_t(y + 1) * kColumnStrip];
@@ -92,20 +162,19 @@ void verticalPass(cv::Mat &image, const Distances &dist, float logA, int cnRunti
 }
 
 template <int CN>
-bool filter(cv::Mat &image, const Distances &dist, float sigmaSpatial, int iterations,
+bool filter(cv::Mat &image, const Guide &guide, float sigmaSpatial, int iterations,
             Progress &progress, double from, double to)
 {
-    const int cn = image.channels();
     const double steps = 2.0 * iterations;
     for (int i = 0; i < iterations; ++i) {
         // Each iteration halves the scale so that the passes add up to sigmaSpatial.
         const double sigma = sigmaSpatial * std::sqrt(3.0) * std::pow(2.0, iterations - i - 1)
                              / std::sqrt(std::pow(4.0, iterations) - 1.0);
         const float logA = float(-std::sqrt(2.0) / sigma);
-        horizontalPass<CN>(image, dist, logA, cn);
+        horizontalPass<CN>(image, guide, logA);
         if (!progress.report(from + (to - from) * (2 * i + 1) / steps))
             return false;
-        verticalPass<CN>(image, dist, logA, cn);
+        verticalPass<CN>(image, guide, logA);
         if (!progress.report(from + (to - from) * (2 * i + 2) / steps))
             return false;
     }
@@ -126,11 +195,11 @@ bool domainTransform(cv::Mat &image, const cv::Mat &guide, float sigmaSpatial, f
         edges = largeMat(image.rows, image.cols, image.type());
         image.copyTo(edges);
     }
-    const Distances dist{edges, sigmaSpatial / std::max(sigmaRange, 1e-4f)};
+    const Guide weights{edges, sigmaSpatial / std::max(sigmaRange, 1e-4f)};
     switch (image.channels()) {
-    case 1: return filter<1>(image, dist, sigmaSpatial, iterations, progress, from, to);
-    case 3: return filter<3>(image, dist, sigmaSpatial, iterations, progress, from, to);
-    default: return filter<0>(image, dist, sigmaSpatial, iterations, progress, from, to);
+    case 1: return filter<1>(image, weights, sigmaSpatial, iterations, progress, from, to);
+    case 3: return filter<3>(image, weights, sigmaSpatial, iterations, progress, from, to);
+    default: return filter<0>(image, weights, sigmaSpatial, iterations, progress, from, to);
     }
 }
 

@@ -68,8 +68,11 @@ cv::Mat edgeLines(const cv::Mat &luma, const FacetraSettings &s, float scale, Pr
 
     if (!progress.report(from + 0.5 * (to - from)))
         return cv::Mat();
-    if (s.edgeMinLength * scale > 1.0f)
+    if (s.edgeMinLength * scale > 1.0f) {
         dropShortPieces(ink, s.edgeMinLength * scale);
+        if (!progress.report(from + 0.75 * (to - from)))
+            return cv::Mat();
+    }
     const int radius = int(std::lround(s.fatten * scale));
     if (radius > 0)
         cv::dilate(ink, ink, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * radius + 1, 2 * radius + 1)));

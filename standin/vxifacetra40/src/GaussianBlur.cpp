@@ -9,7 +9,9 @@
 
 namespace vx {
 namespace {
-constexpr int kStripRows = 64;
+// Short strips: the progress reports split the strips into some 25 groups,
+// and each group must still keep every core busy.
+constexpr int kStripRows = 16;
 } // namespace
 
 cv::Mat gaussianBlur(const cv::Mat &image, float sigma, Progress *progress, double from, double to)

@@ -1,3 +1,4 @@
+#include "AreaReduce.h"
 #include "DetailLayer.h"
 #include "DomainTransform.h"
 #include "EdgeLines.h"
@@ -44,10 +45,7 @@ cv::Mat reducedCopy(const VXPImage &in, int factor, Progress &progress, double f
     const cv::Size size = reducedSize(in, factor);
     std::vector<cv::Mat> planes(3);
     for (int p = 0; p < 3; ++p) {
-        cv::Mat small = planeView(in, p);
-        if (factor > 1)
-            cv::resize(small, small, size, 0, 0, cv::INTER_AREA);
-        small.convertTo(planes[p], CV_32F, 1.0 / whiteOf(in));
+        planes[size_t(p)] = reduceByArea(planeView(in, p), size, 1.0 / whiteOf(in));
         if (!progress.report(from + (to - from) * (p + 1) / 3.0))
             return cv::Mat();
     }
@@ -63,14 +61,8 @@ cv::Mat reducedLuma(const VXPImage &in, int factor, Progress &progress, double f
     const float weights[3] = {kLumaR, kLumaG, kLumaB};
     const cv::Size size = reducedSize(in, factor);
     cv::Mat luma(size, CV_32F, cv::Scalar(0));
-    cv::Mat plane, share;
     for (int p = 0; p < 3; ++p) {
-        if (factor > 1)
-            cv::resize(planeView(in, p), plane, size, 0, 0, cv::INTER_AREA);
-        else
-            plane = planeView(in, p);
-        plane.convertTo(share, CV_32F, weights[p] / whiteOf(in));
-        luma += share;
+        luma += reduceByArea(planeView(in, p), size, weights[p] / whiteOf(in));
         if (!progress.report(from + (to - from) * (p + 1) / 3.0))
             return cv::Mat();
     }

@@ -1,5 +1,6 @@
 #include "PlaneImage.h"
 #include "EngineError.h"
+#include "LargeBuffer.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -57,7 +58,7 @@ int ensureBuffers(VXPImage &image, uint32_t format, int planes, int width, int h
     if (!reusable) {
         releaseBuffers(image);
         for (int p = 0; p < planes; ++p) {
-            image.planes[p] = static_cast<uint8_t *>(std::aligned_alloc(16, size_t(rowBytes * height)));
+            image.planes[p] = static_cast<uint8_t *>(allocateLarge(size_t(rowBytes * height)));
             if (!image.planes[p]) {
                 releaseBuffers(image);
                 return fail(kOutOfMemory, "out of memory for image buffers");

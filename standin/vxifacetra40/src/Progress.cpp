@@ -31,7 +31,10 @@ bool parallelRows(int rows, Progress &progress, double from, double to,
     for (int c = 0; c < chunks; ++c) {
         const int begin = int(int64_t(rows) * c / chunks);
         const int end = int(int64_t(rows) * (c + 1) / chunks);
-        cv::parallel_for_(cv::Range(begin, end), [&](const cv::Range &r) { body(r.start, r.end); });
+        // A few row bands per core rather than a task per row: each band sets
+        // up its row buffers once.
+        const double bands = std::min(end - begin, 2 * cv::getNumThreads());
+        cv::parallel_for_(cv::Range(begin, end), [&](const cv::Range &r) { body(r.start, r.end); }, bands);
         if (!progress.report(from + (to - from) * (c + 1) / chunks))
             return false;
     }

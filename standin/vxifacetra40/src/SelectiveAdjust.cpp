@@ -68,25 +68,38 @@ int vxgDetails(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, c
         if (fine == 0.0f && coarse == 0.0f)
             return step.mapRows([](RgbRow &, int) {});
         const float decimation = float(step.place().decimation);
-        const cv::Mat y = step.inputLuma(0.0, 0.1);
-        if (y.empty())
+        const VXPImage &image = step.unchangedInput();
+        const SmoothField coarseBase(image, kCoarseScale / decimation, SmoothField::Of::Luminance);
+        if (step.reached(0.1) != kOk)
             return int(kStopped);
-        const cv::Mat fineBase = gaussianBlur(y, kFineScale / decimation, &step.progress(), 0.1, 0.3);
-        if (fineBase.empty())
-            return int(kStopped);
-        const SmoothField coarseBase(fineBase, kCoarseScale / decimation);
-        if (step.reached(0.4) != kOk)
-            return int(kStopped);
-        return step.mapRows([&](RgbRow &row, int r) {
-            std::vector<float> coarseRow(static_cast<size_t>(row.width));
+        // The fine base is blurred band by band from the rows themselves, with
+        // the kernel's reach of rows around each band: no full-size buffer.
+        const float fineSigma = kFineScale / decimation;
+        const int kernel = cvRound(fineSigma * 8.0f + 1.0f) | 1;
+        const int reach = kernel / 2;
+        return step.mapRowsInBands([&](int first, int last) {
+            const int top = std::max(first - reach, 0), bottom = std::min(last + reach, image.height);
+            cv::Mat luma(bottom - top, image.width, CV_32F);
+            std::vector<float> scratch;
+            for (int y = top; y < bottom; ++y)
+                loadLumaRow(image, y, luma.ptr<float>(y - top), scratch);
+            // Reflected at the image's own edges, as a whole-image blur would be.
+            cv::GaussianBlur(luma, luma, cv::Size(kernel, kernel), fineSigma, fineSigma, cv::BORDER_REFLECT);
+            return std::make_pair(top, luma);
+        }, [&](RgbRow &row, int r, const std::pair<int, cv::Mat> &band) {
+            const int width = row.width;
+            std::vector<float> coarseRow(static_cast<size_t>(width));
             coarseBase.readRow(r, coarseRow.data());
-            const float *l = y.ptr<float>(r), *f = fineBase.ptr<float>(r), *c = coarseRow.data();
-            for (int x = 0; x < row.width; ++x) {
-                const float add = fine * (l[x] - f[x]) + coarse * (f[x] - c[x]);
-                for (int ch = 0; ch < 3; ++ch)
-                    row.c[ch][x] += add;
+            const float *f = band.second.ptr<float>(r - band.first);
+            const float *c = coarseRow.data();
+            float *__restrict red = row.c[0], *__restrict green = row.c[1], *__restrict blue = row.c[2];
+            for (int x = 0; x < width; ++x) {
+                const float add = fine * (luma(red[x], green[x], blue[x]) - f[x]) + coarse * (f[x] - c[x]);
+                red[x] += add;
+                green[x] += add;
+                blue[x] += add;
             }
-        }, 0.4, 1.0);
+        }, 0.1, 1.0);
     });
 }
 

@@ -1,6 +1,8 @@
 #include "SmoothField.h"
 
+#include "AreaReduce.h"
 #include "GaussianBlur.h"
+#include "PixelMath.h"
 #include "PlaneImage.h"
 
 #include <opencv2/imgproc.hpp>
@@ -37,35 +39,36 @@ SmoothField::SmoothField(const cv::Mat &image, float sigma) : m_width(image.cols
         m_blurred = cv::Mat(1, 1, image.type(), cv::mean(image));
     } else {
         const int factor = reductionFor(sigma);
-        cv::Mat reduced;
-        cv::resize(image, reduced, reducedSize(image.cols, image.rows, factor), 0, 0, cv::INTER_AREA);
-        reduceAndBlur(reduced, sigma, double(factor));
+        reduceAndBlur(reduceByArea(image, reducedSize(image.cols, image.rows, factor)), sigma, double(factor));
     }
     m_reduced = true;
     prepareColumns();
 }
 
-SmoothField::SmoothField(const VXPImage &image, float sigma) : m_width(image.width), m_height(image.height)
+SmoothField::SmoothField(const VXPImage &image, float sigma, Of what) : m_width(image.width), m_height(image.height)
 {
+    const float weights[3] = {kLumaR, kLumaG, kLumaB};
     if (!reduces(sigma)) {
-        m_blurred = gaussianBlur(toFloat(image), sigma);
+        cv::Mat values = toFloat(image);
+        if (what == Of::Luminance)
+            cv::transform(values, values, cv::Matx13f(weights[0], weights[1], weights[2]));
+        m_blurred = gaussianBlur(values, sigma);
         return;
     }
     const int factor = std::isinf(sigma) ? std::max(image.width, image.height) : reductionFor(sigma);
     const cv::Size size = reducedSize(image.width, image.height, factor);
-    std::vector<cv::Mat> planes(3);
-    const double scale = 1.0 / whiteOf(image);
-    // The planes in parallel: a reduction alone keeps few cores busy.
-    cv::parallel_for_(cv::Range(0, 3), [&](const cv::Range &r) {
-        for (int p = r.start; p < r.end; ++p) {
-            cv::Mat plane;
-            // Reduce the integer plane first so that no full-size float copy is made.
-            cv::resize(planeView(image, p), plane, size, 0, 0, cv::INTER_AREA);
-            plane.convertTo(planes[size_t(p)], CV_32F, scale);
-        }
-    });
+    // Straight from the integer planes: no full-size float copy is made.
     cv::Mat reduced;
-    cv::merge(planes, reduced);
+    if (what == Of::Luminance) {
+        reduced = cv::Mat(size, CV_32F, cv::Scalar(0));
+        for (int p = 0; p < 3; ++p)
+            reduced += reduceByArea(planeView(image, p), size, weights[p] / whiteOf(image));
+    } else {
+        std::vector<cv::Mat> planes(3);
+        for (int p = 0; p < 3; ++p)
+            planes[size_t(p)] = reduceByArea(planeView(image, p), size, 1.0 / whiteOf(image));
+        cv::merge(planes, reduced);
+    }
     if (std::isinf(sigma))
         m_blurred = cv::Mat(1, 1, reduced.type(), cv::mean(reduced));
     else
@@ -95,33 +98,39 @@ void SmoothField::reduceAndBlur(const cv::Mat &reduced, float sigma, double fact
 
 void SmoothField::prepareColumns()
 {
-    m_column.resize(size_t(m_width));
     m_columnWeight.resize(size_t(m_width));
+    // Full-size columns between the same two reduced columns form one run;
+    // runs[j] is the first column of the run that starts at reduced column j.
+    const int runs = std::max(m_blurred.cols - 1, 1);
+    m_runStart.assign(size_t(runs) + 1, m_width);
     const float scale = float(m_blurred.cols) / float(m_width);
-    for (int x = 0; x < m_width; ++x) {
+    for (int x = m_width - 1; x >= 0; --x) {
         const float at = std::clamp((float(x) + 0.5f) * scale - 0.5f, 0.0f, float(m_blurred.cols - 1));
-        const int left = std::min(int(at), std::max(m_blurred.cols - 2, 0));
-        m_column[size_t(x)] = left;
+        const int left = std::min(int(at), runs - 1);
+        m_runStart[size_t(left)] = x;
         m_columnWeight[size_t(x)] = m_blurred.cols > 1 ? at - float(left) : 0.0f;
     }
+    for (int j = runs - 1; j >= 0; --j)
+        m_runStart[size_t(j)] = std::min(m_runStart[size_t(j)], m_runStart[size_t(j) + 1]);
 }
 
 namespace {
 
 // Horizontal half of the bilinear read: the vertical half is done once per
-// reduced column, so each full-size sample costs one lerp. CN as a template
-// argument so that the common cases unroll.
+// reduced column, so each full-size sample costs one lerp; run by run, the
+// two reduced values stay put and the inner loop vectorises. CN as a
+// template argument so that the common cases unroll.
 template <int CN>
-void enlargeRow(const float *mixed, const int *column, const float *weight, bool oneColumn, int width,
+void enlargeRow(const float *mixed, const std::vector<int> &runStart, const float *weight, bool oneColumn,
                 int cnRuntime, float *target)
 {
     const int cn = CN > 0 ? CN : cnRuntime;
-    const int step = oneColumn ? 0 : cn;
-    for (int x = 0; x < width; ++x) {
-        const float *left = mixed + column[x] * cn;
-        const float wx = weight[x];
-        for (int c = 0; c < cn; ++c)
-            target[x * cn + c] = left[c] + (left[step + c] - left[c]) * wx;
+    for (size_t j = 0; j + 1 < runStart.size(); ++j) {
+        const float *left = mixed + j * size_t(cn);
+        const float *right = oneColumn ? left : left + cn;
+        for (int x = runStart[j]; x < runStart[j + 1]; ++x)
+            for (int c = 0; c < cn; ++c)
+                target[x * cn + c] = left[c] + (right[c] - left[c]) * weight[x];
     }
 }
 
@@ -146,9 +155,9 @@ void SmoothField::readRow(int y, float *target) const
         mixed[i] = upper[i] + (lower[i] - upper[i]) * wy;
     const bool oneColumn = m_blurred.cols == 1;
     switch (cn) {
-    case 1: enlargeRow<1>(mixed.data(), m_column.data(), m_columnWeight.data(), oneColumn, m_width, cn, target); break;
-    case 3: enlargeRow<3>(mixed.data(), m_column.data(), m_columnWeight.data(), oneColumn, m_width, cn, target); break;
-    default: enlargeRow<0>(mixed.data(), m_column.data(), m_columnWeight.data(), oneColumn, m_width, cn, target);
+    case 1: enlargeRow<1>(mixed.data(), m_runStart, m_columnWeight.data(), oneColumn, cn, target); break;
+    case 3: enlargeRow<3>(mixed.data(), m_runStart, m_columnWeight.data(), oneColumn, cn, target); break;
+    default: enlargeRow<0>(mixed.data(), m_runStart, m_columnWeight.data(), oneColumn, cn, target);
     }
 }
 

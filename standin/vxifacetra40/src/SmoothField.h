@@ -15,8 +15,10 @@ class SmoothField {
 public:
     // image: CV_32F with any number of channels.
     SmoothField(const cv::Mat &image, float sigma);
-    // The three colour planes of a record, as values 0..1.
-    SmoothField(const VXPImage &image, float sigma);
+    // What a field of a record holds.
+    enum class Of { Colour, Luminance };
+    // The three colour planes of a record, as values 0..1, or their luminance.
+    SmoothField(const VXPImage &image, float sigma, Of what = Of::Colour);
     // An image already smoothed at reduced size, read back at full size.
     static SmoothField enlarging(const cv::Mat &reduced, cv::Size full);
 
@@ -33,7 +35,7 @@ private:
     int m_height;
     bool m_reduced = false;
     cv::Mat m_blurred;
-    std::vector<int> m_column;
+    std::vector<int> m_runStart;
     std::vector<float> m_columnWeight;
 };
 

@@ -4,6 +4,7 @@
 #include "PixelMath.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vx {
 
@@ -18,6 +19,18 @@ void loadRow(const VXPImage &image, int plane, int y, float *target)
         for (int x = 0; x < image.width; ++x)
             target[x] = float(row[x]) * (1.0f / 255.0f);
     }
+}
+
+void loadLumaRow(const VXPImage &image, int y, float *target, std::vector<float> &scratch)
+{
+    const size_t width = size_t(image.width);
+    scratch.resize(3 * width);
+    float *r = scratch.data(), *g = r + width, *b = g + width;
+    loadRow(image, 0, y, r);
+    loadRow(image, 1, y, g);
+    loadRow(image, 2, y, b);
+    for (size_t x = 0; x < width; ++x)
+        target[x] = luma(r[x], g[x], b[x]);
 }
 
 namespace {
@@ -99,21 +112,34 @@ int StepRunner::begin(const StepImages &images)
     return kOk;
 }
 
+const VXPImage &StepRunner::unchangedInput()
+{
+    const VXPImage &in = *m_images.in;
+    const VXPImage &out = *m_images.out;
+    const bool overInput = std::any_of(in.planes, in.planes + 3, [&out](const uint8_t *plane) {
+        return std::find(out.planes, out.planes + 3, plane) != out.planes + 3;
+    });
+    if (!overInput)
+        return in;
+    if (m_inputCopy.empty()) {
+        m_inputCopyRecord = in;
+        for (int p = 0; p < 3; ++p) {
+            m_inputCopy.emplace_back(in.height, in.rowBytes, CV_8U);
+            std::memcpy(m_inputCopy.back().data, in.planes[p], size_t(in.rowBytes) * size_t(in.height));
+            m_inputCopyRecord.planes[p] = m_inputCopy.back().data;
+        }
+    }
+    return m_inputCopyRecord;
+}
+
 cv::Mat StepRunner::inputLuma(double from, double to)
 {
     const VXPImage &in = *m_images.in;
     cv::Mat luma = largeMat(in.height, in.width, CV_32F);
     const bool completed = parallelRows(in.height, m_progress, from, to, [&](int y0, int y1) {
-        std::vector<float> buffer(size_t(in.width) * 3);
-        float *r = buffer.data(), *g = r + in.width, *b = g + in.width;
-        for (int y = y0; y < y1; ++y) {
-            loadRow(in, 0, y, r);
-            loadRow(in, 1, y, g);
-            loadRow(in, 2, y, b);
-            float *target = luma.ptr<float>(y);
-            for (int x = 0; x < in.width; ++x)
-                target[x] = vx::luma(r[x], g[x], b[x]);
-        }
+        std::vector<float> scratch;
+        for (int y = y0; y < y1; ++y)
+            loadLumaRow(in, y, luma.ptr<float>(y), scratch);
     });
     return completed ? luma : cv::Mat();
 }

@@ -20,6 +20,8 @@ struct RgbRow {
 };
 
 void loadRow(const VXPImage &image, int plane, int y, float *target);
+// The luminance 0..1 of row y; scratch holds three rows of samples.
+void loadLumaRow(const VXPImage &image, int y, float *target, std::vector<float> &scratch);
 // Writes samples 0..1 (every stride-th float), clamped and rounded to the record's depth.
 void storeRow(VXPImage &image, int plane, int y, const float *source, int stride = 1);
 
@@ -48,6 +50,10 @@ public:
     int error(int code, const std::string &text) const;
 
     const VXPImage &input() const { return *m_images.in; }
+    // The input as it was before the step began, for work that reads rows
+    // other tasks may already have written: when the output is written over
+    // the input, a copy taken on the first call.
+    const VXPImage &unchangedInput();
     const VXPImage *second() const { return m_images.second; }
     const VXPImage *mask() const { return m_images.mask; }
     VXPImage &output() { return *m_images.out; }
@@ -57,7 +63,15 @@ public:
     // Runs fn(RgbRow &row, int y) over every row between the progress marks:
     // the row holds the input's samples and is written to the output after fn.
     template <class Fn>
-    int mapRows(Fn fn, double from = 0.0, double to = 1.0);
+    int mapRows(Fn fn, double from = 0.0, double to = 1.0)
+    {
+        return mapRowsInBands([](int, int) { return 0; }, [&fn](RgbRow &row, int y, int) { fn(row, y); }, from, to);
+    }
+    // As mapRows, for row work that needs neighbouring rows: every task first
+    // makes band = prepare(first, last) for the rows it works on, then runs
+    // fn(RgbRow &row, int y, decltype(band) &band) on each of them, in order.
+    template <class Prepare, class Fn>
+    int mapRowsInBands(Prepare prepare, Fn fn, double from = 0.0, double to = 1.0);
 
     // The input's luminance as one CV_32F image 0..1, converted in row
     // chunks with progress between the marks; empty once asked to stop.
@@ -69,21 +83,24 @@ private:
     std::string m_step;
     Progress m_progress;
     StepImages m_images{};
+    std::vector<cv::Mat> m_inputCopy;
+    VXPImage m_inputCopyRecord{};
 };
 
-template <class Fn>
-int StepRunner::mapRows(Fn fn, double from, double to)
+template <class Prepare, class Fn>
+int StepRunner::mapRowsInBands(Prepare prepare, Fn fn, double from, double to)
 {
     const VXPImage &in = *m_images.in;
     VXPImage &out = *m_images.out;
     const int width = in.width;
     const bool completed = parallelRows(in.height, m_progress, from, to, [&](int y0, int y1) {
+        auto band = prepare(y0, y1);
         std::vector<float> buffer(size_t(width) * 3);
         RgbRow row{{buffer.data(), buffer.data() + width, buffer.data() + 2 * width}, width};
         for (int y = y0; y < y1; ++y) {
             for (int p = 0; p < 3; ++p)
                 loadRow(in, p, y, row.c[p]);
-            fn(row, y);
+            fn(row, y, band);
             for (int p = 0; p < 3; ++p)
                 storeRow(out, p, y, row.c[p]);
         }

@@ -23,6 +23,9 @@ constexpr float kNoiseScale = 3.0f;     // full-resolution pixels
 constexpr float kNoiseRange = 0.06f;
 constexpr float kMaxChromaGain = 4.0f;
 constexpr int kTableSize = 4096;
+// The tone curve's domain: targets beyond it are held at its ends.
+constexpr float kToneLow = -0.5f;
+constexpr float kToneHigh = 1.5f;
 
 // A reciprocal curve field is 1 / boost; a boost of 0 makes it infinite and
 // NaN can come the same way: both, and non-positive values, mean "no curve".
@@ -87,7 +90,8 @@ struct AdjustSettings {
             detailShape.emplace(0.0f, 1.0f, kTableSize, [this](float d) {
                 return threshold * std::pow(d / threshold, boostCurve);
             });
-        toneTable.emplace(-0.5f, 1.5f, kTableSize, [this](float v) { return tone(v); });
+        if (tone.bends())
+            toneTable.emplace(kToneLow, kToneHigh, kTableSize, [this](float v) { return tone(v); });
         if (satCurve != 1.0f)
             chromaShape.emplace(0.0f, 1.0f, kTableSize, [this](float spread) {
                 return spread > 1e-4f ? std::pow(spread, satCurve) / spread : 1.0f;
@@ -168,46 +172,90 @@ struct LayerRow {
     }
 };
 
-void adjustPixel(const AdjustSettings &s, const LayerRow &layers, int x, float *rgb)
+// The adjustment of one row, a pass over the whole row per stage, so that
+// every stage without a table look-up vectorises.
+void adjustRow(const AdjustSettings &s, const LayerRow &layers, RgbRow &row)
 {
-    const float lum = layers.luma[x];
-    const float clean = layers.clean[x];
-    const float base = layers.base[size_t(x)];
-    const float gain = s.exposureGain ? (*s.exposureGain)(base) : 1.0f;
-    const float litBase = base * gain;
-    float target = clean * gain;
-    target += (s.shadow * (1.0f - smoothstep(0.0f, 0.5f, litBase)) + s.highlight * smoothstep(0.5f, 1.0f, litBase))
-              * (0.5f - litBase);
+    const int width = row.width;
+    std::vector<float> scratch(size_t(width) * 6);
+    float *__restrict gain = scratch.data();
+    float *__restrict target = gain + width;
+    float *__restrict chroma = target + width;
+    float *__restrict input = chroma + width;
+    float *__restrict r = row.c[0], *__restrict g = row.c[1], *__restrict b = row.c[2];
+    const float *lum = layers.luma, *clean = layers.clean, *base = layers.base.data();
+    for (int c = 0; c < 3; ++c)
+        std::copy(row.c[c], row.c[c] + width, input + c * width);
+
+    if (s.exposureGain)
+        for (int x = 0; x < width; ++x)
+            gain[x] = (*s.exposureGain)(base[x]);
+    else
+        std::fill(gain, gain + width, 1.0f);
+    for (int x = 0; x < width; ++x) {
+        const float lit = base[x] * gain[x];
+        target[x] = clean[x] * gain[x]
+                    + (s.shadow * (1.0f - smoothstep(0.0f, 0.5f, lit)) + s.highlight * smoothstep(0.5f, 1.0f, lit))
+                          * (0.5f - lit);
+    }
     if (!layers.structureBase.empty()) {
-        float d = clean - layers.structureBase[size_t(x)];
-        if (s.detailShape)
-            d = d > 0.0f ? (*s.detailShape)(d) : -(*s.detailShape)(-d);
-        target += s.strength * gain * d;
+        const float *structure = layers.structureBase.data();
+        if (s.detailShape) {
+            for (int x = 0; x < width; ++x) {
+                const float d = clean[x] - structure[x];
+                target[x] += s.strength * gain[x] * (d > 0.0f ? (*s.detailShape)(d) : -(*s.detailShape)(-d));
+            }
+        } else {
+            for (int x = 0; x < width; ++x)
+                target[x] += s.strength * gain[x] * (clean[x] - structure[x]);
+        }
     }
     if (!layers.sharpBase.empty())
-        target += s.sharpen * gain * (clean - layers.sharpBase[size_t(x)]);
-    target = (*s.toneTable)(target);
+        for (int x = 0; x < width; ++x)
+            target[x] += s.sharpen * gain[x] * (clean[x] - layers.sharpBase[size_t(x)]);
+    if (s.toneTable)
+        for (int x = 0; x < width; ++x)
+            target[x] = (*s.toneTable)(target[x]);
+    else
+        for (int x = 0; x < width; ++x)
+            target[x] = s.tone.contrasted(std::clamp(target[x], kToneLow, kToneHigh));
 
     // Mode 0 keeps the colour by scaling; near black, where ratios blow up,
     // and in mode 1 the change of luminance is added instead.
-    const float additiveShare = s.additive ? 1.0f : 1.0f - smoothstep(0.0f, 0.05f, lum);
-    const float ratio = target / std::max(lum, 1e-4f);
-    for (int c = 0; c < 3; ++c)
-        rgb[c] = lerp(rgb[c] * ratio, rgb[c] + target - lum, additiveShare);
-
-    float chroma = s.saturation;
-    if (!layers.localSat.empty())
-        chroma *= std::max(0.0f, 1.0f + 2.0f * s.adaptSat * (0.5f - layers.localSat[size_t(x)]));
-    if (s.chromaShape)
-        chroma *= (*s.chromaShape)(std::max({rgb[0], rgb[1], rgb[2]}) - std::min({rgb[0], rgb[1], rgb[2]}));
-    chroma = std::min(chroma, kMaxChromaGain);
-    if (chroma != 1.0f)
-        scaleChroma(rgb[0], rgb[1], rgb[2], chroma);
-    if (s.rotatesHue) {
-        const float r = rgb[0], g = rgb[1], b = rgb[2];
-        for (int c = 0; c < 3; ++c)
-            rgb[c] = s.hue[c][0] * r + s.hue[c][1] * g + s.hue[c][2] * b;
+    for (int x = 0; x < width; ++x) {
+        const float additiveShare = s.additive ? 1.0f : 1.0f - smoothstep(0.0f, 0.05f, lum[x]);
+        const float ratio = target[x] / std::max(lum[x], 1e-4f);
+        const float added = target[x] - lum[x];
+        r[x] = lerp(r[x] * ratio, r[x] + added, additiveShare);
+        g[x] = lerp(g[x] * ratio, g[x] + added, additiveShare);
+        b[x] = lerp(b[x] * ratio, b[x] + added, additiveShare);
     }
+
+    if (s.saturation != 1.0f || !layers.localSat.empty() || s.chromaShape) {
+        std::fill(chroma, chroma + width, s.saturation);
+        if (!layers.localSat.empty())
+            for (int x = 0; x < width; ++x)
+                chroma[x] *= std::max(0.0f, 1.0f + 2.0f * s.adaptSat * (0.5f - layers.localSat[size_t(x)]));
+        if (s.chromaShape)
+            for (int x = 0; x < width; ++x)
+                chroma[x] *= (*s.chromaShape)(std::max({r[x], g[x], b[x]}) - std::min({r[x], g[x], b[x]}));
+        for (int x = 0; x < width; ++x)
+            scaleChroma(r[x], g[x], b[x], std::min(chroma[x], kMaxChromaGain));
+    }
+    if (s.rotatesHue) {
+        const float(&m)[3][3] = s.hue;
+        for (int x = 0; x < width; ++x) {
+            const float r0 = r[x], g0 = g[x], b0 = b[x];
+            r[x] = m[0][0] * r0 + m[0][1] * g0 + m[0][2] * b0;
+            g[x] = m[1][0] * r0 + m[1][1] * g0 + m[1][2] * b0;
+            b[x] = m[2][0] * r0 + m[2][1] * g0 + m[2][2] * b0;
+        }
+    }
+    // The record's last amount: the share of the untouched input.
+    if (s.keepInput > 0.0f)
+        for (int c = 0; c < 3; ++c)
+            for (int x = 0; x < width; ++x)
+                row.c[c][x] = lerp(row.c[c][x], input[c * width + x], s.keepInput);
 }
 
 } // namespace
@@ -267,14 +315,7 @@ int vxAdjustTnv50(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out
             return int(kStopped);
 
         return step.mapRows([&](RgbRow &row, int y) {
-            const LayerRow layerRow(layers, y, row.width, s.sharpen != 0.0f);
-            for (int x = 0; x < row.width; ++x) {
-                float rgb[3] = {row.c[0][x], row.c[1][x], row.c[2][x]};
-                adjustPixel(s, layerRow, x, rgb);
-                // The record's last amount: the share of the untouched input.
-                for (int c = 0; c < 3; ++c)
-                    row.c[c][x] = lerp(rgb[c], row.c[c][x], s.keepInput);
-            }
+            adjustRow(s, LayerRow(layers, y, row.width, s.sharpen != 0.0f), row);
         }, 0.45, 1.0);
     });
 }

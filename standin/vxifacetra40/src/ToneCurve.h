@@ -22,8 +22,12 @@ public:
     {
         if (m_gamma != 1.0f)
             v = std::pow(std::max(v, 0.0f), m_gamma);
-        return m_slope == 1.0f ? v : 0.5f + (v - 0.5f) * m_slope;
+        return m_slope == 1.0f ? v : contrasted(v);
     }
+
+    // Without a brightness bend the curve is the contrast line alone.
+    bool bends() const { return m_gamma != 1.0f; }
+    float contrasted(float v) const { return 0.5f + (v - 0.5f) * m_slope; }
 
 private:
     float m_gamma;

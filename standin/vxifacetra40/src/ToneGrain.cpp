@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace vx {
@@ -59,19 +60,12 @@ std::vector<Rgb> gradientTable(const VXQuadToneParams &p, int count)
 
 constexpr uint32_t kGrainSeed = 0x6a09e667u;
 
-// Four noise fields at once (mono, red, green, blue), -1..1: every lattice
-// hash yields four bytes, one per field.
-struct Grain4 {
-    float v[4];
-};
-
-inline Grain4 latticeValues(int32_t x, int32_t y, uint32_t seed)
+// Up to four noise fields at once (mono, red, green, blue), -1..1: every
+// lattice hash yields four bytes, one per field. Rows of noise are planar:
+// field i of a row of width samples starts at i * width.
+inline float latticeValue(uint32_t hash, int field)
 {
-    const uint32_t h = hashCoords(x, y, seed);
-    Grain4 g;
-    for (int i = 0; i < 4; ++i)
-        g.v[i] = float((h >> (8 * i)) & 0xffu) * (2.0f / 255.0f) - 1.0f;
-    return g;
+    return float((hash >> (8 * field)) & 0xffu) * (2.0f / 255.0f) - 1.0f;
 }
 
 // One octave of smooth noise with features cell pixels apart (white per
@@ -79,8 +73,10 @@ inline Grain4 latticeValues(int32_t x, int32_t y, uint32_t seed)
 // lattice columns are worked out once and the lattice values once per row.
 class GrainOctave {
 public:
-    GrainOctave(float cell, uint32_t seed, const ImagePlace &place, int width)
-        : m_cell(cell), m_seed(seed), m_smooth(cell > 1.0f), m_column(size_t(width)), m_tx(size_t(width))
+    // fields: how many of the four fields are made (1: mono only).
+    GrainOctave(float cell, uint32_t seed, const ImagePlace &place, int width, int fields)
+        : m_cell(cell), m_seed(seed), m_smooth(cell > 1.0f), m_fields(fields), m_column(size_t(width)),
+          m_tx(size_t(width))
     {
         for (int x = 0; x < width; ++x) {
             const float fx = float(place.fullX(x));
@@ -94,16 +90,29 @@ public:
             m_column[size_t(x)] = int32_t(fu);
             m_tx[size_t(x)] = tx * tx * (3.0f - 2.0f * tx);
         }
+        const auto [lowest, highest] = std::minmax_element(m_column.begin(), m_column.end());
+        m_first = *lowest;
+        m_latticeWidth = size_t(*highest - m_first) + 2;
     }
 
-    void row(float fy, std::vector<Grain4> &target) const
+    // The lattice values of one lattice row, kept while consecutive rows of
+    // a band fall between the same two lattice rows.
+    struct LatticeRows {
+        int32_t iy = std::numeric_limits<int32_t>::min();
+        std::vector<float> upper, lower;
+    };
+
+    // target: fields x width floats.
+    void row(float fy, float *target, LatticeRows &lattice) const
     {
         const size_t width = m_column.size();
-        target.resize(width);
         if (!m_smooth) {
             const int32_t iy = int32_t(std::floor(fy));
-            for (size_t x = 0; x < width; ++x)
-                target[x] = latticeValues(m_column[x], iy, m_seed);
+            for (size_t x = 0; x < width; ++x) {
+                const uint32_t h = hashCoords(m_column[x], iy, m_seed);
+                for (int i = 0; i < m_fields; ++i)
+                    target[size_t(i) * width + x] = latticeValue(h, i);
+            }
             return;
         }
         const float v = fy / m_cell;
@@ -111,22 +120,30 @@ public:
         const int32_t iy = int32_t(fv);
         float ty = v - fv;
         ty = ty * ty * (3.0f - 2.0f * ty);
-        const auto [lowest, highest] = std::minmax_element(m_column.begin(), m_column.end());
-        const int32_t first = *lowest;
-        std::vector<Grain4> upper(size_t(*highest - first) + 2), lower(upper.size());
-        for (size_t k = 0; k < upper.size(); ++k) {
-            upper[k] = latticeValues(first + int32_t(k), iy, m_seed);
-            lower[k] = latticeValues(first + int32_t(k), iy + 1, m_seed);
+        const size_t span = m_latticeWidth;
+        if (lattice.iy != iy) {
+            lattice.iy = iy;
+            lattice.upper.resize(span * size_t(m_fields));
+            lattice.lower.resize(lattice.upper.size());
+            for (size_t k = 0; k < span; ++k) {
+                const uint32_t upper = hashCoords(m_first + int32_t(k), iy, m_seed);
+                const uint32_t lower = hashCoords(m_first + int32_t(k), iy + 1, m_seed);
+                for (int i = 0; i < m_fields; ++i) {
+                    lattice.upper[size_t(i) * span + k] = latticeValue(upper, i);
+                    lattice.lower[size_t(i) * span + k] = latticeValue(lower, i);
+                }
+            }
         }
-        for (size_t x = 0; x < width; ++x) {
-            const size_t k = size_t(m_column[x] - first);
-            const Grain4 &a = upper[k], &b = upper[k + 1], &c = lower[k], &d = lower[k + 1];
-            const float tx = m_tx[x];
-            Grain4 &g = target[x];
-            for (int i = 0; i < 4; ++i) {
-                const float top = a.v[i] + (b.v[i] - a.v[i]) * tx;
-                const float bottom = c.v[i] + (d.v[i] - c.v[i]) * tx;
-                g.v[i] = top + (bottom - top) * ty;
+        // The two lattice rows blended once; each pixel then blends two neighbours.
+        std::vector<float> blended(lattice.upper.size());
+        for (size_t k = 0; k < blended.size(); ++k)
+            blended[k] = lerp(lattice.upper[k], lattice.lower[k], ty);
+        for (int i = 0; i < m_fields; ++i) {
+            const float *field = blended.data() + size_t(i) * span;
+            float *out = target + size_t(i) * width;
+            for (size_t x = 0; x < width; ++x) {
+                const size_t k = size_t(m_column[x] - m_first);
+                out[x] = lerp(field[k], field[k + 1], m_tx[x]);
             }
         }
     }
@@ -135,35 +152,46 @@ private:
     float m_cell;
     uint32_t m_seed;
     bool m_smooth;
+    int m_fields;
     std::vector<int32_t> m_column;
     std::vector<float> m_tx;
+    int32_t m_first = 0;
+    size_t m_latticeWidth = 0;
 };
 
 class GrainField {
 public:
     // contrast 0..1 pushes the grain towards two levels, like harder film;
-    // fields: how many of the four noise fields are read (1: mono only).
+    // fields: how many of the four noise fields are made (1: mono only).
     GrainField(float cell, float fineWeight, float contrast, const ImagePlace &place, int width, int fields)
-        : m_coarse(cell, kGrainSeed, place, width), m_fine(cell * 0.5f, kGrainSeed ^ 0x9e3779b9u, place, width),
-          m_fineWeight(fineWeight), m_shaping(1.0f + 4.0f * contrast), m_fields(fields),
+        : m_coarse(cell, kGrainSeed, place, width, fields),
+          m_fine(cell * 0.5f, kGrainSeed ^ 0x9e3779b9u, place, width, fields),
+          m_fineWeight(fineWeight), m_shaping(1.0f + 4.0f * contrast), m_size(size_t(width) * size_t(fields)),
           m_shape(-1.0f, 1.0f, 1024, [k = m_shaping](float n) { return std::tanh(k * n) / std::tanh(k); })
     {
     }
 
-    // The grain of full-resolution row fy; fine is scratch space.
-    void row(float fy, std::vector<Grain4> &target, std::vector<Grain4> &fine) const
+    // What consecutive rows of one band share.
+    struct Band {
+        GrainOctave::LatticeRows coarse, fine;
+    };
+
+    // The grain of full-resolution row fy, planar (see GrainOctave::row).
+    std::vector<float> row(float fy, Band &band) const
     {
-        m_coarse.row(fy, target);
+        std::vector<float> target(m_size);
+        m_coarse.row(fy, target.data(), band.coarse);
         if (m_fineWeight > 0.0f) {
-            m_fine.row(fy, fine);
-            for (size_t x = 0; x < target.size(); ++x)
-                for (int i = 0; i < 4; ++i)
-                    target[x].v[i] = (target[x].v[i] + m_fineWeight * fine[x].v[i]) / (1.0f + m_fineWeight);
+            std::vector<float> fine(m_size);
+            m_fine.row(fy, fine.data(), band.fine);
+            const float keep = 1.0f / (1.0f + m_fineWeight);
+            for (size_t j = 0; j < m_size; ++j)
+                target[j] = (target[j] + m_fineWeight * fine[j]) * keep;
         }
         if (m_shaping > 1.0f)
-            for (Grain4 &n : target)
-                for (int i = 0; i < m_fields; ++i)
-                    n.v[i] = m_shape(n.v[i]);
+            for (float &n : target)
+                n = m_shape(n);
+        return target;
     }
 
 private:
@@ -171,7 +199,7 @@ private:
     GrainOctave m_fine;
     float m_fineWeight;
     float m_shaping;
-    int m_fields;
+    size_t m_size;
     FunctionTable m_shape;
 };
 
@@ -219,15 +247,26 @@ int vxcAddSimGrain(void **, VXProgressPart *progress, VXPImage *in, VXPImage *ou
                                colourful > 0.0f ? 4 : 1);
         if (amplitude == 0.0f)
             return step.mapRows([](RgbRow &, int) {});
-        return step.mapRows([&](RgbRow &row, int y) {
-            std::vector<Grain4> noise, scratch;
-            field.row(float(place.fullY(y)), noise, scratch);
-            for (int x = 0; x < row.width; ++x) {
-                const float lum = clamp01(luma(row.c[0][x], row.c[1][x], row.c[2][x]));
+        // Each band's rows come in order, so they share lattice rows.
+        return step.mapRowsInBands([](int, int) { return GrainField::Band(); },
+                                   [&](RgbRow &row, int y, GrainField::Band &band) {
+            const int width = row.width;
+            const std::vector<float> noise = field.row(float(place.fullY(y)), band);
+            const float *mono = noise.data();
+            float *__restrict r = row.c[0], *__restrict g = row.c[1], *__restrict b = row.c[2];
+            for (int x = 0; x < width; ++x) {
+                const float lum = clamp01(luma(r[x], g[x], b[x]));
                 const float weight = amplitude * (0.3f + 2.8f * lum * (1.0f - lum));
-                const Grain4 &n = noise[size_t(x)];
-                for (int c = 0; c < 3; ++c)
-                    row.c[c][x] += weight * (colourful > 0.0f ? lerp(n.v[0], n.v[c + 1], colourful) : n.v[0]);
+                // Only the mono field is made without colour.
+                if (colourful > 0.0f) {
+                    r[x] += weight * lerp(mono[x], mono[x + width], colourful);
+                    g[x] += weight * lerp(mono[x], mono[x + 2 * width], colourful);
+                    b[x] += weight * lerp(mono[x], mono[x + 3 * width], colourful);
+                } else {
+                    r[x] += weight * mono[x];
+                    g[x] += weight * mono[x];
+                    b[x] += weight * mono[x];
+                }
             }
         });
     });
