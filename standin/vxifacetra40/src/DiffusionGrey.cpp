@@ -39,7 +39,8 @@ int vxcDiffusion(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out,
         float softness = finiteOr(p->softness, 0.0f);
         if (softness <= 0.0f)
             softness = kDefaultSoftness * float(std::max(place.fullWidth, place.fullHeight));
-        const SmoothField blurred(*in, softness / float(place.decimation));
+        const SmoothField blurred(*in, softness / float(place.decimation), SmoothField::Of::Colour, &step.progress(),
+                                  0.0, 0.4);
         if (step.reached(0.4) != kOk)
             return int(kStopped);
         float light[3], dark[3];
@@ -48,16 +49,22 @@ int vxcDiffusion(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out,
             dark[c] = finiteOr(p->darkLevel[c], 0.0f);
         }
         const bool softFocus = p->type == kSoftFocus;
-        return step.mapRows([&](RgbRow &row, int y) {
+        // Working rows, made once for a band of rows.
+        const auto scratchRows = [width = in->width](int, int) { return std::vector<float>(size_t(width) * 9); };
+        return step.mapRowsInBands(scratchRows, [&](RgbRow &row, int y, std::vector<float> &scratch) {
             const int width = row.width;
-            std::vector<float> scratch(size_t(width) * 6);
-            float *__restrict blur = scratch.data();
-            float *__restrict tone = blur + 3 * width;
+            float *__restrict interleaved = scratch.data();
+            float *__restrict tone = interleaved + 3 * width;
             float *__restrict lights = tone + width;
             float *__restrict darks = lights + width;
-            blurred.readRow(y, blur);
+            // The blur's channels side by side, so that the loops below run on whole rows.
+            float *blur[3] = {darks + width, darks + 2 * width, darks + 3 * width};
+            blurred.readRow(y, interleaved);
+            cv::Mat planes[3] = {cv::Mat(1, width, CV_32F, blur[0]), cv::Mat(1, width, CV_32F, blur[1]),
+                                 cv::Mat(1, width, CV_32F, blur[2])};
+            cv::split(cv::Mat(1, width, CV_32FC3, interleaved), planes);
             for (int x = 0; x < width; ++x)
-                tone[x] = luma(blur[3 * x], blur[3 * x + 1], blur[3 * x + 2]);
+                tone[x] = luma(blur[0][x], blur[1][x], blur[2][x]);
             for (int c = 0; c < 3; ++c) {
                 // Channels usually share their levels: their ramps are worked out once.
                 if (c == 0 || light[c] != light[c - 1] || dark[c] != dark[c - 1])
@@ -66,12 +73,13 @@ int vxcDiffusion(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out,
                         darks[x] = 1.0f - smoothstep(dark[c] - kLevelRamp, dark[c] + kLevelRamp, tone[x]);
                     }
                 float *__restrict v = row.c[c];
+                const float *__restrict channel = blur[c];
                 if (softFocus) {
                     for (int x = 0; x < width; ++x)
-                        v[x] = lerp(v[x], blur[3 * x + c], level * std::max(lights[x], darks[x]));
+                        v[x] = lerp(v[x], channel[x], level * std::max(lights[x], darks[x]));
                 } else {
                     for (int x = 0; x < width; ++x) {
-                        const float b = clamp01(blur[3 * x + c]);
+                        const float b = clamp01(channel[x]);
                         v[x] = (1.0f - (1.0f - v[x]) * (1.0f - level * lights[x] * b)) * (1.0f - level * darks[x] * (1.0f - b));
                     }
                 }

@@ -69,7 +69,8 @@ int vxgDetails(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, c
             return step.mapRows([](RgbRow &, int) {});
         const float decimation = float(step.place().decimation);
         const VXPImage &image = step.unchangedInput();
-        const SmoothField coarseBase(image, kCoarseScale / decimation, SmoothField::Of::Luminance);
+        const SmoothField coarseBase(image, kCoarseScale / decimation, SmoothField::Of::Luminance, &step.progress(),
+                                     0.0, 0.1);
         if (step.reached(0.1) != kOk)
             return int(kStopped);
         // The fine base is blurred band by band from the rows themselves, with
@@ -83,9 +84,13 @@ int vxgDetails(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, c
             std::vector<float> scratch;
             for (int y = top; y < bottom; ++y)
                 loadLumaRow(image, y, luma.ptr<float>(y - top), scratch);
-            // Reflected at the image's own edges, as a whole-image blur would be.
-            cv::GaussianBlur(luma, luma, cv::Size(kernel, kernel), fineSigma, fineSigma, cv::BORDER_REFLECT);
-            return std::make_pair(top, luma);
+            // Only the band's own rows are blurred: the rows around them lend
+            // their values, and at the image's own edges the blur reflects,
+            // as a whole-image blur would.
+            cv::Mat blurred;
+            cv::GaussianBlur(luma.rowRange(first - top, last - top), blurred, cv::Size(kernel, kernel), fineSigma,
+                             fineSigma, cv::BORDER_REFLECT);
+            return std::make_pair(first, blurred);
         }, [&](RgbRow &row, int r, const std::pair<int, cv::Mat> &band) {
             const int width = row.width;
             std::vector<float> coarseRow(static_cast<size_t>(width));

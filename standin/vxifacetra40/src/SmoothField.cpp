@@ -4,6 +4,7 @@
 #include "GaussianBlur.h"
 #include "PixelMath.h"
 #include "PlaneImage.h"
+#include "Progress.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -45,14 +46,18 @@ SmoothField::SmoothField(const cv::Mat &image, float sigma) : m_width(image.cols
     prepareColumns();
 }
 
-SmoothField::SmoothField(const VXPImage &image, float sigma, Of what) : m_width(image.width), m_height(image.height)
+SmoothField::SmoothField(const VXPImage &image, float sigma, Of what, Progress *progress, double from, double to)
+    : m_width(image.width), m_height(image.height)
 {
+    const auto planeRead = [&](int plane) {
+        return !progress || progress->report(from + (to - from) * (plane + 1) / 3.0);
+    };
     const float weights[3] = {kLumaR, kLumaG, kLumaB};
     if (!reduces(sigma)) {
         cv::Mat values = toFloat(image);
         if (what == Of::Luminance)
             cv::transform(values, values, cv::Matx13f(weights[0], weights[1], weights[2]));
-        m_blurred = gaussianBlur(values, sigma);
+        m_blurred = gaussianBlur(values, sigma, progress, from, to);
         return;
     }
     const int factor = std::isinf(sigma) ? std::max(image.width, image.height) : reductionFor(sigma);
@@ -61,12 +66,18 @@ SmoothField::SmoothField(const VXPImage &image, float sigma, Of what) : m_width(
     cv::Mat reduced;
     if (what == Of::Luminance) {
         reduced = cv::Mat(size, CV_32F, cv::Scalar(0));
-        for (int p = 0; p < 3; ++p)
+        for (int p = 0; p < 3; ++p) {
             reduced += reduceByArea(planeView(image, p), size, weights[p] / whiteOf(image));
+            if (!planeRead(p))
+                return;
+        }
     } else {
         std::vector<cv::Mat> planes(3);
-        for (int p = 0; p < 3; ++p)
+        for (int p = 0; p < 3; ++p) {
             planes[size_t(p)] = reduceByArea(planeView(image, p), size, 1.0 / whiteOf(image));
+            if (!planeRead(p))
+                return;
+        }
         cv::merge(planes, reduced);
     }
     if (std::isinf(sigma))

@@ -8,6 +8,8 @@
 
 namespace vx {
 
+class Progress;
+
 // A smooth image held at reduced size and read back row by row at full size
 // with bilinear interpolation, so a large blur needs no full-size buffer.
 // Small sigmas blur at full size. An infinite sigma gives the mean everywhere.
@@ -17,8 +19,11 @@ public:
     SmoothField(const cv::Mat &image, float sigma);
     // What a field of a record holds.
     enum class Of { Colour, Luminance };
-    // The three colour planes of a record, as values 0..1, or their luminance.
-    SmoothField(const VXPImage &image, float sigma, Of what = Of::Colour);
+    // The three colour planes of a record, as values 0..1, or their
+    // luminance. With a progress, it reports between from and to as it reads
+    // the planes, and stops early, unusable, once asked to stop.
+    SmoothField(const VXPImage &image, float sigma, Of what = Of::Colour, Progress *progress = nullptr,
+                double from = 0.0, double to = 1.0);
     // An image already smoothed at reduced size, read back at full size.
     static SmoothField enlarging(const cv::Mat &reduced, cv::Size full);
 

@@ -100,51 +100,61 @@ struct AdjustSettings {
 };
 
 // The smoothed layers the pixels follow; optional ones are absent when
-// their setting is off.
+// their setting is off. clean, the luminance with its noise suppressed, is
+// held whole only when there is noise to suppress; otherwise it is the
+// luminance itself, worked out band by band from the rows.
 struct AdjustLayers {
-    cv::Mat luma, clean;
+    cv::Mat clean;
     std::optional<SmoothField> base, structureBase, localColour;
 };
 
-// The 3 x 3 binomial blur of one pixel (edges repeated): the base of the
-// one-pixel sharpening.
-float binomialAt(const cv::Mat &m, int y, int x)
+// The clean luminance of a band's rows and of the row either side of it,
+// which the sharpening's 3 x 3 neighbourhood reaches.
+struct CleanBand {
+    int first;
+    cv::Mat rows;
+
+    const float *row(int y) const { return rows.ptr<float>(std::clamp(y - first, 0, rows.rows - 1)); }
+};
+
+CleanBand cleanBand(const AdjustLayers &layers, const VXPImage &image, int first, int last)
 {
-    const int ys[3] = {std::max(y - 1, 0), y, std::min(y + 1, m.rows - 1)};
-    const int xs[3] = {std::max(x - 1, 0), x, std::min(x + 1, m.cols - 1)};
-    const float w[3] = {0.25f, 0.5f, 0.25f};
-    float sum = 0.0f;
-    for (int j = 0; j < 3; ++j) {
-        const float *row = m.ptr<float>(ys[j]);
-        sum += w[j] * (w[0] * row[xs[0]] + w[1] * row[xs[1]] + w[2] * row[xs[2]]);
-    }
-    return sum;
+    const int top = std::max(first - 1, 0), bottom = std::min(last + 1, image.height);
+    if (!layers.clean.empty())
+        return {top, layers.clean.rowRange(top, bottom)};
+    CleanBand band{top, cv::Mat(bottom - top, image.width, CV_32F)};
+    std::vector<float> scratch;
+    for (int y = top; y < bottom; ++y)
+        loadLumaRow(image, y, band.rows.ptr<float>(y - top), scratch);
+    return band;
 }
 
-// binomialAt over a whole row: the same sums, with the edge clamping left to
-// the two end pixels so that the inner loop vectorises.
-void binomialRow(const cv::Mat &m, int y, float *target)
+// The 3 x 3 binomial blur of row y (edges repeated): the base of the
+// one-pixel sharpening. The two end pixels clamp their neighbours apart, so
+// that the inner loop vectorises.
+void binomialRow(const CleanBand &band, int y, int width, float *target)
 {
-    const int width = m.cols;
-    const float *rows[3] = {m.ptr<float>(std::max(y - 1, 0)), m.ptr<float>(y), m.ptr<float>(std::min(y + 1, m.rows - 1))};
+    const float *rows[3] = {band.row(y - 1), band.row(y), band.row(y + 1)};
     const float w[3] = {0.25f, 0.5f, 0.25f};
-    for (int x = 1; x < width - 1; ++x) {
+    const auto at = [&](int x, int left, int right) {
         float sum = 0.0f;
         for (int j = 0; j < 3; ++j)
-            sum += w[j] * (w[0] * rows[j][x - 1] + w[1] * rows[j][x] + w[2] * rows[j][x + 1]);
-        target[x] = sum;
-    }
-    target[0] = binomialAt(m, y, 0);
-    target[width - 1] = binomialAt(m, y, width - 1);
+            sum += w[j] * (w[0] * rows[j][left] + w[1] * rows[j][x] + w[2] * rows[j][right]);
+        return sum;
+    };
+    for (int x = 1; x < width - 1; ++x)
+        target[x] = at(x, x - 1, x + 1);
+    target[0] = at(0, 0, std::min(1, width - 1));
+    target[width - 1] = at(width - 1, std::max(width - 2, 0), width - 1);
 }
 
 // One row of every layer.
 struct LayerRow {
-    const float *luma, *clean;
+    const float *clean;
     std::vector<float> base, structureBase, localSat, sharpBase;
 
-    LayerRow(const AdjustLayers &layers, int y, int width, bool sharpens)
-        : luma(layers.luma.ptr<float>(y)), clean(layers.clean.ptr<float>(y))
+    LayerRow(const AdjustLayers &layers, const CleanBand &band, int y, int width, bool sharpens)
+        : clean(band.row(y))
     {
         read(layers.base, base, y, width);
         read(layers.structureBase, structureBase, y, width);
@@ -154,12 +164,12 @@ struct LayerRow {
             localSat.resize(size_t(width));
             for (size_t x = 0; x < localSat.size(); ++x) {
                 const float *c = &colour[3 * x];
-                localSat[x] = std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
+                localSat[x] = std::max(std::max(c[0], c[1]), c[2]) - std::min(std::min(c[0], c[1]), c[2]);
             }
         }
         if (sharpens) {
             sharpBase.resize(size_t(width));
-            binomialRow(layers.clean, y, sharpBase.data());
+            binomialRow(band, y, width, sharpBase.data());
         }
     }
 
@@ -177,15 +187,18 @@ struct LayerRow {
 void adjustRow(const AdjustSettings &s, const LayerRow &layers, RgbRow &row)
 {
     const int width = row.width;
-    std::vector<float> scratch(size_t(width) * 6);
+    std::vector<float> scratch(size_t(width) * 7);
     float *__restrict gain = scratch.data();
     float *__restrict target = gain + width;
     float *__restrict chroma = target + width;
-    float *__restrict input = chroma + width;
+    float *__restrict lum = chroma + width;
+    float *__restrict input = lum + width;
     float *__restrict r = row.c[0], *__restrict g = row.c[1], *__restrict b = row.c[2];
-    const float *lum = layers.luma, *clean = layers.clean, *base = layers.base.data();
+    const float *clean = layers.clean, *base = layers.base.data();
     for (int c = 0; c < 3; ++c)
         std::copy(row.c[c], row.c[c] + width, input + c * width);
+    for (int x = 0; x < width; ++x)
+        lum[x] = luma(r[x], g[x], b[x]);
 
     if (s.exposureGain)
         for (int x = 0; x < width; ++x)
@@ -280,42 +293,51 @@ int vxAdjustTnv50(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out
             return step.mapRows([](RgbRow &, int) {});
 
         AdjustLayers layers;
-        layers.luma = step.inputLuma(0.0, 0.1);
-        if (layers.luma.empty())
-            return int(kStopped);
-        layers.clean = layers.luma;
         if (s.suppression > 0.0f) {
+            const cv::Mat luma = step.inputLuma(0.0, 0.1);
+            if (luma.empty())
+                return int(kStopped);
             cv::Mat smooth;
             if (s.edgeAwareQuiet) {
-                smooth = largeMat(layers.luma.rows, layers.luma.cols, CV_32F);
-                layers.luma.copyTo(smooth);
+                smooth = largeMat(luma.rows, luma.cols, CV_32F);
+                luma.copyTo(smooth);
                 if (!domainTransform(smooth, cv::Mat(), kNoiseScale / float(decimation), kNoiseRange, 2,
                                      step.progress(), 0.1, 0.25))
                     return int(kStopped);
             } else {
-                smooth = gaussianBlur(layers.luma, kNoiseScale / 2.0f / float(decimation), &step.progress(), 0.1, 0.25);
+                smooth = gaussianBlur(luma, kNoiseScale / 2.0f / float(decimation), &step.progress(), 0.1, 0.25);
                 if (smooth.empty())
                     return int(kStopped);
             }
-            cv::addWeighted(layers.luma, 1.0 - s.suppression, smooth, s.suppression, 0.0, smooth);
+            cv::addWeighted(luma, 1.0 - s.suppression, smooth, s.suppression, 0.0, smooth);
             layers.clean = smooth;
         }
         if (step.reached(0.25) != kOk)
             return int(kStopped);
-        layers.base.emplace(layers.clean, s.regionSigma);
+        // A smooth layer of the clean luminance: without a whole clean image,
+        // straight from the record's planes.
+        const auto cleanLayer = [&](std::optional<SmoothField> &layer, float sigma) {
+            if (layers.clean.empty())
+                layer.emplace(*in, sigma, SmoothField::Of::Luminance);
+            else
+                layer.emplace(layers.clean, sigma);
+        };
+        cleanLayer(layers.base, s.regionSigma);
         if (step.reached(0.3) != kOk)
             return int(kStopped);
         if (s.strength != 0.0f && s.structureSigma > 0.0f)
-            layers.structureBase.emplace(layers.clean, s.structureSigma);
+            cleanLayer(layers.structureBase, s.structureSigma);
         if (step.reached(0.35) != kOk)
             return int(kStopped);
         if (s.adaptSat != 0.0f)
-            layers.localColour.emplace(*in, s.satSigma);
+            layers.localColour.emplace(*in, s.satSigma, SmoothField::Of::Colour, &step.progress(), 0.35, 0.45);
         if (step.reached(0.45) != kOk)
             return int(kStopped);
 
-        return step.mapRows([&](RgbRow &row, int y) {
-            adjustRow(s, LayerRow(layers, y, row.width, s.sharpen != 0.0f), row);
+        const VXPImage &source = step.unchangedInput();
+        return step.mapRowsInBands([&](int first, int last) { return cleanBand(layers, source, first, last); },
+                                   [&](RgbRow &row, int y, const CleanBand &band) {
+            adjustRow(s, LayerRow(layers, band, y, row.width, s.sharpen != 0.0f), row);
         }, 0.45, 1.0);
     });
 }

@@ -1,7 +1,7 @@
 // Quad-tone colouring and simulated film grain.
 #include "vxsteps.h"
 
-#include "FunctionTable.h"
+#include "FastExp.h"
 #include "PixelMath.h"
 #include "StepRunner.h"
 #include "ValueNoise.h"
@@ -166,8 +166,7 @@ public:
     GrainField(float cell, float fineWeight, float contrast, const ImagePlace &place, int width, int fields)
         : m_coarse(cell, kGrainSeed, place, width, fields),
           m_fine(cell * 0.5f, kGrainSeed ^ 0x9e3779b9u, place, width, fields),
-          m_fineWeight(fineWeight), m_shaping(1.0f + 4.0f * contrast), m_size(size_t(width) * size_t(fields)),
-          m_shape(-1.0f, 1.0f, 1024, [k = m_shaping](float n) { return std::tanh(k * n) / std::tanh(k); })
+          m_fineWeight(fineWeight), m_shaping(1.0f + 4.0f * contrast), m_size(size_t(width) * size_t(fields))
     {
     }
 
@@ -188,9 +187,12 @@ public:
             for (size_t j = 0; j < m_size; ++j)
                 target[j] = (target[j] + m_fineWeight * fine[j]) * keep;
         }
-        if (m_shaping > 1.0f)
+        // tanh(k n) / tanh(k), through an exp that vectorises.
+        if (m_shaping > 1.0f) {
+            const float twiceK = 2.0f * m_shaping, norm = 1.0f / std::tanh(m_shaping);
             for (float &n : target)
-                n = m_shape(n);
+                n = (1.0f - 2.0f / (1.0f + fastExp(twiceK * n))) * norm;
+        }
         return target;
     }
 
@@ -200,7 +202,6 @@ private:
     float m_fineWeight;
     float m_shaping;
     size_t m_size;
-    FunctionTable m_shape;
 };
 
 } // namespace
@@ -254,18 +255,24 @@ int vxcAddSimGrain(void **, VXProgressPart *progress, VXPImage *in, VXPImage *ou
             const std::vector<float> noise = field.row(float(place.fullY(y)), band);
             const float *mono = noise.data();
             float *__restrict r = row.c[0], *__restrict g = row.c[1], *__restrict b = row.c[2];
-            for (int x = 0; x < width; ++x) {
-                const float lum = clamp01(luma(r[x], g[x], b[x]));
-                const float weight = amplitude * (0.3f + 2.8f * lum * (1.0f - lum));
-                // Only the mono field is made without colour.
-                if (colourful > 0.0f) {
-                    r[x] += weight * lerp(mono[x], mono[x + width], colourful);
-                    g[x] += weight * lerp(mono[x], mono[x + 2 * width], colourful);
-                    b[x] += weight * lerp(mono[x], mono[x + 3 * width], colourful);
-                } else {
-                    r[x] += weight * mono[x];
-                    g[x] += weight * mono[x];
-                    b[x] += weight * mono[x];
+            const auto weight = [amplitude](float red, float green, float blue) {
+                const float lum = clamp01(luma(red, green, blue));
+                return amplitude * (0.3f + 2.8f * lum * (1.0f - lum));
+            };
+            // Only the mono field is made without colour.
+            if (colourful > 0.0f) {
+                for (int x = 0; x < width; ++x) {
+                    const float w = weight(r[x], g[x], b[x]);
+                    r[x] += w * lerp(mono[x], mono[x + width], colourful);
+                    g[x] += w * lerp(mono[x], mono[x + 2 * width], colourful);
+                    b[x] += w * lerp(mono[x], mono[x + 3 * width], colourful);
+                }
+            } else {
+                for (int x = 0; x < width; ++x) {
+                    const float w = weight(r[x], g[x], b[x]) * mono[x];
+                    r[x] += w;
+                    g[x] += w;
+                    b[x] += w;
                 }
             }
         });

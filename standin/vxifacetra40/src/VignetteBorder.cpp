@@ -37,13 +37,13 @@ struct SideBurn {
 // Border kinds: 0 straight, 1 rough, 2 soft (a ramp as wide as the spread).
 enum BorderType { kStraight = 0, kRough = 1, kSoft = 2 };
 
-// How far the border reaches into the image at a full-resolution pixel.
+// How far the border reaches into the image at a full-resolution position
+// along one side: a coarse wave plus fine tearing that "clean" removes.
 float borderReach(const VXBorderParams &p, float size, float spread, float clean, int fx, int fy)
 {
     if (p.type != kRough || spread <= 0.0f)
         return size;
     const uint32_t seed = uint32_t(p.seed);
-    // A coarse wave along the edge plus fine tearing that "clean" removes.
     const float coarse = valueNoise(float(fx), float(fy), spread * 2.0f, seed);
     const float fine = valueNoise(float(fx), float(fy), std::max(1.0f, spread * 0.25f), seed ^ 0x5bd1e995u);
     return size + spread * (0.5f + 0.5f * coarse + (1.0f - clean) * 0.5f * fine);
@@ -77,6 +77,22 @@ int vxbBurnEdgeAndVignette(void **, VXProgressPart *progress, VXPImage *in, VXPI
         const float centreX = finiteOr(p->posX, 0.5f) * width;
         const float centreY = finiteOr(p->posY, 0.5f) * height;
 
+        // What depends on the column alone, worked out once: the left and
+        // right burns and the horizontal offset from the centre.
+        const int columns = step.input().width;
+        std::vector<float> columnFactor(static_cast<size_t>(columns)), offsetX(static_cast<size_t>(columns));
+        for (int x = 0; x < columns; ++x) {
+            const float fx = float(place.fullX(x)) + 0.5f;
+            const float u = fx / width;
+            float factor = 1.0f;
+            if (sides[0].active())
+                factor *= sides[0].factor(u);
+            if (sides[2].active())
+                factor *= sides[2].factor(1.0f - u);
+            columnFactor[size_t(x)] = factor;
+            offsetX[size_t(x)] = (fx - centreX) / axisX;
+        }
+
         return step.mapRows([&](RgbRow &row, int y) {
             const float fy = float(place.fullY(y)) + 0.5f;
             const float v = fy / height;
@@ -86,21 +102,21 @@ int vxbBurnEdgeAndVignette(void **, VXProgressPart *progress, VXPImage *in, VXPI
                 rowFactor *= sides[1].factor(v);
             if (sides[3].active())
                 rowFactor *= sides[3].factor(1.0f - v);
+            float *__restrict r = row.c[0], *__restrict g = row.c[1], *__restrict b = row.c[2];
+            const float *column = columnFactor.data(), *dx = offsetX.data();
+            const auto apply = [&](int x, float factor) {
+                r[x] *= factor;
+                g[x] *= factor;
+                b[x] *= factor;
+            };
+            if (strength == 0.0f) {
+                for (int x = 0; x < row.width; ++x)
+                    apply(x, rowFactor * column[x]);
+                return;
+            }
             for (int x = 0; x < row.width; ++x) {
-                const float fx = float(place.fullX(x)) + 0.5f;
-                const float u = fx / width;
-                float factor = rowFactor;
-                if (sides[0].active())
-                    factor *= sides[0].factor(u);
-                if (sides[2].active())
-                    factor *= sides[2].factor(1.0f - u);
-                if (strength != 0.0f) {
-                    const float dx = (fx - centreX) / axisX;
-                    const float radius = std::sqrt(dx * dx + dy * dy);
-                    factor *= burnFactor(strength, smoothstep(inner, inner + fallOff, radius));
-                }
-                for (int c = 0; c < 3; ++c)
-                    row.c[c][x] *= factor;
+                const float radius = std::sqrt(dx[x] * dx[x] + dy * dy);
+                apply(x, rowFactor * column[x] * burnFactor(strength, smoothstep(inner, inner + fallOff, radius)));
             }
         });
     });
@@ -121,18 +137,41 @@ int vxbAddBorder(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out,
         const float pixel = float(place.decimation);
         const float ramp = p->type == kSoft ? std::max(spread, pixel) : pixel;
         // Noise lies in -1..1, so no border reaches past this: pixels farther
-        // in keep their colour without drawing the noise.
+        // in keep their colour.
         const float untouched = size + spread * (1.0f + 0.5f * (1.0f - clean)) + ramp;
+        // The reach depends only on the position along a side, so each side's
+        // profile is worked out once; a pixel follows its nearest side.
+        const auto profile = [&](int count, auto position) {
+            std::vector<float> reach(static_cast<size_t>(count));
+            cv::parallel_for_(cv::Range(0, count), [&](const cv::Range &r) {
+                for (int i = r.start; i < r.end; ++i) {
+                    const auto [fx, fy] = position(i);
+                    reach[size_t(i)] = borderReach(*p, size, spread, clean, fx, fy);
+                }
+            });
+            return reach;
+        };
+        const int width = step.input().width, height = step.input().height;
+        const std::vector<float> top = profile(width, [&](int x) { return std::pair(place.fullX(x), 0); });
+        const std::vector<float> bottom =
+            profile(width, [&](int x) { return std::pair(place.fullX(x), place.fullHeight - 1); });
+        const std::vector<float> left = profile(height, [&](int y) { return std::pair(0, place.fullY(y)); });
+        const std::vector<float> right =
+            profile(height, [&](int y) { return std::pair(place.fullWidth - 1, place.fullY(y)); });
 
         return step.mapRows([&](RgbRow &row, int y) {
             const int fy = place.fullY(y);
-            const float toTopBottom = std::min(float(fy), float(place.fullHeight - 1 - fy)) + 0.5f;
+            const float toTop = float(fy) + 0.5f, toBottom = float(place.fullHeight - 1 - fy) + 0.5f;
+            const float rowDistance = std::min(toTop, toBottom);
             for (int x = 0; x < row.width; ++x) {
                 const int fx = place.fullX(x);
-                const float distance = std::min(toTopBottom, std::min(float(fx), float(place.fullWidth - 1 - fx)) + 0.5f);
+                const float toLeft = float(fx) + 0.5f, toRight = float(place.fullWidth - 1 - fx) + 0.5f;
+                const float sideDistance = std::min(toLeft, toRight);
+                const float distance = std::min(rowDistance, sideDistance);
                 if (distance > untouched)
                     continue;
-                const float reach = borderReach(*p, size, spread, clean, fx, fy);
+                const float reach = rowDistance <= sideDistance ? (toTop <= toBottom ? top : bottom)[size_t(x)]
+                                                                : (toLeft <= toRight ? left : right)[size_t(y)];
                 const float cover = clamp01((reach - distance) / ramp + 0.5f);
                 if (cover > 0.0f)
                     for (int c = 0; c < 3; ++c)
