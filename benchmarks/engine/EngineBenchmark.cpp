@@ -217,8 +217,8 @@ int main(int argc, char **argv)
             previewFigures[step.name] = measure(step, preview.record(), runs);
 
     // gap: the longest stretch between two progress callbacks, as a share of
-    // the run (a cancel waits that long at most; target at most 10 %); "-"
-    // for a function without a progress callback.
+    // the run (a cancel waits that long at most; target at most 10 %), the
+    // median of three runs; "-" for a function without a progress callback.
     std::printf("\n%-32s %10s %10s %12s %8s\n", "step", "12 MP (s)", "peak (MB)", "1 MP dec (s)", "gap (%)");
     double worstGap = 0;
     double mainSeconds = 0;
@@ -228,7 +228,13 @@ int main(int argc, char **argv)
             continue;
         const Figure f = measure(step, full.record(), runs);
         const Figure &p = previewFigures[step.name];
-        const double gap = longestGapShare(step, full.record(), timeline);
+        // The median of three runs: a thread held up once by the system is
+        // not the step's own gap.
+        std::vector<double> gaps;
+        for (int i = 0; i < 3; ++i)
+            gaps.push_back(longestGapShare(step, full.record(), timeline && i == 0));
+        std::sort(gaps.begin(), gaps.end());
+        const double gap = gaps[1];
         worstGap = std::max(worstGap, gap);
         const std::string gapText = gap < 0 ? "-" : std::to_string(int(std::lround(100 * gap)));
         std::printf("%-32s %10.3f %10.1f %12.4f %8s%s\n", step.name.c_str(), f.median, f.peakMb, p.median,

@@ -1,4 +1,5 @@
 #include "AreaReduce.h"
+#include "LargeBuffer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -55,7 +56,7 @@ cv::Mat reduceByArea(const cv::Mat &source, cv::Size size, double scale)
 {
     CV_Assert(!source.empty() && size.width > 0 && size.height > 0 && size.width <= source.cols
               && size.height <= source.rows);
-    cv::Mat target(size, CV_MAKETYPE(CV_32F, source.channels()));
+    cv::Mat target = largeMat(size.height, size.width, CV_MAKETYPE(CV_32F, source.channels()));
     const std::vector<int> ys = blockStarts(source.rows, size.height), xs = blockStarts(source.cols, size.width);
     const float k = float(scale);
     // About four tasks per core: enough to even out, few enough to cost nothing.

@@ -7,6 +7,9 @@ namespace vx {
 namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
+// From a quarter of a huge page up, one huge page costs less than the page
+// faults of the small pages it replaces.
+constexpr size_t kHugeFrom = kHugePage / 4;
 
 // cv::Mat buffers from allocateLarge.
 class LargeMatAllocator : public cv::MatAllocator {
@@ -51,7 +54,7 @@ public:
 
 void *allocateLarge(size_t bytes)
 {
-    if (bytes < kHugePage)
+    if (bytes < kHugeFrom)
         return std::aligned_alloc(64, (bytes + 63) / 64 * 64);
     const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     void *memory = std::aligned_alloc(kHugePage, rounded);

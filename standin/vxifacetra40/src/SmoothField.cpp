@@ -2,6 +2,7 @@
 
 #include "AreaReduce.h"
 #include "GaussianBlur.h"
+#include "LargeBuffer.h"
 #include "PixelMath.h"
 #include "PlaneImage.h"
 #include "Progress.h"
@@ -65,7 +66,8 @@ SmoothField::SmoothField(const VXPImage &image, float sigma, Of what, Progress *
     // Straight from the integer planes: no full-size float copy is made.
     cv::Mat reduced;
     if (what == Of::Luminance) {
-        reduced = cv::Mat(size, CV_32F, cv::Scalar(0));
+        reduced = largeMat(size.height, size.width, CV_32F);
+        reduced = cv::Scalar(0);
         for (int p = 0; p < 3; ++p) {
             reduced += reduceByArea(planeView(image, p), size, weights[p] / whiteOf(image));
             if (!planeRead(p))
@@ -78,6 +80,7 @@ SmoothField::SmoothField(const VXPImage &image, float sigma, Of what, Progress *
             if (!planeRead(p))
                 return;
         }
+        reduced = largeMat(size.height, size.width, CV_32FC3);
         cv::merge(planes, reduced);
     }
     if (std::isinf(sigma))
