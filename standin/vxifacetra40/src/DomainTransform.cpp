@@ -101,11 +101,12 @@ void recurseRows(float *const *rows, const float *w, int cols, int cnRuntime)
 }
 
 template <int CN>
-void horizontalPass(cv::Mat &image, const Guide &guide, float logA)
+bool horizontalPass(cv::Mat &image, const Guide &guide, float logA, Progress &progress, double from, double to)
 {
     const int rows = image.rows, cols = image.cols, cn = image.channels();
     const int groups = (rows + kRowGroup - 1) / kRowGroup;
-    cv::parallel_for_(cv::Range(0, groups), [&](const cv::Range &range) {
+    return parallelPieces(groups, progress, from, to, [&](int first, int last) {
+        const cv::Range range(first, last);
         std::vector<float> w(size_t(cols) * kRowGroup);
         float *p[kRowGroup];
         for (int g = range.start; g < range.end; ++g) {
@@ -125,12 +126,13 @@ void horizontalPass(cv::Mat &image, const Guide &guide, float logA)
 }
 
 template <int CN>
-void verticalPass(cv::Mat &image, const Guide &guide, float logA)
+bool verticalPass(cv::Mat &image, const Guide &guide, float logA, Progress &progress, double from, double to)
 {
     const int rows = image.rows, cols = image.cols;
     const int cn = CN > 0 ? CN : image.channels();
     const int strips = (cols + kColumnStrip - 1) / kColumnStrip;
-    cv::parallel_for_(cv::Range(0, strips), [&](const cv::Range &r) {
+    return parallelPieces(strips, progress, from, to, [&](int first, int last) {
+        const cv::Range r(first, last);
         std::vector<float> w(size_t(rows) * kColumnStrip);
         for (int s = r.start; s < r.end; ++s) {
             const int x0 = s * kColumnStrip, n = std::min(cols, x0 + kColumnStrip) - x0;
@@ -171,11 +173,11 @@ bool filter(cv::Mat &image, const Guide &guide, float sigmaSpatial, int iteratio
         const double sigma = sigmaSpatial * std::sqrt(3.0) * std::pow(2.0, iterations - i - 1)
                              / std::sqrt(std::pow(4.0, iterations) - 1.0);
         const float logA = float(-std::sqrt(2.0) / sigma);
-        horizontalPass<CN>(image, guide, logA);
-        if (!progress.report(from + (to - from) * (2 * i + 1) / steps))
+        const double passFrom = from + (to - from) * (2 * i) / steps;
+        const double passLength = (to - from) / steps;
+        if (!horizontalPass<CN>(image, guide, logA, progress, passFrom, passFrom + passLength))
             return false;
-        verticalPass<CN>(image, guide, logA);
-        if (!progress.report(from + (to - from) * (2 * i + 2) / steps))
+        if (!verticalPass<CN>(image, guide, logA, progress, passFrom + passLength, passFrom + 2 * passLength))
             return false;
     }
     return true;

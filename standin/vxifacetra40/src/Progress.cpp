@@ -3,6 +3,8 @@
 #include <opencv2/core.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace vx {
 
@@ -39,6 +41,23 @@ bool parallelRows(int rows, Progress &progress, double from, double to,
             return false;
     }
     return true;
+}
+
+bool parallelPieces(int count, Progress &progress, double from, double to,
+                    const std::function<void(int, int)> &body)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> done{0};
+    std::atomic<bool> stop{false};
+    cv::parallel_for_(cv::Range(0, count), [&](const cv::Range &r) {
+        if (stop.load())
+            return;
+        body(r.start, r.end);
+        const int finished = done.fetch_add(r.end - r.start) + (r.end - r.start);
+        if (std::this_thread::get_id() == caller && !progress.report(from + (to - from) * finished / count))
+            stop.store(true);
+    }, count);
+    return !stop.load() && progress.report(to);
 }
 
 } // namespace vx

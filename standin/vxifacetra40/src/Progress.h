@@ -27,4 +27,13 @@ private:
 bool parallelRows(int rows, Progress &progress, double from, double to,
                   const std::function<void(int, int)> &body);
 
+// Runs body(first, last) over [0, count) on all cores, one piece of the range
+// per task, in a single parallel loop: for work whose pieces must not wait
+// for each other. The calling thread reports progress between from and to
+// whenever it finishes a piece of its own, so callbacks stay on the caller's
+// thread. Pieces not yet begun are skipped once the callback asked to stop;
+// returns false then.
+bool parallelPieces(int count, Progress &progress, double from, double to,
+                    const std::function<void(int, int)> &body);
+
 } // namespace vx

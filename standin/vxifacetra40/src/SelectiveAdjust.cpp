@@ -2,6 +2,7 @@
 // saturation; detail boost; smoothing.
 #include "vxsteps.h"
 
+#include "AreaReduce.h"
 #include "DomainTransform.h"
 #include "GaussianBlur.h"
 #include "LargeBuffer.h"
@@ -13,6 +14,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -76,7 +78,8 @@ int vxgDetails(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, c
         // The fine base is blurred band by band from the rows themselves, with
         // the kernel's reach of rows around each band: no full-size buffer.
         const float fineSigma = kFineScale / decimation;
-        const int kernel = cvRound(fineSigma * 8.0f + 1.0f) | 1;
+        // Three sigmas either side: the weight left out is a quarter of a percent.
+        const int kernel = 2 * int(std::ceil(3.0f * fineSigma)) + 1;
         const int reach = kernel / 2;
         return step.mapRowsInBands([&](int first, int last) {
             const int top = std::max(first - reach, 0), bottom = std::min(last + reach, image.height);
@@ -122,8 +125,13 @@ int vxcDetails(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, c
         cv::Mat y = step.inputLuma(0.0, 0.05);
         if (y.empty())
             return int(kStopped);
+        // Copied in row chunks: a whole-image copy into fresh memory is long
+        // enough to hold up a cancel.
         cv::Mat fineSmooth = largeMat(y.rows, y.cols, CV_32F);
-        y.copyTo(fineSmooth);
+        if (!parallelRows(y.rows, step.progress(), 0.05, 0.1, [&](int first, int last) {
+                y.rowRange(first, last).copyTo(fineSmooth.rowRange(first, last));
+            }))
+            return int(kStopped);
         if (!domainTransform(fineSmooth, y, kFineScale * 2.0f / decimation, kSmoothRange, 2,
                              step.progress(), 0.1, 0.4))
             return int(kStopped);
@@ -133,8 +141,7 @@ int vxcDetails(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, c
         // The coarse level is smoothed at half size: a quarter of the work.
         std::optional<SmoothField> coarseSmooth;
         if (coarse != 0.0f) {
-            cv::Mat reduced;
-            cv::resize(fineSmooth, reduced, cv::Size((size.width + 1) / 2, (size.height + 1) / 2), 0, 0, cv::INTER_AREA);
+            cv::Mat reduced = reduceByArea(fineSmooth, cv::Size((size.width + 1) / 2, (size.height + 1) / 2));
             if (!domainTransform(reduced, cv::Mat(), kCoarseScale / decimation, kSmoothRange, 2, step.progress(),
                                  0.4, 0.7))
                 return int(kStopped);
