@@ -2,10 +2,6 @@
 // saturation; detail boost; smoothing.
 #include "vxsteps.h"
 
-#include "AreaReduce.h"
-#include "DomainTransform.h"
-#include "GaussianBlur.h"
-#include "LargeBuffer.h"
 #include "SmoothField.h"
 #include "PixelMath.h"
 #include "StepRunner.h"
@@ -15,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 namespace vx {
@@ -24,11 +19,59 @@ namespace {
 // Scales of the two detail levels, in full-resolution pixels.
 constexpr float kFineScale = 1.5f;
 constexpr float kCoarseScale = 12.0f;
-// Edges that the smoothing keeps: luminance steps well above this.
-constexpr float kSmoothRange = 0.2f;
+// Detail that the smoothing keeps: differences from the blurred luminance
+// well above this, as at an edge.
+constexpr float kSmoothEdge = 0.1f;
 
 // The two detail levels clamped to a sane range; NaN counts as 0 (no change).
 float level(float value, float low, float high) { return std::clamp(finiteOr(value, 0.0f), low, high); }
+
+// Adds change(luminance, fine base, coarse base) to the three channels of
+// every pixel. The bases are the luminance blurred at the two detail
+// scales: the coarse one held small, the fine one blurred band by band from
+// the rows themselves with the kernel's reach of rows around each band, so
+// no full-size buffer is made.
+template <class Change>
+int mapDetailLevels(StepRunner &step, Change change)
+{
+    const float decimation = float(step.place().decimation);
+    const VXPImage &image = step.unchangedInput();
+    const SmoothField coarseBase(image, kCoarseScale / decimation, SmoothField::Of::Luminance, &step.progress(), 0.0,
+                                 0.1);
+    if (step.reached(0.1) != kOk)
+        return int(kStopped);
+    const float fineSigma = kFineScale / decimation;
+    // Three sigmas either side: the weight left out is a quarter of a percent.
+    const int kernel = 2 * int(std::ceil(3.0f * fineSigma)) + 1;
+    const int reach = kernel / 2;
+    return step.mapRowsInBands([&](int first, int last) {
+        const int top = std::max(first - reach, 0), bottom = std::min(last + reach, image.height);
+        cv::Mat luma(bottom - top, image.width, CV_32F);
+        std::vector<float> scratch;
+        for (int y = top; y < bottom; ++y)
+            loadLumaRow(image, y, luma.ptr<float>(y - top), scratch);
+        // Only the band's own rows are blurred: the rows around them lend
+        // their values, and at the image's own edges the blur reflects, as a
+        // whole-image blur would.
+        cv::Mat blurred;
+        cv::GaussianBlur(luma.rowRange(first - top, last - top), blurred, cv::Size(kernel, kernel), fineSigma,
+                         fineSigma, cv::BORDER_REFLECT);
+        return std::make_pair(first, blurred);
+    }, [&](RgbRow &row, int r, const std::pair<int, cv::Mat> &band) {
+        const int width = row.width;
+        std::vector<float> coarseRow(static_cast<size_t>(width));
+        coarseBase.readRow(r, coarseRow.data());
+        const float *f = band.second.ptr<float>(r - band.first);
+        const float *c = coarseRow.data();
+        float *__restrict red = row.c[0], *__restrict green = row.c[1], *__restrict blue = row.c[2];
+        for (int x = 0; x < width; ++x) {
+            const float add = change(luma(red[x], green[x], blue[x]), f[x], c[x]);
+            red[x] += add;
+            green[x] += add;
+            blue[x] += add;
+        }
+    }, 0.1, 1.0);
+}
 
 } // namespace
 } // namespace vx
@@ -69,45 +112,9 @@ int vxgDetails(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, c
         const float coarse = level(p->detailL2, -1.0f, 4.0f);
         if (fine == 0.0f && coarse == 0.0f)
             return step.mapRows([](RgbRow &, int) {});
-        const float decimation = float(step.place().decimation);
-        const VXPImage &image = step.unchangedInput();
-        const SmoothField coarseBase(image, kCoarseScale / decimation, SmoothField::Of::Luminance, &step.progress(),
-                                     0.0, 0.1);
-        if (step.reached(0.1) != kOk)
-            return int(kStopped);
-        // The fine base is blurred band by band from the rows themselves, with
-        // the kernel's reach of rows around each band: no full-size buffer.
-        const float fineSigma = kFineScale / decimation;
-        // Three sigmas either side: the weight left out is a quarter of a percent.
-        const int kernel = 2 * int(std::ceil(3.0f * fineSigma)) + 1;
-        const int reach = kernel / 2;
-        return step.mapRowsInBands([&](int first, int last) {
-            const int top = std::max(first - reach, 0), bottom = std::min(last + reach, image.height);
-            cv::Mat luma(bottom - top, image.width, CV_32F);
-            std::vector<float> scratch;
-            for (int y = top; y < bottom; ++y)
-                loadLumaRow(image, y, luma.ptr<float>(y - top), scratch);
-            // Only the band's own rows are blurred: the rows around them lend
-            // their values, and at the image's own edges the blur reflects,
-            // as a whole-image blur would.
-            cv::Mat blurred;
-            cv::GaussianBlur(luma.rowRange(first - top, last - top), blurred, cv::Size(kernel, kernel), fineSigma,
-                             fineSigma, cv::BORDER_REFLECT);
-            return std::make_pair(first, blurred);
-        }, [&](RgbRow &row, int r, const std::pair<int, cv::Mat> &band) {
-            const int width = row.width;
-            std::vector<float> coarseRow(static_cast<size_t>(width));
-            coarseBase.readRow(r, coarseRow.data());
-            const float *f = band.second.ptr<float>(r - band.first);
-            const float *c = coarseRow.data();
-            float *__restrict red = row.c[0], *__restrict green = row.c[1], *__restrict blue = row.c[2];
-            for (int x = 0; x < width; ++x) {
-                const float add = fine * (luma(red[x], green[x], blue[x]) - f[x]) + coarse * (f[x] - c[x]);
-                red[x] += add;
-                green[x] += add;
-                blue[x] += add;
-            }
-        }, 0.1, 1.0);
+        return mapDetailLevels(step, [fine, coarse](float l, float f, float c) {
+            return fine * (l - f) + coarse * (f - c);
+        });
     });
 }
 
@@ -121,46 +128,14 @@ int vxcDetails(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, c
         const float coarse = level(p->detailL2, 0.0f, 1.0f);
         if (fine == 0.0f && coarse == 0.0f)
             return step.mapRows([](RgbRow &, int) {});
-        const float decimation = float(step.place().decimation);
-        cv::Mat y = step.inputLuma(0.0, 0.05);
-        if (y.empty())
-            return int(kStopped);
-        // Copied in row chunks: a whole-image copy into fresh memory is long
-        // enough to hold up a cancel.
-        cv::Mat fineSmooth = largeMat(y.rows, y.cols, CV_32F);
-        if (!parallelRows(y.rows, step.progress(), 0.05, 0.1, [&](int first, int last) {
-                y.rowRange(first, last).copyTo(fineSmooth.rowRange(first, last));
-            }))
-            return int(kStopped);
-        if (!domainTransform(fineSmooth, y, kFineScale * 2.0f / decimation, kSmoothRange, 2,
-                             step.progress(), 0.1, 0.4))
-            return int(kStopped);
-        // The rows give the luminance again below: one image-sized buffer less.
-        const cv::Size size = y.size();
-        y.release();
-        // The coarse level is smoothed at half size: a quarter of the work.
-        std::optional<SmoothField> coarseSmooth;
-        if (coarse != 0.0f) {
-            cv::Mat reduced = reduceByArea(fineSmooth, cv::Size((size.width + 1) / 2, (size.height + 1) / 2));
-            if (!domainTransform(reduced, cv::Mat(), kCoarseScale / decimation, kSmoothRange, 2, step.progress(),
-                                 0.4, 0.7))
-                return int(kStopped);
-            coarseSmooth = SmoothField::enlarging(reduced, size);
-        }
-        return step.mapRows([&](RgbRow &row, int r) {
-            const float *f = fineSmooth.ptr<float>(r);
-            std::vector<float> coarseRow;
-            if (coarseSmooth) {
-                coarseRow.resize(size_t(row.width));
-                coarseSmooth->readRow(r, coarseRow.data());
-            }
-            for (int x = 0; x < row.width; ++x) {
-                float change = fine * (f[x] - luma(row.c[0][x], row.c[1][x], row.c[2][x]));
-                if (coarseSmooth)
-                    change -= coarse * (f[x] - coarseRow[size_t(x)]);
-                for (int ch = 0; ch < 3; ++ch)
-                    row.c[ch][x] += change;
-            }
-        }, 0.7, 1.0);
+        // Each level's detail goes where it is faint and stays where it is
+        // strong, as at an edge: a share k^2 / (k^2 + d^2) of it is removed.
+        const float k2 = kSmoothEdge * kSmoothEdge;
+        return mapDetailLevels(step, [fine, coarse, k2](float l, float f, float c) {
+            const float fineDetail = l - f, coarseDetail = f - c;
+            return -fine * fineDetail * k2 / (k2 + fineDetail * fineDetail)
+                   - coarse * coarseDetail * k2 / (k2 + coarseDetail * coarseDetail);
+        });
     });
 }
+
