@@ -148,18 +148,17 @@ void binomialRow(const CleanBand &band, int y, int width, float *target)
     target[width - 1] = at(width - 1, std::max(width - 2, 0), width - 1);
 }
 
-// One row of every layer.
+// One row of every layer, in buffers that a band's rows share.
 struct LayerRow {
-    const float *clean;
-    std::vector<float> base, structureBase, localSat, sharpBase;
+    const float *clean = nullptr;
+    std::vector<float> base, structureBase, localSat, sharpBase, colour, scratch;
 
-    LayerRow(const AdjustLayers &layers, const CleanBand &band, int y, int width, bool sharpens)
-        : clean(band.row(y))
+    void load(const AdjustLayers &layers, const CleanBand &band, int y, int width, bool sharpens)
     {
+        clean = band.row(y);
         read(layers.base, base, y, width);
         read(layers.structureBase, structureBase, y, width);
         if (layers.localColour) {
-            std::vector<float> colour;
             read(layers.localColour, colour, y, width * 3);
             localSat.resize(size_t(width));
             for (size_t x = 0; x < localSat.size(); ++x) {
@@ -182,13 +181,19 @@ struct LayerRow {
     }
 };
 
+// What the rows of one band share.
+struct AdjustBand {
+    CleanBand clean;
+    LayerRow layers;
+};
+
 // The adjustment of one row, a pass over the whole row per stage, so that
 // every stage without a table look-up vectorises.
-void adjustRow(const AdjustSettings &s, const LayerRow &layers, RgbRow &row)
+void adjustRow(const AdjustSettings &s, LayerRow &layers, RgbRow &row)
 {
     const int width = row.width;
-    std::vector<float> scratch(size_t(width) * 7);
-    float *__restrict gain = scratch.data();
+    layers.scratch.resize(size_t(width) * 7);
+    float *__restrict gain = layers.scratch.data();
     float *__restrict target = gain + width;
     float *__restrict chroma = target + width;
     float *__restrict lum = chroma + width;
@@ -316,17 +321,17 @@ int vxAdjustTnv50(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out
             return int(kStopped);
         // A smooth layer of the clean luminance: without a whole clean image,
         // straight from the record's planes.
-        const auto cleanLayer = [&](std::optional<SmoothField> &layer, float sigma) {
+        const auto cleanLayer = [&](std::optional<SmoothField> &layer, float sigma, double from, double to) {
             if (layers.clean.empty())
-                layer.emplace(*in, sigma, SmoothField::Of::Luminance);
+                layer.emplace(*in, sigma, SmoothField::Of::Luminance, &step.progress(), from, to);
             else
                 layer.emplace(layers.clean, sigma);
         };
-        cleanLayer(layers.base, s.regionSigma);
+        cleanLayer(layers.base, s.regionSigma, 0.25, 0.3);
         if (step.reached(0.3) != kOk)
             return int(kStopped);
         if (s.strength != 0.0f && s.structureSigma > 0.0f)
-            cleanLayer(layers.structureBase, s.structureSigma);
+            cleanLayer(layers.structureBase, s.structureSigma, 0.3, 0.35);
         if (step.reached(0.35) != kOk)
             return int(kStopped);
         if (s.adaptSat != 0.0f)
@@ -335,9 +340,11 @@ int vxAdjustTnv50(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out
             return int(kStopped);
 
         const VXPImage &source = step.unchangedInput();
-        return step.mapRowsInBands([&](int first, int last) { return cleanBand(layers, source, first, last); },
-                                   [&](RgbRow &row, int y, const CleanBand &band) {
-            adjustRow(s, LayerRow(layers, band, y, row.width, s.sharpen != 0.0f), row);
+        return step.mapRowsInBands([&](int first, int last) {
+            return AdjustBand{cleanBand(layers, source, first, last), {}};
+        }, [&](RgbRow &row, int y, AdjustBand &band) {
+            band.layers.load(layers, band.clean, y, row.width, s.sharpen != 0.0f);
+            adjustRow(s, band.layers, row);
         }, 0.45, 1.0);
     });
 }

@@ -158,6 +158,8 @@ int vxbAddBorder(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out,
         const std::vector<float> left = profile(height, [&](int y) { return std::pair(0, place.fullY(y)); });
         const std::vector<float> right =
             profile(height, [&](int y) { return std::pair(place.fullWidth - 1, place.fullY(y)); });
+        if (step.reached(0.05) != kOk)
+            return int(kStopped);
 
         return step.mapRows([&](RgbRow &row, int y) {
             const int fy = place.fullY(y);
@@ -177,7 +179,7 @@ int vxbAddBorder(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out,
                     for (int c = 0; c < 3; ++c)
                         row.c[c][x] = lerp(row.c[c][x], colour[c], cover);
             }
-        });
+        }, 0.05, 1.0);
     });
 }
 
