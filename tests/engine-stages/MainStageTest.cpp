@@ -166,6 +166,7 @@ TEST(MainStage, SixteenBitWhiteStaysWhite)
 struct CallbackLog {
     int calls = 0;
     int stopAt = 0; // answer 0 on this call; 0 never stops
+    int stopFrom = -1; // or on every call reporting at least this much done
     std::vector<int> done;
 };
 
@@ -173,7 +174,8 @@ int logProgress(int done, int, void *context)
 {
     auto *log = static_cast<CallbackLog *>(context);
     log->done.push_back(done);
-    return ++log->calls == log->stopAt ? 0 : 1;
+    const bool stop = ++log->calls == log->stopAt || (log->stopFrom >= 0 && done >= log->stopFrom);
+    return stop ? 0 : 1;
 }
 
 TEST(MainStage, ReportsProgressOftenAndInOrder)
@@ -203,23 +205,21 @@ TEST_P(Cancel, StopsAtTheCallbackThatAnswersZero)
 
 INSTANTIATE_TEST_SUITE_P(EarlyMiddleLate, Cancel, ::testing::Values(1, 5, 20));
 
-// The same at a share of all the callbacks a whole run makes, so that the
-// later work keeps being stopped however often the early work reports.
+// The same at a share of the whole run's progress, so that the later work
+// keeps being stopped however often the early work reports (work spread over
+// all cores reports from the calling thread, so counts vary between runs).
 class CancelShare : public ::testing::TestWithParam<double> {};
 
 TEST_P(CancelShare, StopsAtTheCallbackThatAnswersZero)
 {
     const cv::Mat bgr = photo("fruits.jpg");
     PhotoRecord input(bgr, false);
-    const VXFacetraParams p = facetraDefaultRecord(extentOf(bgr));
-    CallbackLog whole;
-    VXProgressPart part{100, 100, logProgress, &whole, 0};
-    ASSERT_EQ(runStage(input, p, &part).result, 1);
     CallbackLog log;
-    log.stopAt = std::max(1, int(std::lround(GetParam() * whole.calls)));
-    part.context = &log;
-    EXPECT_EQ(runStage(input, p, &part).result, 0);
-    EXPECT_EQ(log.calls, log.stopAt) << "no callback after the stop";
+    log.stopFrom = int(std::lround(GetParam() * 100));
+    VXProgressPart part{100, 100, logProgress, &log, 0};
+    EXPECT_EQ(runStage(input, facetraDefaultRecord(extentOf(bgr)), &part).result, 0);
+    const auto past = std::count_if(log.done.begin(), log.done.end(), [&](int d) { return d >= log.stopFrom; });
+    EXPECT_EQ(past, 1) << "no callback after the stop";
 }
 
 INSTANTIATE_TEST_SUITE_P(PartWay, CancelShare, ::testing::Values(0.25, 0.5, 0.75, 0.9));
