@@ -364,89 +364,59 @@ void VXEffect::addParameter(const QString &aParentGp, const QString &aParamName,
         fail(VXStatusMismatch, aParentGp);
 }
 
-VXFilterParamGroup *VXEffect::findForChange(const QString &groupName, const QString &paramName, QString *key)
-{
-    VXFilterParamGroup *group = m_model.groupByName(groupName);
-    if (!group) {
-        fail(VXStatusMismatch, groupName);
-        return nullptr;
-    }
-    *key = m_model.keyForParam(paramName);
-    if (!group->params.contains(*key)) {
-        fail(VXStatusMismatch, paramName);
-        return nullptr;
-    }
-    return group;
-}
-
 void VXEffect::setParameter(const QString &aParentGp, const QString &aParamName, float aMin, float aMax,
                             float aDefault, const QString &aFormat)
 {
-    recordLastCall(QStringLiteral("setParameter"));
-    if (m_status != VXStatusSuccess)
+    VXFilterParamDetails *details = findParameter(QStringLiteral("setParameter"), aParentGp, aParamName);
+    if (!details)
         return;
-    QString key;
-    VXFilterParamGroup *group = findForChange(aParentGp, aParamName, &key);
-    if (!group)
-        return;
-    VXFilterParamDetails details = group->params.value(key);
-    details.min = aMin;
-    details.max = aMax;
-    details.value = aDefault;
-    details.defaultValue = aDefault;
-    details.format = aFormat;
-    details.special.clear();
-    group->params.insert(key, details);
+    details->min = aMin;
+    details->max = aMax;
+    details->value = aDefault;
+    details->defaultValue = aDefault;
+    details->format = aFormat;
+    details->special.clear();
 }
 
 void VXEffect::setParameter(const QString &aParentGp, const QString &aParamName, const QStringList &aChoiceList,
                             const QString &aDefaultChoice, const QString &aFormat)
 {
-    recordLastCall(QStringLiteral("setParameter"));
-    if (m_status != VXStatusSuccess)
+    VXFilterParamDetails *details = findParameter(QStringLiteral("setParameter"), aParentGp, aParamName);
+    if (!details)
         return;
-    QString key;
-    VXFilterParamGroup *group = findForChange(aParentGp, aParamName, &key);
-    if (!group)
-        return;
-    VXFilterParamDetails details = group->params.value(key);
-    details.choices = aChoiceList;
-    details.choice = aDefaultChoice;
-    details.defaultChoice = aDefaultChoice;
-    details.format = aFormat;
-    group->params.insert(key, details);
+    details->choices = aChoiceList;
+    details->choice = aDefaultChoice;
+    details->defaultChoice = aDefaultChoice;
+    details->format = aFormat;
 }
 
 void VXEffect::setSpecial(const QString &aParentGp, const QString &aParamName, const QString &aSpecialType)
 {
-    recordLastCall(QStringLiteral("setSpecial"));
-    if (m_status != VXStatusSuccess)
-        return;
-    QString key;
-    VXFilterParamGroup *group = findForChange(aParentGp, aParamName, &key);
-    if (!group)
-        return;
-    VXFilterParamDetails details = group->params.value(key);
-    details.special = aSpecialType;
-    group->params.insert(key, details);
+    if (VXFilterParamDetails *details = findParameter(QStringLiteral("setSpecial"), aParentGp, aParamName))
+        details->special = aSpecialType;
 }
 
-const VXFilterParamDetails *VXEffect::findForRead(const QString &slot, const QString &groupName,
-                                                  const QString &paramName)
+VXFilterParamDetails *VXEffect::findParameter(const QString &slot, const QString &groupName, const QString &paramName)
 {
     recordLastCall(slot);
     if (m_status != VXStatusSuccess)
         return nullptr;
-    QString key;
-    const VXFilterParamGroup *group = findForChange(groupName, paramName, &key);
-    if (!group)
+    VXFilterParamGroup *group = m_model.groupByName(groupName);
+    if (!group) {
+        fail(VXStatusMismatch, groupName);
         return nullptr;
-    return &*group->params.constFind(key);
+    }
+    const auto found = group->params.find(m_model.keyForParam(paramName));
+    if (found == group->params.end()) {
+        fail(VXStatusMismatch, paramName);
+        return nullptr;
+    }
+    return &*found;
 }
 
 float VXEffect::value(const QString &aGroup, const QString &aParam)
 {
-    const VXFilterParamDetails *details = findForRead(QStringLiteral("value"), aGroup, aParam);
+    const VXFilterParamDetails *details = findParameter(QStringLiteral("value"), aGroup, aParam);
     return details ? details->value : 0.0f;
 }
 
@@ -463,7 +433,7 @@ void VXEffect::setSpecialValue(const QString &aGroup, const QString &aSpecialPar
 
 float VXEffect::colorValue(const QString &aGroup, const QString &aColor, const QString &aParam)
 {
-    const VXFilterParamDetails *details = findForRead(QStringLiteral("colorValue"), aGroup, aParam);
+    const VXFilterParamDetails *details = findParameter(QStringLiteral("colorValue"), aGroup, aParam);
     if (!details)
         return 0.0f;
     const QString component = aColor.toLower();
@@ -478,7 +448,7 @@ float VXEffect::colorValue(const QString &aGroup, const QString &aColor, const Q
 
 QString VXEffect::choice(const QString &aGroup, const QString &aParam)
 {
-    const VXFilterParamDetails *details = findForRead(QStringLiteral("choice"), aGroup, aParam);
+    const VXFilterParamDetails *details = findParameter(QStringLiteral("choice"), aGroup, aParam);
     if (!details || details->kind.toLower() != QLatin1String("list"))
         return QString();
     return details->choice;

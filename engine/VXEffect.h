@@ -150,11 +150,10 @@ private:
     void prepareForReApply();
     // Fails the script with a mismatch on item; always answers false.
     bool fail(int status, const QString &item);
-    // Finds a declared parameter for a gated slot, reporting what is missing.
-    // Records the slot first; null when the status is not 1 or the lookup fails.
-    const VXFilterParamDetails *findForRead(const QString &slot, const QString &groupName, const QString &paramName);
-    // Finds the group and key of a declared parameter for a changing slot.
-    VXFilterParamGroup *findForChange(const QString &groupName, const QString &paramName, QString *key);
+    // Finds a declared parameter for a gated slot, to read or change, reporting
+    // what is missing. Records the slot first; null when the status is not 1
+    // or the lookup fails.
+    VXFilterParamDetails *findParameter(const QString &slot, const QString &groupName, const QString &paramName);
     // Full width and height of the first input image; empty when there is none.
     QSize inputSize() const;
 
