@@ -9,6 +9,28 @@
 
 #include <cstdlib>
 
+namespace {
+
+// A record over planes the test owns, one byte a sample and no padding.
+void describeProgramPlanes(VXPImage &record, uint32_t format, uint8_t *const *planes, int count, int width,
+                           int height)
+{
+    record.format = format;
+    record.planeCount = count;
+    for (int p = 0; p < count; ++p)
+        record.planes[p] = planes[p];
+    record.rowBytes = width;
+    record.width = width;
+    record.height = height;
+    record.source = &record;
+    record.decimation = 1;
+    record.fullWidth = width;
+    record.fullHeight = height;
+    record.flags = VXP_FLAG_PROGRAM_PLANES;
+}
+
+} // namespace
+
 BoxCloser::BoxCloser()
 {
     connect(&m_timer, &QTimer::timeout, this, &BoxCloser::closeActive);
@@ -73,18 +95,8 @@ void PlanePicture::bind(int width, int height)
 {
     for (auto &plane : m_planes)
         plane.assign(size_t(width) * size_t(height), 0);
-    m_record.format = VXP_FORMAT_RGB;
-    m_record.planeCount = 3;
-    for (int p = 0; p < 3; ++p)
-        m_record.planes[p] = m_planes[size_t(p)].data();
-    m_record.rowBytes = width;
-    m_record.width = width;
-    m_record.height = height;
-    m_record.source = &m_record;
-    m_record.decimation = 1;
-    m_record.fullWidth = width;
-    m_record.fullHeight = height;
-    m_record.flags = VXP_FLAG_PROGRAM_PLANES;
+    uint8_t *planes[3] = {m_planes[0].data(), m_planes[1].data(), m_planes[2].data()};
+    describeProgramPlanes(m_record, VXP_FORMAT_RGB, planes, 3, width, height);
 }
 
 double PlanePicture::meanDifference(const PlanePicture &other) const
@@ -149,17 +161,8 @@ double PlanePicture::meanIn(int x0, int y0, int x1, int y1) const
 
 PaintedMask::PaintedMask(int width, int height) : m_plane(size_t(width) * size_t(height), 0)
 {
-    m_record.format = VXP_FORMAT_MASK;
-    m_record.planeCount = 1;
-    m_record.planes[0] = m_plane.data();
-    m_record.rowBytes = width;
-    m_record.width = width;
-    m_record.height = height;
-    m_record.source = &m_record;
-    m_record.decimation = 1;
-    m_record.fullWidth = width;
-    m_record.fullHeight = height;
-    m_record.flags = VXP_FLAG_PROGRAM_PLANES;
+    uint8_t *planes[1] = {m_plane.data()};
+    describeProgramPlanes(m_record, VXP_FORMAT_MASK, planes, 1, width, height);
 }
 
 void PaintedMask::paint(int x0, int y0, int x1, int y1, uint8_t value)
