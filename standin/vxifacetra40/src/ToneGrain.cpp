@@ -99,7 +99,7 @@ public:
     // a band fall between the same two lattice rows.
     struct LatticeRows {
         int32_t iy = std::numeric_limits<int32_t>::min();
-        std::vector<float> upper, lower;
+        std::vector<float> upper, lower, blended;
     };
 
     // target: fields x width floats.
@@ -135,7 +135,8 @@ public:
             }
         }
         // The two lattice rows blended once; each pixel then blends two neighbours.
-        std::vector<float> blended(lattice.upper.size());
+        std::vector<float> &blended = lattice.blended;
+        blended.resize(lattice.upper.size());
         for (size_t k = 0; k < blended.size(); ++k)
             blended[k] = lerp(lattice.upper[k], lattice.lower[k], ty);
         for (int i = 0; i < m_fields; ++i) {
@@ -170,18 +171,22 @@ public:
     {
     }
 
-    // What consecutive rows of one band share.
+    // What consecutive rows of one band share: lattice rows and row buffers.
     struct Band {
         GrainOctave::LatticeRows coarse, fine;
+        std::vector<float> noise, fineNoise;
     };
 
-    // The grain of full-resolution row fy, planar (see GrainOctave::row).
-    std::vector<float> row(float fy, Band &band) const
+    // The grain of full-resolution row fy, planar (see GrainOctave::row), in
+    // the band's buffer.
+    const std::vector<float> &row(float fy, Band &band) const
     {
-        std::vector<float> target(m_size);
+        std::vector<float> &target = band.noise;
+        target.resize(m_size);
         m_coarse.row(fy, target.data(), band.coarse);
         if (m_fineWeight > 0.0f) {
-            std::vector<float> fine(m_size);
+            std::vector<float> &fine = band.fineNoise;
+            fine.resize(m_size);
             m_fine.row(fy, fine.data(), band.fine);
             const float keep = 1.0f / (1.0f + m_fineWeight);
             for (size_t j = 0; j < m_size; ++j)
@@ -252,7 +257,7 @@ int vxcAddSimGrain(void **, VXProgressPart *progress, VXPImage *in, VXPImage *ou
         return step.mapRowsInBands([](int, int) { return GrainField::Band(); },
                                    [&](RgbRow &row, int y, GrainField::Band &band) {
             const int width = row.width;
-            const std::vector<float> noise = field.row(float(place.fullY(y)), band);
+            const std::vector<float> &noise = field.row(float(place.fullY(y)), band);
             const float *mono = noise.data();
             float *__restrict r = row.c[0], *__restrict g = row.c[1], *__restrict b = row.c[2];
             const auto weight = [amplitude](float red, float green, float blue) {
