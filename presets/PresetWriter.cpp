@@ -37,7 +37,10 @@ bool PresetWriter::writeXmlFile(const QString &path, PresetItem *item)
     writeOrvanePluginElement(item);
     m_writer.writeEndDocument();
     m_writer.setDevice(nullptr);
-    if (m_writer.hasError() || !file.commit()) {
+    // The stream writer leaves out characters XML cannot carry (a control
+    // character pasted into a description) and flags that as an error; the
+    // file is whole all the same. Whether it reached the disk is the commit's to say.
+    if (!file.commit()) {
         errorLine(path, file.errorString());
         return false;
     }

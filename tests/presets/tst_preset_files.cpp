@@ -118,6 +118,7 @@ private slots:
     void writtenFileMatchesReference();
     void writeReadWriteKeepsEverything();
     void overwritesLongerFileWhole();
+    void textsXmlCannotCarryAreLeftOut();
     void unwritableFolderFails();
     void elementName_data();
     void elementName();
@@ -212,6 +213,18 @@ void TestPresetFiles::overwritesLongerFileWhole()
     QVERIFY(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n"));
     QVERIFY(text.endsWith("</root>\n"));
     QVERIFY(!text.contains("xxx"));
+}
+
+void TestPresetFiles::textsXmlCannotCarryAreLeftOut()
+{
+    PresetItem item;
+    item.m_name = QStringLiteral("Pasted");
+    item.m_description = QStringLiteral("form") + QChar(0x0c) + QStringLiteral("feed") + QChar(0xfffe);
+    const QString path = m_dir.filePath(QStringLiteral("pasted.vxp"));
+    QVERIFY(PresetWriter().writeXmlFile(path, &item));
+    auto read = readOne(path);
+    QVERIFY(read);
+    QCOMPARE(read->m_description, QStringLiteral("formfeed"));
 }
 
 void TestPresetFiles::unwritableFolderFails()
