@@ -139,6 +139,11 @@ bool readPixels(OIIO::ImageInput &input, const std::string &path, cv::Mat &image
     if (pixels > ImageIOManager::kMaxPixels)
         return fail(message, "The picture of " + path + " is too large: " + std::to_string(spec.width) + " x "
                                  + std::to_string(spec.height) + " pixels");
+    // The library turns CMYK into RGB without the file's ink profile; colours
+    // would be quietly wrong.
+    const std::string jpegSpace = spec.get_string_attribute("jpeg:ColorSpace");
+    if (jpegSpace == "CMYK" || jpegSpace == "YCbCrK")
+        return fail(message, "CMYK images are not supported: " + path);
     const int channels = spec.nchannels;
     if (channels != 1 && channels != 3 && channels != 4)
         return fail(message, "wrong channels");
