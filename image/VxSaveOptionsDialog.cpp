@@ -12,7 +12,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 VxSaveOptionsDialog::VxSaveOptionsDialog()
     : QDialog(nullptr)
@@ -35,9 +39,20 @@ QComboBox *VxSaveOptionsDialog::makeList(const QStringList &words, int selected)
     list->setEditable(false);
     list->setStyleSheet(QStringLiteral("background: rgb(68,73,77);border: 1px solid gray;color: rgb(221,221,221);"
                                        "selection-background-color: rgb(40,40,40);"));
-    for (const QString &word : words)
-        list->addItem(QCoreApplication::translate("VxSaveOptionsDialog", word.toUtf8().constData()), word);
+    int widest = 0;
+    for (const QString &word : words) {
+        const QString shown = QCoreApplication::translate("VxSaveOptionsDialog", word.toUtf8().constData());
+        list->addItem(shown, word);
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(shown));
+    }
     list->setCurrentIndex(selected);
+    // A style sheet's border and arrow are not in the list's own size hint:
+    // leave room for them, so the longest item shows whole.
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.subControls = QStyle::SC_All;
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+    list->setMinimumWidth(widest + (option.rect.width() - field.width()) + 8);
     return list;
 }
 

@@ -1,3 +1,4 @@
+#include "app/VxStartup.h"
 #include "image/VxSaveJPEGDialog.h"
 #include "image/VxSavePNGDialog.h"
 #include "image/VxSaveTIFFDialog.h"
@@ -11,7 +12,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
@@ -69,6 +73,7 @@ using Options = QMap<QString, QString>;
 class TestSaveOptions : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void defaults();
     void dialogLayouts();
     void jpegFormatStaysExclusive();
@@ -81,6 +86,17 @@ private slots:
     void saveDialog();
     void openDialogCancelled();
 };
+
+void TestSaveOptions::initTestCase()
+{
+    // The program's look: its style, style sheet and font.
+    VxStartup::initResources();
+    VxStartup::setIdentity(*qApp);
+    QFile styleSheet(QStringLiteral(":/qss/vxstylesheet_mac.qss"));
+    qApp->setStyleSheet(VxStartup::readStyleSheet(styleSheet));
+    QFile font(QStringLiteral(":/fonts/OpenSans-Semibold.ttf"));
+    QApplication::setFont(VxStartup::readApplicationFont(font, VxStartup::DefaultFontSize));
+}
 
 void TestSaveOptions::defaults()
 {
@@ -120,8 +136,14 @@ void TestSaveOptions::dialogLayouts()
         }
         for (QComboBox *list : dialog->findChildren<QComboBox *>()) {
             QVERIFY(!list->isEditable());
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            option.subControls = QStyle::SC_All;
+            const int field =
+                list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
             for (int i = 0; i < list->count(); ++i)
-                QVERIFY2(list->fontMetrics().horizontalAdvance(list->itemText(i)) < list->width(),
+                // The label is drawn a few pixels in from the field's edges.
+                QVERIFY2(list->fontMetrics().horizontalAdvance(list->itemText(i)) + 8 <= field,
                          qPrintable(title + QLatin1Char(' ') + list->itemText(i)));
         }
     }
