@@ -1,6 +1,7 @@
 #include "image/ImageIOManager.h"
 
 #include "image/CvUtils.h"
+#include "image/JpegCoding.h"
 
 #include <QDebug>
 #include <QDir>
@@ -183,7 +184,8 @@ bool readPixels(OIIO::ImageInput &input, const std::string &path, cv::Mat &image
 
 // Writes through a temporary file in the target's folder and renames it over
 // the target, which keeps its permissions.
-bool writeFile(const std::string &path, const OIIO::ImageSpec &spec, const cv::Mat &buffer, std::string *message)
+bool writeFile(const std::string &path, const OIIO::ImageSpec &spec, const cv::Mat &buffer, bool optimizeJpeg,
+               std::string *message)
 {
     const QString target = QFile::decodeName(QByteArray::fromStdString(path));
     const QFileInfo targetInfo(target);
@@ -201,6 +203,9 @@ bool writeFile(const std::string &path, const OIIO::ImageSpec &spec, const cv::M
     const OIIO::TypeDesc type = buffer.depth() == CV_16U ? OIIO::TypeDesc::UINT16 : OIIO::TypeDesc::UINT8;
     if (!output->open(name, spec) || !output->write_image(type, buffer.data) || !output->close())
         return fail(message, errorLine + output->geterror());
+    std::string why;
+    if (optimizeJpeg && !JpegCoding::optimizeHuffmanTables(name, &why))
+        return fail(message, errorLine + why);
     if (targetInfo.exists())
         QFile::setPermissions(temporary.fileName(), QFile::permissions(target));
     if (std::rename(name.c_str(), path.c_str()) != 0)
@@ -276,9 +281,9 @@ void applyFormatOptions(OIIO::ImageSpec &spec, const ImageIOManager::Options &op
         // This image library takes the quality from the compression name only.
         spec.attribute("Compression", "jpeg:" + std::to_string(level));
         spec.attribute("CompressionQuality", level);
-        const std::string coding = option(options, "JPEG_FORMAT");
+        // Optimized coding is made after the write (the library has no attribute for it).
         spec.erase_attribute("jpeg:progressive");
-        if (coding == "Progressive")
+        if (option(options, "JPEG_FORMAT") == "Progressive")
             spec.attribute("jpeg:progressive", 1);
     } else if (format == "TIFF") {
         setDepth(spec, option(options, "TIFF_BITDEPTH"));
@@ -368,7 +373,9 @@ bool writeImage(const std::string &path, const cv::Mat &image, const Orvane::Fil
     spec.height = spec.full_height = buffer.rows;
     spec.x = spec.y = spec.full_x = spec.full_y = 0;
     spec.tile_width = spec.tile_height = 0;
-    return writeFile(path, spec, buffer, message);
+    const bool optimizeJpeg = options.size() > 1 && option(options, "IMAGE_FORMAT") == "JPEG"
+                              && option(options, "JPEG_FORMAT") == "Optimized";
+    return writeFile(path, spec, buffer, optimizeJpeg, message);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "StandardProfiles.h"
 #include "image/ImageIOManager.h"
+#include "image/JpegCoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +85,7 @@ private slots:
     void brokenFiles_data();
     void brokenFiles();
     void failedWriteLeavesTarget();
+    void recodingRefusesWhatIsNoJpeg();
     void metaInfo();
 
 private:
@@ -252,11 +254,13 @@ void TestImageFiles::jpegOptions_data()
     QTest::addColumn<QString>("coding");
     QTest::addColumn<int>("firstQuant");
     QTest::addColumn<bool>("progressive");
-    QTest::newRow("Maximum Optimized") << "Maximum" << "Optimized" << 1 << false;
-    QTest::newRow("High") << "High" << "Optimized" << 6 << false;
-    QTest::newRow("Normal") << "Normal" << "Optimized" << 16 << false;
-    QTest::newRow("Medium") << "Medium" << "Optimized" << 32 << false;
-    QTest::newRow("Low Progressive") << "Low" << "Progressive" << 80 << true;
+    QTest::addColumn<bool>("optimized");
+    QTest::newRow("Maximum Optimized") << "Maximum" << "Optimized" << 1 << false << true;
+    QTest::newRow("High") << "High" << "Optimized" << 6 << false << true;
+    QTest::newRow("Normal") << "Normal" << "Optimized" << 16 << false << true;
+    QTest::newRow("Medium") << "Medium" << "Optimized" << 32 << false << true;
+    QTest::newRow("Low Progressive") << "Low" << "Progressive" << 80 << true << true;
+    QTest::newRow("Normal, standard coding") << "Normal" << "" << 16 << false << false;
 }
 
 void TestImageFiles::jpegOptions()
@@ -278,8 +282,20 @@ void TestImageFiles::jpegOptions()
     const QByteArray bytes = fixture::fileBytes(path);
     QTEST(fixture::jpegFirstQuantValue(bytes), "firstQuant");
     QTEST(fixture::jpegIsProgressive(bytes), "progressive");
+    // Tables of the standard, or made for this picture.
+    const std::vector<int> standardCounts{0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+    QTEST(fixture::jpegFirstHuffmanCounts(bytes) != standardCounts, "optimized");
     OIIO::ImageSpec spec;
-    QVERIFY(!fixture::read(path, &spec).empty());
+    const cv::Mat pixels = fixture::read(path, &spec);
+    QVERIFY(!pixels.empty());
+    // Optimized coding loses nothing against the standard coding of the same picture.
+    const QString plain = m_dir.filePath(QStringLiteral("plain.jpg"));
+    ImageIOManager::Options standard = options;
+    standard["FILE_URL"] = plain.toStdString();
+    standard["JPEG_FORMAT"] = "";
+    QVERIFY(ImageIOManager::saveFile(plain.toStdString(), workingPattern(), info, m_cms, standard));
+    QCOMPARE(cv::norm(fixture::read(plain), pixels, cv::NORM_INF), 0.0);
+    QCOMPARE(spec.get_string_attribute("oiio:ColorSpace"), std::string("sRGB"));
     QCOMPARE(spec.nchannels, 3);
     QCOMPARE(spec.format, OIIO::TypeDesc(OIIO::TypeDesc::UINT8));
     QCOMPARE(fixture::embeddedProfileDescription(spec), QStringLiteral("sRGB IEC61966-2.1"));
@@ -518,6 +534,20 @@ void TestImageFiles::failedWriteLeavesTarget()
     const QString path = m_dir.filePath(QStringLiteral("wrong.png"));
     QVERIFY(!ImageIOManager::saveFile(path.toStdString(), cv::Mat(4, 4, CV_8UC3), info, m_cms, fileOnly(path)));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestImageFiles::recodingRefusesWhatIsNoJpeg()
+{
+    const QString path = m_dir.filePath(QStringLiteral("half.jpg"));
+    QVERIFY(fixture::write(path, fixture::pattern(32, 32, 3, CV_8U)));
+    const QByteArray half = fixture::fileBytes(path).left(300);
+    for (const QByteArray &content : {QByteArray("no picture"), half, QByteArray()}) {
+        QVERIFY(fixture::writeBytes(path, content));
+        std::string error;
+        QVERIFY(!JpegCoding::optimizeHuffmanTables(path.toStdString(), &error));
+        QVERIFY(!error.empty());
+        QCOMPARE(fixture::fileBytes(path), content);
+    }
 }
 
 void TestImageFiles::metaInfo()
