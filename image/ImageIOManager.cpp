@@ -150,7 +150,9 @@ bool readPixels(OIIO::ImageInput &input, const std::string &path, cv::Mat &image
         return fail(message, "wrong channels");
     const int orientation = orientationOf(spec);
 
-    const bool wide = valueSize(spec.format) == 2;
+    // Values wider than a byte (16-bit, half, 32-bit, float) are delivered
+    // as 16 bits, so deep files keep their gradations.
+    const bool wide = valueSize(spec.format) >= 2;
     const int depth = wide ? CV_16U : CV_8U;
     int inFormat = 0;
     switch (channels) {
@@ -330,12 +332,9 @@ bool writeImage(const std::string &path, const cv::Mat &image, const Orvane::Fil
         if (isGreyProfile(spec))
             ColorManagementSystem::setImageColorProfile(spec, nullptr, 0);
     }
-    // Files of other value sizes (32-bit, float) are written back with 16 bits.
-    size_t size = valueSize(spec.format);
-    if (size != 1 && size != 2) {
-        spec.set_format(OIIO::TypeDesc::UINT16);
-        size = 2;
-    }
+    // Files of wider values (32-bit, float) are converted from 16 bits by the
+    // writer and keep their value format.
+    const size_t size = valueSize(spec.format) >= 2 ? 2 : 1;
     spec.channelformats.clear();
     const int channels = spec.nchannels;
     int outFormat = 0;

@@ -73,6 +73,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void greyWithGreyProfile();
+    void floatFileKeepsItsFormat();
+    void hostPlanes();
     void jpegOptions_data();
     void jpegOptions();
     void tiffOptions_data();
@@ -234,6 +236,69 @@ void TestImageFiles::greyWithGreyProfile()
         QCOMPARE(spec.nchannels, 3);
         QVERIFY(!spec.find_attribute("ICCProfile"));
     }
+}
+
+void TestImageFiles::floatFileKeepsItsFormat()
+{
+    cv::Mat values = fixture::pattern(6, 4, 3, CV_16U);
+    cv::Mat floats;
+    values.convertTo(floats, CV_32F, 1.0 / 65535.0);
+    const QString path = m_dir.filePath(QStringLiteral("float.tif"));
+    {
+        auto out = OIIO::ImageOutput::create(path.toStdString());
+        QVERIFY(out && out->open(path.toStdString(), OIIO::ImageSpec(6, 4, 3, OIIO::TypeDesc::FLOAT)));
+        QVERIFY(out->write_image(OIIO::TypeDesc::FLOAT, floats.data) && out->close());
+    }
+    cv::Mat working;
+    Orvane::FileInfo info;
+    QVERIFY(ImageIOManager::loadFile(path.toStdString(), working, info, m_cms));
+    // Read with 16-bit precision, not 8.
+    QVERIFY(largestDifference(asFile(working, 3, CV_16U), values) <= 1);
+    QVERIFY(ImageIOManager::saveFile(path.toStdString(), working, info, m_cms, fileOnly(path)));
+    auto in = OIIO::ImageInput::open(path.toStdString());
+    QVERIFY(in);
+    QCOMPARE(in->spec().format, OIIO::TypeDesc(OIIO::TypeDesc::FLOAT));
+    cv::Mat back(4, 6, CV_32FC3);
+    QVERIFY(in->read_image(0, 0, 0, 3, OIIO::TypeDesc::FLOAT, back.data));
+    QVERIFY(cv::norm(back, floats, cv::NORM_INF) < 2.0 / 65535.0);
+}
+
+void TestImageFiles::hostPlanes()
+{
+    // Three 16-bit host planes (white 32768) in rows of 24 bytes, 10 pixels wide.
+    const int width = 10, height = 3, rowBytes = 24;
+    std::vector<uint16_t> planes[3];
+    for (int k = 0; k < 3; ++k) {
+        planes[k].assign(size_t(rowBytes / 2 * height), 0xffff);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                planes[k][size_t(y * rowBytes / 2 + x)] = uint16_t(x * 3000 + k * 1000 + y * 7);
+    }
+    cv::Mat image;
+    QVERIFY(ImageIOManager::loadFromPS(width, height, planes[0].data(), planes[1].data(), planes[2].data(), rowBytes,
+                                       2, nullptr, 0, image, m_cms));
+    QCOMPARE(image.type(), CV_8UC4);
+    QCOMPARE(image.cols, width);
+    QCOMPARE(int(image.at<cv::Vec4b>(0, 9)[0]), (9 * 3000 * 2 + 128) / 257);
+    QCOMPARE(int(image.at<cv::Vec4b>(2, 4)[3]), 255);
+
+    std::vector<uint16_t> back[3];
+    for (auto &plane : back)
+        plane.assign(size_t(rowBytes / 2 * height), 0xabcd);
+    QVERIFY(ImageIOManager::saveToPS(width, height, back[0].data(), back[1].data(), back[2].data(), rowBytes, 2,
+                                     nullptr, 0, image, m_cms));
+    for (int k = 0; k < 3; ++k)
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                QVERIFY(std::abs(int(back[k][size_t(y * rowBytes / 2 + x)]) - int(planes[k][size_t(y * rowBytes / 2 + x)])) <= 65);
+            // The row padding is not written.
+            QCOMPARE(int(back[k][size_t(y * rowBytes / 2 + width)]), 0xabcd);
+        }
+    // 8-bit host planes and a picture of another size are refused.
+    QVERIFY(!ImageIOManager::saveToPS(width, height, back[0].data(), back[1].data(), back[2].data(), rowBytes, 1,
+                                      nullptr, 0, image, m_cms));
+    QVERIFY(!ImageIOManager::saveToPS(width + 1, height, back[0].data(), back[1].data(), back[2].data(), rowBytes, 2,
+                                      nullptr, 0, image, m_cms));
 }
 
 static cv::Mat workingPattern()
