@@ -396,6 +396,8 @@ bool ImageIOManager::loadFile(const std::string &path, cv::Mat &image, Orvane::F
         read = fail(message, "Not enough memory to read " + path);
     } catch (const cv::Exception &e) {
         read = fail(message, "Could not read " + path + ": " + e.what());
+    } catch (const std::exception &e) {
+        read = fail(message, "Could not read " + path + ": " + e.what());
     }
     if (!input->close())
         return fail(message, "Error closing " + path + ", error = " + input->geterror());
@@ -410,6 +412,8 @@ bool ImageIOManager::saveFile(const std::string &path, const cv::Mat &image, con
     } catch (const std::bad_alloc &) {
         return fail(message, "Not enough memory to write " + path);
     } catch (const cv::Exception &e) {
+        return fail(message, "Could not write " + path + ": " + e.what());
+    } catch (const std::exception &e) {
         return fail(message, "Could not write " + path + ": " + e.what());
     }
 }
