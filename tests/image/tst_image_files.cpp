@@ -572,6 +572,11 @@ void TestImageFiles::brokenFiles()
     QVERIFY2(QString::fromStdString(message).contains(reason), message.c_str());
     QCOMPARE(working.cols, 3);
     QCOMPARE(working.at<cv::Vec4w>(1, 2)[0], uint16_t(7));
+    // A file that opened and was then refused leaves its description.
+    if (!reason.isEmpty())
+        QVERIFY(info.width > 0);
+    if (reason == QLatin1String("wrong channels"))
+        QCOMPARE(info.nchannels, 2);
 }
 
 void TestImageFiles::failedWriteLeavesTarget()
