@@ -426,7 +426,7 @@ bool ImageIOManager::loadFromPS(unsigned width, unsigned height, const void *pla
         return false;
     try {
         image.create(int(height), int(width), CV_8UC4);
-        const size_t step = rowBytes ? size_t(rowBytes) : cv::Mat::AUTO_STEP;
+        const size_t step = rowBytes ? size_t(rowBytes) : size_t(cv::Mat::AUTO_STEP);
         const cv::Mat planes[3] = {
             cv::Mat(int(height), int(width), CV_16UC1, const_cast<void *>(plane0), step),
             cv::Mat(int(height), int(width), CV_16UC1, const_cast<void *>(plane1), step),
