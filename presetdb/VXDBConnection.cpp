@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
 
 namespace {
@@ -55,8 +56,17 @@ VXDBConnection::Use::Use(VXDBConnection &owner, const QString &path)
     m_ownsName = QThread::currentThread() != owner.m_thread;
     m_name = m_ownsName ? uniqueName() : owner.m_name;
     m_db = registered(m_name, path);
-    if (!m_db.isOpen() && !m_db.open())
+    if (m_db.isOpen())
+        return;
+    if (!m_db.open()) {
         m_error = m_db.lastError().text();
+        return;
+    }
+    // Searches scan the whole presets table (it has no index but its key):
+    // a cache that holds it and a mapped file keep them off the disk.
+    QSqlQuery tuning(m_db);
+    tuning.exec(QStringLiteral("PRAGMA cache_size = -32768"));
+    tuning.exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
 }
 
 VXDBConnection::Use::~Use()

@@ -50,16 +50,37 @@ Yuv yuvOf(const QColor &colour)
             int(0.615 * r - 0.51 * g - 0.1 * b)};
 }
 
-// The same figures over a row's dominant colour n (1 or 2), as SQL.
-QString yuvSql(int n, const QString &target)
+// Squared differences of luma and of both chromas between a row's dominant
+// colour n (1 or 2) and a target; each target figure is bound twice, in the
+// order termValues gives.
+struct YuvTerms {
+    QString y, u, v;
+};
+
+YuvTerms yuvTerms(int n)
 {
     const QString r = QStringLiteral("dominantColorR%1").arg(n);
     const QString g = QStringLiteral("dominantColorG%1").arg(n);
     const QString b = QStringLiteral("dominantColorB%1").arg(n);
-    const QString y = QStringLiteral("(0.3 * %1 + 0.58 * %2 + 0.11 * %3 - %4.y)").arg(r, g, b, target);
-    const QString u = QStringLiteral("(-0.147 * %1 - 0.288 * %2 + 0.436 * %3 - %4.u)").arg(r, g, b, target);
-    const QString v = QStringLiteral("(0.615 * %1 - 0.51 * %2 - 0.1 * %3 - %4.v)").arg(r, g, b, target);
-    return QStringLiteral("%1 * %1|%2 * %2|%3 * %3").arg(y, u, v);
+    const auto squared = [](const QString &difference) { return QStringLiteral("(%1) * (%1)").arg(difference); };
+    return {squared(QStringLiteral("0.3 * %1 + 0.58 * %2 + 0.11 * %3 - ?").arg(r, g, b)),
+            squared(QStringLiteral("-0.147 * %1 - 0.288 * %2 + 0.436 * %3 - ?").arg(r, g, b)),
+            squared(QStringLiteral("0.615 * %1 - 0.51 * %2 - 0.1 * %3 - ?").arg(r, g, b))};
+}
+
+// The 16 rows of least distance, nearest first. The ranking reads only the
+// key and the colours; the search columns are fetched for the winners alone.
+QString nearestSql(const QString &distance)
+{
+    return QStringLiteral("SELECT %1 FROM (SELECT effectID AS id, %2 AS distance FROM effects_cache_t "
+                          "ORDER BY distance LIMIT 16) AS nearest JOIN effects_cache_t ON effectID = nearest.id "
+                          "ORDER BY nearest.distance")
+        .arg(VXDBRows::searchColumns(), distance);
+}
+
+QVariantList termValues(const Yuv &target)
+{
+    return {target.y, target.y, target.u, target.u, target.v, target.v};
 }
 
 QString likePattern(const QString &text)
@@ -484,11 +505,9 @@ QVector<VXDBModuleEffect *> VXDBModule::getCachedEffects(VXDBCurrentGetStrategy 
 QVector<VXDBModuleEffect *> VXDBModule::getEffectsByDominantColor(QString &error, const QColor &color)
 {
     const Yuv target = yuvOf(color);
-    const QStringList terms = yuvSql(1, QStringLiteral("t")).split(QLatin1Char('|'));
-    const QString sql = QStringLiteral("SELECT %1 FROM effects_cache_t, (SELECT ? AS y, ? AS u, ? AS v) AS t "
-                                       "ORDER BY 0.25 * %2 + %3 + %4 LIMIT 16")
-                            .arg(VXDBRows::searchColumns(), terms.at(0), terms.at(1), terms.at(2));
-    return search(sql, {target.y, target.u, target.v}, &error);
+    const YuvTerms terms = yuvTerms(1);
+    const QString sql = nearestSql(QStringLiteral("0.25 * %1 + %2 + %3").arg(terms.y, terms.u, terms.v));
+    return search(sql, termValues(target), &error);
 }
 
 QVector<VXDBModuleEffect *> VXDBModule::getEffectsByWeightedColors(QString &error, const QMap<float, QColor> &palette)
@@ -507,15 +526,13 @@ QVector<VXDBModuleEffect *> VXDBModule::getEffectsByWeightedColors(QString &erro
     }
     const Yuv a = yuvOf(colours[0]);
     const Yuv b = yuvOf(colours[1]);
-    const QStringList first = yuvSql(1, QStringLiteral("a")).split(QLatin1Char('|'));
-    const QStringList second = yuvSql(2, QStringLiteral("b")).split(QLatin1Char('|'));
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM effects_cache_t, (SELECT ? AS y, ? AS u, ? AS v, ? AS w) AS a, "
-                       "(SELECT ? AS y, ? AS u, ? AS v, ? AS w) AS b "
-                       "ORDER BY (a.w * 0.3 * %2 + %3 + %4) + (b.w * 0.3 * %5 + %6 + %7) LIMIT 16")
-            .arg(VXDBRows::searchColumns(), first.at(0), first.at(1), first.at(2), second.at(0), second.at(1),
-                 second.at(2));
-    return search(sql, {a.y, a.u, a.v, double(weights[0]), b.y, b.u, b.v, double(weights[1])}, &error);
+    const YuvTerms first = yuvTerms(1);
+    const YuvTerms second = yuvTerms(2);
+    const QString sql = nearestSql(QStringLiteral("(? * 0.3 * %1 + %2 + %3) + (? * 0.3 * %4 + %5 + %6)")
+                                       .arg(first.y, first.u, first.v, second.y, second.u, second.v));
+    const QVariantList values = QVariantList{double(weights[0])} + termValues(a) + QVariantList{double(weights[1])}
+                                + termValues(b);
+    return search(sql, values, &error);
 }
 
 QVector<VXDBModuleEffect *> VXDBModule::getEffectsBy2DominantColors(QString &error, const QColor &first,

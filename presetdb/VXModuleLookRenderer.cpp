@@ -106,11 +106,14 @@ QImage VXModuleLookRenderer::render(const QImage &picture, const QByteArray &val
         return QImage();
     piParam record;
     std::memcpy(&record, values.constData(), sizeof record);
-    VxWindowDelegate::Inst()->updateFEWithParams(m_module.get(), record);
     Planes in(picture);
     Planes out(picture.width(), picture.height());
+    // The module marks its input when values change and places centres by its
+    // size, so it gets this picture first, and forgets it before it goes.
     m_module->setupImageIO({in.record()}, {}, {out.record()}, VXROI{1, 0, 0, picture.width(), picture.height()});
+    VxWindowDelegate::Inst()->updateFEWithParams(m_module.get(), record);
     const int status = m_module->doFilterForThumb(m_script);
+    m_module->setupImageIO({}, {}, {});
     if (status != VXStatusSuccess) {
         *error = QStringLiteral("The effect failed with status %1").arg(status);
         return QImage();

@@ -188,7 +188,7 @@ void PresetDbColoursTest::recordingFillsColourDataThatColourSearchesFind()
     QCOMPARE(folder.value(QStringLiteral("SELECT hueColor1 FROM effects_cache_t WHERE effectID = 1")).toInt(), 180);
     QCOMPARE(takeNames(db.getCachedEffects(GetByHue, QStringLiteral("175"))), QStringList{"Teal"});
     QCOMPARE(takeNames(db.getCachedEffects(GetByHue, QStringLiteral("45"))), QStringList{"Amber"});
-    QCOMPARE(takeNames(db.getEffectsByDominantColor(error, QColor(250, 190, 10))).first(), QStringLiteral("Amber"));
+    QCOMPARE(takeNames(db.getEffectsByDominantColor(error, QColor(250, 190, 10))).value(0), QStringLiteral("Amber"));
 }
 
 void PresetDbColoursTest::recordingWithoutLookKeepsTheRowAndSaysWhy()
