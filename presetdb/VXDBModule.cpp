@@ -144,9 +144,9 @@ bool VXDBModule::makeReady(QString *error)
         *error = QStringLiteral("Cannot make the folder %1").arg(m_dbFolder);
         return false;
     }
-    // A file that went away under an open connection is not reopened by it.
-    if (!QFileInfo::exists(m_dbPath))
-        m_connection.close();
+    // An open connection may still read a file that has since been removed or
+    // replaced; the file at the path is the one to look at.
+    m_connection.close();
     {
         VXDBConnection::Use use(m_connection, m_dbPath);
         if (!use.isOpen()) {

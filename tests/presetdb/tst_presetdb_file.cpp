@@ -72,6 +72,7 @@ private slots:
     void unopenableFileIsReported();
     void queryOnAnotherThreadUsesItsOwnConnection();
     void twoModulesOnOneFileKeepTheirConnections();
+    void otherModuleFollowsAFileMadeAnew();
 };
 
 void PresetDbFileTest::firstStartMakesFolderFileAndTables()
@@ -288,6 +289,29 @@ void PresetDbFileTest::twoModulesOnOneFileKeepTheirConnections()
     // The quick look going away leaves the panel's connection working.
     QCOMPARE(takeNames(panel->getMyFavorites(error)), QStringList{QStringLiteral("Probe")});
     QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+void PresetDbFileTest::otherModuleFollowsAFileMadeAnew()
+{
+    PresetDbFolder folder;
+    VXDBModule panel(QStringLiteral("OrvaneFacetra"), folder.folder());
+    VXDBModule quickLook(QStringLiteral("OrvaneFacetra"), folder.folder());
+    verifyWorks(panel, 1);
+    QCOMPARE(quickLook.numOfAllCachedEffects(), 1);
+    folder.column(QStringLiteral("DROP TABLE effects_cache_t"));
+    QCOMPARE(panel.numOfAllCachedEffects(), -1);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("moved aside")));
+    verifyWorks(panel, 2);
+    // The quick look's open connection still reads the file moved aside: it
+    // may fail once, says so, and then reads the new file without moving it.
+    QString error;
+    QStringList names = takeNames(quickLook.getEffectsForPUIDs(error, {2}));
+    if (names.isEmpty()) {
+        QVERIFY(!error.isEmpty());
+        names = takeNames(quickLook.getEffectsForPUIDs(error, {2}));
+    }
+    QCOMPARE(names, QStringList{QStringLiteral("Probe")});
+    QCOMPARE(panel.numOfAllCachedEffects(), 1);
 }
 
 QTEST_MAIN(PresetDbFileTest)
