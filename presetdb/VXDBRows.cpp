@@ -121,13 +121,7 @@ VXDBModuleEffect *readListingRow(const QSqlQuery &q, bool fullPictures)
 
 QByteArray jpeg(const QPixmap &picture)
 {
-    QByteArray bytes;
-    if (picture.isNull())
-        return bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPG", -1);
-    return bytes;
+    return picture.isNull() ? QByteArray() : jpeg(picture.toImage());
 }
 
 QByteArray jpeg(const QImage &picture)
@@ -143,9 +137,7 @@ QByteArray jpeg(const QImage &picture)
 
 QString insertSql()
 {
-    // `locale` goes before `forAppName`, as the row writer always had it.
-    QStringList columns = VXDBSchema::effectColumns();
-    columns.move(columns.indexOf(QStringLiteral("locale")), columns.indexOf(QStringLiteral("forAppName")));
+    const QStringList columns = VXDBSchema::effectColumns();
     QStringList placeholders;
     for (const QString &column : columns)
         placeholders << QLatin1Char(':') + column;
