@@ -50,37 +50,28 @@ Yuv yuvOf(const QColor &colour)
             int(0.615 * r - 0.51 * g - 0.1 * b)};
 }
 
-// Squared differences of luma and of both chromas between a row's dominant
-// colour n (1 or 2) and a target; each target figure is bound twice, in the
-// order termValues gives.
-struct YuvTerms {
-    QString y, u, v;
-};
-
-YuvTerms yuvTerms(int n)
+// The 16 rows of least distance, nearest first. `distance` reads y1, u1, v1
+// (and y2, u2, v2): each row's differences in luma and both chromas between
+// its dominant colour 1 (2) and the targets bound in that order. The
+// differences are worked out once a row, the ranking reads only the key and
+// the colours, and the search columns are fetched for the winners alone.
+QString nearestSql(const QString &distance, int colours)
 {
-    const QString r = QStringLiteral("dominantColorR%1").arg(n);
-    const QString g = QStringLiteral("dominantColorG%1").arg(n);
-    const QString b = QStringLiteral("dominantColorB%1").arg(n);
-    const auto squared = [](const QString &difference) { return QStringLiteral("(%1) * (%1)").arg(difference); };
-    return {squared(QStringLiteral("0.3 * %1 + 0.58 * %2 + 0.11 * %3 - ?").arg(r, g, b)),
-            squared(QStringLiteral("-0.147 * %1 - 0.288 * %2 + 0.436 * %3 - ?").arg(r, g, b)),
-            squared(QStringLiteral("0.615 * %1 - 0.51 * %2 - 0.1 * %3 - ?").arg(r, g, b))};
-}
-
-// The 16 rows of least distance, nearest first. The ranking reads only the
-// key and the colours; the search columns are fetched for the winners alone.
-QString nearestSql(const QString &distance)
-{
-    return QStringLiteral("SELECT %1 FROM (SELECT effectID AS id, %2 AS distance FROM effects_cache_t "
-                          "ORDER BY distance LIMIT 16) AS nearest JOIN effects_cache_t ON effectID = nearest.id "
-                          "ORDER BY nearest.distance")
-        .arg(VXDBRows::searchColumns(), distance);
-}
-
-QVariantList termValues(const Yuv &target)
-{
-    return {target.y, target.y, target.u, target.u, target.v, target.v};
+    QStringList differences;
+    for (int n = 1; n <= colours; ++n) {
+        const QString r = QStringLiteral("dominantColorR%1").arg(n);
+        const QString g = QStringLiteral("dominantColorG%1").arg(n);
+        const QString b = QStringLiteral("dominantColorB%1").arg(n);
+        differences << QStringLiteral("0.3 * %1 + 0.58 * %2 + 0.11 * %3 - ? AS y%4").arg(r, g, b).arg(n)
+                    << QStringLiteral("-0.147 * %1 - 0.288 * %2 + 0.436 * %3 - ? AS u%4").arg(r, g, b).arg(n)
+                    << QStringLiteral("0.615 * %1 - 0.51 * %2 - 0.1 * %3 - ? AS v%4").arg(r, g, b).arg(n);
+    }
+    // LIMIT -1 keeps the differences a query of their own rather than
+    // repeated inside every term that reads them.
+    return QStringLiteral("SELECT %1 FROM (SELECT id, %2 AS distance FROM (SELECT effectID AS id, %3 FROM "
+                          "effects_cache_t LIMIT -1) ORDER BY distance LIMIT 16) AS nearest JOIN effects_cache_t "
+                          "ON effectID = nearest.id ORDER BY nearest.distance")
+        .arg(VXDBRows::searchColumns(), distance, differences.join(QStringLiteral(", ")));
 }
 
 QString likePattern(const QString &text)
@@ -505,9 +496,8 @@ QVector<VXDBModuleEffect *> VXDBModule::getCachedEffects(VXDBCurrentGetStrategy 
 QVector<VXDBModuleEffect *> VXDBModule::getEffectsByDominantColor(QString &error, const QColor &color)
 {
     const Yuv target = yuvOf(color);
-    const YuvTerms terms = yuvTerms(1);
-    const QString sql = nearestSql(QStringLiteral("0.25 * %1 + %2 + %3").arg(terms.y, terms.u, terms.v));
-    return search(sql, termValues(target), &error);
+    return search(nearestSql(QStringLiteral("0.25 * y1 * y1 + u1 * u1 + v1 * v1"), 1),
+                  {target.y, target.u, target.v}, &error);
 }
 
 QVector<VXDBModuleEffect *> VXDBModule::getEffectsByWeightedColors(QString &error, const QMap<float, QColor> &palette)
@@ -526,13 +516,10 @@ QVector<VXDBModuleEffect *> VXDBModule::getEffectsByWeightedColors(QString &erro
     }
     const Yuv a = yuvOf(colours[0]);
     const Yuv b = yuvOf(colours[1]);
-    const YuvTerms first = yuvTerms(1);
-    const YuvTerms second = yuvTerms(2);
-    const QString sql = nearestSql(QStringLiteral("(? * 0.3 * %1 + %2 + %3) + (? * 0.3 * %4 + %5 + %6)")
-                                       .arg(first.y, first.u, first.v, second.y, second.u, second.v));
-    const QVariantList values = QVariantList{double(weights[0])} + termValues(a) + QVariantList{double(weights[1])}
-                                + termValues(b);
-    return search(sql, values, &error);
+    // The weights come first in the statement, the targets after them.
+    const QString sql = nearestSql(
+        QStringLiteral("(? * 0.3 * y1 * y1 + u1 * u1 + v1 * v1) + (? * 0.3 * y2 * y2 + u2 * u2 + v2 * v2)"), 2);
+    return search(sql, {double(weights[0]), double(weights[1]), a.y, a.u, a.v, b.y, b.u, b.v}, &error);
 }
 
 QVector<VXDBModuleEffect *> VXDBModule::getEffectsBy2DominantColors(QString &error, const QColor &first,
