@@ -11,7 +11,7 @@ class VXFiltersAndEffectsModule;
 
 // Renders looks with an effect module of its own: the product's main effect,
 // set from the settings record by the product profile, run by the plug-in and
-// the engine over the picture.
+// the engine over the picture. GUI thread only, as the profile is.
 class VXModuleLookRenderer : public VXPresetLookRenderer {
 public:
     VXModuleLookRenderer(const QString &filtersDir, const QString &pluginDir, const QString &masksDir,
