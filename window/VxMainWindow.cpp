@@ -8,6 +8,8 @@
 #include "image/MyImageData.h"
 #include "image/VxSaveOptionsDialog.h"
 #include "image/Workspace.h"
+#include "presets/VxBuildStamp.h"
+#include "presets/VxPresetInstaller.h"
 #include "window/VxEditorImage.h"
 #include "window/VxEffectList.h"
 #include "window/VxPresetXmlReader.h"
@@ -217,6 +219,7 @@ void VxMainWindow::buildUi()
     const QByteArray geometry = QSettings().value(QLatin1String(kGeometryKey)).toByteArray();
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
+    copyInstalledPresets();
     updateImageInfo();
 }
 
@@ -249,10 +252,27 @@ void VxMainWindow::setupConnections()
 
 void VxMainWindow::initOnImageLoaded()
 {
+    setPresetsFolder();
     showViewMode(OriginalView);
     m_imageData->setInRectDec(QRect(0, 0, m_width, m_height), previewDecimation());
     m_imageData->setupIOImages();
     updateImageInfo();
+}
+
+void VxMainWindow::setPresetsFolder()
+{
+    m_presetsFolder = m_delegate->newPresetsRoot();
+}
+
+void VxMainWindow::copyInstalledPresets()
+{
+    QSettings settings;
+    VxPresetInstaller installer(DirectoryPathOf(QStringLiteral("Presets")), m_delegate->newPresetsRoot());
+    const VxPresetInstaller::Outcome outcome = installer.installForBuild(settings, VxBuildStamp::text());
+    if (outcome == VxPresetInstaller::RootUnavailable)
+        throw "Cannot create local app data folder!";
+    if (outcome != VxPresetInstaller::UpToDate)
+        m_delegate->importUserPresetsFromOldVersion();
 }
 
 void VxMainWindow::setImageData(int width, int height, unsigned char **planes, int rowBytes, int sampleMode)

@@ -107,6 +107,14 @@ public slots:
     void onFreeMask(int index);
 
 protected:
+    // The user's presets root, "Presets" in the application's data folder;
+    // empty until an image is loaded.
+    void setPresetsFolder();
+    QString presetsFolder() const { return m_presetsFolder; }
+    // Installs the shipped presets on the first start of a build; raises
+    // "Cannot create local app data folder!" when the presets root cannot be made.
+    void copyInstalledPresets();
+
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -158,6 +166,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     QString m_currentFile;
+    QString m_presetsFolder;
 
     VxEffectList *m_effectList = nullptr;
     QMap<QString, QFileInfo> m_filterMap;

@@ -16,9 +16,12 @@ constexpr float kGuideSigma = 0.08f;
 // Every reduced neighbour keeps some say, so a pixel near a reduced pixel's
 // centre can still join the neighbouring region its colour belongs to.
 constexpr float kSpatialFloor = 0.25f;
-// Colour lines keep this share of their region's colour (or of its distance
-// to white when inverted).
+// Colour lines over regions keep this share of their region's colour (or of
+// its distance to white when inverted). Drawn alone on paper they take the
+// photograph's own colour, so that they read as coloured pencil lines; on
+// black paper lightened by this share, so that dark colours still show.
 constexpr float kLineShade = 0.25f;
+constexpr float kBlackPaperLift = 0.5f;
 
 // Source positions of full-size pixels on a reduced axis, for linear sampling.
 struct Axis {
@@ -46,7 +49,7 @@ public:
           m_inkX(in.width, std::max(layers.ink.cols, 1)), m_inkY(in.height, std::max(layers.ink.rows, 1)),
           m_detailX(in.width, std::max(layers.detail.cols, 1)), m_detailY(in.height, std::max(layers.detail.rows, 1)),
           m_sameSize(layers.guide.cols == in.width && layers.guide.rows == in.height),
-          m_needRegion(s.drawsRegions() || !s.monoLines),
+          m_needRegion(s.drawsRegions()),
           m_white(whiteOf(in))
     {
     }
@@ -142,7 +145,11 @@ private:
             if (alpha > 0.0f) {
                 for (int c = 0; c < 3; ++c) {
                     const float b = std::clamp(base[c], 0.0f, 1.0f);
-                    const float line = mono ? monoInk : inverted ? 1.0f - (1.0f - b) * kLineShade : b * kLineShade;
+                    const float own = std::clamp(g[c], 0.0f, 1.0f);
+                    const float line = mono       ? monoInk
+                                       : !regions ? (inverted ? own + kBlackPaperLift * (1.0f - own) : own)
+                                       : inverted ? 1.0f - (1.0f - b) * kLineShade
+                                                  : b * kLineShade;
                     result[c] += alpha * (line - result[c]);
                 }
             }
