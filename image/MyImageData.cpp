@@ -419,7 +419,7 @@ QRect MyImageData::getOrigImageInfo() const
 QRect MyImageData::loupeRect(const QPoint &centre) const
 {
     QRect rect(0, 0, qMin(kLoupeWidth, m_width), qMin(kLoupeHeight, m_height));
-    rect.moveCenter(centre);
+    rect.moveTopLeft(centre - QPoint(rect.width() / 2, rect.height() / 2));
     const QRect image = imageRect();
     rect.moveLeft(qBound(0, rect.left(), image.right() + 1 - rect.width()));
     rect.moveTop(qBound(0, rect.top(), image.bottom() + 1 - rect.height()));
