@@ -194,6 +194,8 @@ bool MyImageData::reinitImageData()
 
 void MyImageData::buildInputRecord()
 {
+    m_previewCopyValid = false;
+    m_passCopyValid = false;
     // The module may hold the record: it is rewritten, never replaced.
     if (!m_inputImage)
         m_inputImage = new VXPImage;
@@ -302,7 +304,10 @@ void MyImageData::setupIOImages(VXPImage *input, VXPImage *output, const QRect &
     m_inputs.clear();
     m_outputs.clear();
     const VXROI region{decimation, rect.x(), rect.y(), rect.width(), rect.height()};
-    vxVXPImageROIcopy(input, &region, m_roiInput);
+    const bool copied = vxVXPImageROIcopy(input, &region, m_roiInput) == 1;
+    m_previewCopyValid = copied && input == m_inputImage;
+    m_copiedRect = rect;
+    m_copiedDecimation = decimation;
     m_inputs.append(m_roiInput);
     m_outputs.append(output);
     trace("VQ-MyImageData::setupIOImages()", "end");
@@ -312,7 +317,14 @@ void MyImageData::setupIOImages()
 {
     if (!m_inputImage)
         return;
-    setupIOImages(m_inputImage, m_previewOutput, m_inRect, m_decimation);
+    // Every run prepares the records of the next one; the region copy of
+    // unchanged planes is made once.
+    if (m_previewCopyValid && m_copiedRect == m_inRect && m_copiedDecimation == m_decimation) {
+        m_inputs = {m_roiInput};
+        m_outputs = {m_previewOutput};
+    } else {
+        setupIOImages(m_inputImage, m_previewOutput, m_inRect, m_decimation);
+    }
     m_roiInput->flags &= ~uint32_t(VXP_FLAG_CHANGED);
     if (m_module)
         m_module->setupImageIO(m_inputs, m_masks, m_outputs);
@@ -446,11 +458,15 @@ bool MyImageData::setupPass(const VXROI &region)
         return false;
     m_inputs.clear();
     m_outputs.clear();
-    releaseRecord(m_passInput);
+    const bool sameRegion = std::memcmp(&region, &m_passRegion, sizeof region) == 0;
+    if (!m_passCopyValid || !sameRegion || !m_passInput) {
+        releaseRecord(m_passInput);
+        m_passInput = newRecord();
+        m_passCopyValid = vxVXPImageROIcopy(m_inputImage, &region, m_passInput) == 1;
+        m_passRegion = region;
+    }
     releaseRecord(m_passOutput);
-    m_passInput = newRecord();
     m_passOutput = newRecord();
-    vxVXPImageROIcopy(m_inputImage, &region, m_passInput);
     m_passInput->flags &= ~uint32_t(VXP_FLAG_CHANGED);
     m_inputs.append(m_passInput);
     m_outputs.append(m_passOutput);
@@ -580,6 +596,8 @@ bool MyImageData::copyVXPImageOutToIn()
     releaseRecord(m_finalOutput);
     // The copy marks its target changed; the planes are the new input.
     m_inputImage->flags &= ~uint32_t(VXP_FLAG_CHANGED);
+    m_previewCopyValid = false;
+    m_passCopyValid = false;
     renderInput();
     return status == 1;
 }

@@ -149,4 +149,12 @@ private:
     int m_alphaLow = 0;
 
     bool m_suppressFilter = false;
+    // What the preview input holds: a copy of the input record's region at
+    // the decimation, valid until the planes change. Runs reuse it.
+    QRect m_copiedRect;
+    int m_copiedDecimation = 0;
+    bool m_previewCopyValid = false;
+    // The same for the side passes' input (a preset preview after another).
+    VXROI m_passRegion{0, 0, 0, 0, 0};
+    bool m_passCopyValid = false;
 };

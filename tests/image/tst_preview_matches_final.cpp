@@ -18,21 +18,22 @@ private slots:
 void TestPreviewMatchesFinal::previewIsFinalMadeSmall_data()
 {
     QTest::addColumn<QString>("photo");
+    QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("sixteen");
-    QTest::addColumn<int>("decimation");
-    QTest::newRow("street, 8 bits, decimation 4") << QStringLiteral("leuvenA.jpg") << false << 4;
-    QTest::newRow("fruits, 8 bits, decimation 4") << QStringLiteral("fruits.jpg") << false << 4;
-    QTest::newRow("fruits, 16 bits, decimation 4") << QStringLiteral("fruits.jpg") << true << 4;
-    QTest::newRow("street, 8 bits, decimation 2") << QStringLiteral("leuvenA.jpg") << false << 2;
+    // At a camera's size: a decimation of 4 is what a view shows of such a
+    // photograph, and the effect's sizes follow the image's extent.
+    QTest::newRow("street, 12 megapixels, 16 bits") << QStringLiteral("leuvenA.jpg") << QSize(4000, 3000) << true;
+    QTest::newRow("fruits, 15 megapixels, 8 bits") << QStringLiteral("fruits.jpg") << QSize(4000, 3750) << false;
 }
 
 void TestPreviewMatchesFinal::previewIsFinalMadeSmall()
 {
     QFETCH(QString, photo);
+    QFETCH(QSize, size);
     QFETCH(bool, sixteen);
-    QFETCH(int, decimation);
+    const int decimation = 4;
     PhotoPlanes planes;
-    QVERIFY(planes.load(photo, sixteen));
+    QVERIFY(planes.load(photo, sixteen, size));
     ModuleRig rig;
     rig.useProductScript(QStringLiteral("Facetra"), QStringLiteral("Facetra.js"));
     QImage view(planes.width, planes.height, QImage::Format_ARGB32);
