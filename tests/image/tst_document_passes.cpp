@@ -31,6 +31,7 @@ private slots:
     void sidePassWithoutOutput();
     void failedRunIsNotConverted_data();
     void failedRunIsNotConverted();
+    void regionCopyFollowsThePlanes();
 };
 
 namespace {
@@ -385,6 +386,40 @@ void TestDocumentPasses::failedRunIsNotConverted()
     QCOMPARE(d.owner.repaints.size(), repaints);
     // The records of the next run are prepared all the same.
     QVERIFY(d.modulePreviewRecords());
+}
+
+void TestDocumentPasses::regionCopyFollowsThePlanes()
+{
+    PhotoDocument d;
+    QVERIFY(d.make());
+    auto previewIsGrey = [&]() {
+        const VXPImage *r = d.document->previewInput();
+        const auto *red = reinterpret_cast<const uint16_t *>(r->planes[0] + 40 * r->rowBytes);
+        const auto *blue = reinterpret_cast<const uint16_t *>(r->planes[2] + 40 * r->rowBytes);
+        for (int x = 0; x < r->width; ++x)
+            if (red[x] != blue[x])
+                return false;
+        return true;
+    };
+    QCOMPARE(d.document->doFilter(d.rig.script()), int(VXStatusSuccess));
+    QVERIFY(!previewIsGrey());
+    const PhotoPlanes original = d.planes;
+
+    // The final result (grey) goes into the planes: the next preview starts from it.
+    d.rig.module()->setFinal();
+    d.document->setupIOImagesForFinalApply(true);
+    QCOMPARE(d.rig.module()->doFilter(d.rig.script()), int(VXStatusSuccess));
+    QVERIFY(d.document->copyVXPImageOutToIn());
+    d.document->setupIOImages();
+    QVERIFY(previewIsGrey());
+
+    // The planes restored outside and read again: the colour is back.
+    d.planes.planes[0] = original.planes[0];
+    d.planes.planes[1] = original.planes[1];
+    d.planes.planes[2] = original.planes[2];
+    QVERIFY(d.document->reinitImageData());
+    d.document->setupIOImages();
+    QVERIFY(!previewIsGrey());
 }
 
 QTEST_MAIN(TestDocumentPasses)
