@@ -4,8 +4,10 @@
 #include "app/VxTrace.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "engine/VXFilterStatus.h"
-#include "window/VxMainWindow.h"
+#include "image/VxDocumentOwner.h"
+#include "image/VxPreviewPreset.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +16,18 @@ namespace {
 const char *const kNoMemory = "Memory allocation failure - Image size too big";
 // Code of the 4-byte-per-pixel ARGB32 buffers the engine renders into.
 constexpr int kQtImageFormat = 68;
+// The module's run state while a script runs.
+constexpr int kModuleRunning = 2;
+
+struct PassLabels {
+    const char *pass;
+    const char *error;
+    const char *engineTrace;
+};
+const PassLabels kLoupeLabels{"VQ-MyImageData::doFilterForLoupe()", "VQ-MyImageData::doFilterForLoupe() - Error ",
+                              "VQ-MyImageData::doFilterForLoupe(), ImProc Trace"};
+const PassLabels kThumbLabels{"VQ-MyImageData::doFilterForThumb()", "VQ-MyImageData::doFilterForThumb() - Error ",
+                              "VQ-MyImageData::doFilterForThumb(), ImProc Trace"};
 
 void trace(const char *label, const QVariant &value)
 {
@@ -38,11 +52,16 @@ VXROI wholeImage(int width, int height)
     return VXROI{1, 0, 0, width, height};
 }
 
+QString engineErrorText()
+{
+    const char *text = getErrMsg();
+    return QString::fromUtf8(text ? text : "");
+}
+
 } // namespace
 
-MyImageData::MyImageData(VxMainWindow *owner)
-    : QObject(nullptr)
-    , m_mainWindow(owner)
+MyImageData::MyImageData(VxDocumentOwner *owner)
+    : VxImageData(owner)
     , m_roiInput(newRecord())
     , m_previewOutput(newRecord())
 {
@@ -54,8 +73,8 @@ MyImageData::~MyImageData()
     releaseRecord(m_roiInput);
     releaseRecord(m_previewOutput);
     releaseRecord(m_finalOutput);
-    delete m_image_p;
-    delete m_procImage_p;
+    releaseRecord(m_passInput);
+    releaseRecord(m_passOutput);
 }
 
 VXPImage *MyImageData::newRecord()
@@ -96,8 +115,10 @@ void MyImageData::reportError(int code, const QString &detail) const
     // A box needs someone to close it; without a window the report goes to
     // the error stream and the trace, and the caller's status tells the rest.
     if (!m_mainWindow || m_mainWindow->isNoWindow()) {
-        std::fprintf(stderr, "Orvane Facetra 4: %s\n", qPrintable(VxTrace::errorMainText(code, text)));
-        trace("VQ-MyImageData, unattended error", VxTrace::errorMainText(code, text));
+        const QString line = VxTrace::errorMainText(code, text)
+                             + (detail.isEmpty() ? QString() : QStringLiteral(": ") + detail);
+        std::fprintf(stderr, "Orvane Facetra 4: %s\n", qPrintable(line));
+        trace("VQ-MyImageData, unattended error", line);
     } else if (gVxTrace_p) {
         gVxTrace_p->reportError(code, text, detail);
     }
@@ -105,9 +126,15 @@ void MyImageData::reportError(int code, const QString &detail) const
 
 void MyImageData::traceEngineError(const char *label) const
 {
-    const char *text = getErrMsg();
-    trace(label, QString::fromUtf8(text ? text : ""));
+    trace(label, engineErrorText());
 }
+
+bool MyImageData::runUnderWay() const
+{
+    return m_busy || (m_module && m_module->feState() == kModuleRunning);
+}
+
+// ---- set-up -------------------------------------------------------------------
 
 int MyImageData::setup(unsigned char *plane0, unsigned char *plane1, unsigned char *plane2, int rowBytes,
                        int depthCode, int width, int height, QImage *viewImage)
@@ -116,57 +143,59 @@ int MyImageData::setup(unsigned char *plane0, unsigned char *plane1, unsigned ch
     m_image_p = nullptr;
     delete m_procImage_p;
     m_procImage_p = nullptr;
+    if (m_paramHistory_p)
+        m_paramHistory_p->clearAll();
 
-    m_planes[0] = plane0;
-    m_planes[1] = plane1;
-    m_planes[2] = plane2;
-    m_rowBytes = rowBytes;
-    m_depthCode = depthCode;
-    m_width = width;
-    m_height = height;
-    m_decimation = 1;
-    if (!isValid())
-        return -1;
-
-    m_image_p = new QImage(width, height, QImage::Format_ARGB32);
-    if (m_image_p->bytesPerLine() == 0 || !m_image_p->bits())
-        throw kNoMemory;
-
-    buildInputRecord();
-    if (renderInput() != 1) {
-        traceEngineError("VQ-MyImageData::setup(), vxVXPImage2QImage");
-        const char *text = getErrMsg();
-        throw text && *text ? text : "The image could not be rendered";
-    }
-    m_inRect = QRect(0, 0, width, height);
-    m_viewImage_p = viewImage;
+    storePlanes(plane0, plane1, plane2, rowBytes, depthCode, width, height);
     m_previewRect = QRect();
-    if (m_viewImage_p && m_viewImage_p->size() == m_image_p->size())
-        *m_viewImage_p = m_image_p->copy();
+    if (!isValid())
+        return PlanesUnusable;
+
+    QString failure;
+    m_image_p = new QImage(width, height, QImage::Format_ARGB32);
+    if (m_image_p->bytesPerLine() == 0 || !m_image_p->bits()) {
+        failure = QString::fromLatin1(kNoMemory);
+    } else {
+        buildInputRecord();
+        if (renderInput() != 1) {
+            traceEngineError("VQ-MyImageData::setup(), vxVXPImage2QImage");
+            failure = engineErrorText();
+            if (failure.isEmpty())
+                failure = QStringLiteral("The image could not be rendered");
+        }
+    }
+    if (!failure.isEmpty()) {
+        // Nothing half-built stays: the document is empty and says so.
+        trace("VQ-MyImageData::setup(), failed", failure);
+        reportError(1, failure);
+        delete m_image_p;
+        m_image_p = nullptr;
+        delete m_inputImage;
+        m_inputImage = nullptr;
+        storePlanes(nullptr, nullptr, nullptr, 0, depthCode, 0, 0);
+        return NotRendered;
+    }
+    m_viewImage_p = viewImage;
+    makeViewImage(m_roi);
     return 0;
 }
 
-void MyImageData::reinitImageData()
+bool MyImageData::reinitImageData()
 {
     if (!m_image_p)
-        return;
+        return false;
     buildInputRecord();
-    if (renderInput() != 1)
-        traceEngineError("VQ-MyImageData::setup(), vxVXPImage2QImage");
-}
-
-bool MyImageData::isValid() const
-{
-    if (m_depthCode != Sample8 && m_depthCode != Sample16)
-        return false;
-    if (m_width <= 0 || m_height <= 0 || !m_planes[0] || !m_planes[1] || !m_planes[2])
-        return false;
-    const int sampleBytes = m_depthCode == Sample16 ? 2 : 1;
-    return m_rowBytes / sampleBytes >= m_width;
+    if (renderInput() == 1)
+        return true;
+    traceEngineError("VQ-MyImageData::setup(), vxVXPImage2QImage");
+    reportError(1, engineErrorText());
+    return false;
 }
 
 void MyImageData::buildInputRecord()
 {
+    m_previewCopyValid = false;
+    m_passCopyValid = false;
     // The module may hold the record: it is rewritten, never replaced.
     if (!m_inputImage)
         m_inputImage = new VXPImage;
@@ -193,13 +222,92 @@ int MyImageData::renderInput()
     return vxVXPImage2QImage(&icc, m_inputImage, &target);
 }
 
+void MyImageData::setMask(QImage *mask, VXPImage *maskRecord, const QVector<VXPImage *> *records)
+{
+    m_maskImage = mask;
+    m_maskRecord = maskRecord;
+    m_masks = records ? *records : QVector<VXPImage *>();
+}
+
+void MyImageData::setOverlayColor(const QColor &color)
+{
+    m_overlayColor[0] = uint8_t(color.red());
+    m_overlayColor[1] = uint8_t(color.green());
+    m_overlayColor[2] = uint8_t(color.blue());
+}
+
+// ---- view composition ----------------------------------------------------------
+
+void MyImageData::makeViewImage(const QRect &rect)
+{
+    const QRect r = viewArea(rect);
+    if (r.isEmpty() || !m_image_p)
+        return;
+    const int viewLine = m_viewImage_p->bytesPerLine();
+    uint8_t *view = m_viewImage_p->bits() + size_t(r.y()) * viewLine + size_t(r.x()) * 4;
+    if (m_previewMode == UnprocessedView || m_previewMode == MaskOverlayView)
+        copyImageToImage(m_image_p->constBits() + size_t(r.y()) * m_image_p->bytesPerLine() + size_t(r.x()) * 4,
+                         m_image_p->bytesPerLine(), view, viewLine, r.width(), r.height(), 4);
+    if (m_previewMode != MaskOverlayView && m_previewMode != MaskOnlyView)
+        return;
+    // The overlay needs a mask of the image's size; without one only the copy shows.
+    if (!m_maskImage || m_maskImage->width() < m_width || m_maskImage->height() < m_height
+        || m_maskImage->depth() != 8)
+        return;
+    const int maskLine = m_maskImage->bytesPerLine();
+    vxShowImageAlpha(view, viewLine, r.width(), r.height(),
+                     m_maskImage->constBits() + size_t(r.y()) * maskLine + size_t(r.x()), maskLine, m_alphaHigh,
+                     m_alphaLow, m_previewMode, m_overlayColor);
+}
+
+void MyImageData::modeChange(const QRect &rect, int mode)
+{
+    trace("VQ-MyImageData::modeChange()", "begin");
+    if (mode == m_previewMode)
+        return;
+    m_previewMode = mode;
+    if (mode == ProcessedView) {
+        if (m_needsUpdate) {
+            resetIOImageROI();
+            doFilter(m_mainWindow ? m_mainWindow->currentEffectFile() : QFileInfo());
+        } else {
+            showImageInPreview(m_procImage_p, m_previewRect);
+        }
+        return;
+    }
+    makeViewImage(rect);
+    QRect changed = rect;
+    emit modeChanged(changed);
+}
+
+void MyImageData::requestUpdate(const QRect &rect)
+{
+    QRect area = rect.isNull() ? imageRect() : rect;
+    if (m_previewMode == ProcessedView) {
+        doFilter(m_mainWindow ? m_mainWindow->currentEffectFile() : QFileInfo());
+        return;
+    }
+    makeViewImage(area);
+    emit updateView(area);
+}
+
+QMap<QString, VXFilterParamGroup *> MyImageData::parameterSnapshot()
+{
+    return m_module ? m_module->uiGroupsSnapshot() : QMap<QString, VXFilterParamGroup *>();
+}
+
+// ---- preview passes ----------------------------------------------------------
+
 void MyImageData::setupIOImages(VXPImage *input, VXPImage *output, const QRect &rect, int decimation)
 {
     trace("VQ-MyImageData::setupIOImages()", "begin");
     m_inputs.clear();
     m_outputs.clear();
     const VXROI region{decimation, rect.x(), rect.y(), rect.width(), rect.height()};
-    vxVXPImageROIcopy(input, &region, m_roiInput);
+    const bool copied = vxVXPImageROIcopy(input, &region, m_roiInput) == 1;
+    m_previewCopyValid = copied && input == m_inputImage;
+    m_copiedRect = rect;
+    m_copiedDecimation = decimation;
     m_inputs.append(m_roiInput);
     m_outputs.append(output);
     trace("VQ-MyImageData::setupIOImages()", "end");
@@ -209,7 +317,14 @@ void MyImageData::setupIOImages()
 {
     if (!m_inputImage)
         return;
-    setupIOImages(m_inputImage, m_previewOutput, m_inRect, m_decimation);
+    // Every run prepares the records of the next one; the region copy of
+    // unchanged planes is made once.
+    if (m_previewCopyValid && m_copiedRect == m_inRect && m_copiedDecimation == m_decimation) {
+        m_inputs = {m_roiInput};
+        m_outputs = {m_previewOutput};
+    } else {
+        setupIOImages(m_inputImage, m_previewOutput, m_inRect, m_decimation);
+    }
     m_roiInput->flags &= ~uint32_t(VXP_FLAG_CHANGED);
     if (m_module)
         m_module->setupImageIO(m_inputs, m_masks, m_outputs);
@@ -220,7 +335,7 @@ int MyImageData::doFilter(QFileInfo effect)
     trace("VQ-MyImageData::doFilter()", "begin");
     if (m_suppressFilter || !m_module || !m_inputImage)
         return 0;
-    if (m_busy) {
+    if (runUnderWay()) {
         trace("VQ-MyImageData::doFilter(), end", "reentry blocked");
         return 0;
     }
@@ -243,16 +358,15 @@ int MyImageData::doFilter(QFileInfo effect)
 
 void MyImageData::handleFilterDone(int errorCode)
 {
-    Q_UNUSED(errorCode)
-    delete m_procImage_p;
-    m_procImage_p = nullptr;
-    if (!m_outputs.isEmpty() && m_outputs.first()) {
-        const VXPImage &output = *m_outputs.first();
-        getOutputImage(m_outputs.first(), m_procImage_p);
-        if (m_procImage_p) {
-            m_previewRect = fullResolutionRect(output);
-            showImageInPreview(m_procImage_p, m_previewRect);
-        }
+    // A failed or refused run leaves stale or half-written output: the last
+    // preview stays.
+    QImage *converted = nullptr;
+    if (errorCode == VXStatusSuccess && !m_outputs.isEmpty() && m_outputs.first()
+        && getOutputImage(m_outputs.first(), converted)) {
+        delete m_procImage_p;
+        m_procImage_p = converted;
+        m_previewRect = fullResolutionRect(*m_outputs.first());
+        showImageInPreview(m_procImage_p, m_previewRect);
     }
     if (m_mainWindow)
         m_mainWindow->doProgressProc(100000, 100000);
@@ -260,24 +374,28 @@ void MyImageData::handleFilterDone(int errorCode)
     emit filterDone();
 }
 
-void MyImageData::getOutputImage(VXPImage *output, QImage *&result)
+bool MyImageData::getOutputImage(VXPImage *output, QImage *&result)
 {
     // A run that wrote nothing leaves the record empty; stale or empty
     // contents are never rendered.
     if (!output || !output->planes[0] || output->width <= 0 || output->height <= 0 || output->width > m_width
         || output->height > m_height) {
         traceEngineError("VQ-MyImageData::handleFilterDone(), empty output");
-        return;
+        return false;
     }
-    auto *image = new QImage(output->width, output->height, QImage::Format_ARGB32);
+    auto image = std::make_unique<QImage>(output->width, output->height, QImage::Format_ARGB32);
+    if (image->isNull()) {
+        trace("VQ-MyImageData::setup(), handleFilterDone", kNoMemory);
+        return false;
+    }
     const VXICCInfo icc = iccInfo();
-    VXQtImage target = qtTarget(image);
+    VXQtImage target = qtTarget(image.get());
     if (vxVXPImage2QImage(&icc, output, &target) != 1) {
         traceEngineError("VQ-MyImageData::setup(), handleFilterDone");
-        delete image;
-        return;
+        return false;
     }
-    result = image;
+    result = image.release();
+    return true;
 }
 
 void MyImageData::showImageInPreview(QImage *image, QRect rect)
@@ -286,14 +404,15 @@ void MyImageData::showImageInPreview(QImage *image, QRect rect)
         return;
     if (m_mainWindow)
         m_viewImage_p = m_mainWindow->getViewImagePtr();
-    if (m_viewImage_p && !rect.isEmpty()) {
-        const QRect clipped = rect & QRect(0, 0, m_viewImage_p->width(), m_viewImage_p->height());
-        if (clipped == rect)
-            copyBgraToBgraRect(image->constBits(), image->bytesPerLine(), image->width(), image->height(),
-                               m_viewImage_p->bits(), m_viewImage_p->bytesPerLine(), rect.x(), rect.y(),
-                               rect.width(), rect.height(), 4);
-    }
-    emit updateView(rect);
+    // The stretch clips only at the top and left: the rectangle must lie inside the view.
+    if (m_viewImage_p && !rect.isEmpty() && viewArea(rect) == rect)
+        copyBgraToBgraRect(image->constBits(), image->bytesPerLine(), image->width(), image->height(),
+                           m_viewImage_p->bits(), m_viewImage_p->bytesPerLine(), rect.x(), rect.y(), rect.width(),
+                           rect.height(), 4);
+    m_needsUpdate = false;
+    m_previewMode = ProcessedView;
+    if (m_mainWindow)
+        m_mainWindow->updateCanvasView(rect, image);
 }
 
 void MyImageData::resetIOImageROI()
@@ -302,11 +421,133 @@ void MyImageData::resetIOImageROI()
         m_module->setROI(wholeImage(m_width, m_height));
 }
 
-void MyImageData::setInRectDec(const QRect &rect, int decimation)
+// ---- side passes -------------------------------------------------------------
+
+QRect MyImageData::getOrigImageInfo() const
 {
-    m_inRect = rect.normalized() & QRect(0, 0, m_width, m_height);
-    m_decimation = qMax(1, decimation);
+    return QRect(0, 0, m_roiInput->fullWidth, m_roiInput->fullHeight);
 }
+
+QRect MyImageData::loupeRect(const QPoint &centre) const
+{
+    QRect rect(0, 0, qMin(kLoupeWidth, m_width), qMin(kLoupeHeight, m_height));
+    rect.moveTopLeft(centre - QPoint(rect.width() / 2, rect.height() / 2));
+    const QRect image = imageRect();
+    rect.moveLeft(qBound(0, rect.left(), image.right() + 1 - rect.width()));
+    rect.moveTop(qBound(0, rect.top(), image.bottom() + 1 - rect.height()));
+    return rect;
+}
+
+bool MyImageData::setupIOImagesLoupe(QRect rect, int decimation)
+{
+    const QRect area = rect.normalized() & imageRect();
+    return setupPass(VXROI{qMax(1, decimation), area.x(), area.y(), area.width(), area.height()});
+}
+
+bool MyImageData::setupIOImagesThumb(int, int, int decimation)
+{
+    if (!m_inputImage)
+        return false;
+    return setupPass(VXROI{qMax(1, decimation), 0, 0, m_inputImage->width, m_inputImage->height});
+}
+
+bool MyImageData::setupPass(const VXROI &region)
+{
+    // The module's records belong to the running step until it returns.
+    if (!m_inputImage || runUnderWay() || region.width <= 0 || region.height <= 0)
+        return false;
+    m_inputs.clear();
+    m_outputs.clear();
+    const bool sameRegion = std::memcmp(&region, &m_passRegion, sizeof region) == 0;
+    if (!m_passCopyValid || !sameRegion || !m_passInput) {
+        releaseRecord(m_passInput);
+        m_passInput = newRecord();
+        m_passCopyValid = vxVXPImageROIcopy(m_inputImage, &region, m_passInput) == 1;
+        m_passRegion = region;
+    }
+    releaseRecord(m_passOutput);
+    m_passOutput = newRecord();
+    m_passInput->flags &= ~uint32_t(VXP_FLAG_CHANGED);
+    m_inputs.append(m_passInput);
+    m_outputs.append(m_passOutput);
+    if (m_module)
+        m_module->setupImageIO(m_inputs, m_masks, m_outputs);
+    return true;
+}
+
+int MyImageData::doFilterForLoupe(QFileInfo effect, VxPreviewPreset *preset, QPixmap *out, bool reread)
+{
+    Q_UNUSED(effect) // the module runs the effect already set up
+    return runPass(true, preset, out, reread);
+}
+
+int MyImageData::doFilterForThumb(QFileInfo effect, VxPreviewPreset *preset, QPixmap *out, bool reread)
+{
+    Q_UNUSED(effect)
+    return runPass(false, preset, out, reread);
+}
+
+int MyImageData::runPass(bool loupe, VxPreviewPreset *preset, QPixmap *out, bool reread)
+{
+    const PassLabels &labels = loupe ? kLoupeLabels : kThumbLabels;
+    trace(labels.pass, "begin");
+    if (out)
+        *out = QPixmap();
+    // Only the records a pass set-up made are run, and never inside another run.
+    if (!m_module || runUnderWay() || m_outputs.size() != 1 || m_outputs.first() != m_passOutput
+        || !m_passOutput) {
+        trace(labels.pass, "refused");
+        return 0;
+    }
+    m_busy = true;
+    m_module->setThumbnailMode(true);
+    if (reread && m_mainWindow)
+        m_mainWindow->reReadPresetAndUpdateFEParams(preset);
+    const int status = m_module->doFilterForThumb(QFileInfo());
+    m_module->setThumbnailMode(false);
+    if (status == VXStatusEngineError) {
+        trace(labels.error, status);
+        traceEngineError(labels.engineTrace);
+        reportError(1, QStringLiteral("Image Proc Trace"));
+    }
+    QImage *converted = nullptr;
+    const bool rendered = status == VXStatusSuccess && getOutputImage(m_passOutput, converted);
+    if (rendered && out)
+        *out = QPixmap::fromImage(*converted);
+    delete converted;
+    m_busy = false;
+    // Runs the panel starts next work on the canvas preview again.
+    setupIOImages();
+    trace(labels.pass, "end");
+    return rendered ? status : (status == VXStatusSuccess ? int(VXStatusNoResult) : status);
+}
+
+int MyImageData::presetPreviewDecimation(const QSize &image, int size)
+{
+    if (size <= 0)
+        return 1;
+    const double ratio = qMax(double(image.height()) / size, double(image.width()) / size);
+    return qMax(1, int(std::floor(ratio + 0.9)));
+}
+
+QImage MyImageData::procPresetThumbView(VxPreviewPreset *preset)
+{
+    trace("VQ-MyImageData::procPresetThumbView()", "start");
+    const int size = m_mainWindow ? m_mainWindow->previewSize() : 500;
+    if (runUnderWay()) {
+        trace("VQ-MyImageData::procPresetThumbView(), end", "reentry blocked");
+        return QImage();
+    }
+    if (!setupIOImagesThumb(0, 0, presetPreviewDecimation(QSize(m_width, m_height), size)))
+        return QImage();
+    QPixmap pixmap;
+    const QFileInfo collection(preset ? preset->collectionName() : QString());
+    if (doFilterForThumb(collection, preset, &pixmap, true) != VXStatusSuccess)
+        return QImage();
+    return pixmap.toImage();
+}
+
+// ---- final apply -------------------------------------------------------------
 
 void MyImageData::setupIOImagesForFinalApply(bool dropPreview)
 {
@@ -355,11 +596,8 @@ bool MyImageData::copyVXPImageOutToIn()
     releaseRecord(m_finalOutput);
     // The copy marks its target changed; the planes are the new input.
     m_inputImage->flags &= ~uint32_t(VXP_FLAG_CHANGED);
+    m_previewCopyValid = false;
+    m_passCopyValid = false;
     renderInput();
     return status == 1;
-}
-
-QImage MyImageData::getBeforeImage() const
-{
-    return m_image_p ? m_image_p->copy() : QImage();
 }

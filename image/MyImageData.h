@@ -1,98 +1,118 @@
 #pragma once
 
+#include "image/VxImageData.h"
+
 #include <vxifacetra40.h>
 
+#include <QColor>
 #include <QFileInfo>
 #include <QImage>
-#include <QObject>
+#include <QPixmap>
 #include <QRect>
 #include <QVector>
 
 class VXFiltersAndEffectsModule;
-class VxMainWindow;
+class VxPreviewPreset;
 
 // The open image between its planes (the host's, or those of a loaded file)
-// and the effect module: it renders the planes for the screen, prepares the
-// image records of every preview pass, turns the module's output into the
-// preview, and runs the final pass whose result goes back into the planes.
-// The planes are never copied and stay their provider's.
-class MyImageData : public QObject {
+// and the effect module: it renders the planes for the screen, composes the
+// view for each view mode, prepares the image records of every preview pass,
+// turns the module's output into the preview, runs the loupe and thumbnail
+// side passes on records of their own, and runs the final pass whose result
+// goes back into the planes. The planes are never copied and stay their
+// provider's.
+class MyImageData : public VxImageData {
     Q_OBJECT
 public:
-    // Depth codes of the planes: 8 or 16 bits per sample (16-bit white is 32768).
-    enum SampleMode { Sample8 = 1, Sample16 = 3 };
+    // Results of setup besides 0.
+    enum SetupError { PlanesUnusable = -1, NotRendered = -2 };
+    // Size of the loupe's region, in full-resolution pixels.
+    static constexpr int kLoupeWidth = 240;
+    static constexpr int kLoupeHeight = 180;
 
-    // The owner may be null (no window): progress and view refreshes then go nowhere.
-    explicit MyImageData(VxMainWindow *owner = nullptr);
+    explicit MyImageData(VxDocumentOwner *owner = nullptr);
     ~MyImageData() override;
-    MyImageData(const MyImageData &) = delete;
-    MyImageData &operator=(const MyImageData &) = delete;
 
-    // Builds the input record over the planes and renders them into the full
-    // image; answers 0, or -1 (nothing built) for planes it cannot work on.
-    // Throws a C string when the image cannot be held or rendered.
-    // The view image (full size, ARGB32) is where previews are composed; it
-    // stays the caller's and may be null.
+    // Builds the input record over the planes, renders them into the full
+    // image and composes the view (full size, ARGB32; the caller's, may be
+    // null). 0; PlanesUnusable when the planes cannot be worked on;
+    // NotRendered (traced and reported) when the image cannot be held or
+    // rendered. Either error leaves the document empty and not valid.
     int setup(unsigned char *plane0, unsigned char *plane1, unsigned char *plane2, int rowBytes, int depthCode,
               int width, int height, QImage *viewImage);
-    // The planes were changed outside (restored after a save): renders them again.
-    void reinitImageData();
+    // The planes were changed outside (restored after a save): renders them
+    // again; false (traced and reported) when that fails.
+    bool reinitImageData();
     void setModule(VXFiltersAndEffectsModule *module) { m_module = module; }
-
-    // Agrees to process when setup was given planes it can work on.
-    bool doPreProc() const { return isValid(); }
-    // Known depth, positive size, rows long enough for the width, three planes.
-    bool isValid() const;
+    // The main mask (8-bit indexed, the image's size), its record and the
+    // seven mask records handed to every pass; all stay the caller's.
+    void setMask(QImage *mask, VXPImage *maskRecord, const QVector<VXPImage *> *records);
+    void setOverlayColor(const QColor &color);
 
     // Prepares the next preview pass and hands its records to the module.
     void setupIOImages();
     // Region copy of input at the decimation into the pass input; the pass
     // output becomes the single output.
     void setupIOImages(VXPImage *input, VXPImage *output, const QRect &rect, int decimation);
-    // Runs the effect over the preview region; the module's status, or 0
-    // when nothing ran (suppressed, or a run is already under way).
-    virtual int doFilter(QFileInfo effect);
-    // A new ARGB32 image of the output record, or result unchanged when the
-    // record holds no pixels (or cannot be rendered).
-    void getOutputImage(VXPImage *output, QImage *&result);
+    int doFilter(QFileInfo effect) override;
+    // A new ARGB32 image of the output record into result. False leaves
+    // result unchanged: the record holds no pixels, or its conversion failed
+    // (then traced).
+    bool getOutputImage(VXPImage *output, QImage *&result);
     void showImageInPreview(QImage *image, QRect rect);
     void resetIOImageROI();
-    void setInRectDec(const QRect &rect, int decimation);
     void setSuppressFilter(bool suppress) { m_suppressFilter = suppress; }
 
+    // Composes the view image over rect according to the view mode.
+    void makeViewImage(const QRect &rect);
+
+    // Side passes. Each refuses (false, 0 or a null picture, nothing run, no
+    // record touched) while a run is under way, and leaves the module with
+    // the preview records again when it is done.
+    // The whole image's rectangle once a preview pass has been prepared.
+    QRect getOrigImageInfo() const;
+    // The loupe's region around a point, moved inside the image.
+    QRect loupeRect(const QPoint &centre) const;
+    bool setupIOImagesLoupe(QRect rect, int decimation);
+    // A pass over the whole image; the first two arguments are not read.
+    bool setupIOImagesThumb(int, int, int decimation);
+    // Run the prepared pass; reread loads the preset's values first (they
+    // stay in the module). The output goes into out (null when it cannot be
+    // rendered); the module's status, 0 when refused.
+    int doFilterForLoupe(QFileInfo effect, VxPreviewPreset *preset, QPixmap *out, bool reread);
+    int doFilterForThumb(QFileInfo effect, VxPreviewPreset *preset, QPixmap *out, bool reread);
+    // The whole image with the preset's values, its longer side about the
+    // owner's preview size; null when refused or failed.
+    QImage procPresetThumbView(VxPreviewPreset *preset);
+    // The decimation that brings the image's longer side to about size.
+    static int presetPreviewDecimation(const QSize &image, int size);
+
     // The final pass: the whole image in, a full-size output; dropPreview
-    // also releases the preview images.
+    // also releases the preview image.
     void setupIOImagesForFinalApply(bool dropPreview);
     // Writes the final output into the planes and releases it. Answers
     // whether the planes now hold the result; on failure they are unchanged.
     bool copyVXPImageOutToIn();
 
-    // The full image as it is now, unprocessed (the "before" picture).
-    QImage getBeforeImage() const;
-    const QImage *fullImage() const { return m_image_p; }
-    const QImage *processedImage() const { return m_procImage_p; }
-    void setViewImage(QImage *image) { m_viewImage_p = image; }
-    QRect previewRect() const { return m_previewRect; }
-    int decimation() const { return m_decimation; }
-    // A run of the document is under way (its progress pumps events).
-    bool isBusy() const { return m_busy; }
-
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    int rowBytes() const { return m_rowBytes; }
     VXPImage *inputImage() const { return m_inputImage; }
+    VXPImage *previewInput() const { return m_roiInput; }
+    VXPImage *previewOutput() const { return m_previewOutput; }
+    VXPImage *passInput() const { return m_passInput; }
+    VXPImage *passOutput() const { return m_passOutput; }
 
     // The full-resolution rectangle that a record taken at its decimation covers.
     static QRect fullResolutionRect(const VXPImage &record);
 
 public slots:
-    // End of a preview run: the output becomes the preview and the records of
-    // the next pass are prepared, whatever the status.
+    void modeChange(const QRect &rect, int mode) override;
+    // A null rectangle stands for the whole image.
+    void requestUpdate(const QRect &rect);
+    // End of a preview run: a successful run's output becomes the preview;
+    // whatever the status, the records of the next pass are prepared.
     void handleFilterDone(int errorCode);
 
-signals:
-    void updateView(QRect &rect);
-    void filterDone();
+protected:
+    QMap<QString, VXFilterParamGroup *> parameterSnapshot() override;
 
 private:
     static VXPImage *newRecord();
@@ -105,32 +125,36 @@ private:
     void traceEngineError(const char *label) const;
     // The error report: a box with a window, the error stream without one.
     void reportError(int code, const QString &detail) const;
+    // The document's own run, a pass, or a run the panel started on the module.
+    bool runUnderWay() const;
+    bool setupPass(const VXROI &region);
+    int runPass(bool loupe, VxPreviewPreset *preset, QPixmap *out, bool reread);
 
-    VxMainWindow *m_mainWindow;
     VXFiltersAndEffectsModule *m_module = nullptr;
-
-    unsigned char *m_planes[3] = {nullptr, nullptr, nullptr};
-    int m_rowBytes = 0;
-    int m_depthCode = Sample8;
-    int m_width = 0;
-    int m_height = 0;
-
-    QImage *m_image_p = nullptr;
-    QImage *m_viewImage_p = nullptr;
-    QImage *m_procImage_p = nullptr;
 
     VXPImage *m_inputImage = nullptr;
     VXPImage *m_roiInput = nullptr;
     VXPImage *m_previewOutput = nullptr;
     VXPImage *m_finalOutput = nullptr;
+    VXPImage *m_passInput = nullptr;
+    VXPImage *m_passOutput = nullptr;
     QVector<VXPImage *> m_inputs;
-    // Mask records: the main window's, handed over once masks exist.
     QVector<VXPImage *> m_masks;
     QVector<VXPImage *> m_outputs;
 
-    QRect m_inRect;
-    QRect m_previewRect;
-    int m_decimation = 1;
-    bool m_busy = false;
+    QImage *m_maskImage = nullptr;
+    VXPImage *m_maskRecord = nullptr;
+    uint8_t m_overlayColor[3] = {100, 100, 100};
+    int m_alphaHigh = 255;
+    int m_alphaLow = 0;
+
     bool m_suppressFilter = false;
+    // What the preview input holds: a copy of the input record's region at
+    // the decimation, valid until the planes change. Runs reuse it.
+    QRect m_copiedRect;
+    int m_copiedDecimation = 0;
+    bool m_previewCopyValid = false;
+    // The same for the side passes' input (a preset preview after another).
+    VXROI m_passRegion{0, 0, 0, 0, 0};
+    bool m_passCopyValid = false;
 };

@@ -10,6 +10,7 @@
 #include "image/Workspace.h"
 #include "presets/VxBuildStamp.h"
 #include "presets/VxPresetInstaller.h"
+#include "image/VxPreviewPreset.h"
 #include "window/VxEditorImage.h"
 #include "window/VxEffectList.h"
 #include "window/VxPresetXmlReader.h"
@@ -494,6 +495,23 @@ void VxMainWindow::updateView(QRect &rect)
 {
     if (m_viewMode == ProcessedView)
         m_view->updateView(rect);
+}
+
+void VxMainWindow::updateCanvasView(const QRect &imageRect, QImage *image)
+{
+    // The view shows the whole view image, which the document has just written.
+    Q_UNUSED(image)
+    if (m_viewMode == ProcessedView)
+        m_view->updateView(imageRect);
+}
+
+void VxMainWindow::reReadPresetAndUpdateFEParams(VxPreviewPreset *preset)
+{
+    if (!preset || !m_module)
+        return;
+    piParam values = m_piParam;
+    m_delegate->setParamsFromPreset(preset->values(), &values);
+    m_delegate->updateFEWithParams(m_module.get(), values);
 }
 
 void VxMainWindow::onFilterDone()

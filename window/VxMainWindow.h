@@ -3,6 +3,7 @@
 #include "app/piParam.h"
 #include "engine/VXFilterParamGroup.h"
 #include "engine/VXProgress.h"
+#include "image/VxDocumentOwner.h"
 
 #include <QFileInfo>
 #include <QMainWindow>
@@ -30,11 +31,13 @@ class VxWindowDelegate;
 // The main window: shows the photograph and its processed preview, runs the
 // selected effect through the effect module and hands the result back, to
 // the host through its planes or to the file it was opened from.
-class VxMainWindow : public QMainWindow {
+class VxMainWindow : public QMainWindow, public VxDocumentOwner {
     Q_OBJECT
 public:
     enum EditorModes { StandAloneMode = 0, HostMode = 1, ExternalEditorMode = 2 };
     enum ViewModes { OriginalView = 0, ProcessedView = 3 };
+    // Edge length of the square preset previews.
+    static constexpr int kPreviewSize = 500;
     // Exchanged preset: group name -> parameter name -> value text.
     using PresetMap = QMap<QString, QMap<QString, QString>>;
 
@@ -63,10 +66,15 @@ public:
     VXFiltersAndEffectsModule *module() const { return m_module.get(); }
     QString currentEffectName() const { return m_currentEffectName; }
     const PresetMap &exchangedPreset() const { return m_presetMap; }
-    bool isNoWindow() const { return m_noWindow; }
+    bool isNoWindow() const override { return m_noWindow; }
     bool isReady() const { return m_ready; }
     int viewMode() const { return m_viewMode; }
-    QImage *getViewImagePtr() const { return m_viewImage.get(); }
+    QImage *getViewImagePtr() const override { return m_viewImage.get(); }
+    void updateCanvasView(const QRect &imageRect, QImage *image) override;
+    QFileInfo currentEffectFile() const override { return m_currentEffectFile; }
+    int previewSize() const override { return kPreviewSize; }
+    // Loads the preset's values into the module; the window's own record stays.
+    void reReadPresetAndUpdateFEParams(VxPreviewPreset *preset) override;
 
     bool openImage(const QString &path);
     void readPreset(QString xml);
@@ -81,7 +89,7 @@ public:
     void saveCurrentSettings();
     void updateFEWithParams();
 
-    void doProgressProc(long done, long total);
+    void doProgressProc(long done, long total) override;
     bool doProgressDlgProc(long done, long total, bool close);
 
 signals:

@@ -27,10 +27,20 @@ int pattern(bool sixteen, int plane, int x, int y)
     return sixteen ? (x * 37 + y * 91 + plane * 1000) % 32769 : (x * 3 + y * 7 + plane * 50) % 256;
 }
 
+// The mean of the n x n block of the pattern from (x, y).
+double blockMean(bool sixteen, int plane, int x, int y, int n)
+{
+    double sum = 0;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            sum += pattern(sixteen, plane, x + i, y + j);
+    return sum / (n * n);
+}
+
 class RegionCopy : public ::testing::TestWithParam<RegionCase> {};
 
 // Decimation 4 from (100, 40), 50 x 30 pixels: full-resolution columns 100..299, rows 40..159.
-TEST_P(RegionCopy, TakesEveryFourthPixelOfTheRegion)
+TEST_P(RegionCopy, AveragesEachFourByFourBlockOfTheRegion)
 {
     const RegionCase c = GetParam();
     ProgramRecord source(320, 170, c.planes, c.sixteen,
@@ -77,7 +87,8 @@ TEST_P(RegionCopy, TakesEveryFourthPixelOfTheRegion)
     for (int p = 0; p < c.planes; ++p)
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 50; ++x)
-                ASSERT_EQ(ProgramRecord::sampleOf(*target, p, x, y), pattern(c.sixteen, p, 100 + 4 * x, 40 + 4 * y))
+                ASSERT_NEAR(ProgramRecord::sampleOf(*target, p, x, y), blockMean(c.sixteen, p, 100 + 4 * x, 40 + 4 * y, 4),
+                            1.0)
                     << "plane " << p << " at " << x << ", " << y;
 }
 
@@ -117,7 +128,8 @@ TEST(RegionCopy, CopyOfADecimatedCopyKeepsFullResolutionCoordinates)
     ASSERT_EQ(vxVXPImageROIcopy(&half.record, &second, &quarter.record), 1) << getErrMsg();
     EXPECT_EQ(quarter.record.width, 20);
     EXPECT_EQ(quarter.record.source, image.record());
-    EXPECT_EQ(ProgramRecord::sampleOf(quarter.record, 1, 3, 2), pattern(false, 1, 120 + 12, 60 + 8));
+    // Two halvings of the same block: its mean, give or take the two roundings.
+    EXPECT_NEAR(ProgramRecord::sampleOf(quarter.record, 1, 3, 2), blockMean(false, 1, 120 + 12, 60 + 8, 4), 1.0);
 }
 
 TEST(ReAlloc, ReleasingNeverFreesProgramPlanes)

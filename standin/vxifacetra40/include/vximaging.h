@@ -22,8 +22,9 @@ void setErrMsg(const char *text);
  * for VXP_FORMAT_MASK, three for any other format. */
 int vxVXPImageReAlloc(VXPImage *image, uint32_t format, int width, int height, int depth);
 
-/* Copies the region (full-resolution pixels) at its decimation: every n-th pixel
- * of every n-th row, (width / n) x (height / n) pixels. The target is filled
+/* Copies the region (full-resolution pixels) at its decimation: each target
+ * pixel is the mean of the n x n block it stands for, (width / n) x (height / n)
+ * pixels. The target is filled
  * (empty), reused (an earlier copy) or written in place (VXP_FLAG_PROGRAM_PLANES,
  * which must already have the result's size and depth). */
 int vxVXPImageROIcopy(const VXPImage *source, const VXROI *roi, VXPImage *target);

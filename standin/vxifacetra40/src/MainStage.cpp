@@ -32,15 +32,15 @@ constexpr double kMaxWorkingPixels = 3.0e6;
 constexpr float kLineSmoothing = 3.0f;
 constexpr float kLineRange = 0.4f;
 
-cv::Size reducedSize(const VXPImage &in, int factor)
+cv::Size reducedSize(const VXPImage &in, double factor)
 {
     return cv::Size(std::max(1, int(std::lround(double(in.width) / factor))),
                     std::max(1, int(std::lround(double(in.height) / factor))));
 }
 
-// The input reduced by an integer factor (area average), as RGB float 0..1.
+// The input reduced by a factor (area average), as RGB float 0..1.
 // Empty when the progress callback asked to stop.
-cv::Mat reducedCopy(const VXPImage &in, int factor, Progress &progress, double from, double to)
+cv::Mat reducedCopy(const VXPImage &in, double factor, Progress &progress, double from, double to)
 {
     const cv::Size size = reducedSize(in, factor);
     std::vector<cv::Mat> planes(3);
@@ -54,9 +54,9 @@ cv::Mat reducedCopy(const VXPImage &in, int factor, Progress &progress, double f
     return rgb;
 }
 
-// Luma of the input reduced by an integer factor, without a colour copy.
+// Luma of the input reduced by a factor, without a colour copy.
 // Empty when the progress callback asked to stop.
-cv::Mat reducedLuma(const VXPImage &in, int factor, Progress &progress, double from, double to)
+cv::Mat reducedLuma(const VXPImage &in, double factor, Progress &progress, double from, double to)
 {
     const float weights[3] = {kLumaR, kLumaG, kLumaB};
     const cv::Size size = reducedSize(in, factor);
@@ -73,12 +73,18 @@ cv::Mat reducedLuma(const VXPImage &in, int factor, Progress &progress, double f
 // each is worked out on a copy reduced until that scale is a few pixels.
 // Working copies stay within a few megapixels even for the finest settings:
 // finer work changes the picture little and costs time and memory.
-int reductionFor(float finestPixels, const VXPImage &in)
+// The reduction is chosen in full-resolution pixels and what the record's
+// decimation has not done yet is left to do, so a decimated preview works at
+// the same working size as the full-size run and shows its result made small.
+double reductionFor(float finestPixels, const VXPImage &in)
 {
-    const double pixels = double(in.width) * double(in.height);
-    const int least = std::max(1, int(std::ceil(std::sqrt(pixels / kMaxWorkingPixels))));
-    const int most = std::max(least, std::min(kMaxReduction, std::min(in.width, in.height) / kMinWorkingSide));
-    return std::clamp(int(finestPixels), least, most);
+    const int decimation = std::max(in.decimation, 1);
+    const double width = double(in.width) * decimation;
+    const double height = double(in.height) * decimation;
+    const int least = std::max(1, int(std::ceil(std::sqrt(width * height / kMaxWorkingPixels))));
+    const int most = std::max(least, std::min(kMaxReduction, int(std::min(width, height)) / kMinWorkingSide));
+    const int full = std::clamp(int(finestPixels * float(decimation)), least, most);
+    return std::max(1.0, std::floor(double(full) / decimation));
 }
 
 class MainStage {
@@ -94,8 +100,8 @@ public:
         if (prepared != kOk)
             return prepared;
         const FacetraSettings &s = m_settings;
-        const int factor = reductionFor(s.regionSigma / 4.0f, m_in);
-        const float scale = 1.0f / float(factor);
+        const double factor = reductionFor(s.regionSigma / 4.0f, m_in);
+        const float scale = float(1.0 / factor);
 
         FacetraLayers layers;
         layers.guide = reducedCopy(m_in, factor, m_progress, 0.0, 0.05);
@@ -121,7 +127,7 @@ public:
         if (s.drawsEdges() && !drawLines(layers))
             return kStopped;
         if (s.drawsRegions() && s.detailAmount != 0.0f) {
-            const int detailFactor = reductionFor(s.detailSigma / 3.0f, m_in);
+            const double detailFactor = reductionFor(s.detailSigma / 3.0f, m_in);
             const cv::Mat luma = reducedLuma(m_in, detailFactor, m_progress, 0.6, 0.63);
             if (luma.empty())
                 return kStopped;
@@ -137,8 +143,8 @@ private:
     // keep the structure that the flat regions leave out.
     bool drawLines(FacetraLayers &layers)
     {
-        const int factor = reductionFor(m_settings.edgeSigma / 1.25f, m_in);
-        const float scale = 1.0f / float(factor);
+        const double factor = reductionFor(m_settings.edgeSigma / 1.25f, m_in);
+        const float scale = float(1.0 / factor);
         cv::Mat luma = reducedLuma(m_in, factor, m_progress, 0.5, 0.52);
         if (luma.empty())
             return false;

@@ -44,14 +44,27 @@ int copyBgraToBgraRect(const uint8_t *source, int sourceBytesPerLine, int source
     std::vector<int> columns(size_t(right - x0));
     for (int64_t c = x0; c < right; ++c)
         columns[size_t(c - x0)] = int(((c - x) * 2 + 1) * sourceWidth / (int64_t(width) * 2));
+    const size_t rowBytes = columns.size() * size_t(bytesPerPixel);
+    auto sourceRow = [&](int row) { return int((int64_t(row - y) * 2 + 1) * sourceHeight / (int64_t(height) * 2)); };
     cv::parallel_for_(cv::Range(y0, int(bottom)), [&](const cv::Range &rows) {
         for (int row = rows.start; row < rows.end; ++row) {
-            const int sy = int((int64_t(row - y) * 2 + 1) * sourceHeight / (int64_t(height) * 2));
-            const uint8_t *in = source + size_t(sy) * size_t(sourceBytesPerLine);
+            const int sy = sourceRow(row);
             uint8_t *out = target + size_t(row) * size_t(targetBytesPerLine) + size_t(x0) * bytesPerPixel;
-            for (size_t i = 0; i < columns.size(); ++i)
-                std::memcpy(out + i * bytesPerPixel, in + size_t(columns[i]) * bytesPerPixel,
-                            size_t(bytesPerPixel));
+            // An enlargement repeats rows: a repeat is one copy of the row above.
+            if (row > rows.start && sourceRow(row - 1) == sy) {
+                std::memcpy(out, out - targetBytesPerLine, rowBytes);
+                continue;
+            }
+            const uint8_t *in = source + size_t(sy) * size_t(sourceBytesPerLine);
+            if (bytesPerPixel == 4) {
+                auto *out32 = reinterpret_cast<uint32_t *>(out);
+                for (size_t i = 0; i < columns.size(); ++i)
+                    std::memcpy(out32 + i, in + size_t(columns[i]) * 4, 4);
+            } else {
+                for (size_t i = 0; i < columns.size(); ++i)
+                    std::memcpy(out + i * bytesPerPixel, in + size_t(columns[i]) * bytesPerPixel,
+                                size_t(bytesPerPixel));
+            }
         }
     });
     return kOk;

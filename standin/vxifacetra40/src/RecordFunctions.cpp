@@ -5,8 +5,11 @@
 
 #include <opencv2/core.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace vx;
 
@@ -46,20 +49,42 @@ int locateRegion(const VXPImage &source, const VXROI &roi, int outWidth, int out
     return kOk;
 }
 
+// Each target pixel is the mean of the step x step block it stands for (a
+// block cut by the source's edge, of the part inside): a point sample would
+// alias fine texture into patterns that the effects then treat as structure,
+// and a decimated preview would differ from the full-size result made small.
 template <typename T>
 void copyPlane(const VXPImage &source, int plane, const SourceWindow &window, VXPImage &target)
 {
+    const int step = window.step;
+    // Source columns and rows the target's blocks take, up to the source's edge.
+    const int columns = std::min(target.width * step, source.width - window.column);
+    const int rowsLeft = source.height - window.row;
     cv::parallel_for_(cv::Range(0, target.height), [&](const cv::Range &rows) {
+        std::vector<uint32_t> columnSums(size_t(std::max(columns, 0)));
         for (int row = rows.start; row < rows.end; ++row) {
-            const T *in = reinterpret_cast<const T *>(
-                              source.planes[plane] + size_t(window.row + size_t(row) * window.step) * size_t(source.rowBytes))
-                          + window.column;
             T *out = reinterpret_cast<T *>(target.planes[plane] + size_t(row) * size_t(target.rowBytes));
-            if (window.step == 1) {
-                std::memcpy(out, in, size_t(target.width) * sizeof(T));
-            } else {
-                for (int i = 0; i < target.width; ++i)
-                    out[i] = in[size_t(i) * window.step];
+            const uint8_t *first = source.planes[plane]
+                                   + size_t(window.row + size_t(row) * step) * size_t(source.rowBytes)
+                                   + size_t(window.column) * sizeof(T);
+            if (step == 1) {
+                std::memcpy(out, first, size_t(target.width) * sizeof(T));
+                continue;
+            }
+            const int blockRows = std::min(step, rowsLeft - row * step);
+            std::fill(columnSums.begin(), columnSums.end(), 0u);
+            for (int r = 0; r < blockRows; ++r) {
+                const T *in = reinterpret_cast<const T *>(first + size_t(r) * size_t(source.rowBytes));
+                for (int c = 0; c < columns; ++c)
+                    columnSums[size_t(c)] += in[c];
+            }
+            for (int i = 0; i < target.width; ++i) {
+                const int begin = i * step, end = std::min(begin + step, columns);
+                uint64_t sum = 0;
+                for (int c = begin; c < end; ++c)
+                    sum += columnSums[size_t(c)];
+                const uint64_t count = uint64_t(blockRows) * uint64_t(end - begin);
+                out[i] = T((sum + count / 2) / count);
             }
         }
     });
