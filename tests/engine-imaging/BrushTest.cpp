@@ -47,10 +47,12 @@ TEST(Brush, StrokeStaysWithinItsRadiusAndLeavesNoGaps)
         for (int x = 0; x < c.width; ++x) {
             const double d = std::min(distanceToSegment(x, y, points[0][0], points[0][1], points[1][0], points[1][1]),
                                       distanceToSegment(x, y, points[1][0], points[1][1], points[2][0], points[2][1]));
-            if (d <= 8.0)
+            if (d <= 8.0) {
                 ASSERT_EQ(c.at(x, y), 255) << "gap at " << x << ", " << y;
-            if (d > 11.0)
+            }
+            if (d > 11.0) {
                 ASSERT_EQ(c.at(x, y), 0) << "paint outside the radius at " << x << ", " << y;
+            }
         }
 }
 

@@ -71,8 +71,9 @@ TEST_P(RegionCopy, TakesEveryFourthPixelOfTheRegion)
     } else {
         EXPECT_EQ(target->source, source.record());
     }
-    if (planeBefore)
+    if (planeBefore) {
         EXPECT_EQ(target->planes[0], planeBefore) << "buffers are reused or written in place";
+    }
 
     for (int p = 0; p < c.planes; ++p)
         for (int y = 0; y < 30; ++y)
