@@ -3,7 +3,7 @@
 #include "app/VxImProc.h"
 #include "app/VxTrace.h"
 #include "engine/VXFiltersAndEffectsModule.h"
-#include "engine/VXFilterStatus.h"
+#include "plugin/interface/VXFilterStatus.h"
 #include "window/VxMainWindow.h"
 
 #include <cstdio>

@@ -3,9 +3,10 @@
 #include "app/VxImProc.h"
 #include "app/VxTrace.h"
 #include "app/VxWindowDelegate.h"
-#include "engine/VXFilterStatus.h"
+#include "plugin/interface/VXFilterStatus.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
+#include "panel/VXFilterUI.h"
 #include "window/VxEditorImage.h"
 #include "window/VxEffectList.h"
 #include "window/VxPresetXmlReader.h"
@@ -227,6 +228,7 @@ void VxMainWindow::setupFilterEngine()
     m_module = std::make_unique<VXFiltersAndEffectsModule>(this, DirectoryPathOf(QStringLiteral("Filters")),
                                                            pluginsPath(), DirectoryPathOf(QStringLiteral("Masks")),
                                                            DirectoryPathOf(QStringLiteral("Grain")), &m_progress);
+    VXFilterUI::attachTo(m_module.get());
     m_filterMap = m_module->getFilterMap();
     m_effectList = new VxEffectList(this);
     m_effectList->fill(m_module->getFilterPriorityMap());

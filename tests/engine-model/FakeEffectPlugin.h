@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/VXEffectPluginIO.h"
-#include "plugin/VXEffectInterface.h"
+#include "plugin/interface/VXEffectPluginIO.h"
+#include "plugin/interface/VXEffectInterface.h"
 
 #include <QList>
 #include <QMap>

@@ -41,6 +41,7 @@ ModuleFixture::ModuleFixture(const QString &pluginDir)
         nullptr, m_dir.filePath(QStringLiteral("Filters")),
         pluginDir.isEmpty() ? m_dir.filePath(QStringLiteral("plugins")) : pluginDir,
         m_dir.filePath(QStringLiteral("Masks")), m_dir.filePath(QStringLiteral("Grain")), nullptr);
+    m_panel = VXFilterUI::attachTo(m_module.get());
 }
 
 QString ModuleFixture::writeScript(const QString &name, const QString &script)

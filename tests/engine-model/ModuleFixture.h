@@ -2,6 +2,7 @@
 
 #include "engine/VXEffect.h"
 #include "engine/VXFiltersAndEffectsModule.h"
+#include "panel/VXFilterUI.h"
 
 #include <QObject>
 #include <QStringList>
@@ -24,7 +25,7 @@ private:
     QTimer m_timer;
 };
 
-// A module over empty folders, with helpers to set up a script given as text.
+// A module over empty folders with the program's panel, with helpers to set up a script given as text.
 class ModuleFixture {
 public:
     // Plug-ins come from pluginDir, none when it is empty.
@@ -35,9 +36,11 @@ public:
 
     VXFiltersAndEffectsModule &module() { return *m_module; }
     VXEffect &effect() { return *m_module->effect(); }
+    VXFilterUI &panel() { return *m_panel; }
     ModalBoxCloser boxes;
 
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<VXFiltersAndEffectsModule> m_module;
+    VXFilterUI *m_panel = nullptr;
 };

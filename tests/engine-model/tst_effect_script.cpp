@@ -1,7 +1,7 @@
 #include "ModuleFixture.h"
 
 #include "engine/VXFilterLoader.h"
-#include "engine/VXFilterStatus.h"
+#include "plugin/interface/VXFilterStatus.h"
 #include "panel/VXFilterUI.h"
 
 #include <QDir>
@@ -69,7 +69,8 @@ void TestEffectScript::declaresTheTree()
     QCOMPARE(QStringList(groups.value("2Colour")->params.keys()), QStringList{"10warmth"});
 
     const VXFilterParamDetails size = groups.value("1Shape")->params.value("0size");
-    QCOMPARE(size.kind, QStringLiteral("slider"));
+    QCOMPARE(size.kind.text(), QStringLiteral("slider"));
+    QCOMPARE(size.kind.type(), VXParamKind::Slider);
     QCOMPARE(size.tooltip, QStringLiteral("size tip"));
     QCOMPARE(size.min, 1.0f);
     QCOMPARE(size.max, 50.0f);
@@ -356,7 +357,7 @@ void TestEffectScript::moduleInterface()
 
     QImage histogram(400, 50, QImage::Format_RGB32);
     module.setHistogramQImage(&histogram);
-    QCOMPARE(module.filterUI()->histogramImage().width(), 100);
+    QCOMPARE(f.panel().histogramImage().width(), 100);
     QCOMPARE(module.getControlPoints(), QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(255, 255)}));
     QVERIFY(module.isBusy());
     QCOMPARE(module.feState(), 0);

@@ -1,7 +1,7 @@
 #include "FakeEffectPlugin.h"
 #include "ModuleFixture.h"
 
-#include "engine/VXFilterStatus.h"
+#include "plugin/interface/VXFilterStatus.h"
 #include "panel/VXFilterUI.h"
 
 #include <QFile>
@@ -444,7 +444,7 @@ void TestEffectSteps::cancelThroughProgress()
     QCOMPARE(info.size(), 1);
     QCOMPARE(info.first().first().toString(), QStringLiteral("Cancelling Current Processing!"));
     // A cancelled step answers 14; the panel acknowledges it silently.
-    f.module().filterUI()->handlePluginError(VXStatusNoResult);
+    f.panel().handlePluginError(VXStatusNoResult);
     QCOMPARE(f.module().feState(), 1);
     QVERIFY(f.boxes.texts.isEmpty());
 }
@@ -467,7 +467,7 @@ void TestEffectSteps::appliedFilterReplay()
     f.module().addFilter(a);
     f.module().setupFilter(b);
     f.module().addToHistory();
-    QCOMPARE(f.module().appliedFilters(), (QList<QFileInfo>{a, b}));
+    QCOMPARE(f.module().applied().files(), (QList<QFileInfo>{a, b}));
     f.module().setupFilter(c);
     QSignalSpy settings(&f.module(), &VXFiltersAndEffectsModule::loadLastUserSettings);
     QCOMPARE(f.module().doFilter(c), int(VXStatusSuccess));

@@ -18,7 +18,42 @@ private slots:
     void snapshotsAreIndependent();
     void categoryOfSameNameIsReplaced();
     void categoryHoldsTheSameGroups();
+    void declaredKindIsReadOnce_data();
+    void declaredKindIsReadOnce();
 };
+
+void TestParamModel::declaredKindIsReadOnce_data()
+{
+    QTest::addColumn<QString>("declared");
+    QTest::addColumn<int>("type");
+    QTest::newRow("slider") << "slider" << int(VXParamKind::Slider);
+    QTest::newRow("usage checkbox") << "usagecheckbox" << int(VXParamKind::UsageCheckbox);
+    QTest::newRow("colour button") << "colorbtn" << int(VXParamKind::ColorButton);
+    QTest::newRow("curve tool") << "curvetool" << int(VXParamKind::CurveTool);
+    QTest::newRow("smart mask tool") << "smartmasktool" << int(VXParamKind::SmartMaskTool);
+    QTest::newRow("other case is another kind") << "Slider" << int(VXParamKind::Other);
+    QTest::newRow("unknown") << "fileselect" << int(VXParamKind::Other);
+    QTest::newRow("empty") << "" << int(VXParamKind::Other);
+}
+
+void TestParamModel::declaredKindIsReadOnce()
+{
+    QFETCH(QString, declared);
+    QFETCH(int, type);
+    VXFilterParamModel model;
+    model.addGroup(QStringLiteral("Base"), QString(), true, true);
+    QVERIFY(model.addParameter(QStringLiteral("Base"), QStringLiteral("p"), declared, QString()));
+    const VXFilterParamDetails details = model.groupByName(QStringLiteral("Base"))->params.value("0p");
+    QCOMPARE(int(details.kind.type()), type);
+    // The text stays as declared, for whatever prints or stores it.
+    QCOMPARE(details.kind.text(), declared);
+    // A snapshot carries the kind as it was read.
+    const auto snapshot = model.snapshot();
+    QCOMPARE(int(snapshot.value("1Base")->params.value("0p").kind.type()), type);
+    qDeleteAll(snapshot);
+    if (type != VXParamKind::Other)
+        QCOMPARE(VXParamKind::textOf(VXParamKind::Type(type)), declared);
+}
 
 void TestParamModel::groupKeysIterateInTextOrder()
 {
@@ -140,7 +175,8 @@ void TestParamModel::snapshotKeepsOnlyValues()
     QVERIFY(copy->tooltip.isEmpty());
     const VXFilterParamDetails kept = copy->params.value("0mode");
     QCOMPARE(kept.name, QStringLiteral("mode"));
-    QCOMPARE(kept.kind, QStringLiteral("list"));
+    QCOMPARE(kept.kind.text(), QStringLiteral("list"));
+    QCOMPARE(kept.kind.type(), VXParamKind::List);
     QCOMPARE(kept.choice, QStringLiteral("Two"));
     QCOMPARE(kept.min, 1.0f);
     QCOMPARE(kept.max, 2.0f);

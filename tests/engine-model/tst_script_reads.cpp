@@ -1,6 +1,6 @@
 #include "ModuleFixture.h"
 
-#include "engine/VXFilterStatus.h"
+#include "plugin/interface/VXFilterStatus.h"
 
 #include <QtTest>
 
@@ -119,7 +119,8 @@ void TestScriptReads::setSpecialValue()
     QCOMPARE(f.effect().getAboutFilt(), QStringLiteral("0|0.75"));
     const auto tone = f.module().uiGroups().value("2Tone")->params;
     QCOMPARE(QStringList(tone.keys()), (QStringList{"10dup", "11Dodge", "12Dodge"}));
-    QCOMPARE(tone.value("12Dodge").kind, QStringLiteral("special"));
+    QCOMPARE(tone.value("12Dodge").kind.text(), QStringLiteral("special"));
+    QCOMPARE(tone.value("12Dodge").kind.type(), VXParamKind::Special);
 }
 
 void TestScriptReads::setSpecialValueForUnknownGroup()

@@ -1,6 +1,6 @@
 #include "ModuleFixture.h"
 
-#include "engine/VXFilterStatus.h"
+#include "plugin/interface/VXFilterStatus.h"
 #include "panel/VXFilterUI.h"
 
 #include <QCheckBox>
@@ -219,7 +219,7 @@ void TestValueUpdates::curveReachesThePanel()
     QFETCH(bool, thumbnail);
     UpdateFixture f;
     QWidget curve;
-    f.module().filterUI()->registerWidget(QStringLiteral("1Base6curve"), &curve);
+    f.panel().registerWidget(QStringLiteral("1Base6curve"), &curve);
     f.module().setThumbnailMode(thumbnail);
     f.module().updateParamValue(QStringLiteral("1Base"), QStringLiteral("curve"), text);
     QTEST(f.module().getControlPoints(), "points");
@@ -262,7 +262,7 @@ void TestValueUpdates::thumbnailModeLeavesWidgets()
 {
     UpdateFixture f;
     QCheckBox box;
-    f.module().filterUI()->registerWidget(QStringLiteral("2Tone12flag"), &box);
+    f.panel().registerWidget(QStringLiteral("2Tone12flag"), &box);
     f.module().setThumbnailMode(true);
     f.module().updateParamValue(QStringLiteral("2Tone"), QStringLiteral("flag"), 1.0);
     QCOMPARE(f.param(QStringLiteral("2Tone"), QStringLiteral("12flag")).value, 1.0f);
@@ -275,7 +275,7 @@ void TestValueUpdates::thumbnailModeLeavesWidgets()
 void TestValueUpdates::widgetsFollowUpdates()
 {
     UpdateFixture f;
-    VXFilterUI *ui = f.module().filterUI();
+    VXFilterUI *ui = &f.panel();
     QCheckBox box;
     QSlider slider;
     slider.setRange(0, 100);
@@ -340,7 +340,7 @@ void TestValueUpdates::restoringASnapshot()
     UpdateFixture f;
     QComboBox combo;
     combo.addItems({"Soft", "Hard", "Combined"});
-    f.module().filterUI()->registerWidget(QStringLiteral("1Base1mode"), &combo);
+    f.panel().registerWidget(QStringLiteral("1Base1mode"), &combo);
     f.module().updateParamValue(QStringLiteral("1Base"), QStringLiteral("size"), 25.0);
     f.module().updateParamValue(QStringLiteral("1Base"), QStringLiteral("mode"), QStringLiteral("Hard"));
     f.module().updateParamValue(QStringLiteral("1Base"), QStringLiteral("swatch"), QStringLiteral("RGB(10, 20, 30)"));
@@ -386,7 +386,7 @@ void TestValueUpdates::restoringPushesEveryKind()
     put(QStringLiteral("ghost"), QStringLiteral("slider"), 0, 0, 3);
     put(QStringLiteral("0size"), QStringLiteral("fileselect"), 0, 0, 77);
     QWidget curve;
-    f.module().filterUI()->registerWidget(QStringLiteral("1Base6curve"), &curve);
+    f.panel().registerWidget(QStringLiteral("1Base6curve"), &curve);
 
     f.module().updateUIGroups({{QStringLiteral("1Base"), group}});
     const VXFilterParamDetails swatch = f.param(QStringLiteral("1Base"), QStringLiteral("2swatch"));

@@ -1,6 +1,7 @@
 #include "ProfileFixture.h"
 
 #include "engine/VXEffect.h"
+#include "panel/VXFilterUI.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -53,6 +54,7 @@ ProfileModule::ProfileModule()
     m_module = std::make_unique<VXFiltersAndEffectsModule>(
         nullptr, build + QStringLiteral("/Resources/Filters"), build + QStringLiteral("/bin"),
         m_dir.filePath(QStringLiteral("Masks")), m_dir.filePath(QStringLiteral("Grain")), nullptr);
+    VXFilterUI::attachTo(m_module.get());
 }
 
 QFileInfo ProfileModule::script(const QString &filterName)

@@ -133,7 +133,7 @@ void EffectScriptsTest::everyScriptSetsUp()
     QCOMPARE(sorted(inCategories), sorted(groups.keys()));
     for (auto group = groups.constBegin(); group != groups.constEnd(); ++group)
         for (const VXFilterParamDetails &param : group.value()->params)
-            QVERIFY2(fixture.module().getParamType(group.key(), param.name) == param.kind, qPrintable(param.name));
+            QVERIFY2(fixture.module().getParamType(group.key(), param.name) == param.kind.text(), qPrintable(param.name));
 }
 
 void EffectScriptsTest::mainScriptGroups()
@@ -150,7 +150,7 @@ void EffectScriptsTest::mainScriptGroups()
     for (auto group = groups.constBegin(); group != groups.constEnd(); ++group) {
         QStringList usage;
         for (const VXFilterParamDetails &param : group.value()->params)
-            if (param.kind == QLatin1String("usagecheckbox"))
+            if (param.kind == VXParamKind::UsageCheckbox)
                 usage << param.name;
         if (group.key() == QLatin1String("1Facetra Mode"))
             QCOMPARE(usage, QStringList({"Use Mode"}));

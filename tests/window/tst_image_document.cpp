@@ -1,6 +1,7 @@
-#include "engine/VXFilterStatus.h"
+#include "plugin/interface/VXFilterStatus.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
+#include "panel/VXFilterUI.h"
 #include "tests/window/WindowFixture.h"
 
 #include <QtTest>
@@ -37,6 +38,7 @@ void TestImageDocument::makeModule(Run &run, const QString &scriptText)
     const QString filters = run.folder.resources() + QStringLiteral("/Filters");
     run.module = std::make_unique<VXFiltersAndEffectsModule>(nullptr, filters, buildDir() + QStringLiteral("/bin"),
                                                              QString(), QString(), nullptr);
+    VXFilterUI::attachTo(run.module.get());
     run.script = QFileInfo(filters + QStringLiteral("/test.js"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// Outcome of script declarations, effect steps and runs; 1 is success.
+// Outcome of script declarations, effect steps and runs, as the program and
+// the effect plug-in both report it; 1 is success.
 enum VXFilterStatus : int {
     VXStatusEffectNotServed = 0,
     VXStatusSuccess = 1,
