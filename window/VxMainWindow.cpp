@@ -224,7 +224,7 @@ void VxMainWindow::setupFilterEngine()
     m_progress.portion = kProgressTotal;
     m_progress.total = kProgressTotal;
     m_progress.callback = progProc;
-    m_progress.context = this;
+    m_progress.context = static_cast<VxProgressTarget *>(this);
     m_module = std::make_unique<VXFiltersAndEffectsModule>(this, DirectoryPathOf(QStringLiteral("Filters")),
                                                            pluginsPath(), DirectoryPathOf(QStringLiteral("Masks")),
                                                            DirectoryPathOf(QStringLiteral("Grain")), &m_progress);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/VxProgressTarget.h"
 #include "app/piParam.h"
 #include "engine/VXFilterParamGroup.h"
 #include "engine/VXProgress.h"
@@ -30,7 +31,7 @@ class VxWindowDelegate;
 // The main window: shows the photograph and its processed preview, runs the
 // selected effect through the effect module and hands the result back, to
 // the host through its planes or to the file it was opened from.
-class VxMainWindow : public QMainWindow {
+class VxMainWindow : public QMainWindow, public VxProgressTarget {
     Q_OBJECT
 public:
     enum EditorModes { StandAloneMode = 0, HostMode = 1, ExternalEditorMode = 2 };
@@ -81,8 +82,8 @@ public:
     void saveCurrentSettings();
     void updateFEWithParams();
 
-    void doProgressProc(long done, long total);
-    bool doProgressDlgProc(long done, long total, bool close);
+    void doProgressProc(long done, long total) override;
+    bool doProgressDlgProc(long done, long total, bool close) override;
 
 signals:
     void editorModeChanged(int mode);

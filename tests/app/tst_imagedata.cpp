@@ -295,7 +295,7 @@ void TestImageData::displayProfileFallsBackToSrgb()
     QVERIFY(system.deviceColorProfile().profile());
     QCOMPARE(cmsGetColorSpace(system.deviceColorProfile().profile()), cmsSigRgbData);
 
-    VxImProc holder;
+    VxImProc holder([&system](void **data, int x, int y) { return system.getMonitorColorProfile(data, x, y); });
     holder.setDeviceICCData(widget.windowHandle());
     VXICCInfo info;
     holder.GetIccInfo(nullptr, &info);
@@ -339,7 +339,7 @@ void TestImageData::displayProfileFromRootWindow()
     QCOMPARE(length, profile.size());
     QCOMPARE(QByteArray(static_cast<const char *>(bytes), length), profile);
 
-    VxImProc holder;
+    VxImProc holder([&system](void **data, int x, int y) { return system.getMonitorColorProfile(data, x, y); });
     holder.setDeviceICCData(widget.windowHandle());
     VXICCInfo info;
     holder.GetIccInfo(nullptr, &info);
