@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,35 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"OnePlane", [](SmallRecord &r, VXFacetraParams &) { r.record.planeCount = 1; }},
                       BadCase{"ShortRows", [](SmallRecord &r, VXFacetraParams &) { r.record.rowBytes = 8; }}),
     [](const ::testing::TestParamInfo<BadCase> &info) { return std::string(info.param.name); });
+
+// A progress callback of the caller that throws: the main stage is a C
+// function, so the exception ends there as an error, whatever its type.
+TEST(MainStageCallerFault, ExceptionFromTheCallbackBecomesAnError)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> raise;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"standard exception", [] { throw std::runtime_error("callback gave up"); }, "callback gave up"},
+        {"anything else", [] { throw 7; }, "unexpected"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallRecord input(32, 24);
+        const VXFacetraParams p = facetraDefaultRecord(32);
+        VXProgressPart progress{100, 100, [](int, int, void *context) -> int {
+                                    (*static_cast<const std::function<void()> *>(context))();
+                                    return 1;
+                                },
+                                const_cast<std::function<void()> *>(&c.raise), 0};
+        EngineOutput out;
+        clearErrMsg();
+        EXPECT_EQ(vxRGBFacetra2(nullptr, &progress, &input.record, out.record(), &p), -4);
+        EXPECT_NE(std::string(getErrMsg()).find(c.text), std::string::npos) << getErrMsg();
+    }
+}
 
 struct OddCase {
     int width, height, mode;
