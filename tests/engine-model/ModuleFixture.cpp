@@ -9,30 +9,6 @@
 #include <QMessageBox>
 #include <QTextStream>
 
-ModalBoxCloser::ModalBoxCloser()
-{
-    connect(&m_timer, &QTimer::timeout, this, &ModalBoxCloser::closeActive);
-    m_timer.start(5);
-}
-
-void ModalBoxCloser::reset()
-{
-    titles.clear();
-    texts.clear();
-}
-
-void ModalBoxCloser::closeActive()
-{
-    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-    if (!dialog)
-        return;
-    if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
-        titles << box->windowTitle();
-        texts << box->text();
-    }
-    dialog->accept();
-}
-
 ModuleFixture::ModuleFixture(const QString &pluginDir)
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("Filters"));

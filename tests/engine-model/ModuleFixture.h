@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalBoxCloser.h"
 #include "engine/VXEffect.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "panel/VXFilterUI.h"
@@ -10,20 +11,6 @@
 #include <QTimer>
 
 #include <memory>
-
-// Closes every modal box as soon as it shows, remembering its title and text.
-class ModalBoxCloser : public QObject {
-    Q_OBJECT
-public:
-    ModalBoxCloser();
-    QStringList titles;
-    QStringList texts;
-    void reset();
-
-private:
-    void closeActive();
-    QTimer m_timer;
-};
 
 // A module over empty folders with the program's panel, with helpers to set up a script given as text.
 class ModuleFixture {

@@ -32,21 +32,6 @@ void describeProgramPlanes(VXPImage &record, uint32_t format, uint8_t *const *pl
 
 } // namespace
 
-BoxCloser::BoxCloser()
-{
-    connect(&m_timer, &QTimer::timeout, this, &BoxCloser::closeActive);
-    m_timer.start(5);
-}
-
-void BoxCloser::closeActive()
-{
-    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-    if (!dialog)
-        return;
-    if (auto *box = qobject_cast<QMessageBox *>(dialog))
-        texts << box->text();
-    dialog->accept();
-}
 
 ProfileModule::ProfileModule()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalBoxCloser.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 
 #include <vxifacetra40.h>
@@ -15,18 +16,6 @@
 #include <memory>
 #include <vector>
 
-// Accepts every modal box as soon as it shows and remembers its text.
-class BoxCloser : public QObject {
-    Q_OBJECT
-public:
-    BoxCloser();
-    QStringList texts;
-
-private:
-    void closeActive();
-    QTimer m_timer;
-};
-
 // A module over the installed effect scripts and the real plug-in of this build.
 class ProfileModule {
 public:
@@ -38,7 +27,7 @@ public:
     int setup(const QString &filterName);
     const VXFilterParamDetails *param(const QString &groupKey, const QString &name);
 
-    BoxCloser boxes;
+    ModalBoxCloser boxes;
 
 private:
     QTemporaryDir m_dir;

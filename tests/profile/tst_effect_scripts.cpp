@@ -1,3 +1,4 @@
+#include "GoldenPicture.h"
 #include "ProfileFixture.h"
 
 #include "app/VxRecordField.h"
@@ -9,6 +10,8 @@
 #include "engine/VXFilterParamGroup.h"
 
 #include <QtTest>
+
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -427,33 +430,14 @@ void EffectScriptsTest::storedRecordsGiveReferencePictures()
     MainRun main(record);
     QCOMPARE(main.status, 1);
     const QImage result = main.out.toImage();
-    const QString path = QStringLiteral(FACETRA_TEST_DATA "/") + reference;
-    if (qEnvironmentVariableIntValue("FACETRA_REGENERATE_GOLDEN") == 1) {
-        QVERIFY(result.save(path));
-        QSKIP("reference rewritten");
-    }
-    const QImage golden = QImage(path).convertToFormat(QImage::Format_RGB888);
-    QVERIFY2(!golden.isNull(), qPrintable(path + QStringLiteral(" missing (run with FACETRA_REGENERATE_GOLDEN=1)")));
-    QCOMPARE(golden.size(), result.size());
-    // Small float differences between machines may move a few region borders.
-    double sum = 0;
-    int far = 0;
-    for (int y = 0; y < result.height(); ++y) {
-        const uchar *a = result.constScanLine(y);
-        const uchar *b = golden.constScanLine(y);
-        for (int x = 0; x < result.width(); ++x) {
-            int grey = 0;
-            for (int c = 0; c < 3; ++c) {
-                const int d = std::abs(int(a[3 * x + c]) - int(b[3 * x + c]));
-                sum += d;
-                grey += d;
-            }
-            far += grey > 3 * 40;
-        }
-    }
-    const double pixels = double(result.width()) * result.height();
-    QVERIFY2(sum / (3 * pixels) < 2.0, qPrintable(QString::number(sum / (3 * pixels))));
-    QVERIFY2(far / pixels < 0.02, qPrintable(QString::number(far / pixels)));
+    QImage rgb = result.convertToFormat(QImage::Format_RGB888);
+    cv::Mat bgr;
+    cv::cvtColor(cv::Mat(rgb.height(), rgb.width(), CV_8UC3, rgb.bits(), size_t(rgb.bytesPerLine())), bgr,
+                 cv::COLOR_RGB2BGR);
+    const GoldenComparison golden = compareWithGolden(bgr, reference.toStdString());
+    if (golden.regenerated)
+        QSKIP(golden.detail.c_str());
+    QVERIFY2(golden.matches, golden.detail.c_str());
 }
 
 // The sixth group is outside the record; the panel switches it on.

@@ -132,7 +132,7 @@ void TestImageDocument::failedRunLeavesPlanes_data()
 void TestImageDocument::failedRunLeavesPlanes()
 {
     QFETCH(QString, body);
-    BoxCloser boxes;
+    ModalBoxCloser boxes(ModalBoxCloser::Reject);
     HostPlanes planes;
     QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
     const HostPlanes original = planes;
