@@ -18,13 +18,11 @@
 #include <cstring>
 #include <vector>
 
-// The engine records the document builds over its planes, the preview, file
+// Decimated records the document builds over its planes, the preview, file
 // reading and writing, and the colour-profile holder the document asks.
 class TestImageData : public QObject {
     Q_OBJECT
 private slots:
-    void recordOverPlanes_data();
-    void recordOverPlanes();
     void decimatedRecordCoverage_data();
     void decimatedRecordCoverage();
     void invalidSizes_data();
@@ -39,52 +37,6 @@ private slots:
     void displayProfileFromRootWindow();
     void progressCallbackNeverStops();
 };
-
-void TestImageData::recordOverPlanes_data()
-{
-    QTest::addColumn<int>("sampleMode");
-    QTest::addColumn<uint>("flags");
-    QTest::newRow("8 bits") << int(MyImageData::Sample8) << uint(VXP_FLAG_PROGRAM_PLANES);
-    QTest::newRow("16 bits") << int(MyImageData::Sample16) << uint(VXP_FLAG_PROGRAM_PLANES | VXP_FLAG_16BIT);
-}
-
-void TestImageData::recordOverPlanes()
-{
-    QFETCH(int, sampleMode);
-    QFETCH(uint, flags);
-    const int bytes = sampleMode == MyImageData::Sample16 ? 2 : 1;
-    const int rowBytes = 16 * bytes + 8; // rows padded beyond the width
-    std::vector<unsigned char> planes[3];
-    for (auto &p : planes)
-        p.assign(size_t(rowBytes) * 8, 0);
-    MyImageData data;
-    QCOMPARE(data.setup(planes[0].data(), planes[1].data(), planes[2].data(), rowBytes, sampleMode, 16, 8, nullptr),
-             0);
-    QVERIFY(data.isValid());
-
-    const VXPImage *r = data.inputImage();
-    QCOMPARE(r->format, uint32_t(66));
-    QCOMPARE(r->planeCount, 3);
-    // Over the planes themselves, no copy.
-    for (int k = 0; k < 3; ++k)
-        QCOMPARE(static_cast<void *>(r->planes[k]), static_cast<void *>(planes[k].data()));
-    QVERIFY(!r->planes[3]);
-    QCOMPARE(r->rowBytes, rowBytes);
-    QCOMPARE(r->width, 16);
-    QCOMPARE(r->height, 8);
-    QCOMPARE(r->source, r);
-    // The region words at offset 64, read as the engine reads them.
-    int32_t region[5];
-    std::memcpy(region, reinterpret_cast<const char *>(r) + 64, sizeof region);
-    QCOMPARE(region[0], 1);
-    QCOMPARE(region[1], 0);
-    QCOMPARE(region[2], 0);
-    QCOMPARE(region[3], 16);
-    QCOMPARE(region[4], 8);
-    uint32_t recordFlags;
-    std::memcpy(&recordFlags, reinterpret_cast<const char *>(r) + 84, sizeof recordFlags);
-    QCOMPARE(recordFlags, uint32_t(flags));
-}
 
 void TestImageData::decimatedRecordCoverage_data()
 {

@@ -1,5 +1,5 @@
 #include "app/CVXIPC.h"
-#include "tests/handover/IpcTestUser.h"
+#include "IpcTestUser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "app/CVXIPC.h"
 #include "app/IPCParams2.h"
-#include "tests/handover/IpcTestUser.h"
+#include "IpcTestUser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "app/CVXIPCFolder.h"
 #include "app/piParam.h"
-#include "tests/handover/IpcTestUser.h"
+#include "IpcTestUser.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>

@@ -182,6 +182,7 @@ void TestImageDocument::recordOverPlanes_data()
     QTest::addColumn<int>("rowBytes");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<uint>("flags");
+    // Rows padded beyond the width.
     QTest::newRow("8 bits") << 1 << 24 << true << uint(VXP_FLAG_PROGRAM_PLANES);
     QTest::newRow("16 bits") << 3 << 40 << true << uint(VXP_FLAG_PROGRAM_PLANES | VXP_FLAG_16BIT);
     QTest::newRow("row shorter than width") << 1 << 15 << false << 0u;
@@ -207,17 +208,25 @@ void TestImageDocument::recordOverPlanes()
         return;
     }
     QFETCH(uint, flags);
+    QVERIFY(document.isValid());
     const VXPImage *r = document.inputImage();
     QCOMPARE(r->format, uint32_t(VXP_FORMAT_RGB));
     QCOMPARE(r->planeCount, 3);
+    // Over the planes themselves, no copy.
     for (int k = 0; k < 3; ++k)
         QCOMPARE(static_cast<void *>(r->planes[k]), static_cast<void *>(planes[k].data()));
+    QVERIFY(!r->planes[3]);
     QCOMPARE(r->rowBytes, rowBytes);
+    QCOMPARE(r->width, 16);
+    QCOMPARE(r->height, 8);
     QCOMPARE(r->source, r);
+    // The region and flag words at offsets 64 and 84, read as the engine reads them.
     int32_t region[5];
     std::memcpy(region, reinterpret_cast<const char *>(r) + 64, sizeof region);
     QCOMPARE(QVector<int>(region, region + 5), (QVector<int>{1, 0, 0, 16, 8}));
-    QCOMPARE(r->flags, uint32_t(flags));
+    uint32_t recordFlags;
+    std::memcpy(&recordFlags, reinterpret_cast<const char *>(r) + 84, sizeof recordFlags);
+    QCOMPARE(recordFlags, uint32_t(flags));
     QCOMPARE(document.fullImage()->size(), QSize(16, 8));
 }
 
