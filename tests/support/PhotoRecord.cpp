@@ -1,4 +1,5 @@
 #include "PhotoRecord.h"
+#include "PlaneRecord.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -18,19 +19,15 @@ PhotoRecord::PhotoRecord(const cv::Mat &bgr, bool sixteen, int decimation, cv::R
         for (cv::Mat &plane : m_planes)
             plane.convertTo(plane, CV_16U, 32768.0 / 255.0);
 
-    m_record.format = VXP_FORMAT_RGB;
-    m_record.planeCount = 3;
-    for (int p = 0; p < 3; ++p)
-        m_record.planes[p] = m_planes[p].data;
-    m_record.rowBytes = int32_t(m_planes[0].step[0]);
-    m_record.width = part.cols;
-    m_record.height = part.rows;
+    uint8_t *planes[3] = {m_planes[0].data, m_planes[1].data, m_planes[2].data};
+    describePlanes(m_record, planes, 3, part.cols, part.rows, int32_t(m_planes[0].step[0]), sixteen);
+    // A part of the photograph, which is not at hand as a record of its own.
+    m_record.source = nullptr;
     m_record.decimation = decimation;
     m_record.originX = region.x;
     m_record.originY = region.y;
     m_record.fullWidth = bgr.cols;
     m_record.fullHeight = bgr.rows;
-    m_record.flags = VXP_FLAG_PROGRAM_PLANES | (sixteen ? VXP_FLAG_16BIT : 0);
 }
 
 EngineOutput::~EngineOutput()

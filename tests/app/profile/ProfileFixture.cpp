@@ -1,5 +1,7 @@
 #include "ProfileFixture.h"
 
+#include "PlaneRecord.h"
+
 #include "engine/VXEffect.h"
 #include "panel/VXFilterUI.h"
 
@@ -11,24 +13,6 @@
 #include <cstdlib>
 
 namespace {
-
-// A record over planes the test owns, one byte a sample and no padding.
-void describeProgramPlanes(VXPImage &record, uint32_t format, uint8_t *const *planes, int count, int width,
-                           int height)
-{
-    record.format = format;
-    record.planeCount = count;
-    for (int p = 0; p < count; ++p)
-        record.planes[p] = planes[p];
-    record.rowBytes = width;
-    record.width = width;
-    record.height = height;
-    record.source = &record;
-    record.decimation = 1;
-    record.fullWidth = width;
-    record.fullHeight = height;
-    record.flags = VXP_FLAG_PROGRAM_PLANES;
-}
 
 } // namespace
 
@@ -83,7 +67,7 @@ void PlanePicture::bind(int width, int height)
     for (auto &plane : m_planes)
         plane.assign(size_t(width) * size_t(height), 0);
     uint8_t *planes[3] = {m_planes[0].data(), m_planes[1].data(), m_planes[2].data()};
-    describeProgramPlanes(m_record, VXP_FORMAT_RGB, planes, 3, width, height);
+    describePlanes(m_record, planes, 3, width, height, width, false);
 }
 
 double PlanePicture::meanDifference(const PlanePicture &other) const
@@ -149,7 +133,7 @@ double PlanePicture::meanIn(int x0, int y0, int x1, int y1) const
 PaintedMask::PaintedMask(int width, int height) : m_plane(size_t(width) * size_t(height), 0)
 {
     uint8_t *planes[1] = {m_plane.data()};
-    describeProgramPlanes(m_record, VXP_FORMAT_MASK, planes, 1, width, height);
+    describePlanes(m_record, planes, 1, width, height, width, false);
 }
 
 void PaintedMask::paint(int x0, int y0, int x1, int y1, uint8_t value)

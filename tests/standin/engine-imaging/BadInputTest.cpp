@@ -1,9 +1,10 @@
-#include "PlaneFixture.h"
+#include "PlaneRecord.h"
 
 #include <vxieffecta11.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 

@@ -1,5 +1,5 @@
 #include "IccProfiles.h"
-#include "PlaneFixture.h"
+#include "PlaneRecord.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>

@@ -1,4 +1,4 @@
-#include "PlaneFixture.h"
+#include "PlaneRecord.h"
 
 #include <vxieffecta11.h>
 

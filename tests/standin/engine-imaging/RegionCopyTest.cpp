@@ -1,7 +1,8 @@
-#include "PlaneFixture.h"
+#include "PlaneRecord.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>

@@ -1,4 +1,5 @@
 #include "FacetraRecords.h"
+#include "PlaneRecord.h"
 #include "StageImages.h"
 
 #include <gtest/gtest.h>
@@ -22,17 +23,10 @@ struct SmallRecord {
         samples.assign(size_t(std::max(row, 1)) * size_t(std::max(height, 1)) * 3, 0);
         for (size_t i = 0; i < samples.size(); ++i)
             samples[i] = uint8_t(i * 37 % 251);
-        record.format = VXP_FORMAT_RGB;
-        record.planeCount = 3;
+        uint8_t *planes[3];
         for (int p = 0; p < 3; ++p)
-            record.planes[p] = samples.data() + size_t(p) * samples.size() / 3;
-        record.rowBytes = row;
-        record.width = width;
-        record.height = height;
-        record.decimation = 1;
-        record.fullWidth = width;
-        record.fullHeight = height;
-        record.flags = VXP_FLAG_PROGRAM_PLANES;
+            planes[p] = samples.data() + size_t(p) * samples.size() / 3;
+        describePlanes(record, planes, 3, width, height, row, false);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "StepImages.h"
 
+#include "PlaneRecord.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
@@ -24,30 +26,25 @@ TestImage::TestImage(const cv::Mat &values, bool sixteen)
         c.convertTo(plane, sixteen ? CV_16U : CV_8U, sixteen ? kWhite16 : 255.0);
         m_planes.push_back(plane);
     }
-    m_record.format = m_planes.size() == 1 ? VXP_FORMAT_MASK : VXP_FORMAT_RGB;
-    m_record.decimation = 1;
-    m_record.fullWidth = values.cols;
-    m_record.fullHeight = values.rows;
-    m_record.flags = VXP_FLAG_PROGRAM_PLANES | (sixteen ? VXP_FLAG_16BIT : 0);
     bind();
 }
 
-TestImage::TestImage(const TestImage &other) : m_record(other.m_record)
+TestImage::TestImage(const TestImage &other)
 {
     for (const cv::Mat &p : other.m_planes)
         m_planes.push_back(p.clone());
     bind();
+    const VXPImage &r = other.m_record;
+    place(r.originX, r.originY, r.decimation, r.fullWidth, r.fullHeight);
 }
 
 void TestImage::bind()
 {
-    m_record.planeCount = int(m_planes.size());
-    for (size_t p = 0; p < m_planes.size(); ++p)
-        m_record.planes[p] = m_planes[p].data;
-    m_record.rowBytes = int(m_planes[0].step[0]);
-    m_record.width = m_planes[0].cols;
-    m_record.height = m_planes[0].rows;
-    m_record.source = &m_record;
+    std::vector<uint8_t *> planes;
+    for (cv::Mat &p : m_planes)
+        planes.push_back(p.data);
+    describePlanes(m_record, planes.data(), int(planes.size()), m_planes[0].cols, m_planes[0].rows,
+                   int(m_planes[0].step[0]), m_planes[0].depth() == CV_16U);
 }
 
 void TestImage::place(int originX, int originY, int decimation, int fullWidth, int fullHeight)
