@@ -1,8 +1,7 @@
 #include "app/VxImProc.h"
 
+#include "app/VxProgressTarget.h"
 #include "app/VxTrace.h"
-#include "image/Workspace.h"
-#include "window/VxMainWindow.h"
 
 #include <QWindow>
 
@@ -10,8 +9,9 @@
 
 VxImProc *gVxLib_p = nullptr;
 
-VxImProc::VxImProc()
-    : m_displayIccSize(0)
+VxImProc::VxImProc(VxDisplayProfileLookup displayProfile)
+    : m_displayProfile(std::move(displayProfile))
+    , m_displayIccSize(0)
     , m_displayIcc(nullptr)
     , m_srcIccSize(0)
     , m_srcIcc(nullptr)
@@ -29,13 +29,11 @@ void VxImProc::setSourceICCData(const void *bytes, int size)
 
 void VxImProc::setDeviceICCData(QWindow *window)
 {
-    if (!window)
+    if (!window || !m_displayProfile)
         return;
     const QPoint corner = window->mapToGlobal(QPoint(0, 0));
-    // A copy shares the profiles and asks the display the same way.
-    ColorManagementSystem system = Workspace::m_colorManagementSystem;
     void *bytes = nullptr;
-    const int size = system.getMonitorColorProfile(&bytes, corner.x(), corner.y());
+    const int size = m_displayProfile(&bytes, corner.x(), corner.y());
     m_displayIccSize = size > 0 ? size : 0;
     m_displayIcc = size > 0 ? bytes : nullptr;
 }
@@ -64,7 +62,7 @@ extern "C" {
 int progProc(int done, int total, void *context)
 {
     if (context)
-        static_cast<VxMainWindow *>(context)->doProgressProc(done, total);
+        static_cast<VxProgressTarget *>(context)->doProgressProc(done, total);
     return 1;
 }
 
@@ -72,7 +70,7 @@ int progDlgProc(int done, int total, void *context)
 {
     if (!context)
         return 1;
-    return static_cast<VxMainWindow *>(context)->doProgressDlgProc(done, total, true) ? 1 : 0;
+    return static_cast<VxProgressTarget *>(context)->doProgressDlgProc(done, total, true) ? 1 : 0;
 }
 
 void *memAllocProc(size_t size)

@@ -3,10 +3,15 @@
 #include <vxifacetra40.h>
 
 #include <cstddef>
+#include <functional>
 
 class QWindow;
 class QWidget;
 struct VXPSImage;
+
+// Points bytes at the ICC profile of the display that holds a global screen
+// point and answers its length; 0 and null when there is none.
+using VxDisplayProfileLookup = std::function<int(void **bytes, int x, int y)>;
 
 // Holder of the two ICC profiles the image document converts with: the one a
 // host handed over and the one of the display under the main window. It owns
@@ -14,7 +19,8 @@ struct VXPSImage;
 // the whole run.
 class VxImProc {
 public:
-    VxImProc();
+    // Without a lookup there is never a display profile.
+    explicit VxImProc(VxDisplayProfileLookup displayProfile = {});
     VxImProc(const VxImProc &) = delete;
     VxImProc &operator=(const VxImProc &) = delete;
 
@@ -29,6 +35,7 @@ public:
     void setup(QWidget *widget);
 
 private:
+    VxDisplayProfileLookup m_displayProfile;
     int m_displayIccSize;
     const void *m_displayIcc;
     int m_srcIccSize;
@@ -38,7 +45,7 @@ private:
 // The holder of the run; created and deleted by main, null outside that span.
 extern VxImProc *gVxLib_p;
 
-// Callbacks in the engine's calling form; the context is the main window.
+// Callbacks in the engine's calling form; the context is a VxProgressTarget.
 extern "C" {
 int progProc(int done, int total, void *context);
 int progDlgProc(int done, int total, void *context);

@@ -2,6 +2,7 @@
 
 #include "app/VxImProc.h"
 #include "app/VxTrace.h"
+#include "image/Workspace.h"
 #include "panel/VxStyle.h"
 
 #include <QApplication>
@@ -103,7 +104,11 @@ bool VxStartup::createImProc()
 {
     QString detail;
     try {
-        gVxLib_p = new VxImProc;
+        gVxLib_p = new VxImProc([](void **bytes, int x, int y) {
+            // A copy shares the profiles and asks the display the same way.
+            ColorManagementSystem system = Workspace::m_colorManagementSystem;
+            return system.getMonitorColorProfile(bytes, x, y);
+        });
         return true;
     } catch (const char *text) {
         detail = QString::fromLocal8Bit(text);

@@ -52,7 +52,7 @@ void keepCurveText(VXFiltersAndEffectsModule *module, const VxRecordField &field
     if (!group)
         return;
     const auto param = group->params.find(module->effect()->getKeyForParam(field.name));
-    if (param != group->params.end() && param->kind == QLatin1String("curvetool"))
+    if (param != group->params.end() && param->kind == VXParamKind::CurveTool)
         param->choice = text;
 }
 

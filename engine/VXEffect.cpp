@@ -1,9 +1,9 @@
 #include "engine/VXEffect.h"
 
-#include "engine/VXEffectPluginIO.h"
-#include "engine/VXFilterStatus.h"
+#include "plugin/interface/VXEffectPluginIO.h"
+#include "plugin/interface/VXFilterStatus.h"
 #include "engine/VXFiltersAndEffectsModule.h"
-#include "plugin/VXEffectInterface.h"
+#include "plugin/interface/VXEffectInterface.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -36,15 +36,11 @@ VXEffect::VXEffect(VXFiltersAndEffectsModule *module)
 {
 }
 
-VXEffect::~VXEffect()
-{
-    freeStepOutputs();
-}
+VXEffect::~VXEffect() = default;
 
 void VXEffect::clear()
 {
     resetSteps();
-    // Released while the current effect still names the plug-in that made them.
     freeStepOutputs();
     m_currentEffect.clear();
     m_effectParams = nullptr;
@@ -135,7 +131,7 @@ void VXEffect::clearCashedImages()
 
 void VXEffect::freeStepOutputs()
 {
-    m_stepCache.freeAll(currentPlugin());
+    m_stepCache.freeAll();
 }
 
 void VXEffect::prepareForReApply()
@@ -221,7 +217,7 @@ void VXEffect::freeOutputOf(int aStepId)
     recordLastCall(QStringLiteral("freeOutputOf"));
     if (aStepId == 0)
         return;
-    m_stepCache.freeOutput(aStepId, currentPlugin());
+    m_stepCache.freeOutput(aStepId);
 }
 
 void VXEffect::fillInput(int step, VXEffectPluginInput *input)
@@ -267,13 +263,13 @@ int VXEffect::applyEffect()
             if (m_finalRun)
                 output.outputs = m_module->outputImages();
             else
-                output.outputs << m_stepCache.recordFor(step);
+                output.outputs << m_stepCache.recordFor(step, plugin);
             VXEffectPluginIO io{&input, &output};
             if (plugin->requirements() == 1)
-                plugin->setPath(m_module->m_grainDir, VXQPluginGrainPath);
+                plugin->setPath(m_module->grainDir(), VXQPluginGrainPath);
             m_status = plugin->applyEffect(m_currentEffect, &io);
             if (m_status == VXStatusSuccess && !m_finalRun) {
-                m_stepCache.keepOutput(step, output.outputs.value(0));
+                m_stepCache.keepOutput(step, output.outputs.value(0), plugin);
                 takeSpecialStepsIfNecessary();
             }
         }
@@ -428,7 +424,7 @@ float VXEffect::specialValue(const QString &aSpecialCase) const
 void VXEffect::setSpecialValue(const QString &aGroup, const QString &aSpecialParam, float aValue)
 {
     m_specialValues.insert(aSpecialParam, aValue);
-    addParameter(aGroup, aSpecialParam, QStringLiteral("special"), QString());
+    addParameter(aGroup, aSpecialParam, VXParamKind::textOf(VXParamKind::Special), QString());
 }
 
 float VXEffect::colorValue(const QString &aGroup, const QString &aColor, const QString &aParam)
@@ -449,7 +445,8 @@ float VXEffect::colorValue(const QString &aGroup, const QString &aColor, const Q
 QString VXEffect::choice(const QString &aGroup, const QString &aParam)
 {
     const VXFilterParamDetails *details = findParameter(QStringLiteral("choice"), aGroup, aParam);
-    if (!details || details->kind.toLower() != QLatin1String("list"))
+    // Unlike everywhere else, a list here may be declared in any case.
+    if (!details || VXParamKind::typeOf(details->kind.text().toLower()) != VXParamKind::List)
         return QString();
     return details->choice;
 }
@@ -481,14 +478,14 @@ int VXEffect::height()
 int VXEffect::centerPtX()
 {
     recordLastCall(QStringLiteral("centerPtX"));
-    const int percent = m_module ? percentOf(m_module->m_centerX, inputSize().width()) : 50;
+    const int percent = m_module ? percentOf(m_module->centerX(), inputSize().width()) : 50;
     return percent == 0 ? 50 : percent;
 }
 
 int VXEffect::centerPtY()
 {
     recordLastCall(QStringLiteral("centerPtY"));
-    const int percent = m_module ? percentOf(m_module->m_centerY, inputSize().height()) : 50;
+    const int percent = m_module ? percentOf(m_module->centerY(), inputSize().height()) : 50;
     return percent == 0 ? 50 : percent;
 }
 
@@ -515,14 +512,13 @@ void VXEffect::setCenterPoint(int aPtX, int aPtY)
 {
     if (!m_module)
         return;
-    m_module->m_centerX = aPtX;
-    m_module->m_centerY = aPtY;
+    m_module->setCenter(aPtX, aPtY);
 }
 
 int VXEffect::focalPlane()
 {
     recordLastCall(QStringLiteral("focalPlane"));
-    return m_module ? m_module->m_focalPlane : 0;
+    return m_module ? m_module->focalPlaneValue() : 0;
 }
 
 void VXEffect::setMaskFilename(const QString &aFilename)
@@ -531,7 +527,7 @@ void VXEffect::setMaskFilename(const QString &aFilename)
     VXEffectInterface *plugin = currentPlugin();
     if (!plugin || m_maskFileSent)
         return;
-    plugin->setMaskFilename(m_module->m_masksDir + QLatin1Char('/') + aFilename);
+    plugin->setMaskFilename(m_module->masksDir() + QLatin1Char('/') + aFilename);
     m_maskFileSent = true;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/VXEffectLoader.h"
 
 #include "engine/VXFiltersAndEffectsModule.h"
-#include "plugin/VXEffectInterface.h"
+#include "plugin/interface/VXEffectInterface.h"
 
 #include <QDir>
 #include <QPluginLoader>
@@ -10,7 +10,7 @@ VXEffectLoader::VXEffectLoader(VXFiltersAndEffectsModule *module) : QObject(null
 
 void VXEffectLoader::loadPlugins()
 {
-    const QDir folder(m_module->m_pluginDir);
+    const QDir folder(m_module->pluginDir());
     const QStringList files = folder.entryList(QDir::Files, QDir::NoSort);
     for (const QString &file : files) {
         if (!file.contains(QLatin1String("plugin"), Qt::CaseInsensitive))

@@ -1,6 +1,6 @@
 #include "engine/VXFilterLoader.h"
 
-#include "engine/VXFilterStatus.h"
+#include "plugin/interface/VXFilterStatus.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 
 #include <QDirIterator>
@@ -15,7 +15,7 @@ VXFilterLoader::VXFilterLoader(VXFiltersAndEffectsModule *module) : QObject(null
 
 void VXFilterLoader::loadValidFilters()
 {
-    QDirIterator entries(m_module->m_filtersDir, QDirIterator::Subdirectories);
+    QDirIterator entries(m_module->filtersDir(), QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         entries.next();
         const QFileInfo file = entries.fileInfo();

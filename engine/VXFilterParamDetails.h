@@ -1,15 +1,17 @@
 #pragma once
 
+#include "engine/VXParamKind.h"
+
 #include <QString>
 #include <QStringList>
 
-// One declared parameter of an effect script. A value type: groups hold it by
-// value and callers change it by copying it out and inserting it back.
+// One declared parameter of an effect script. A value type that groups hold by
+// value; callers change it in place through the group's map.
 // Colours keep their three components in min/max/value, centre points x/y in
 // min/max.
 struct VXFilterParamDetails {
     QString name;
-    QString kind;
+    VXParamKind kind;
     QString special;
     QStringList choices;
     QString choice;

@@ -3,10 +3,9 @@
 #include "engine/VXEffect.h"
 #include "engine/VXEffectLoader.h"
 #include "engine/VXFilterLoader.h"
-#include "engine/VXFilterStatus.h"
+#include "plugin/interface/VXFilterStatus.h"
 #include "engine/VXValueText.h"
-#include "panel/VXFilterUI.h"
-#include "plugin/VXEffectInterface.h"
+#include "plugin/interface/VXEffectInterface.h"
 
 #include <QColor>
 #include <QFile>
@@ -18,6 +17,29 @@ namespace {
 const QString kMismatch = QStringLiteral("mismatch");
 const QString kFocalPlaneParam = QStringLiteral("Focal Plane Position");
 } // namespace
+
+// The panel of a module that has none attached: it shows and keeps nothing.
+class VXNoFilterPanel final : public VXFilterPanel {
+public:
+    bool generateFilterUI(QFrame *, QVBoxLayout *, int) override { return false; }
+    void handlePluginError(int) override {}
+    void updateHistoryWidget(QString, bool) override {}
+    void doMaskPreviews(QImage *, QString) override {}
+    void doGrainPreview(QImage *, QString) override {}
+    void setHistogramImage(QImage *) override {}
+    void handleGlobalUndo(bool) override {}
+    bool isBusy() const override { return true; }
+    void forceCollapseCategories() override {}
+    QPolygon controlPoints() const override { return QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(255, 255)}); }
+    void handleColorSelected(QColor) override {}
+    void forceOpenCategory(QString, bool) override {}
+    void forceOpenGroup(QString, bool) override {}
+    void updateWidget(QString, QString, VXParamKind, double) override {}
+    void updateWidget(QString, QString, VXParamKind, double, int) override {}
+    void updateWidget(QString, QString, VXParamKind, double, double, double) override {}
+    void updateWidget(QString, QString, VXParamKind, QString, QString) override {}
+    void updateCurve(QString, QString, VXParamKind, QPolygon) override {}
+};
 
 int feProgProc(int portion, int total, void *context)
 {
@@ -41,7 +63,7 @@ VXFiltersAndEffectsModule::VXFiltersAndEffectsModule(QWidget *client, QString fi
     m_effectLoader = new VXEffectLoader(this);
     m_filterLoader = new VXFilterLoader(this);
     m_effect = new VXEffect(this);
-    m_filterUI = new VXFilterUI(this);
+    m_panel = std::make_unique<VXNoFilterPanel>();
     createQtScriptObject();
     m_filterLoader->loadValidFilters();
     m_effectLoader->loadPlugins();
@@ -53,9 +75,8 @@ VXFiltersAndEffectsModule::VXFiltersAndEffectsModule(QWidget *client, QString fi
 
 VXFiltersAndEffectsModule::~VXFiltersAndEffectsModule()
 {
-    // The panel controller talks to the effect object, so it goes first.
-    delete m_filterUI;
-    m_filterUI = nullptr;
+    // The panel talks to the effect object, so it goes first.
+    m_panel.reset();
     delete m_effect;
     m_effect = nullptr;
     delete m_effectLoader;
@@ -64,6 +85,11 @@ VXFiltersAndEffectsModule::~VXFiltersAndEffectsModule()
     m_filterLoader = nullptr;
     delete m_delayTimer;
     m_delayTimer = nullptr;
+}
+
+void VXFiltersAndEffectsModule::attachPanel(std::unique_ptr<VXFilterPanel> panel)
+{
+    m_panel = panel ? std::move(panel) : std::make_unique<VXNoFilterPanel>();
 }
 
 void VXFiltersAndEffectsModule::createQtScriptObject()
@@ -211,7 +237,7 @@ int VXFiltersAndEffectsModule::executeFilter()
     m_state = 2;
     m_engine.evaluate(QStringLiteral("doFilter()"), QString(), 1);
     m_engine.clearExceptions();
-    m_filterUI->handlePluginError(m_effect->status());
+    m_panel->handlePluginError(m_effect->status());
     if (m_state == 2)
         m_state = 1;
     return m_effect->status();
@@ -230,7 +256,7 @@ int VXFiltersAndEffectsModule::doFilter(QFileInfo script)
         emit loadLastUserSettings(currentName);
     }
     int status = VXStatusSuccess;
-    if (!m_appliedFilters.contains(script)) {
+    if (!m_applied.contains(script)) {
         status = executeFilter();
         setupNextInput();
     }
@@ -250,16 +276,10 @@ int VXFiltersAndEffectsModule::doFilterFromHistory()
 {
     m_selectedFilter = m_currentFilter;
     int status = VXStatusSuccess;
-    for (int i = 0; i < m_appliedFilters.size(); ++i) {
-        const QFileInfo entry = m_appliedFilters.at(i);
-        const bool selected = entry == m_selectedFilter;
-        QString name;
-        for (auto file = m_appliedFiles.constBegin(); file != m_appliedFiles.constEnd(); ++file) {
-            if (file.value() == entry)
-                name = file.key();
-        }
-        const bool runs = m_appliedEnabled.contains(name) ? m_appliedEnabled.value(name) || selected : selected;
-        if (!runs)
+    const QList<QFileInfo> applied = m_applied.files();
+    for (const QFileInfo &entry : applied) {
+        const QString name = m_applied.nameOf(entry);
+        if (!m_applied.runs(name, entry == m_selectedFilter))
             continue;
         m_currentFilter = entry;
         setupFilter(entry);
@@ -280,14 +300,9 @@ void VXFiltersAndEffectsModule::setupNextInput()
 
 void VXFiltersAndEffectsModule::addFilter(QFileInfo script)
 {
-    if (m_appliedFilters.contains(script))
-        return;
-    m_appliedFilters.append(script);
     const QString name = m_effect->filterInfo().name;
-    m_appliedFiles.insert(name, script);
-    m_filterUI->updateHistoryWidget(name, true);
-    m_appliedEnabled.insert(name, true);
-    m_appliedMasks.insert(name, m_masks.isEmpty() ? nullptr : m_masks.first());
+    if (m_applied.add(name, script, m_masks.isEmpty() ? nullptr : m_masks.first()))
+        m_panel->updateHistoryWidget(name, true);
 }
 
 void VXFiltersAndEffectsModule::addToHistory()
@@ -305,7 +320,7 @@ int VXFiltersAndEffectsModule::doFECommand(VXFilterEngineCustomCommand command, 
         m_state = 2;
     m_engine.evaluate(QStringLiteral("doFilter()"), QString(), 1);
     m_engine.clearExceptions();
-    m_filterUI->handlePluginError(m_effect->status());
+    m_panel->handlePluginError(m_effect->status());
     if (m_state == 2)
         m_state = 1;
     return m_effect->status();
@@ -374,12 +389,13 @@ void VXFiltersAndEffectsModule::setROI(VXROI roi)
 
 QVector<VXPImage *> VXFiltersAndEffectsModule::inputMasks()
 {
-    if (m_appliedFilters.isEmpty())
+    if (m_applied.isEmpty())
         return m_masks;
-    const auto recorded = m_appliedMasks.constFind(m_effect->filterInfo().name);
-    if (recorded == m_appliedMasks.constEnd())
+    bool recorded = false;
+    VXPImage *mask = m_applied.maskOf(m_effect->filterInfo().name, &recorded);
+    if (!recorded)
         return m_masks;
-    return {*recorded};
+    return {mask};
 }
 
 void VXFiltersAndEffectsModule::setNeedUpdateFlag()
@@ -424,6 +440,12 @@ void VXFiltersAndEffectsModule::invalidate()
     m_effect->clearCashedImages();
 }
 
+void VXFiltersAndEffectsModule::setCenter(int x, int y)
+{
+    m_centerX = x;
+    m_centerY = y;
+}
+
 void VXFiltersAndEffectsModule::clearCache()
 {
     invalidate();
@@ -456,7 +478,7 @@ void VXFiltersAndEffectsModule::updateParamValue(QString groupKey, QString param
     VXFilterParamDetails &details = group->params[key];
     details.value = static_cast<float>(value);
     if (!m_thumbnailMode)
-        m_filterUI->updateWidget(groupKey, key, details.kind, value);
+        m_panel->updateWidget(groupKey, key, details.kind, value);
 }
 
 void VXFiltersAndEffectsModule::updateParamValue(QString groupKey, QString paramName, int id, double value)
@@ -469,7 +491,7 @@ void VXFiltersAndEffectsModule::updateParamValue(QString groupKey, QString param
     VXFilterParamDetails &details = group->params[key];
     details.value = static_cast<float>(value);
     if (!m_thumbnailMode)
-        m_filterUI->updateWidget(groupKey, key, details.kind, value, id);
+        m_panel->updateWidget(groupKey, key, details.kind, value, id);
 }
 
 void VXFiltersAndEffectsModule::updateParamValue(QString groupKey, QString paramName, QString text)
@@ -506,7 +528,7 @@ void VXFiltersAndEffectsModule::updateChoice(const QString &groupKey, const QStr
     VXFilterParamDetails &details = group->params[key];
     details.choice = text;
     if (!m_thumbnailMode)
-        m_filterUI->updateWidget(groupKey, key, details.kind, details.format, text);
+        m_panel->updateWidget(groupKey, key, details.kind, details.format, text);
 }
 
 void VXFiltersAndEffectsModule::updateColorValues(QString groupKey, QString paramName, QString text)
@@ -535,7 +557,7 @@ void VXFiltersAndEffectsModule::storeColorValues(const QString &groupKey, const 
     details.max = static_cast<float>(color[1]);
     details.value = static_cast<float>(color[2]);
     if (!m_thumbnailMode)
-        m_filterUI->updateWidget(groupKey, key, QStringLiteral("colorbtn"), color[0], color[1], color[2]);
+        m_panel->updateWidget(groupKey, key, VXParamKind::ColorButton, color[0], color[1], color[2]);
 }
 
 void VXFiltersAndEffectsModule::updateCenterPoint(QString groupKey, QString paramName, QString text)
@@ -553,7 +575,7 @@ void VXFiltersAndEffectsModule::updateCenterPoint(QString groupKey, QString para
     details.min = x;
     details.max = y;
     details.value = 0.0f;
-    const QString kind = details.kind;
+    const VXParamKind kind = details.kind;
     // Without a picture there are no pixels to place the centre at; the fractions are kept.
     const VXPImage *image = m_inputs.isEmpty() ? nullptr : m_inputs.first();
     if (image) {
@@ -562,7 +584,7 @@ void VXFiltersAndEffectsModule::updateCenterPoint(QString groupKey, QString para
         m_effect->recordCenterPoint(m_centerX, m_centerY);
     }
     if (!m_thumbnailMode)
-        m_filterUI->updateWidget(groupKey, key, kind, 0.0);
+        m_panel->updateWidget(groupKey, key, kind, 0.0);
 }
 
 void VXFiltersAndEffectsModule::updateFocalPlane(QString groupKey, QString paramName, QString text)
@@ -585,7 +607,7 @@ void VXFiltersAndEffectsModule::updateCurve(QString groupKey, QString paramName,
     QString key;
     if (!findParam(groupKey, paramName, &key))
         key = paramName;
-    m_filterUI->updateCurve(groupKey, key, QStringLiteral("curvetool"), points);
+    m_panel->updateCurve(groupKey, key, VXParamKind::CurveTool, points);
 }
 
 void VXFiltersAndEffectsModule::updateUIGroups(QMap<QString, VXFilterParamGroup *> groups)
@@ -595,15 +617,22 @@ void VXFiltersAndEffectsModule::updateUIGroups(QMap<QString, VXFilterParamGroup 
             continue;
         const QMap<QString, VXFilterParamDetails> params = group.value()->params;
         for (auto param = params.constBegin(); param != params.constEnd(); ++param) {
-            const QString &kind = param->kind;
-            if (kind == QLatin1String("list") || kind == QLatin1String("curvetool"))
+            switch (param->kind.type()) {
+            case VXParamKind::List:
+            case VXParamKind::CurveTool:
                 updateParamValue(group.key(), param.key(), param->choice);
-            else if (kind == QLatin1String("colorpicker") || kind == QLatin1String("colorbtn"))
+                break;
+            case VXParamKind::ColorPicker:
+            case VXParamKind::ColorButton:
                 updateParamValue(group.key(), param.key(), VXValueText::colorText(param->min, param->max, param->value));
-            else if (kind == QLatin1String("centerselect"))
+                break;
+            case VXParamKind::CenterSelect:
                 updateParamValue(group.key(), param.key(), VXValueText::centerText(param->min, param->max));
-            else
+                break;
+            default:
                 updateParamValue(group.key(), param.key(), static_cast<double>(param->value));
+                break;
+            }
         }
     }
 }
@@ -614,59 +643,59 @@ QString VXFiltersAndEffectsModule::getParamType(QString groupKey, QString paramN
     if (!group)
         return kMismatch;
     const auto param = group->params.constFind(m_effect->getKeyForParam(paramName));
-    return param == group->params.constEnd() ? kMismatch : param->kind;
+    return param == group->params.constEnd() ? kMismatch : param->kind.text();
 }
 
 // ---- panel forwards -----------------------------------------------------
 
 bool VXFiltersAndEffectsModule::getFilterUI(QFrame *panel, QVBoxLayout *layout, int width)
 {
-    return m_filterUI->generateFilterUI(panel, layout, width);
+    return m_panel->generateFilterUI(panel, layout, width);
 }
 
 void VXFiltersAndEffectsModule::setMaskQImage(QImage *image, QString name)
 {
     if (name.isEmpty())
-        m_filterUI->doGrainPreview(image, name);
+        m_panel->doGrainPreview(image, name);
     else
-        m_filterUI->doMaskPreviews(image, name);
+        m_panel->doMaskPreviews(image, name);
 }
 
 void VXFiltersAndEffectsModule::setHistogramQImage(QImage *image)
 {
-    m_filterUI->setHistogramImage(image);
+    m_panel->setHistogramImage(image);
 }
 
 void VXFiltersAndEffectsModule::globalUndo(bool run)
 {
-    m_filterUI->handleGlobalUndo(run);
+    m_panel->handleGlobalUndo(run);
 }
 
 bool VXFiltersAndEffectsModule::isBusy()
 {
-    return m_filterUI->isBusy();
+    return m_panel->isBusy();
 }
 
 void VXFiltersAndEffectsModule::resetUI()
 {
-    m_filterUI->forceCollapseCategories();
+    m_panel->forceCollapseCategories();
 }
 
 QPolygon VXFiltersAndEffectsModule::getControlPoints()
 {
-    return m_filterUI->controlPoints();
+    return m_panel->controlPoints();
 }
 
 void VXFiltersAndEffectsModule::setColorForPoint(QPoint point, uint rgb)
 {
     Q_UNUSED(point)
-    m_filterUI->handleColorSelected(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255));
+    m_panel->handleColorSelected(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255));
 }
 
 void VXFiltersAndEffectsModule::forceOpen(QString name, bool open)
 {
-    m_filterUI->forceOpenCategory(name, open);
-    m_filterUI->forceOpenGroup(name, open);
+    m_panel->forceOpenCategory(name, open);
+    m_panel->forceOpenGroup(name, open);
 }
 
 // ---- signals ------------------------------------------------------------

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
+#include "engine/VXAppliedFilters.h"
 #include "engine/VXFilterModuleInterace.h"
+#include "engine/VXFilterPanel.h"
 
 #include <QFileInfo>
 #include <QList>
@@ -19,7 +22,6 @@ class VXEffect;
 class VXEffectInterface;
 class VXEffectLoader;
 class VXFilterLoader;
-class VXFilterUI;
 
 // Progress callback of plug-in steps; the context is the module. Answers 0 to stop the step.
 int feProgProc(int portion, int total, void *context);
@@ -30,13 +32,6 @@ int feProgProc(int portion, int total, void *context);
 class VXFiltersAndEffectsModule : public QObject, public VXFilterModuleInterace {
     Q_OBJECT
     Q_INTERFACES(VXFilterModuleInterace)
-
-    // These read and write the folders, the centre point, the focal plane and
-    // the applied-filter data directly.
-    friend class VXEffect;
-    friend class VXEffectLoader;
-    friend class VXFilterLoader;
-    friend class VXFilterUI;
 
 public:
     VXFiltersAndEffectsModule(QWidget *client, QString filtersDir, QString pluginDir, QString masksDir,
@@ -78,7 +73,9 @@ public:
     void setEnableGroup(bool on) override;
 
     VXEffect *effect() const { return m_effect; }
-    VXFilterUI *filterUI() const { return m_filterUI; }
+    // The panel the module drives; until one is attached, a panel that shows nothing.
+    VXFilterPanel *panel() const { return m_panel.get(); }
+    void attachPanel(std::unique_ptr<VXFilterPanel> panel);
     QMap<QString, VXFilterParamCategory *> uiCategories();
 
     // Plug-ins.
@@ -103,7 +100,8 @@ public:
     void setupNextInput();
     void addFilter(QFileInfo script);
     void addToHistory();
-    QList<QFileInfo> appliedFilters() const { return m_appliedFilters; }
+    VXAppliedFilters &applied() { return m_applied; }
+    QFileInfo currentFilter() const { return m_currentFilter; }
 
     // Images of the next run.
     QVector<VXPImage *> inputImages() const { return m_inputs; }
@@ -119,7 +117,13 @@ public:
     void clearCache();
     int centerX() const { return m_centerX; }
     int centerY() const { return m_centerY; }
+    void setCenter(int x, int y);
     int focalPlaneValue() const { return m_focalPlane; }
+
+    QString filtersDir() const { return m_filtersDir; }
+    QString pluginDir() const { return m_pluginDir; }
+    QString masksDir() const { return m_masksDir; }
+    QString grainDir() const { return m_grainDir; }
 
     bool isEnableGroupSet() const { return m_enableGroup; }
     void forceOpen(QString name, bool open);
@@ -174,7 +178,7 @@ private:
     VXEffectLoader *m_effectLoader = nullptr;
     VXFilterLoader *m_filterLoader = nullptr;
     VXEffect *m_effect = nullptr;
-    VXFilterUI *m_filterUI = nullptr;
+    std::unique_ptr<VXFilterPanel> m_panel;
     QScriptEngine m_engine;
     QScriptValue m_effectValue;
     QScriptValue m_lastEvaluation;
@@ -198,10 +202,7 @@ private:
     int m_centerX = 0;
     int m_centerY = 0;
     int m_focalPlane = 0;
-    QList<QFileInfo> m_appliedFilters;
-    QMap<QString, QFileInfo> m_appliedFiles;
-    QMap<QString, bool> m_appliedEnabled;
-    QMap<QString, VXPImage *> m_appliedMasks;
+    VXAppliedFilters m_applied;
     QTimer *m_delayTimer = nullptr;
     QFileInfo m_selectedFilter;
     VXROI m_roi{1, 0, 0, 0, 0};

@@ -1,51 +1,63 @@
 #include "engine/VXStepCache.h"
 
-#include "plugin/VXEffectInterface.h"
+#include "plugin/interface/VXEffectInterface.h"
 
 #include <QSet>
 
 VXStepCache::~VXStepCache()
 {
-    // Without a plug-in the buffers cannot be given back; the records at least go.
-    freeAll(nullptr);
+    freeAll();
 }
 
-VXPImage *VXStepCache::recordFor(int step)
+VXPImage *VXStepCache::recordFor(int step, VXEffectInterface *maker)
 {
     VXPImage *&record = m_records[step];
     if (!record)
         record = new VXPImage{};
+    m_makers.insert(record, maker);
     return record;
 }
 
-void VXStepCache::freeOutput(int step, VXEffectInterface *plugin)
+void VXStepCache::keepOutput(int step, VXPImage *image, VXEffectInterface *maker)
+{
+    m_outputs.insert(step, image);
+    m_makers.insert(image, maker);
+}
+
+void VXStepCache::release(VXPImage *image)
+{
+    if (VXEffectInterface *maker = m_makers.value(image))
+        maker->deAlloc(image);
+}
+
+void VXStepCache::freeOutput(int step)
 {
     VXPImage *image = m_outputs.take(step);
-    if (!image || !plugin)
+    if (!image)
         return;
     for (VXPImage *other : qAsConst(m_outputs)) {
         if (other == image)
             return;
     }
-    plugin->deAlloc(image);
+    release(image);
 }
 
-void VXStepCache::freeAll(VXEffectInterface *plugin)
+void VXStepCache::freeAll()
 {
     QSet<VXPImage *> released;
     for (VXPImage *image : qAsConst(m_outputs)) {
         if (!image || released.contains(image))
             continue;
         released.insert(image);
-        if (plugin)
-            plugin->deAlloc(image);
+        release(image);
     }
     m_outputs.clear();
     for (VXPImage *record : qAsConst(m_records)) {
         // A failed step can leave buffers in a record that never became an output.
-        if (plugin && !released.contains(record) && record->planes[0])
-            plugin->deAlloc(record);
+        if (!released.contains(record) && record->planes[0])
+            release(record);
         delete record;
     }
     m_records.clear();
+    m_makers.clear();
 }

@@ -8,7 +8,8 @@ class VXEffectInterface;
 
 // The output records of the numbered steps of a run. Each step number gets
 // one record, reused whenever that number runs again; the records belong to
-// the cache, their pixel buffers to the plug-in that filled them.
+// the cache, their pixel buffers to the plug-in that filled them, which is
+// kept with each record so that every buffer goes back to its maker.
 class VXStepCache {
 public:
     VXStepCache() = default;
@@ -16,16 +17,20 @@ public:
     VXStepCache(const VXStepCache &) = delete;
     VXStepCache &operator=(const VXStepCache &) = delete;
 
-    // The record for the step number, made zero-filled the first time.
-    VXPImage *recordFor(int step);
-    void keepOutput(int step, VXPImage *image) { m_outputs.insert(step, image); }
+    // The record for the step number, made zero-filled the first time, that
+    // the maker is about to fill.
+    VXPImage *recordFor(int step, VXEffectInterface *maker);
+    void keepOutput(int step, VXPImage *image, VXEffectInterface *maker);
     VXPImage *output(int step) const { return m_outputs.value(step); }
     // Releases the step's buffers unless another step shares the image; the record stays.
-    void freeOutput(int step, VXEffectInterface *plugin);
-    // Releases every buffer through the plug-in and destroys every record.
-    void freeAll(VXEffectInterface *plugin);
+    void freeOutput(int step);
+    // Releases every buffer through its maker and destroys every record.
+    void freeAll();
 
 private:
+    void release(VXPImage *image);
+
     QMap<int, VXPImage *> m_outputs;
     QMap<int, VXPImage *> m_records;
+    QMap<VXPImage *, VXEffectInterface *> m_makers;
 };

@@ -3,9 +3,9 @@
 #include "app/VxImProc.h"
 #include "app/VxTrace.h"
 #include "engine/VXFiltersAndEffectsModule.h"
-#include "engine/VXFilterStatus.h"
 #include "image/VxDocumentOwner.h"
 #include "image/VxPreviewPreset.h"
+#include "plugin/interface/VXFilterStatus.h"
 
 #include <cmath>
 #include <cstdio>

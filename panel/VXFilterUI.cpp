@@ -1,7 +1,7 @@
 #include "panel/VXFilterUI.h"
 
 #include "engine/VXEffect.h"
-#include "engine/VXFilterStatus.h"
+#include "plugin/interface/VXFilterStatus.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "engine/VXValueText.h"
 
@@ -28,6 +28,13 @@ QString withoutNumberPrefix(const QString &key)
 } // namespace
 
 VXFilterUI::VXFilterUI(VXFiltersAndEffectsModule *module) : QObject(nullptr), m_module(module) {}
+
+VXFilterUI *VXFilterUI::attachTo(VXFiltersAndEffectsModule *module)
+{
+    auto *panel = new VXFilterUI(module);
+    module->attachPanel(std::unique_ptr<VXFilterPanel>(panel));
+    return panel;
+}
 
 bool VXFilterUI::generateFilterUI(QFrame *panel, QVBoxLayout *layout, int width)
 {
@@ -86,7 +93,7 @@ void VXFilterUI::doFilter(bool changed)
     m_module->updateFEState(3);
     if (changed)
         m_module->filterWidgetsUpdated();
-    const int status = m_module->doFilter(m_module->m_currentFilter);
+    const int status = m_module->doFilter(m_module->currentFilter());
     m_module->filterDone(status);
     handlePluginError(status);
 }
@@ -112,8 +119,8 @@ void VXFilterUI::handleHistListUpdated(QListWidgetItem *item)
         return;
     const QString name = item->text();
     const bool checked = item->checkState() == Qt::Checked;
-    if (checked != m_module->m_appliedEnabled.value(name, false)) {
-        m_module->m_appliedEnabled.insert(name, item->checkState() != Qt::Unchecked);
+    if (checked != m_module->applied().isEnabled(name)) {
+        m_module->applied().setEnabled(name, item->checkState() != Qt::Unchecked);
         doUpdateHistFromUI();
         doFilter(true);
         return;
@@ -128,8 +135,7 @@ void VXFilterUI::handleRemoveFromHistory()
         return;
     const QString name = m_historyList->currentItem()->text();
     delete m_historyList->currentItem();
-    m_module->m_appliedFiles.remove(name);
-    m_module->m_appliedEnabled.remove(name);
+    m_module->applied().remove(name);
     doUpdateHistFromUI();
     m_module->emitSelectFilterItem(name);
     doFilter(true);
@@ -137,14 +143,10 @@ void VXFilterUI::handleRemoveFromHistory()
 
 void VXFilterUI::doUpdateHistFromUI()
 {
-    m_module->m_appliedFilters.clear();
-    if (!m_historyList)
-        return;
-    for (int row = 0; row < m_historyList->count(); ++row) {
-        const auto file = m_module->m_appliedFiles.constFind(m_historyList->item(row)->text());
-        if (file != m_module->m_appliedFiles.constEnd())
-            m_module->m_appliedFilters.append(*file);
-    }
+    QStringList names;
+    for (int row = 0; m_historyList && row < m_historyList->count(); ++row)
+        names << m_historyList->item(row)->text();
+    m_module->applied().setOrder(names);
 }
 
 void VXFilterUI::doMaskPreviews(QImage *image, QString name)
@@ -175,14 +177,22 @@ void VXFilterUI::handleGlobalUndo(bool run)
             const QString groupKey = effect->getKeyForGroup(group->name);
             for (auto param = group->params.begin(); param != group->params.end(); ++param) {
                 const QString paramKey = effect->getKeyForParam(param->name);
-                const QString kind = param->kind;
-                if (kind == QLatin1String("slider") || kind == QLatin1String("usagecheckbox")
-                    || kind == QLatin1String("checkbox")) {
+                const VXParamKind kind = param->kind;
+                switch (kind.type()) {
+                case VXParamKind::Slider:
+                case VXParamKind::UsageCheckbox:
+                case VXParamKind::Checkbox:
                     param->value = param->defaultValue;
                     updateWidget(groupKey, paramKey, kind, param->defaultValue);
-                } else if (kind == QLatin1String("list") && !param->special.contains(QLatin1String("noreset"))) {
-                    param->choice = param->defaultChoice;
-                    updateWidget(groupKey, paramKey, kind, param->format, param->defaultChoice);
+                    break;
+                case VXParamKind::List:
+                    if (!param->special.contains(QLatin1String("noreset"))) {
+                        param->choice = param->defaultChoice;
+                        updateWidget(groupKey, paramKey, kind, param->format, param->defaultChoice);
+                    }
+                    break;
+                default:
+                    break;
                 }
             }
         }
@@ -224,9 +234,9 @@ void VXFilterUI::handleColorSelected(QColor colour)
     doFilter(true);
 }
 
-void VXFilterUI::updateWidget(QString group, QString param, QString kind, double value)
+void VXFilterUI::updateWidget(QString group, QString param, VXParamKind kind, double value)
 {
-    if (kind == QLatin1String("special")) {
+    if (kind == VXParamKind::Special) {
         if (value >= kNoSpecialValue)
             m_module->effect()->storeSpecialValue(withoutNumberPrefix(param), static_cast<float>(value));
         return;
@@ -234,20 +244,27 @@ void VXFilterUI::updateWidget(QString group, QString param, QString kind, double
     QWidget *widget = m_widgets.value(group + param);
     if (!widget)
         return;
-    if (kind == QLatin1String("slider")) {
+    switch (kind.type()) {
+    case VXParamKind::Slider:
         if (auto *slider = qobject_cast<QAbstractSlider *>(widget))
             slider->setValue(VXValueText::truncated(value));
-    } else if (kind == QLatin1String("checkbox") || kind == QLatin1String("usagecheckbox")) {
+        break;
+    case VXParamKind::Checkbox:
+    case VXParamKind::UsageCheckbox:
         if (auto *box = qobject_cast<QAbstractButton *>(widget))
             box->setChecked(value != 0.0);
-    } else if (kind == QLatin1String("centerselect")) {
+        break;
+    case VXParamKind::CenterSelect:
         if (auto *button = qobject_cast<QAbstractButton *>(widget))
             button->setText(translation(m_centerParam) + QLatin1String(" : (") + QString::number(m_module->centerX())
                             + QLatin1Char(',') + QString::number(m_module->centerY()) + QLatin1Char(')'));
+        break;
+    default:
+        break;
     }
 }
 
-void VXFilterUI::updateWidget(QString group, QString param, QString kind, double value, int id)
+void VXFilterUI::updateWidget(QString group, QString param, VXParamKind kind, double value, int id)
 {
     // The tool panels (masking, smart brush, brush) take these; none is registered yet.
     Q_UNUSED(group)
@@ -257,10 +274,10 @@ void VXFilterUI::updateWidget(QString group, QString param, QString kind, double
     Q_UNUSED(id)
 }
 
-void VXFilterUI::updateWidget(QString group, QString param, QString kind, double red, double green, double blue)
+void VXFilterUI::updateWidget(QString group, QString param, VXParamKind kind, double red, double green, double blue)
 {
     QWidget *widget = m_widgets.value(group + param);
-    if (!widget || kind != QLatin1String("colorbtn"))
+    if (!widget || kind != VXParamKind::ColorButton)
         return;
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Button, QColor(qBound(0, VXValueText::truncated(red), 255),
@@ -270,7 +287,7 @@ void VXFilterUI::updateWidget(QString group, QString param, QString kind, double
     widget->update();
 }
 
-void VXFilterUI::updateWidget(QString group, QString param, QString kind, QString listStyle, QString choice)
+void VXFilterUI::updateWidget(QString group, QString param, VXParamKind kind, QString listStyle, QString choice)
 {
     const bool combo = listStyle == QLatin1String("combobox");
     const bool radio = listStyle == QLatin1String("radio button");
@@ -281,7 +298,7 @@ void VXFilterUI::updateWidget(QString group, QString param, QString kind, QStrin
             button->setChecked(true);
         return;
     }
-    if (kind != QLatin1String("list") && kind != QLatin1String("special"))
+    if (kind != VXParamKind::List && kind != VXParamKind::Special)
         return;
     if (combo) {
         auto *box = qobject_cast<QComboBox *>(widget);
@@ -295,9 +312,9 @@ void VXFilterUI::updateWidget(QString group, QString param, QString kind, QStrin
     }
 }
 
-void VXFilterUI::updateCurve(QString group, QString param, QString kind, QPolygon points)
+void VXFilterUI::updateCurve(QString group, QString param, VXParamKind kind, QPolygon points)
 {
-    if (!m_widgets.contains(group + param) || kind != QLatin1String("curvetool"))
+    if (!m_widgets.contains(group + param) || kind != VXParamKind::CurveTool)
         return;
     m_controlPoints = points;
 }

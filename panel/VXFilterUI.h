@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/VXFilterPanel.h"
+
 #include <QImage>
 #include <QMap>
 #include <QObject>
@@ -19,41 +21,43 @@ class VXFiltersAndEffectsModule;
 // Controller of the parameter panel of the selected effect. It shows run
 // failures, keeps the special values that pass through the panel and pushes
 // values arriving from the module into the widgets registered with it.
-class VXFilterUI : public QObject {
+class VXFilterUI : public QObject, public VXFilterPanel {
     Q_OBJECT
 public:
     explicit VXFilterUI(VXFiltersAndEffectsModule *module);
+    // Makes the panel of the module and attaches it; the module owns it.
+    static VXFilterUI *attachTo(VXFiltersAndEffectsModule *module);
 
-    bool generateFilterUI(QFrame *panel, QVBoxLayout *layout, int width);
+    bool generateFilterUI(QFrame *panel, QVBoxLayout *layout, int width) override;
     // Registers the widget made for a category, a group, a parameter (group key
     // followed by parameter key) or the mask preview; a later one replaces it.
     void registerWidget(const QString &key, QWidget *widget);
 
-    void handlePluginError(int status);
+    void handlePluginError(int status) override;
     void doFilter(bool changed);
-    void updateHistoryWidget(QString name, bool checked);
-    void doMaskPreviews(QImage *image, QString name);
-    void doGrainPreview(QImage *image, QString name);
-    void setHistogramImage(QImage *image);
+    void updateHistoryWidget(QString name, bool checked) override;
+    void doMaskPreviews(QImage *image, QString name) override;
+    void doGrainPreview(QImage *image, QString name) override;
+    void setHistogramImage(QImage *image) override;
     QImage histogramImage() const { return m_histogramImage; }
-    void handleGlobalUndo(bool run);
-    bool isBusy() const { return m_noCategoryExpanded; }
-    void forceCollapseCategories();
-    QPolygon controlPoints() const { return QPolygon(m_controlPoints); }
-    void forceOpenCategory(QString name, bool open);
-    void forceOpenGroup(QString name, bool open);
+    void handleGlobalUndo(bool run) override;
+    bool isBusy() const override { return m_noCategoryExpanded; }
+    void forceCollapseCategories() override;
+    QPolygon controlPoints() const override { return QPolygon(m_controlPoints); }
+    void forceOpenCategory(QString name, bool open) override;
+    void forceOpenGroup(QString name, bool open) override;
 
-    void updateWidget(QString group, QString param, QString kind, double value);
-    void updateWidget(QString group, QString param, QString kind, double value, int id);
-    void updateWidget(QString group, QString param, QString kind, double red, double green, double blue);
-    void updateWidget(QString group, QString param, QString kind, QString listStyle, QString choice);
-    void updateCurve(QString group, QString param, QString kind, QPolygon points);
+    void updateWidget(QString group, QString param, VXParamKind kind, double value) override;
+    void updateWidget(QString group, QString param, VXParamKind kind, double value, int id) override;
+    void updateWidget(QString group, QString param, VXParamKind kind, double red, double green, double blue) override;
+    void updateWidget(QString group, QString param, VXParamKind kind, QString listStyle, QString choice) override;
+    void updateCurve(QString group, QString param, VXParamKind kind, QPolygon points) override;
 
 public slots:
     void historyClicked();
     void handleRemoveFromHistory();
     void handleHistListUpdated(QListWidgetItem *item);
-    void handleColorSelected(QColor colour);
+    void handleColorSelected(QColor colour) override;
 
 private:
     void doUpdateHistFromUI();

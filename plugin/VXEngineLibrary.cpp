@@ -1,7 +1,7 @@
 #include "VXEngineLibrary.h"
 
 #include "VXEffectIds.h"
-#include "VXPluginStatus.h"
+#include "plugin/interface/VXFilterStatus.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,9 +45,9 @@ void VXEngineLibrary::unload()
 int VXEngineLibrary::status(int engineResult)
 {
     if (engineResult == 1)
-        return VXPluginSuccess;
+        return VXStatusSuccess;
     unload();
-    return engineResult == 0 ? VXPluginNoResult : VXPluginEngineError;
+    return engineResult == 0 ? VXStatusNoResult : VXStatusEngineError;
 }
 
 QString VXEngineLibrary::enginePath()

@@ -1,6 +1,6 @@
 #include "VXStepImages.h"
 
-#include "engine/VXEffectPluginIO.h"
+#include "plugin/interface/VXEffectPluginIO.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "VXEffectDefaults.h"
 #include "VXEffectIds.h"
 #include "VXEngineLibrary.h"
-#include "VXPluginStatus.h"
+#include "plugin/interface/VXFilterStatus.h"
 #include "VXStepImages.h"
-#include "engine/VXEffectPluginIO.h"
+#include "plugin/interface/VXEffectPluginIO.h"
 
 #include <vximaging.h>
 
@@ -87,7 +87,7 @@ int vxfacetraplugin::applyEffect(QString effectId, VXEffectPluginIO *io)
         if (entry.id == effectId)
             return (this->*entry.step)(io);
     }
-    return VXPluginUnknownEffect;
+    return VXStatusEffectNotServed;
 }
 
 QString vxfacetraplugin::errorString()
@@ -121,16 +121,16 @@ void vxfacetraplugin::deAlloc(VXPImage *image)
 int vxfacetraplugin::uiFeedbackImage(VXQtImage *target, VXUIFeedbackImageType type)
 {
     if (type != VXUIFeedbackVisual)
-        return VXPluginSuccess;
+        return VXStatusSuccess;
     VXEngineLibrary engine;
     if (!engine.isLoaded())
-        return VXPluginSuccess;
+        return VXStatusSuccess;
     const auto toQImage = engine.resolve<decltype(&vxVXPImage2QImage)>("vxVXPImage2QImage");
     if (!toQImage)
-        return VXPluginSuccess;
+        return VXStatusSuccess;
     if (!target) {
         m_stepError = QStringLiteral("The feedback image has no target.");
-        return VXPluginEngineError;
+        return VXStatusEngineError;
     }
     target->width = m_feedbackImage.width;
     target->height = m_feedbackImage.height;
@@ -183,15 +183,15 @@ int vxfacetraplugin::boundStep(VXEffectPluginIO *io, const char *function, int i
 {
     VXEngineLibrary engine;
     if (!engine.isLoaded())
-        return VXPluginNoEngine;
+        return VXStatusEngineNotLoaded;
     const Fn fn = engine.resolve<Fn>(function);
     if (!fn)
-        return VXPluginNoFunction;
+        return VXStatusEngineFunctionMissing;
     VXStepImages images;
     m_stepError = VXStepImages::take(io, inputCount, maskIndex, &images);
     if (!m_stepError.isEmpty()) {
         engine.unload();
-        return VXPluginEngineError;
+        return VXStatusEngineError;
     }
     return call(engine, fn, images);
 }
@@ -279,12 +279,12 @@ int vxfacetraplugin::doTone(VXEffectPluginIO *io)
             // does not leave a toned output behind.
             const MergeFn merge = engine.resolve<MergeFn>("vxbMergeBrush");
             if (!merge)
-                return int(VXPluginNoFunction);
+                return int(VXStatusEngineFunctionMissing);
             const VXQuadToneParams p = records().quadTone();
             im.input->flags |= VXP_FLAG_CHANGED;
             const int toned = engine.status(quadTone(slot(SlotQuadTone), im.progress, im.input, im.output, &p));
             // Blending over a failed toning would hand back a picture that was never toned.
-            if (toned != VXPluginSuccess)
+            if (toned != VXStatusSuccess)
                 return toned;
             const float strength = records().value("toneStrength");
             im.input->flags |= VXP_FLAG_CHANGED;

@@ -1,7 +1,7 @@
 #ifndef VXFACETRAPLUGIN_H
 #define VXFACETRAPLUGIN_H
 
-#include "VXEffectInterface.h"
+#include "plugin/interface/VXEffectInterface.h"
 #include "VXStepRecordBuilder.h"
 
 #include <QObject>

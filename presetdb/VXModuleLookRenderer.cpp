@@ -3,7 +3,7 @@
 #include "app/VxWindowDelegate.h"
 #include "app/piParam.h"
 #include "engine/VXFiltersAndEffectsModule.h"
-#include "engine/VXFilterStatus.h"
+#include "plugin/interface/VXFilterStatus.h"
 
 #include <vxifacetra40.h>
 

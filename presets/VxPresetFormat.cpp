@@ -58,21 +58,27 @@ QMap<QString, QString> VxPresetFormat::readGroup(const QXmlStreamAttributes &att
 
 QString VxPresetFormat::valueText(const VXFilterParamDetails &param)
 {
-    const QString &kind = param.kind;
-    if (kind == QLatin1String("slider") || kind == QLatin1String("special")) {
+    switch (param.kind.type()) {
+    case VXParamKind::Slider:
+    case VXParamKind::Special: {
         // Thousandths, multiplied in single precision as the panel keeps the value.
         const float thousandths = param.value * 1000.0f;
         return QString::number(VXValueText::truncated(thousandths));
     }
-    if (kind == QLatin1String("checkbox") || kind == QLatin1String("usagecheckbox"))
+    case VXParamKind::Checkbox:
+    case VXParamKind::UsageCheckbox:
         return QString::number(VXValueText::truncated(param.value));
-    if (kind == QLatin1String("list") || kind == QLatin1String("curvetool"))
+    case VXParamKind::List:
+    case VXParamKind::CurveTool:
         return param.choice;
-    if (kind == QLatin1String("colorpicker") || kind == QLatin1String("colorbtn"))
+    case VXParamKind::ColorPicker:
+    case VXParamKind::ColorButton:
         return VXValueText::colorText(param.min, param.max, param.value);
-    if (kind == QLatin1String("centerselect"))
+    case VXParamKind::CenterSelect:
         return VXValueText::centerText(param.min, param.max);
-    return QString();
+    default:
+        return QString();
+    }
 }
 
 void VxPresetFormat::readParameterElements(QXmlStreamReader &reader, bool firstOnly,

@@ -3,7 +3,7 @@
 #include "app/VxImProc.h"
 #include "app/VxTrace.h"
 #include "app/VxWindowDelegate.h"
-#include "engine/VXFilterStatus.h"
+#include "plugin/interface/VXFilterStatus.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
 #include "image/VxSaveOptionsDialog.h"
@@ -11,6 +11,7 @@
 #include "presets/VxBuildStamp.h"
 #include "presets/VxPresetInstaller.h"
 #include "image/VxPreviewPreset.h"
+#include "panel/VXFilterUI.h"
 #include "window/VxEditorImage.h"
 #include "window/VxEffectList.h"
 #include "window/VxPresetXmlReader.h"
@@ -229,10 +230,11 @@ void VxMainWindow::setupFilterEngine()
     m_progress.portion = kProgressTotal;
     m_progress.total = kProgressTotal;
     m_progress.callback = progProc;
-    m_progress.context = this;
+    m_progress.context = static_cast<VxProgressTarget *>(this);
     m_module = std::make_unique<VXFiltersAndEffectsModule>(this, DirectoryPathOf(QStringLiteral("Filters")),
                                                            pluginsPath(), DirectoryPathOf(QStringLiteral("Masks")),
                                                            DirectoryPathOf(QStringLiteral("Grain")), &m_progress);
+    VXFilterUI::attachTo(m_module.get());
     m_filterMap = m_module->getFilterMap();
     m_effectList = new VxEffectList(this);
     m_effectList->fill(m_module->getFilterPriorityMap());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/VxProgressTarget.h"
 #include "app/piParam.h"
 #include "engine/VXFilterParamGroup.h"
 #include "engine/VXProgress.h"
@@ -31,7 +32,7 @@ class VxWindowDelegate;
 // The main window: shows the photograph and its processed preview, runs the
 // selected effect through the effect module and hands the result back, to
 // the host through its planes or to the file it was opened from.
-class VxMainWindow : public QMainWindow, public VxDocumentOwner {
+class VxMainWindow : public QMainWindow, public VxDocumentOwner, public VxProgressTarget {
     Q_OBJECT
 public:
     enum EditorModes { StandAloneMode = 0, HostMode = 1, ExternalEditorMode = 2 };
@@ -90,7 +91,7 @@ public:
     void updateFEWithParams();
 
     void doProgressProc(long done, long total) override;
-    bool doProgressDlgProc(long done, long total, bool close);
+    bool doProgressDlgProc(long done, long total, bool close) override;
 
 signals:
     void editorModeChanged(int mode);

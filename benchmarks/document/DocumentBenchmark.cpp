@@ -5,7 +5,7 @@
 
 #include "PhotoRecord.h"
 
-#include "engine/VXFilterStatus.h"
+#include "plugin/interface/VXFilterStatus.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
 #include "image/VxDocumentOwner.h"

@@ -2,6 +2,8 @@
 // 12-megapixel 16-bit photograph, beside the memory bandwidth of the same run.
 #include "IccProfiles.h"
 
+#include "PlaneRecord.h"
+
 #include <vxifacetra40.h>
 
 #include <opencv2/imgcodecs.hpp>
@@ -46,22 +48,11 @@ int main(int argc, char **argv)
 
     // A program record over three 16-bit planes, white = 32768.
     std::vector<cv::Mat> planes(3);
-    VXPImage image;
-    std::memset(&image, 0, sizeof image);
-    image.format = VXP_FORMAT_RGB;
-    image.planeCount = 3;
-    for (int p = 0; p < 3; ++p) {
+    for (int p = 0; p < 3; ++p)
         bgr[size_t(2 - p)].convertTo(planes[size_t(p)], CV_16U, 32768.0 / 255.0);
-        image.planes[p] = planes[size_t(p)].data;
-    }
-    image.rowBytes = int(planes[0].step[0]);
-    image.width = width;
-    image.height = height;
-    image.source = &image;
-    image.decimation = 1;
-    image.fullWidth = width;
-    image.fullHeight = height;
-    image.flags = VXP_FLAG_PROGRAM_PLANES | VXP_FLAG_16BIT;
+    uint8_t *data[3] = {planes[0].data, planes[1].data, planes[2].data};
+    VXPImage image;
+    describePlanes(image, data, 3, width, height, int(planes[0].step[0]), true);
 
     const size_t imageBytes = size_t(image.rowBytes) * size_t(height) * 3;
     std::vector<uint8_t> from(imageBytes, 1), to(imageBytes, 0);

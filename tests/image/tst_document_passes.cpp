@@ -1,5 +1,5 @@
 #include "app/VxTrace.h"
-#include "engine/VXFilterStatus.h"
+#include "plugin/interface/VXFilterStatus.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
 #include "tests/image/DocumentFixture.h"

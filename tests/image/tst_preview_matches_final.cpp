@@ -1,4 +1,4 @@
-#include "engine/VXFilterStatus.h"
+#include "plugin/interface/VXFilterStatus.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
 #include "tests/image/DocumentFixture.h"

@@ -1,7 +1,7 @@
 // The installed road: the plug-in beside the program drives the engine in the
 // lib folder, on 8-bit and 16-bit planes, for every effect it names.
-#include "engine/VXEffectPluginIO.h"
-#include "plugin/VXEffectInterface.h"
+#include "plugin/interface/VXEffectPluginIO.h"
+#include "plugin/interface/VXEffectInterface.h"
 
 #include <vxifacetra40.h>
 

@@ -1,6 +1,6 @@
 // The plug-in file beside the program: found, loaded and cast the way the
 // program's loader does it, with its ids and default parameter tables.
-#include "plugin/VXEffectInterface.h"
+#include "plugin/interface/VXEffectInterface.h"
 
 #include <QDir>
 #include <QJsonObject>

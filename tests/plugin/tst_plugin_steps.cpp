@@ -2,8 +2,8 @@
 // images, slot and progress part each engine call receives, and the status the
 // step answers for every engine outcome, a missing engine and a missing function.
 #include "RecordingEngine.h"
-#include "engine/VXEffectPluginIO.h"
-#include "plugin/VXEffectInterface.h"
+#include "plugin/interface/VXEffectPluginIO.h"
+#include "plugin/interface/VXEffectInterface.h"
 
 #include <vxsteps.h>
 

@@ -73,22 +73,6 @@ void ScriptFolder::addScript(const QString &name, const QString &text)
         file.write(VXFilterLoader::encryptDecrypt(text).toUtf8());
 }
 
-BoxCloser::BoxCloser()
-    : m_timer(new QTimer(this))
-{
-    connect(m_timer, &QTimer::timeout, this, &BoxCloser::closeBox);
-    m_timer->start(10);
-}
-
-void BoxCloser::closeBox()
-{
-    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-    if (!dialog)
-        return;
-    auto *box = qobject_cast<QMessageBox *>(dialog);
-    texts << (box ? box->text() : dialog->windowTitle());
-    dialog->reject();
-}
 
 QString twoStepScript(const QString &name, int priority)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModalBoxCloser.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -36,18 +38,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
-};
-
-// Closes every modal box as soon as it shows and keeps its text.
-class BoxCloser : public QObject {
-    Q_OBJECT
-public:
-    BoxCloser();
-    QStringList texts;
-
-private:
-    void closeBox();
-    QTimer *m_timer;
 };
 
 // A small two-step script: brightens the picture, then turns it grey.

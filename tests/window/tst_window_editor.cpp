@@ -117,7 +117,7 @@ void TestWindowEditor::unreadableFileAsks()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("not a picture");
     file.close();
-    BoxCloser boxes;
+    ModalBoxCloser boxes(ModalBoxCloser::Reject);
     VxMainWindow window;
     window.EditorMode = VxMainWindow::ExternalEditorMode;
     QVERIFY(!window.openImage(path));
@@ -141,7 +141,7 @@ void TestWindowEditor::failedApplyKeepsFileAndWindow()
     const QByteArray bytes = original.readAll();
     original.close();
 
-    BoxCloser boxes;
+    ModalBoxCloser boxes(ModalBoxCloser::Reject);
     VxMainWindow window;
     window.EditorMode = VxMainWindow::ExternalEditorMode;
     emit window.editorModeChanged(VxMainWindow::ExternalEditorMode);

@@ -134,8 +134,8 @@ void TestWindowHandBack::failingScriptLeavesPlanesWithoutBlocking()
     QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
     const HostPlanes original = planes;
     // Only a stand-by: the window must close its own boxes in this run.
-    std::unique_ptr<BoxCloser> standBy;
-    QTimer::singleShot(5000, this, [&standBy] { standBy = std::make_unique<BoxCloser>(); });
+    std::unique_ptr<ModalBoxCloser> standBy;
+    QTimer::singleShot(5000, this, [&standBy] { standBy = std::make_unique<ModalBoxCloser>(ModalBoxCloser::Reject); });
 
     auto window = hostWindow(planes, piParamDefaults(), true);
     QVERIFY(window->doPreProcessing(0));
@@ -181,7 +181,7 @@ void TestWindowHandBack::shownWindowFailureIsReported()
     HostPlanes planes;
     QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
     const HostPlanes original = planes;
-    BoxCloser boxes;
+    ModalBoxCloser boxes(ModalBoxCloser::Reject);
     auto window = hostWindow(planes, piParamDefaults(), false);
     window->show();
     QVERIFY(window->doPreProcessing(1));

@@ -205,5 +205,10 @@ extern "C" int vxRGBFacetra2(void **slot, VXProgressPart *progress, VXPImage *in
     } catch (const cv::Exception &e) {
         return fail(e.code == cv::Error::StsNoMem ? kOutOfMemory : kFailed,
                     std::string("vxRGBFacetra2: ") + e.what());
+    } catch (const std::exception &e) {
+        // Nothing may leave a C function; whatever else went wrong is an error.
+        return fail(kFailed, std::string("vxRGBFacetra2: ") + e.what());
+    } catch (...) {
+        return fail(kFailed, "vxRGBFacetra2: unexpected failure");
     }
 }

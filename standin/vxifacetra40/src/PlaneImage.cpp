@@ -76,7 +76,7 @@ int ensureBuffers(VXPImage &image, uint32_t format, int planes, int width, int h
 
 int prepareOutputLike(const VXPImage &in, VXPImage &out)
 {
-    const int r = ensureBuffers(out, in.format ? in.format : VXP_FORMAT_RGB, in.planeCount,
+    const int r = ensureBuffers(out, in.format ? in.format : uint32_t(VXP_FORMAT_RGB), in.planeCount,
                                 in.width, in.height, is16Bit(in));
     if (r != kOk)
         return r;
