@@ -3,6 +3,7 @@
 #include "engine/VXEffectPluginIO.h"
 #include "engine/VXFilterStatus.h"
 #include "engine/VXFiltersAndEffectsModule.h"
+#include "engine/VXScriptTimeLimit.h"
 #include "plugin/VXEffectInterface.h"
 
 #include <QCoreApplication>
@@ -271,7 +272,10 @@ int VXEffect::applyEffect()
             VXEffectPluginIO io{&input, &output};
             if (plugin->requirements() == 1)
                 plugin->setPath(m_module->m_grainDir, VXQPluginGrainPath);
+            // Step time is not script time.
+            m_module->scriptTimeLimit()->pause();
             m_status = plugin->applyEffect(m_currentEffect, &io);
+            m_module->scriptTimeLimit()->resume();
             if (m_status == VXStatusSuccess && !m_finalRun) {
                 m_stepCache.keepOutput(step, output.outputs.value(0));
                 takeSpecialStepsIfNecessary();

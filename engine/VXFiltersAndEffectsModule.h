@@ -20,6 +20,7 @@ class VXEffectInterface;
 class VXEffectLoader;
 class VXFilterLoader;
 class VXFilterUI;
+class VXScriptTimeLimit;
 
 // Progress callback of plug-in steps; the context is the module. Answers 0 to stop the step.
 int feProgProc(int portion, int total, void *context);
@@ -78,6 +79,10 @@ public:
     void setEnableGroup(bool on) override;
 
     VXEffect *effect() const { return m_effect; }
+    VXScriptTimeLimit *scriptTimeLimit() const { return m_timeLimit; }
+    // True while a script runs (set-up or run); requests that would start
+    // another run or free the records then answer VXStatusNotReady.
+    bool isRunning() const { return m_runDepth > 0; }
     VXFilterUI *filterUI() const { return m_filterUI; }
     QMap<QString, VXFilterParamCategory *> uiCategories();
 
@@ -138,6 +143,8 @@ public:
     void handleProgressBar(int portion, int total);
 
 signals:
+    // The outermost script run has ended; requests held back meanwhile may go.
+    void runFinished();
     void filterProcessingDone(int aErrorCode);
     void filterUIUpdated();
     void filterUISignaled(int aId, double aValue, QString aGroup, QString aParam);
@@ -154,9 +161,19 @@ private slots:
     void handleDelayTimer();
 
 private:
+    class RunScope;
+
     void createQtScriptObject();
+    // Evaluates with the time limit; a script that runs out of time or throws
+    // gets the script error report. Answers false then.
+    bool evaluateChecked(const QString &program, const QFileInfo &script, QScriptValue *result = nullptr);
+    // setupFilter inside a run of this module (history replay).
+    int setupFilterNow(const QFileInfo &script);
+    // The script step of a run: doFilter() with the effect's status.
+    int runDoFilter();
     // Shows the "QtScript" box for the uncaught exception of the last evaluation.
     void reportScriptError(const QFileInfo &script, const QScriptValue &error);
+    void reportScriptError(const QFileInfo &script, const QString &text);
     void warnWhenNoFilters();
     // Marks the first input image changed and drops the cached step images.
     void invalidate();
@@ -176,6 +193,9 @@ private:
     VXEffect *m_effect = nullptr;
     VXFilterUI *m_filterUI = nullptr;
     QScriptEngine m_engine;
+    VXScriptTimeLimit *m_timeLimit = nullptr;
+    int m_runDepth = 0;
+    bool m_invalidateAfterRun = false;
     QScriptValue m_effectValue;
     QScriptValue m_lastEvaluation;
     QFileInfo m_currentFilter;
