@@ -88,7 +88,9 @@ void worker(int index, int runs, unsigned seed, Counts &counts)
             HandOverRig rig(16, 12);
             spoil(rig, random);
             result = rig.run(kLimit, { "ASAN_OPTIONS=exitcode=86:detect_leaks=1:abort_on_error=0",
-                                       "UBSAN_OPTIONS=exitcode=86:halt_on_error=1:print_stacktrace=1" });
+                                       "UBSAN_OPTIONS=exitcode=86:halt_on_error=1:print_stacktrace=1",
+                                       "LSAN_OPTIONS=suppressions=" FACETRA_SOURCE_DIR
+                                       "/tests/sanitizer/lsan.supp:print_suppressions=0" });
         }
         ++counts.runs;
         const bool crashed = result.signal != 0 || result.exitCode == kSanitizerExit
