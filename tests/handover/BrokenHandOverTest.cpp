@@ -59,8 +59,9 @@ TEST_P(BrokenHandOverTest, endsInTimeWithAnAnswerAndNothingHeld)
         EXPECT_EQ(result.status, c.status) << result.output;
         EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
     }
-    if (c.output)
+    if (c.output) {
         EXPECT_NE(result.output.find(c.output), std::string::npos) << result.output;
+    }
     EXPECT_FALSE(result.lockLeft) << result.output;
     if (c.consumed) {
         // The profile segment stays when the run ended before it was opened.
