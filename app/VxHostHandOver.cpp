@@ -97,8 +97,11 @@ int VxHostHandOver::run()
                       + std::to_string(m_param->lockOwner()) + "); this one stops.");
     }
     m_paramLocked = true;
-    if (!m_param->filesPresent())
+    if (!m_param->filesPresent()) {
+        // The names may already belong to the next hand-over.
+        m_param->keepFiles();
         return refuse("this hand-over was already taken by another program; this one stops.");
+    }
     IPCParams2 &record = *m_param->data();
     trace("VQ-Main(), get param from IPC - end", static_cast<void *>(&record));
 
