@@ -44,8 +44,17 @@ public:
     bool memVerify() const;
 
     bool tryLock() { return m_lock.tryLock(); }
-    void lock() { m_lock.lock(); }
+    bool lock(std::chrono::milliseconds limit = CVXIPCLock::DefaultWait) { return m_lock.lock(limit); }
     bool unlock() { return m_lock.unlock(); }
+    std::uint32_t lockOwner() const { return m_lock.ownerProcess(); }
+
+    // Deletes both files now while the mappings stay usable, so no later
+    // reader finds the segment; the destructor then deletes nothing.
+    void removeFiles();
+    // Closing then leaves the files to the process that uses them.
+    void keepFiles() { m_removeOnClose = false; }
+    // False once any process has deleted the data or header file.
+    bool filesPresent() const;
 
 private:
     static bool fits(std::uint64_t count, std::uint64_t fileSize);
@@ -59,6 +68,7 @@ private:
     CVXIPCMapping m_headerMapping;
     CVXIPCMapping m_dataMapping;
     CVXIPCLock m_lock;
+    bool m_removeOnClose = true;
 };
 
 template <typename T>
@@ -76,8 +86,20 @@ CVXIPC<T>::CVXIPC(const char *name, std::uint64_t count)
 template <typename T>
 CVXIPC<T>::~CVXIPC()
 {
+    // Files deleted by someone else may already carry a newer segment's name.
+    if (!filesPresent())
+        m_removeOnClose = false;
     m_headerMapping.reset();
     m_dataMapping.reset();
+    removeFiles();
+}
+
+template <typename T>
+void CVXIPC<T>::removeFiles()
+{
+    if (!m_removeOnClose)
+        return;
+    m_removeOnClose = false;
     try {
         CVXIPCFolder folder(false);
         folder.removeFile(m_name);
@@ -85,6 +107,12 @@ CVXIPC<T>::~CVXIPC()
     } catch (const std::exception &) {
         // Nothing to delete where the folder cannot be reached safely.
     }
+}
+
+template <typename T>
+bool CVXIPC<T>::filesPresent() const
+{
+    return m_headerMapping.linked() && m_dataMapping.linked();
 }
 
 template <typename T>

@@ -1,5 +1,7 @@
 #include "app/CVXIPCLock.h"
 
+#include <cerrno>
+#include <csignal>
 #include <limits>
 #include <pthread.h>
 #include <stdexcept>
@@ -16,6 +18,13 @@ std::uint32_t callerProcess()
 std::uint64_t callerThread()
 {
     return static_cast<std::uint64_t>(::pthread_self());
+}
+
+// Only a process that is gone for certain counts as ended; one of another
+// user answers EPERM and is alive.
+bool processEnded(std::uint32_t pid)
+{
+    return pid != 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 } // namespace
@@ -47,6 +56,26 @@ std::uint32_t CVXIPCLock::recursion() const
     return __atomic_load_n(&m_header->recursion, __ATOMIC_ACQUIRE);
 }
 
+std::uint32_t CVXIPCLock::ownerProcess() const
+{
+    return __atomic_load_n(&m_header->ownerProcess, __ATOMIC_ACQUIRE);
+}
+
+bool CVXIPCLock::takeOverFromEndedOwner()
+{
+    std::uint32_t owner = ownerProcess();
+    if (!processEnded(owner))
+        return false;
+    // The owner word decides between several waiters: one swaps its own id in.
+    if (!__atomic_compare_exchange_n(&m_header->ownerProcess, &owner, callerProcess(), false, __ATOMIC_ACQUIRE,
+                                     __ATOMIC_RELAXED))
+        return false;
+    __atomic_store_n(&m_header->lockState, 1u, __ATOMIC_RELAXED);
+    __atomic_store_n(&m_header->ownerThread, callerThread(), __ATOMIC_RELAXED);
+    __atomic_store_n(&m_header->recursion, 1u, __ATOMIC_RELEASE);
+    return true;
+}
+
 bool CVXIPCLock::tryLock()
 {
     if (heldByCaller()) {
@@ -59,17 +88,27 @@ bool CVXIPCLock::tryLock()
     std::uint32_t expected = 0;
     if (!__atomic_compare_exchange_n(&m_header->lockState, &expected, 1u, false,
                                      __ATOMIC_ACQUIRE, __ATOMIC_RELAXED))
-        return false;
+        return takeOverFromEndedOwner();
     __atomic_store_n(&m_header->ownerProcess, callerProcess(), __ATOMIC_RELAXED);
     __atomic_store_n(&m_header->ownerThread, callerThread(), __ATOMIC_RELAXED);
     __atomic_store_n(&m_header->recursion, 1u, __ATOMIC_RELEASE);
     return true;
 }
 
-void CVXIPCLock::lock()
+bool CVXIPCLock::lock(std::chrono::milliseconds limit)
 {
-    while (!tryLock())
-        std::this_thread::yield();
+    const auto start = std::chrono::steady_clock::now();
+    for (int tries = 0; !tryLock(); ++tries) {
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (waited >= limit)
+            return false;
+        // Short holds end within a few yields; longer ones get no busy core.
+        if (tries < 100)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 bool CVXIPCLock::unlock()

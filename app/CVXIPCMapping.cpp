@@ -54,6 +54,12 @@ CVXIPCMapping &CVXIPCMapping::operator=(CVXIPCMapping &&other) noexcept
     return *this;
 }
 
+bool CVXIPCMapping::linked() const
+{
+    struct stat info;
+    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 && info.st_nlink > 0;
+}
+
 void CVXIPCMapping::reset() noexcept
 {
     if (m_address)

@@ -18,6 +18,8 @@ public:
 
     void *address() const { return m_address; }
     std::size_t size() const { return m_size; }
+    // True while the mapped file still has a name in some folder.
+    bool linked() const;
 
     // Unmaps, then closes the file.
     void reset() noexcept;

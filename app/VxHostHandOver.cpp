@@ -30,13 +30,38 @@ void trace(const char *label, void *pointer)
         gVxTrace_p->put(label, pointer);
 }
 
-void reportError(int code, const QString &text, const QString &detail)
+// Hosts give 16-bit samples as 0..32768; a larger one counts as white, since
+// the engine's tables end there.
+void clampSixteenBitSamples(unsigned char *plane, const IPCParams2 &record)
 {
-    if (gVxTrace_p)
-        gVxTrace_p->reportError(code, text, detail);
+    constexpr std::uint16_t white = 32768;
+    for (std::int32_t y = 0; y < record.height; ++y) {
+        unsigned char *row = plane + std::size_t(y) * std::size_t(record.rowBytes);
+        for (std::int32_t x = 0; x < record.width; ++x) {
+            std::uint16_t sample;
+            std::memcpy(&sample, row + 2 * std::size_t(x), sizeof sample);
+            if (sample > white)
+                std::memcpy(row + 2 * std::size_t(x), &white, sizeof white);
+        }
+    }
 }
 
 } // namespace
+
+// Runs VxHostHandOver::end() on every way out of a hand-over.
+class VxHostHandOver::Ending {
+public:
+    explicit Ending(VxHostHandOver &handOver)
+        : m_handOver(handOver)
+    {
+    }
+    ~Ending() { m_handOver.end(); }
+    Ending(const Ending &) = delete;
+    Ending &operator=(const Ending &) = delete;
+
+private:
+    VxHostHandOver &m_handOver;
+};
 
 VxHostHandOver::VxHostHandOver(QApplication &app)
     : m_app(app)
@@ -44,33 +69,39 @@ VxHostHandOver::VxHostHandOver(QApplication &app)
     std::memset(&m_params, 0, sizeof m_params);
 }
 
-VxHostHandOver::~VxHostHandOver()
+VxHostHandOver::~VxHostHandOver() = default;
+
+int VxHostHandOver::refuse(const std::string &why)
 {
-    releaseLocks();
-    m_window.reset();
-    closeSegments();
+    trace("VQ-Main(), hand-over refused", QString::fromStdString(why));
+    std::fprintf(stderr, "Orvane Facetra 4: %s\n", why.c_str());
+    return -1;
 }
 
 int VxHostHandOver::run()
 {
+    Ending ending(*this);
     trace("VQ-Main(), get param from IPC", "begin");
     try {
         m_param = std::make_unique<CVXIPC<IPCParams2>>(IPC_SEGMENT_PARAM, 0);
     } catch (...) {
-        // No host, or no record: nothing to report into.
-        std::fprintf(stderr, "Orvane Facetra 4: no hand-over from a host was found.\n");
-        VxStartup::releaseRunObjects();
-        return -1;
+        return refuse("no hand-over from a host was found.");
     }
     const std::string recordProblem = CVXIPCValidator::checkRecord(m_param->count());
-    if (!recordProblem.empty()) {
-        std::fprintf(stderr, "Orvane Facetra 4: %s\n", recordProblem.c_str());
-        VxStartup::releaseRunObjects();
-        closeSegments();
-        return -1;
+    if (!recordProblem.empty())
+        return refuse(recordProblem);
+    if (!m_param->lock()) {
+        // Another program is at work on this hand-over; its files stay.
+        m_param->keepFiles();
+        return refuse("the hand-over is in use by another program (process "
+                      + std::to_string(m_param->lockOwner()) + "); this one stops.");
     }
-    m_param->lock();
     m_paramLocked = true;
+    if (!m_param->filesPresent()) {
+        // The names may already belong to the next hand-over.
+        m_param->keepFiles();
+        return refuse("this hand-over was already taken by another program; this one stops.");
+    }
     IPCParams2 &record = *m_param->data();
     trace("VQ-Main(), get param from IPC - end", static_cast<void *>(&record));
 
@@ -79,31 +110,17 @@ int VxHostHandOver::run()
         outcome = work();
     } catch (const char *text) {
         m_window.reset();
-        VxStartup::releaseRunObjects();
         outcome = fail(record, text);
     } catch (...) {
         m_window.reset();
-        reportError(2007, QStringLiteral("Unknown Exception from GUI"), QString());
-        VxStartup::releaseRunObjects();
+        deferReport(2007, QStringLiteral("Unknown Exception from GUI"), QString());
         outcome = fail(record, "unknown throw from GUI");
     }
-
-    for (int k = 0; k < 3; ++k) {
-        if (m_planeLocked[k])
-            m_planes[k]->unlock();
-        m_planeLocked[k] = false;
-    }
-    if (outcome == Outcome::Finished)
-        writeResult(record);
-    m_param->unlock();
-    m_paramLocked = false;
-
-    if (outcome == Outcome::Finished)
-        trace("VQ-Main() Tonavo5 - end", QDateTime::currentDateTime().toString());
-    VxStartup::releaseRunObjects();
-    m_window.reset();
-    closeSegments();
-    return outcome == Outcome::Finished ? 0 : -1;
+    if (outcome == Outcome::Failed)
+        return -1;
+    writeResult(record);
+    trace("VQ-Main() Tonavo5 - end", QDateTime::currentDateTime().toString());
+    return 0;
 }
 
 VxHostHandOver::Outcome VxHostHandOver::work()
@@ -114,13 +131,13 @@ VxHostHandOver::Outcome VxHostHandOver::work()
     for (int k = 0; k < 3; ++k)
         m_planes[k] = std::make_unique<CVXIPC<unsigned char>>(kPlaneNames[k], 0);
     for (int k = 0; k < 3; ++k) {
-        m_planes[k]->lock();
+        if (!m_planes[k]->lock())
+            return fail(record, "an image plane is held by another process");
         m_planeLocked[k] = true;
     }
 
     if (!verifyMemory(record)) {
-        reportError(2005, QStringLiteral("IPC Memory Verify Failed"), QString());
-        VxStartup::releaseRunObjects();
+        deferReport(2005, QStringLiteral("IPC Memory Verify Failed"), QString());
         return fail(record, "IPC memory verify fail");
     }
 
@@ -130,7 +147,6 @@ VxHostHandOver::Outcome VxHostHandOver::work()
     const std::string iccProblem = CVXIPCValidator::checkIcc(record, m_icc->payloadBytes());
     if (!iccProblem.empty()) {
         trace("VQ-Main(), get color profile from IPC", QString::fromStdString(iccProblem));
-        VxStartup::releaseRunObjects();
         return fail(record, iccProblem.c_str());
     }
     if (gVxLib_p)
@@ -142,20 +158,19 @@ VxHostHandOver::Outcome VxHostHandOver::work()
     } else if (record.imageType == IPC_IMAGE_16BIT) {
         sampleMode = MyImageData::Sample16;
     } else {
-        // The status goes into the record before the (modal) report.
-        record.status = IPC_STATUS_ERROR;
-        ipcSetMessage(record, "Unsupported image type");
-        reportError(2006, QStringLiteral("Unsupported image type"), QString::number(record.imageType));
-        VxStartup::releaseRunObjects();
-        return Outcome::Failed;
+        deferReport(2006, QStringLiteral("Unsupported image type"), QString::number(record.imageType));
+        return fail(record, "Unsupported image type");
     }
 
     const std::string planeProblem = CVXIPCValidator::checkPlanes(
         record, m_planes[0]->payloadBytes(), m_planes[1]->payloadBytes(), m_planes[2]->payloadBytes());
     if (!planeProblem.empty()) {
         trace("VQ-Main(), get image from IPC", QString::fromStdString(planeProblem));
-        VxStartup::releaseRunObjects();
         return fail(record, planeProblem.c_str());
+    }
+    if (record.imageType == IPC_IMAGE_16BIT) {
+        for (auto &plane : m_planes)
+            clampSixteenBitSamples(plane->data(), record);
     }
 
     std::memcpy(&m_params, &record.params, sizeof m_params);
@@ -169,7 +184,6 @@ VxHostHandOver::Outcome VxHostHandOver::work()
         const std::string presetProblem = CVXIPCValidator::checkPreset(preset.data(), preset.count());
         if (!presetProblem.empty()) {
             m_window.reset();
-            VxStartup::releaseRunObjects();
             return fail(record, presetProblem.c_str());
         }
         m_window->readPreset(QString::fromLatin1(preset.data()));
@@ -243,16 +257,36 @@ void VxHostHandOver::writeResult(IPCParams2 &record)
     }
 }
 
-void VxHostHandOver::releaseLocks()
+void VxHostHandOver::deferReport(int code, const QString &text, const QString &detail)
 {
+    m_report = Report{code, text, detail};
+}
+
+void VxHostHandOver::end()
+{
+    m_window.reset();
     for (int k = 0; k < 3; ++k) {
-        if (m_planeLocked[k] && m_planes[k])
+        if (m_planeLocked[k])
             m_planes[k]->unlock();
         m_planeLocked[k] = false;
     }
-    if (m_paramLocked && m_param)
+    if (m_paramLocked) {
+        // Consumed while still held: whoever waits on the lock next finds no files.
+        if (m_icc)
+            m_icc->removeFiles();
+        for (auto &plane : m_planes) {
+            if (plane)
+                plane->removeFiles();
+        }
+        m_param->removeFiles();
         m_param->unlock();
-    m_paramLocked = false;
+        m_paramLocked = false;
+    }
+    closeSegments();
+    if (m_report.code != 0 && gVxTrace_p)
+        gVxTrace_p->reportError(m_report.code, m_report.text, m_report.detail);
+    m_report = Report();
+    VxStartup::releaseRunObjects();
 }
 
 void VxHostHandOver::closeSegments()

@@ -3,7 +3,10 @@
 #include "app/CVXIPC.h"
 #include "app/IPCParams2.h"
 
+#include <QString>
+
 #include <memory>
+#include <string>
 
 class QApplication;
 class VxMainWindow;
@@ -12,6 +15,9 @@ class VxMainWindow;
 // main window work on the planes (or applies the record without a window),
 // writes status, message and final record back and closes the segments.
 // Expects the trace and the colour-profile holder to exist and releases both.
+// A hand-over is consumed once: its segment files are deleted before the
+// record's lock is released, so a second program on it finds nothing to do.
+// Error reports open only after the host has its answer.
 class VxHostHandOver {
 public:
     explicit VxHostHandOver(QApplication &app);
@@ -25,12 +31,25 @@ public:
 
 private:
     enum class Outcome { Finished, Failed };
+    class Ending;
+    struct Report {
+        int code = 0;
+        QString text;
+        QString detail;
+    };
 
+    // Answers -1 after writing why the run does not touch the hand-over.
+    static int refuse(const std::string &why);
     Outcome work();
     bool verifyMemory(IPCParams2 &record);
     Outcome fail(IPCParams2 &record, const char *message);
     void writeResult(IPCParams2 &record);
-    void releaseLocks();
+    // Shown once the hand-over has ended.
+    void deferReport(int code, const QString &text, const QString &detail);
+    // Every way out: window gone, locks released (the record's last, after
+    // the segment files are deleted), segments closed, report shown, trace
+    // and colour-profile holder released.
+    void end();
     void closeSegments();
 
     QApplication &m_app;
@@ -41,4 +60,5 @@ private:
     bool m_planeLocked[3] = {false, false, false};
     piParam m_params;
     std::unique_ptr<VxMainWindow> m_window;
+    Report m_report;
 };

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +19,25 @@ VxTrace *gVxTrace_p = nullptr;
 namespace {
 const char *const kSupportSiteKey = "SUPPORT_SITE";
 const char *const kSupportSiteDefault = "https://support.orvaneworks.com";
+bool gReportBoxes = true;
+}
+
+void VxTrace::setReportBoxes(bool on)
+{
+    gReportBoxes = on;
+}
+
+bool VxTrace::reportBoxes()
+{
+    return gReportBoxes;
+}
+
+bool VxTrace::displayAvailable()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 VxTrace::VxTrace()
@@ -95,6 +115,13 @@ QString VxTrace::defaultDumpPath()
 
 void VxTrace::reportError(int code, const QString &text, const QString &detail)
 {
+    if (!gReportBoxes) {
+        const QString mainText = errorMainText(code, text);
+        put("Error", mainText);
+        std::fprintf(stderr, "Orvane Facetra 4: %s%s%s\n", qPrintable(mainText), detail.isEmpty() ? "" : ": ",
+                     qPrintable(detail));
+        return;
+    }
     QMessageBox box;
     box.setIconPixmap(QIcon(QStringLiteral(":/resources/viVod_icon.png")).pixmap(64, 64));
     const QString mainText = errorMainText(code, text);

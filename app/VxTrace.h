@@ -25,7 +25,16 @@ public:
     bool saveToFile(const QString &fileName);
 
     // The modal error report with "Dump Trace" and "Search Knowledge Base".
+    // With boxes switched off the report goes to the standard error stream
+    // and the trace instead, and the call returns at once.
     void reportError(int code, const QString &text, const QString &detail);
+
+    // Whether reports open their box; on by default. A run that nobody can
+    // answer (no display to show a box on) switches them off.
+    static void setReportBoxes(bool on);
+    static bool reportBoxes();
+    // False on the platforms that show nothing (offscreen, minimal).
+    static bool displayAvailable();
 
     // What the trace holds so far (empty once dumped).
     QByteArray contents() const;

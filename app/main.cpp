@@ -66,6 +66,9 @@ int main(int argc, char **argv)
     const QByteArray editorFile = mode == VxRunMode::ExternalEditor ? QByteArray(argv[2]) : QByteArray();
 
     QApplication app(argc, argv);
+    // A host waits for its answer; a box that nobody can see would hold it forever.
+    if (mode == VxRunMode::HostHandOver)
+        VxTrace::setReportBoxes(VxTrace::displayAvailable());
     VxStartup::initResources();
     VxStartup::setIdentity(app);
 

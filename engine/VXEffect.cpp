@@ -3,6 +3,7 @@
 #include "plugin/interface/VXEffectPluginIO.h"
 #include "plugin/interface/VXFilterStatus.h"
 #include "engine/VXFiltersAndEffectsModule.h"
+#include "engine/VXScriptTimeLimit.h"
 #include "plugin/interface/VXEffectInterface.h"
 
 #include <QCoreApplication>
@@ -267,7 +268,10 @@ int VXEffect::applyEffect()
             VXEffectPluginIO io{&input, &output};
             if (plugin->requirements() == 1)
                 plugin->setPath(m_module->grainDir(), VXQPluginGrainPath);
+            // Step time is not script time.
+            m_module->scriptTimeLimit()->pause();
             m_status = plugin->applyEffect(m_currentEffect, &io);
+            m_module->scriptTimeLimit()->resume();
             if (m_status == VXStatusSuccess && !m_finalRun) {
                 m_stepCache.keepOutput(step, output.outputs.value(0), plugin);
                 takeSpecialStepsIfNecessary();

@@ -4,18 +4,23 @@
 #include "engine/VXEffectLoader.h"
 #include "engine/VXFilterLoader.h"
 #include "plugin/interface/VXFilterStatus.h"
+#include "engine/VXScriptTimeLimit.h"
 #include "engine/VXValueText.h"
 #include "plugin/interface/VXEffectInterface.h"
 
 #include <QColor>
 #include <QFile>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTextStream>
 #include <QTimer>
 
 namespace {
 const QString kMismatch = QStringLiteral("mismatch");
 const QString kFocalPlaneParam = QStringLiteral("Focal Plane Position");
+// Seconds a script may run by itself (effect steps not counted).
+const char *const kScriptTimeLimitKey = "ScriptTimeLimit";
+constexpr int kDefaultScriptSeconds = 30;
 } // namespace
 
 // The panel of a module that has none attached: it shows and keeps nothing.
@@ -41,6 +46,28 @@ public:
     void updateCurve(QString, QString, VXParamKind, QPolygon) override {}
 };
 
+// Marks a script run under way for as long as it lives; the outermost one
+// tells when the run is over.
+class VXFiltersAndEffectsModule::RunScope {
+public:
+    explicit RunScope(VXFiltersAndEffectsModule &module) : m_module(module) { ++m_module.m_runDepth; }
+    ~RunScope()
+    {
+        if (--m_module.m_runDepth > 0)
+            return;
+        if (m_module.m_invalidateAfterRun) {
+            m_module.m_invalidateAfterRun = false;
+            m_module.invalidate();
+        }
+        emit m_module.runFinished();
+    }
+    RunScope(const RunScope &) = delete;
+    RunScope &operator=(const RunScope &) = delete;
+
+private:
+    VXFiltersAndEffectsModule &m_module;
+};
+
 int feProgProc(int portion, int total, void *context)
 {
     auto *module = static_cast<VXFiltersAndEffectsModule *>(context);
@@ -64,6 +91,8 @@ VXFiltersAndEffectsModule::VXFiltersAndEffectsModule(QWidget *client, QString fi
     m_filterLoader = new VXFilterLoader(this);
     m_effect = new VXEffect(this);
     m_panel = std::make_unique<VXNoFilterPanel>();
+    const int seconds = QSettings().value(QLatin1String(kScriptTimeLimitKey), kDefaultScriptSeconds).toInt();
+    m_timeLimit = new VXScriptTimeLimit(m_engine, 1000 * (seconds > 0 ? seconds : kDefaultScriptSeconds), this);
     createQtScriptObject();
     m_filterLoader->loadValidFilters();
     m_effectLoader->loadPlugins();
@@ -152,21 +181,49 @@ int VXFiltersAndEffectsModule::evaluateFilter(QFileInfo script)
         text = stream.readAll();
         file.close();
     }
-    m_lastEvaluation = m_engine.evaluate(VXFilterLoader::encryptDecrypt(text), QString(), 1);
+    return evaluateChecked(VXFilterLoader::encryptDecrypt(text), script, &m_lastEvaluation) ? VXStatusSuccess
+                                                                                              : VXStatusMismatch;
+}
+
+bool VXFiltersAndEffectsModule::evaluateChecked(const QString &program, const QFileInfo &script,
+                                                QScriptValue *result)
+{
+    const QScriptValue value = m_timeLimit->evaluate(program);
+    if (result)
+        *result = value;
+    if (m_timeLimit->timedOut()) {
+        m_engine.clearExceptions();
+        reportScriptError(script, m_timeLimit->timeOutText());
+        return false;
+    }
     if (m_engine.hasUncaughtException()) {
-        reportScriptError(script, m_lastEvaluation);
+        reportScriptError(script, value);
+        return false;
+    }
+    return true;
+}
+
+int VXFiltersAndEffectsModule::runDoFilter()
+{
+    const bool finished = m_timeLimit->evaluate(QStringLiteral("doFilter()")).isValid() && !m_timeLimit->timedOut();
+    m_engine.clearExceptions();
+    if (!finished) {
+        reportScriptError(m_currentFilter, m_timeLimit->timeOutText());
         return VXStatusMismatch;
     }
-    return VXStatusSuccess;
+    return m_effect->status();
 }
 
 void VXFiltersAndEffectsModule::reportScriptError(const QFileInfo &script, const QScriptValue &error)
 {
     m_engine.clearExceptions();
-    const QString text = QStringLiteral("%0:%1: %2")
-                             .arg(script.absoluteFilePath(),
-                                  QString::number(error.property(QStringLiteral("lineNumber")).toInt32()),
-                                  error.toString());
+    reportScriptError(script, QStringLiteral("%0: %1").arg(error.property(QStringLiteral("lineNumber")).toInt32())
+                                  .arg(error.toString()));
+}
+
+void VXFiltersAndEffectsModule::reportScriptError(const QFileInfo &script, const QString &error)
+{
+    const QString text = QStringLiteral("%0:%1").arg(script.absoluteFilePath(), error);
     QMessageBox box(QMessageBox::Critical, QStringLiteral("QtScript"), text, QMessageBox::Ok);
     box.exec();
 }
@@ -214,17 +271,23 @@ void VXFiltersAndEffectsModule::updateFEState(int event)
 
 int VXFiltersAndEffectsModule::setupFilter(QFileInfo script)
 {
+    // Set-up frees the step images the run under way is reading.
+    if (isRunning())
+        return VXStatusNotReady;
+    const RunScope run(*this);
+    return setupFilterNow(script);
+}
+
+int VXFiltersAndEffectsModule::setupFilterNow(const QFileInfo &script)
+{
     m_effect->clear();
     m_currentFilter = script;
     int status = evaluateFilter(script);
     if (status == VXStatusSuccess) {
-        const QScriptValue result = m_engine.evaluate(QStringLiteral("setupFilter()"), QString(), 1);
-        if (m_engine.hasUncaughtException()) {
-            reportScriptError(script, result);
+        if (!evaluateChecked(QStringLiteral("setupFilter()"), script))
             status = VXStatusMismatch;
-        } else if (m_state == 0 || m_state == 3) {
+        else if (m_state == 0 || m_state == 3)
             m_state = 1;
-        }
     }
     loadTranslator();
     return status;
@@ -235,24 +298,24 @@ int VXFiltersAndEffectsModule::executeFilter()
     if (m_state != 1)
         return VXStatusNotReady;
     m_state = 2;
-    m_engine.evaluate(QStringLiteral("doFilter()"), QString(), 1);
-    m_engine.clearExceptions();
+    const int status = runDoFilter();
     m_panel->handlePluginError(m_effect->status());
     if (m_state == 2)
         m_state = 1;
-    return m_effect->status();
+    return status;
 }
 
 int VXFiltersAndEffectsModule::doFilter(QFileInfo script)
 {
     if (!m_enableDoFilter)
         return VXStatusSuccess;
-    if (m_state != 1)
+    if (m_state != 1 || isRunning())
         return VXStatusNotReady;
+    const RunScope run(*this);
     const QString currentName = m_effect->filterInfo().name;
     doFilterFromHistory();
     if (m_currentFilter != m_selectedFilter) {
-        setupFilter(m_selectedFilter);
+        setupFilterNow(m_selectedFilter);
         emit loadLastUserSettings(currentName);
     }
     int status = VXStatusSuccess;
@@ -269,6 +332,9 @@ int VXFiltersAndEffectsModule::doFilterForThumb(QFileInfo script)
     Q_UNUSED(script)
     if (!m_enableDoFilter || m_state != 1)
         return VXStatusSuccess;
+    if (isRunning())
+        return VXStatusNotReady;
+    const RunScope run(*this);
     return executeFilter();
 }
 
@@ -282,7 +348,7 @@ int VXFiltersAndEffectsModule::doFilterFromHistory()
         if (!m_applied.runs(name, entry == m_selectedFilter))
             continue;
         m_currentFilter = entry;
-        setupFilter(entry);
+        setupFilterNow(entry);
         emit loadLastUserSettings(name);
         status = executeFilter();
         setupNextInput();
@@ -315,15 +381,17 @@ int VXFiltersAndEffectsModule::doFECommand(VXFilterEngineCustomCommand command, 
 {
     if (command != VXFECommandApply)
         return VXStatusUnsupportedCommand;
+    if (isRunning())
+        return VXStatusNotReady;
+    const RunScope run(*this);
     setupImageIO(inputs, masks, outputs);
     if (m_state == 1)
         m_state = 2;
-    m_engine.evaluate(QStringLiteral("doFilter()"), QString(), 1);
-    m_engine.clearExceptions();
+    const int status = runDoFilter();
     m_panel->handlePluginError(m_effect->status());
     if (m_state == 2)
         m_state = 1;
-    return m_effect->status();
+    return status;
 }
 
 void VXFiltersAndEffectsModule::setFinal()
@@ -363,6 +431,9 @@ void VXFiltersAndEffectsModule::setProgressBar(VXProgress *progress)
 void VXFiltersAndEffectsModule::setupImageIO(QVector<VXPImage *> inputs, QVector<VXPImage *> masks,
                                              QVector<VXPImage *> outputs)
 {
+    // The run under way reads the records named so far.
+    if (isRunning())
+        return;
     const bool finalRunSetup = m_effect->isFinal() && m_enableDoFilter;
     if (finalRunSetup)
         m_effect->clearCashedImages();
@@ -436,6 +507,11 @@ void VXFiltersAndEffectsModule::invalidate()
 {
     if (!m_enableDoFilter)
         return;
+    // The run under way still reads the cached step images.
+    if (isRunning()) {
+        m_invalidateAfterRun = true;
+        return;
+    }
     setNeedUpdateFlag();
     m_effect->clearCashedImages();
 }
@@ -673,7 +749,7 @@ void VXFiltersAndEffectsModule::globalUndo(bool run)
 
 bool VXFiltersAndEffectsModule::isBusy()
 {
-    return m_panel->isBusy();
+    return isRunning() || m_panel->isBusy();
 }
 
 void VXFiltersAndEffectsModule::resetUI()

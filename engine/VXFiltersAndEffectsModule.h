@@ -22,6 +22,7 @@ class VXEffect;
 class VXEffectInterface;
 class VXEffectLoader;
 class VXFilterLoader;
+class VXScriptTimeLimit;
 
 // Progress callback of plug-in steps; the context is the module. Answers 0 to stop the step.
 int feProgProc(int portion, int total, void *context);
@@ -76,6 +77,10 @@ public:
     // The panel the module drives; until one is attached, a panel that shows nothing.
     VXFilterPanel *panel() const { return m_panel.get(); }
     void attachPanel(std::unique_ptr<VXFilterPanel> panel);
+    VXScriptTimeLimit *scriptTimeLimit() const { return m_timeLimit; }
+    // True while a script runs (set-up or run); requests that would start
+    // another run or free the records then answer VXStatusNotReady.
+    bool isRunning() const { return m_runDepth > 0; }
     QMap<QString, VXFilterParamCategory *> uiCategories();
 
     // Plug-ins.
@@ -142,6 +147,8 @@ public:
     void handleProgressBar(int portion, int total);
 
 signals:
+    // The outermost script run has ended; requests held back meanwhile may go.
+    void runFinished();
     void filterProcessingDone(int aErrorCode);
     void filterUIUpdated();
     void filterUISignaled(int aId, double aValue, QString aGroup, QString aParam);
@@ -158,9 +165,19 @@ private slots:
     void handleDelayTimer();
 
 private:
+    class RunScope;
+
     void createQtScriptObject();
+    // Evaluates with the time limit; a script that runs out of time or throws
+    // gets the script error report. Answers false then.
+    bool evaluateChecked(const QString &program, const QFileInfo &script, QScriptValue *result = nullptr);
+    // setupFilter inside a run of this module (history replay).
+    int setupFilterNow(const QFileInfo &script);
+    // The script step of a run: doFilter() with the effect's status.
+    int runDoFilter();
     // Shows the "QtScript" box for the uncaught exception of the last evaluation.
     void reportScriptError(const QFileInfo &script, const QScriptValue &error);
+    void reportScriptError(const QFileInfo &script, const QString &text);
     void warnWhenNoFilters();
     // Marks the first input image changed and drops the cached step images.
     void invalidate();
@@ -180,6 +197,9 @@ private:
     VXEffect *m_effect = nullptr;
     std::unique_ptr<VXFilterPanel> m_panel;
     QScriptEngine m_engine;
+    VXScriptTimeLimit *m_timeLimit = nullptr;
+    int m_runDepth = 0;
+    bool m_invalidateAfterRun = false;
     QScriptValue m_effectValue;
     QScriptValue m_lastEvaluation;
     QFileInfo m_currentFilter;

@@ -39,6 +39,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,7 @@ const char *const kGeometryKey = "geometry";
 const int kStandAloneCheckMs = 1000;
 const int kCloseAfterSaveMs = 1000;
 const int kResizeRunMs = 300;
+const int kHeldBackRetryMs = 20;
 const int kProgressTotal = 100000;
 const int kUnattendedPreviewSide = 256;
 
@@ -243,6 +245,41 @@ void VxMainWindow::setupFilterEngine()
     connect(module, &VXFiltersAndEffectsModule::showUserInfo, this, &VxMainWindow::showUserInfo);
     connect(module, &VXFiltersAndEffectsModule::selectFilterItem, this, &VxMainWindow::onSelectFilterItem);
     connect(module, &VXFiltersAndEffectsModule::freeMask, this, &VxMainWindow::onFreeMask);
+    // Queued: the requests run once the call that ran the module has returned.
+    connect(module, &VXFiltersAndEffectsModule::runFinished, this, &VxMainWindow::runHeldBackRequests,
+            Qt::QueuedConnection);
+}
+
+bool VxMainWindow::runUnderWay() const
+{
+    // The document is busy from before the module starts until it has taken the result.
+    return (m_module && m_module->isRunning()) || (m_imageData && m_imageData->isBusy());
+}
+
+bool VxMainWindow::heldBackByRun(const char *kind, std::function<void()> request)
+{
+    if (!runUnderWay())
+        return false;
+    for (auto &waiting : m_heldBack) {
+        if (std::strcmp(waiting.first, kind) == 0) {
+            waiting.second = std::move(request);
+            return true;
+        }
+    }
+    m_heldBack.append(qMakePair(kind, std::move(request)));
+    return true;
+}
+
+void VxMainWindow::runHeldBackRequests()
+{
+    // The module's run is over, but the document may still be taking its result.
+    if (runUnderWay()) {
+        QTimer::singleShot(kHeldBackRetryMs, this, &VxMainWindow::runHeldBackRequests);
+        return;
+    }
+    const auto requests = std::exchange(m_heldBack, {});
+    for (const auto &request : requests)
+        request.second();
 }
 
 void VxMainWindow::setupConnections()
@@ -366,6 +403,8 @@ void VxMainWindow::remakeParameterPanel()
 
 void VxMainWindow::filterItemSelected(QListWidgetItem *item)
 {
+    if (heldBackByRun("select", [this, item] { filterItemSelected(item); }))
+        return;
     qDebug() << "VxMainWindow::filterItemSelected";
     remakeParameterPanel();
     if (item)
@@ -409,6 +448,8 @@ void VxMainWindow::onSelectFilterItem(QString effectName)
 
 int VxMainWindow::callDoFilter()
 {
+    if (heldBackByRun("run", [this] { callDoFilter(); }))
+        return VXStatusNotReady;
     if (!m_processingEnabled || !m_imageData)
         return 1;
     setCursor(Qt::BusyCursor);
@@ -560,13 +601,10 @@ int VxMainWindow::previewDecimation() const
 
 void VxMainWindow::handleResizeTimerEvent()
 {
+    if (heldBackByRun("resize", [this] { handleResizeTimerEvent(); }))
+        return;
     if (!m_imageData || !m_imageData->isValid() || !m_viewImage || m_finalApply)
         return;
-    // A run under way keeps its records; ask again when it is over.
-    if (m_imageData->isBusy()) {
-        m_resizeTimer->start(kResizeRunMs);
-        return;
-    }
     // A preview at the decimation that fits the view as it is now.
     const int decimation = previewDecimation();
     if (decimation == m_imageData->decimation())
@@ -616,6 +654,8 @@ void VxMainWindow::updateFEWithParams()
 
 void VxMainWindow::okClicked()
 {
+    if (heldBackByRun("ok", [this] { okClicked(); }))
+        return;
     trace("VQ-MainWindow::okClicked()", "begin");
     switch (EditorMode) {
     case HostMode:
@@ -776,6 +816,8 @@ bool VxMainWindow::openImage(const QString &path)
 
 void VxMainWindow::open()
 {
+    if (heldBackByRun("open", [this] { open(); }))
+        return;
     QString folder = QDir::homePath() + QDir::separator() + QStringLiteral("Pictures");
     if (!QDir(folder).exists())
         folder = QDir::homePath();
@@ -806,6 +848,8 @@ bool VxMainWindow::loadImage(const QString &path)
 
 void VxMainWindow::onImageLoaded(bool loaded)
 {
+    if (heldBackByRun("image", [this, loaded] { onImageLoaded(loaded); }))
+        return;
     if (!loaded || !m_editorImage)
         return;
     unsigned char *planes[3] = {m_editorImage->plane(0), m_editorImage->plane(1), m_editorImage->plane(2)};

@@ -10,7 +10,9 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QString>
+#include <QVector>
 
+#include <functional>
 #include <memory>
 
 class MyImageData;
@@ -151,6 +153,13 @@ private:
     void setUnattended();
     // The decimation of preview passes for the view as it is now.
     int previewDecimation() const;
+    // While a run is under way (events are processed during it) nothing may
+    // start another run or free its records: the request waits and runs after
+    // it, a later one of the same kind taking the place of a waiting one.
+    // Answers true when the request was held back.
+    bool heldBackByRun(const char *kind, std::function<void()> request);
+    bool runUnderWay() const;
+    void runHeldBackRequests();
 
     VxWindowDelegate *m_delegate;
     piParam m_piParam;
@@ -201,4 +210,5 @@ private:
     QProgressBar *m_progressBar = nullptr;
     QProgressDialog *m_progressDialog = nullptr;
     QTimer *m_resizeTimer = nullptr;
+    QVector<QPair<const char *, std::function<void()>>> m_heldBack;
 };

@@ -25,6 +25,7 @@ const char *HostOptions::usage()
            "                    [--params-out FILE] [--preset FILE] [--type N] [--verify]\n"
            "                    [--corrupt-guard PLANE] [--claim-width N] [--claim-height N]\n"
            "                    [--claim-stride N] [--claim-icc N] [--timeout SECONDS]\n"
+           "                    [--programs N] [--stale-lock]\n"
            "Hands IMAGE to orvane-facetra4 as an image-editor host does and writes the\n"
            "returned planes to FILE.\n"
            "  -o FILE            result image (8 or 16 bits as the input)\n"
@@ -37,7 +38,9 @@ const char *HostOptions::usage()
            "  --verify           set the record's verify flag\n"
            "  --corrupt-guard P  spoil a guard byte of plane P (0, 1 or 2)\n"
            "  --claim-*          claim other sizes in the record than the segments hold\n"
-           "  --timeout S        kill the program after S seconds\n";
+           "  --timeout S        kill the program after S seconds\n"
+           "  --programs N       start N programs on the one hand-over at once\n"
+           "  --stale-lock       leave the record locked by a process that has ended\n";
 }
 
 bool HostOptions::parse(int argc, char **argv)
@@ -87,7 +90,13 @@ bool HostOptions::parse(int argc, char **argv)
             ok = number(-maxInt - 1, maxInt, m_claimStride);
         else if (arg == "--claim-icc")
             ok = number(-maxInt - 1, maxInt, m_claimIcc);
-        else if (arg == "--timeout") {
+        else if (arg == "--stale-lock")
+            m_staleLock = true;
+        else if (arg == "--programs") {
+            std::optional<int> programs;
+            ok = number(1, 8, programs);
+            m_programs = programs.value_or(1);
+        } else if (arg == "--timeout") {
             ok = number(1, 86400, timeout);
             m_timeout = timeout.value_or(0);
         } else if (!arg.empty() && arg[0] == '-') {

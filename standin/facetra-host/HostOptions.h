@@ -27,6 +27,8 @@ public:
     std::optional<int> m_claimStride;
     std::optional<int> m_claimIcc;
     int m_timeout = 0;            // seconds until the program is killed; 0: none
+    int m_programs = 1;           // programs started on the one hand-over
+    bool m_staleLock = false;     // the record's lock is left by an ended process
 
 private:
     std::string m_error;

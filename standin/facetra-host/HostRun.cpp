@@ -72,36 +72,59 @@ std::string HostRun::programPath()
     return path.substr(0, path.rfind('/') + 1) + kProgramName;
 }
 
-int HostRun::startAndWait() const
+std::vector<int> HostRun::startAndWait() const
 {
     const std::string program = programPath();
     std::string argv0 = m_options.m_glimmora ? std::string(kProgramName) : std::string(kHostArgv0);
     std::string glimmora = "-Glimmora";
     char *argv[] = { &argv0[0], m_options.m_glimmora ? &glimmora[0] : nullptr, nullptr };
-    pid_t child = 0;
-    const int error = ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ);
-    if (error != 0) {
-        std::cerr << "facetra-host: cannot start " << program << ": " << std::strerror(error) << "\n";
-        return -1;
+    std::vector<pid_t> children;
+    for (int i = 0; i < m_options.m_programs; ++i) {
+        pid_t child = 0;
+        const int error = ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ);
+        if (error != 0) {
+            std::cerr << "facetra-host: cannot start " << program << ": " << std::strerror(error) << "\n";
+            for (pid_t started : children) {
+                ::kill(started, SIGKILL);
+                ::waitpid(started, nullptr, 0);
+            }
+            return {};
+        }
+        children.push_back(child);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_options.m_timeout);
-    int status = 0;
-    for (;;) {
-        const pid_t done = ::waitpid(child, &status, m_options.m_timeout > 0 ? WNOHANG : 0);
-        if (done == child)
-            return status;
-        if (done < 0 && errno != EINTR)
-            return -1;
-        if (m_options.m_timeout > 0 && std::chrono::steady_clock::now() >= deadline) {
-            std::cerr << "facetra-host: the program did not end within " << m_options.m_timeout
-                      << " s; stopping it\n";
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return status;
+    std::vector<int> statuses(children.size(), 0);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        for (;;) {
+            const pid_t done = ::waitpid(children[i], &statuses[i], m_options.m_timeout > 0 ? WNOHANG : 0);
+            if (done == children[i])
+                break;
+            if (done < 0 && errno != EINTR) {
+                statuses[i] = -1;
+                break;
+            }
+            if (m_options.m_timeout > 0 && std::chrono::steady_clock::now() >= deadline) {
+                std::cerr << "facetra-host: the program did not end within " << m_options.m_timeout
+                          << " s; stopping it\n";
+                ::kill(children[i], SIGKILL);
+                ::waitpid(children[i], &statuses[i], 0);
+                break;
+            }
+            if (done == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        if (done == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return statuses;
+}
+
+void HostRun::leaveStaleLock(CVXIPC<IPCParams2> &param)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(param.tryLock() ? 0 : 1);
+    int status = 0;
+    if (child > 0)
+        ::waitpid(child, &status, 0);
 }
 
 int HostRun::exec()
@@ -149,7 +172,10 @@ int HostRun::exec()
         return 2;
     }
 
-    param->lock();
+    if (!param->lock()) {
+        std::cerr << "facetra-host: the new parameter segment is locked by process " << param->lockOwner() << "\n";
+        return 2;
+    }
     IPCParams2 &record = *param->data();
     std::memset(&record, 0, sizeof record);
     record.params = params;
@@ -164,7 +190,10 @@ int HostRun::exec()
     record.iccSize = m_options.m_claimIcc.value_or(int(image.iccProfile().size()));
     record.exchangePreset = xchg ? 1 : 0;
     for (int p = 0; p < 3; ++p) {
-        planes[p]->lock();
+        if (!planes[p]->lock()) {
+            std::cerr << "facetra-host: a new plane segment is locked by process " << planes[p]->lockOwner() << "\n";
+            return 2;
+        }
         std::memcpy(planes[p]->data(), image.plane(p).data(), image.plane(p).size());
         if (m_options.m_corruptGuard == p)
             planes[p]->data()[planes[p]->count()] = CVXIPC_GUARD_VALUE + 1;
@@ -175,9 +204,11 @@ int HostRun::exec()
     if (xchg)
         std::memcpy(xchg->data(), preset.c_str(), preset.size() + 1);
     param->unlock();
+    if (m_options.m_staleLock)
+        leaveStaleLock(*param);
 
-    const int wait = startAndWait();
-    if (wait == -1)
+    const std::vector<int> waits = startAndWait();
+    if (waits.empty())
         return 2;
 
     if (!param->tryLock())
@@ -187,13 +218,17 @@ int HostRun::exec()
     const std::string message(record.message, strnlen(record.message, sizeof record.message));
     std::cout << "status: " << int(record.status) << "\n";
     std::cout << "message: " << (record.status == IPC_STATUS_ERROR ? message : std::string()) << "\n";
-    if (WIFEXITED(wait))
-        std::cout << "exit code: " << WEXITSTATUS(wait) << "\n";
-    else
-        std::cout << "killed by signal: " << (WIFSIGNALED(wait) ? WTERMSIG(wait) : 0) << "\n";
+    bool finished = false;
+    for (const int wait : waits) {
+        if (WIFEXITED(wait))
+            std::cout << "exit code: " << WEXITSTATUS(wait) << "\n";
+        else
+            std::cout << "killed by signal: " << (WIFSIGNALED(wait) ? WTERMSIG(wait) : 0) << "\n";
+        finished = finished || (WIFEXITED(wait) && WEXITSTATUS(wait) == 0);
+    }
     std::cout.flush();
 
-    const bool done = WIFEXITED(wait) && WEXITSTATUS(wait) == 0 && record.status == IPC_STATUS_DONE;
+    const bool done = finished && record.status == IPC_STATUS_DONE;
     if (!done)
         return 1;
     if (!m_options.m_paramsOutFile.empty()) {

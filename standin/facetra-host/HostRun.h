@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/CVXIPC.h"
+#include "app/IPCParams2.h"
 #include "app/piParam.h"
 #include "standin/facetra-host/HostOptions.h"
 
 #include <string>
+#include <vector>
 
 // One hand-over as an image-editor host does it: make the segments, fill the
 // record and the planes, start the program, wait, report and keep the result.
@@ -20,8 +23,12 @@ private:
     bool loadParams(piParam &params, std::string &error) const;
     static bool readFile(const std::string &path, std::string &bytes, std::string &error);
     static std::string programPath();
-    // Starts the program and waits for it; answers its wait status, or -1.
-    int startAndWait() const;
+    // Starts the programs and waits for them; answers their wait statuses,
+    // none when one could not be started.
+    std::vector<int> startAndWait() const;
+
+    // A child takes the record's lock and ends without releasing it.
+    static void leaveStaleLock(CVXIPC<IPCParams2> &param);
 
     const HostOptions &m_options;
 };

@@ -2,6 +2,7 @@
 #include "standin/facetra-host/HostRun.h"
 
 #include <iostream>
+#include <new>
 
 int main(int argc, char **argv)
 {
@@ -10,5 +11,10 @@ int main(int argc, char **argv)
         std::cerr << "facetra-host: " << options.error() << "\n" << HostOptions::usage();
         return 2;
     }
-    return HostRun(options).exec();
+    try {
+        return HostRun(options).exec();
+    } catch (const std::bad_alloc &) {
+        std::cerr << "facetra-host: not enough memory for this image\n";
+        return 2;
+    }
 }

@@ -1,5 +1,7 @@
 #include "app/VxStartup.h"
 #include "app/VxWindowDelegate.h"
+#include "plugin/interface/VXFilterStatus.h"
+#include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
 #include "window/VxEditorImage.h"
 #include "window/VxMainWindow.h"
@@ -36,6 +38,7 @@ private slots:
     void readPreset_data();
     void readPreset();
     void progressBarFollowsRun();
+    void requestsDuringARunWaitForIt();
 
 private:
     struct Box {
@@ -304,4 +307,47 @@ void TestMainWindow::progressBarFollowsRun()
 }
 
 QTEST_MAIN(TestMainWindow)
+void TestMainWindow::requestsDuringARunWaitForIt()
+{
+    // A photograph big enough for a run that reports progress (and so lets
+    // events through) several times.
+    VxMainWindow window;
+    window.EditorMode = VxMainWindow::ExternalEditorMode;
+    emit window.editorModeChanged(VxMainWindow::ExternalEditorMode);
+    QVERIFY(window.openImage(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg")));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.module()->isRunning(), 20000);
+    QTest::qWait(500);
+
+    int asked = 0;
+    int heldBack = 0;
+    int runsAfter = 0;
+    // Every event that reaches the window while the run is under way asks for
+    // what a user or a timer would: another run, a new view size, another effect.
+    QTimer during;
+    during.setInterval(0);
+    connect(&during, &QTimer::timeout, &window, [&] {
+        if (!window.module()->isRunning())
+            return;
+        ++asked;
+        if (window.callDoFilter() == VXStatusNotReady)
+            ++heldBack;
+        window.resize(window.size() + QSize(8, 6));
+    });
+    connect(window.module(), &VXFiltersAndEffectsModule::runFinished, &window, [&] {
+        if (asked > 0)
+            ++runsAfter;
+    });
+    during.start();
+    window.callDoFilter();
+    during.stop();
+    QVERIFY2(asked > 0, "the run let no events through");
+    QCOMPARE(heldBack, asked);
+    // The held-back requests run once the run is over (one run for all of them).
+    QTRY_VERIFY_WITH_TIMEOUT(runsAfter >= 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.module()->isRunning(), 20000);
+    QVERIFY(window.imageData()->isValid());
+}
+
 #include "tst_mainwindow.moc"

@@ -1,4 +1,5 @@
 #include "ModuleFixture.h"
+#include "engine/VXScriptTimeLimit.h"
 
 #include "engine/VXFilterLoader.h"
 #include "plugin/interface/VXFilterStatus.h"
@@ -6,6 +7,7 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -32,6 +34,8 @@ private slots:
     void translations();
     void propertiesOutliveTheScript();
     void scriptErrorIsReported();
+    void endlessScriptsAreStopped_data();
+    void endlessScriptsAreStopped();
     void scrambleRoundTrip();
     void loaderRegistersScripts();
     void emptyFilterFolderWarns();
@@ -289,6 +293,42 @@ void TestEffectScript::scriptErrorIsReported()
 
     QCOMPARE(f.setup(QStringLiteral("function setupFilter() {}")), int(VXStatusSuccess));
     QCOMPARE(f.module().feState(), 1);
+}
+
+void TestEffectScript::endlessScriptsAreStopped_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("inRun");
+    QTest::newRow("top level") << QStringLiteral("for (;;) {}\nfunction setupFilter() {}") << false;
+    QTest::newRow("setupFilter") << QStringLiteral("function setupFilter() { while (true) {} }") << false;
+    QTest::newRow("doFilter") << QStringLiteral("function setupFilter() {}\nfunction doFilter() { var i = 0; for (;;) ++i; }")
+                              << true;
+}
+
+void TestEffectScript::endlessScriptsAreStopped()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, inRun);
+    ModuleFixture f;
+    f.module().scriptTimeLimit()->setLimit(300);
+    QElapsedTimer clock;
+    clock.start();
+    const int setup = f.setup(script);
+    if (inRun) {
+        QCOMPARE(setup, int(VXStatusSuccess));
+        QCOMPARE(f.module().doFilterForThumb(QFileInfo()), int(VXStatusMismatch));
+    } else {
+        QCOMPARE(setup, int(VXStatusMismatch));
+    }
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(f.boxes.titles, QStringList{"QtScript"});
+    QVERIFY2(f.boxes.texts.first().contains(QLatin1String("ran longer than 0.3 s")), qPrintable(f.boxes.texts.first()));
+    QVERIFY(!f.module().isRunning());
+
+    // The engine is usable again afterwards.
+    f.boxes.reset();
+    QCOMPARE(f.setup(QStringLiteral("function setupFilter() {}")), int(VXStatusSuccess));
+    QVERIFY(f.boxes.titles.isEmpty());
 }
 
 void TestEffectScript::scrambleRoundTrip()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PixelMath.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -19,8 +21,11 @@ public:
 
     float operator()(float x) const
     {
-        const float at = std::clamp((x - m_low) * m_scale, 0.0f, float(m_values.size() - 1));
-        const size_t i = std::min(size_t(at), m_values.size() - 2);
+        const float last = float(m_values.size() - 1);
+        const float raw = (x - m_low) * m_scale;
+        // NaN and values past either end read the end samples.
+        const float at = raw > 0.0f ? std::min(raw, last) : 0.0f;
+        const size_t i = std::min(clampedIndex(at, m_values.size() - 1), m_values.size() - 2);
         const float w = at - float(i);
         return m_values[i] + (m_values[i + 1] - m_values[i]) * w;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace vx {
 
@@ -24,6 +25,16 @@ inline float smoothstep(float edge0, float edge1, float x)
         return x < edge0 ? 0.0f : 1.0f;
     const float t = clamp01((x - edge0) / (edge1 - edge0));
     return t * t * (3.0f - 2.0f * t);
+}
+
+// A float position as a table index 0..last, rounded down; NaN gives 0.
+// Turning a float outside the integer's range into it is undefined, so the
+// clamp comes before the conversion.
+inline size_t clampedIndex(float at, size_t last)
+{
+    if (!(at > 0.0f))
+        return 0;
+    return at >= float(last) ? last : size_t(at);
 }
 
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }

@@ -89,7 +89,8 @@ int vxcAdjustment(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out
         std::vector<float> curved(size_t(white) + 1);
         for (size_t i = 0; i < curved.size(); ++i)
             curved[i] = curve(float(i) * (1.0f / white));
-        auto tone = [&](float v) { return curved[size_t(v * white + 0.5f)]; };
+        // Samples above white (16-bit planes allow up to 65535) read the table's end.
+        auto tone = [&](float v) { return curved[clampedIndex(v * white + 0.5f, curved.size() - 1)]; };
         return step.mapRows([&](RgbRow &row, int) {
             for (int x = 0; x < row.width; ++x) {
                 float r = tone(row.c[0][x]), g = tone(row.c[1][x]), b = tone(row.c[2][x]);

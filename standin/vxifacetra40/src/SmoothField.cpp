@@ -20,7 +20,16 @@ namespace {
 // Below this sigma a full-size blur is cheap and sharper than a reduced one.
 constexpr float kReduceFrom = 2.0f;
 
-int reductionFor(float sigma) { return std::max(2, int(sigma / 2.0f)); }
+// Past this the reduced field is one pixel for any picture anyway.
+constexpr int kMostReduction = 1 << 20;
+
+int reductionFor(float sigma)
+{
+    const float half = sigma / 2.0f;
+    if (!(half < float(kMostReduction)))
+        return kMostReduction;
+    return std::max(2, int(half));
+}
 
 cv::Size reducedSize(int width, int height, int factor)
 {

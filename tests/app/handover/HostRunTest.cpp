@@ -222,6 +222,102 @@ TEST_F(HostRunTest, exchangedPresetRunsWithoutAWindow)
     expectNoSegmentFilesLeft();
 }
 
+// Two programs started on one hand-over: one processes it, the other finds it
+// taken or in use, and the picture is the same as from a single program.
+TEST_F(HostRunTest, twoProgramsProcessTheHandOverOnce)
+{
+    const std::string input = writePicture("in.png", false, false);
+    const HostResult single = runHost({ input, "-o", path("single.png") });
+    ASSERT_EQ(single.status, 0) << single.output;
+    const HostResult both = runHost({ input, "-o", path("both.png"), "--programs", "2" });
+    EXPECT_EQ(both.status, 0) << both.output;
+    const std::string codes = "\n" + both.output;
+    EXPECT_NE(codes.find("\nexit code: 0\n"), std::string::npos) << both.output;
+    EXPECT_NE(codes.find("\nexit code: 255\n"), std::string::npos) << both.output;
+    EXPECT_EQ(readAll(path("single.png")), readAll(path("both.png"))) << "processed twice";
+    expectNoSegmentFilesLeft();
+}
+
+// A host that ended while holding the record's lock does not block the next run.
+TEST_F(HostRunTest, aLockLeftByAnEndedProcessIsTakenOver)
+{
+    const HostResult result = runHost({ writePicture("in.png", false, false), "-o", path("out.png"), "--stale-lock" });
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.programExit, 0) << result.output;
+    expectNoSegmentFilesLeft();
+}
+
+// A TIFF header that claims 100000 x 100000 pixels and holds none of them.
+TEST_F(HostRunTest, anOversizedImageIsRefusedWithAMessage)
+{
+    const std::uint16_t shortType = 3;
+    const std::uint16_t longType = 4;
+    struct Entry {
+        std::uint16_t tag, type;
+        std::uint32_t count, value;
+    };
+    const Entry entries[] = { { 256, longType, 1, 100000 }, { 257, longType, 1, 100000 }, { 258, shortType, 1, 8 },
+                              { 259, shortType, 1, 1 },     { 262, shortType, 1, 1 },     { 273, longType, 1, 8 },
+                              { 277, shortType, 1, 1 },     { 278, longType, 1, 100000 }, { 279, longType, 1, 1 } };
+    std::ofstream tiff(path("huge.tif"), std::ios::binary);
+    tiff.write("II*\0\x08\0\0\0", 8);
+    const std::uint16_t count = std::uint16_t(std::size(entries));
+    tiff.write(reinterpret_cast<const char *>(&count), 2);
+    for (const Entry &e : entries) {
+        tiff.write(reinterpret_cast<const char *>(&e.tag), 2);
+        tiff.write(reinterpret_cast<const char *>(&e.type), 2);
+        tiff.write(reinterpret_cast<const char *>(&e.count), 4);
+        tiff.write(reinterpret_cast<const char *>(&e.value), 4);
+    }
+    tiff.write("\0\0\0\0", 4);
+    tiff.close();
+
+    const HostResult result = runHost({ path("huge.tif"), "-o", path("out.png") });
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find("too large to hand over"), std::string::npos) << result.output;
+}
+
+// Transparent pixels reach the program as they look on white, not darkened.
+TEST_F(HostRunTest, anImageWithAlphaIsHandedOverOnWhite)
+{
+    const int width = 32, height = 24;
+    std::vector<std::uint8_t> rgba(std::size_t(width) * height * 4), flat(std::size_t(width) * height * 3);
+    for (int i = 0; i < width * height; ++i) {
+        const std::uint8_t colour[3] = { 200, 40, 90 };
+        const int alpha = (i * 7) % 256;
+        for (int c = 0; c < 3; ++c) {
+            rgba[std::size_t(i) * 4 + c] = colour[c];
+            flat[std::size_t(i) * 3 + c] = std::uint8_t((colour[c] * alpha + 255 * (255 - alpha) + 127) / 255);
+        }
+        rgba[std::size_t(i) * 4 + 3] = std::uint8_t(alpha);
+    }
+    OIIO::ImageSpec withAlpha(width, height, 4, OIIO::TypeDesc::UINT8);
+    withAlpha.alpha_channel = 3;
+    withAlpha.attribute("oiio:UnassociatedAlpha", 1);
+    auto out = OIIO::ImageOutput::create(path("alpha.png"));
+    ASSERT_TRUE(out && out->open(path("alpha.png"), withAlpha) && out->write_image(OIIO::TypeDesc::UINT8, rgba.data())
+                && out->close());
+    const OIIO::ImageSpec opaque(width, height, 3, OIIO::TypeDesc::UINT8);
+    out = OIIO::ImageOutput::create(path("flat.png"));
+    ASSERT_TRUE(out && out->open(path("flat.png"), opaque) && out->write_image(OIIO::TypeDesc::UINT8, flat.data())
+                && out->close());
+
+    const HostResult alpha = runHost({ path("alpha.png"), "-o", path("alpha-out.png") });
+    const HostResult plain = runHost({ path("flat.png"), "-o", path("flat-out.png") });
+    ASSERT_EQ(alpha.status, 0) << alpha.output;
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    auto mean = [](const std::string &file) {
+        auto in = OIIO::ImageInput::open(file);
+        std::vector<float> pixels(std::size_t(in->spec().image_pixels()) * in->spec().nchannels);
+        in->read_image(0, 0, 0, in->spec().nchannels, OIIO::TypeDesc::FLOAT, pixels.data());
+        double sum = 0;
+        for (const float v : pixels)
+            sum += v;
+        return 255.0 * sum / double(pixels.size());
+    };
+    EXPECT_NEAR(mean(path("alpha-out.png")), mean(path("flat-out.png")), 2.0);
+}
+
 struct FailureCase {
     const char *what;
     std::vector<std::string> args;

@@ -134,4 +134,45 @@ TEST_F(LockTest, lockKeepsTwoProcessesOutOfEachOther)
     EXPECT_EQ(m_host.header()->lockState, 0u);
 }
 
+TEST_F(LockTest, aLockOfAnEndedProcessIsTakenOver)
+{
+    // The child takes the lock twice and ends without releasing it.
+    const int child = inChild([this] { return m_host.tryLock() && m_host.tryLock() ? 0 : 1; });
+    ASSERT_EQ(child, 0);
+    ASSERT_EQ(m_host.header()->lockState, 1u);
+    ASSERT_NE(m_host.lockOwner(), std::uint32_t(::getpid()));
+
+    ASSERT_TRUE(m_host.lock(std::chrono::milliseconds(1000)));
+    EXPECT_EQ(m_host.lockOwner(), std::uint32_t(::getpid()));
+    EXPECT_EQ(m_host.header()->recursion, 1u) << "the ended owner's count does not carry over";
+    EXPECT_TRUE(m_host.unlock());
+    EXPECT_EQ(m_host.header()->lockState, 0u);
+}
+
+TEST_F(LockTest, waitingForALiveOwnerEndsAtTheLimit)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = startChild([&] {
+        const bool took = m_host.tryLock();
+        (void)!::write(ready[1], "x", 1);
+        ::sleep(30);
+        return took ? 0 : 1;
+    });
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(m_host.lock(std::chrono::milliseconds(300)));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_EQ(m_host.lockOwner(), std::uint32_t(child)) << "a live owner keeps its lock";
+    ::kill(child, SIGKILL);
+    waitChild(child);
+    EXPECT_TRUE(m_host.lock(std::chrono::milliseconds(1000))) << "and loses it once it has ended";
+    m_host.unlock();
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
 } // namespace

@@ -50,6 +50,8 @@ TEST_P(StepContract, SurvivesOddInputs)
     const Odd odds[] = {{"1x1", testPicture(1, 1), false},
                         {"3x2", testPicture(3, 2), true},
                         {"16-bit white", flatPicture(5, 4, 1, 1, 1), true},
+                        // Hosts may hand over samples up to 65535, above the 32768 of white.
+                        {"16-bit samples of 65535", flatPicture(6, 5, 2, 2, 2), true},
                         {"8-bit black", flatPicture(4, 5, 0, 0, 0), false}};
     for (const Odd &odd : odds) {
         SCOPED_TRACE(odd.what);

@@ -466,6 +466,36 @@ TEST(Adjust, InfinitiesAndNaNActAsNeutral)
     EXPECT_LT(meanLuma(result), 0.8f);
 }
 
+// Huge finite settings are clamped before any float becomes an integer (an
+// out-of-range conversion is undefined and the sanitizer build stops on it).
+TEST(ExtremeSettings, HugeFiniteValuesRunCleanly)
+{
+    const float huge[] = {3e38f, -3e38f, 1e20f};
+    const cv::Mat picture = testPicture(24, 18);
+    for (const float value : huge) {
+        SCOPED_TRACE(value);
+        VXAdjustParams adjust{};
+        adjust.regionSize = value;
+        adjust.satRegionSize = value;
+        adjust.boostCurve = value;
+        adjust.satBoostCurve = value;
+        adjust.threshold = value;
+        adjust.adaptExp = value;
+        adjust.strength = 1;
+        adjust.radius = value;
+        adjust.saturation = value;
+        adjust.adaptSat = value;
+        adjust.contrast = value;
+        adjust.brightness = value;
+        const cv::Mat adjusted = apply([&](VXPImage *i, VXPImage *o) { return vxAdjustTnv50(nullptr, nullptr, i, o, &adjust); }, picture);
+        EXPECT_TRUE(cv::checkRange(adjusted));
+
+        const VXDiffusionParams diffusion{value, {0.6f, 0.6f, 0.6f}, {0.3f, 0.3f, 0.3f}, 0.6f, 0};
+        const cv::Mat diffused = apply([&](VXPImage *i, VXPImage *o) { return vxcDiffusion(nullptr, nullptr, i, o, &diffusion); }, picture);
+        EXPECT_TRUE(cv::checkRange(diffused));
+    }
+}
+
 TEST(Finish, DithersSixteenBitsIntoEightBitPlanes)
 {
     // 100.5 levels of 255 in 16 bits: an 8-bit output needs both 100 and 101.
