@@ -232,6 +232,13 @@ void VxSlider::updateBGColor()
     QPalette palette = QApplication::palette();
     const auto setHueImage = [&](const QString &image) {
         palette.setBrush(QPalette::Window, QBrush(QPixmap(image)));
+        // A style sheet hides the palette's background; the groove shows the strip instead.
+        const QString sheet = QStringLiteral(
+            "QSlider::groove:horizontal { border-image: url(%1) 0 0 0 0 stretch stretch; height: 8px; }"
+            "QSlider::handle:horizontal { background: rgb(221,221,221); border: 1px solid rgb(40,40,40);"
+            " border-radius: 3px; width: 8px; margin: -4px 0px; }").arg(image);
+        if (m_slider->styleSheet() != sheet)
+            m_slider->setStyleSheet(sheet);
         const QColor hue = QColor::fromHsv(hueAtPosition(m_slider->sliderPosition()), 255, 255, 255);
         palette.setColor(QPalette::Light, hue);
         palette.setColor(QPalette::Base, hue);

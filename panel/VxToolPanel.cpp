@@ -95,6 +95,9 @@ void VxToolPanel::setToolText(QAbstractButton *button, const QString &text)
 QGroupBox *VxToolPanel::makeGroupBox(const QString &title)
 {
     auto *box = new QGroupBox(title);
+    // Without a title the room kept above the frame for one is not needed.
+    if (title.isEmpty())
+        box->setStyleSheet(QStringLiteral("QGroupBox { margin-top: 0px; padding: 4px 2px 4px 2px; }"));
     box->setFixedWidth(216);
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
