@@ -33,13 +33,16 @@ QImage canvas(int width, int height)
     return image;
 }
 
-// Draws on a transparent image of the given size in a 32 x 32 design space.
+// Draws on a transparent image of the given size in a 32 x 32 design space,
+// centred and not stretched.
 QImage drawIcon(int width, int height, const std::function<void(QPainter &)> &draw)
 {
     QImage image = canvas(width, height);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(width / 32.0, height / 32.0);
+    const qreal scale = qMin(width, height) / 32.0;
+    p.translate((width - 32 * scale) / 2, (height - 32 * scale) / 2);
+    p.scale(scale, scale);
     draw(p);
     return image;
 }
@@ -76,15 +79,16 @@ void paintBrush(QPainter &p, const QColor &tip)
     p.save();
     p.translate(16, 16);
     p.rotate(-45);
-    p.setPen(QPen(kOutline, 1.2));
+    p.scale(1.3, 1.3);
+    p.setPen(QPen(kOutline, 1));
     p.setBrush(QColor(170, 120, 70));
-    p.drawRoundedRect(QRectF(-2.5, -15, 5, 15), 2, 2);
+    p.drawRoundedRect(QRectF(-2.5, -15, 5, 12), 2, 2);
     p.setBrush(QColor(190, 190, 195));
-    p.drawRect(QRectF(-3.5, -1, 7, 5));
+    p.drawRect(QRectF(-3.5, -4, 7, 4));
     QPainterPath bristles;
-    bristles.moveTo(-3.5, 4);
-    bristles.cubicTo(-4.5, 9, -2, 13, 0, 15);
-    bristles.cubicTo(2, 13, 4.5, 9, 3.5, 4);
+    bristles.moveTo(-4, 0);
+    bristles.cubicTo(-6, 6, -2, 11, 0, 15);
+    bristles.cubicTo(2, 11, 6, 6, 4, 0);
     bristles.closeSubpath();
     p.setBrush(tip);
     p.drawPath(bristles);
