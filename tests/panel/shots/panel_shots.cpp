@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -189,6 +190,16 @@ int main(int argc, char **argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QWidget *widgets = gallery();
     bool ok = shoot(widgets, out.filePath(QStringLiteral("panel-widgets.png")));
+    // The open list of a combo box is a window of its own.
+    widgets->show();
+    QComboBox *combo = widgets->findChild<VxFilterGroupCombo *>()->getQComboBox();
+    combo->showPopup();
+    QTest::qWait(300);
+    const QString listPath = out.filePath(QStringLiteral("panel-combo-list.png"));
+    const bool listOk = combo->view()->window()->grab().save(listPath);
+    std::printf("%s %s\n", listOk ? "wrote" : "failed", qPrintable(listPath));
+    ok = listOk && ok;
+    combo->hidePopup();
     delete widgets;
 
     auto *masking = new VxMaskingToolWidget;
