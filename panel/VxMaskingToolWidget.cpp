@@ -72,5 +72,6 @@ void VxMaskingToolWidget::updateTool(int id, double value)
 
 void VxMaskingToolWidget::report(int id, double value)
 {
-    emit updated(this, id, int(value));
+    // The whole size the read-out shows, as the handle stands.
+    emit updated(this, id, qRound(value));
 }

@@ -255,7 +255,8 @@ private slots:
         VxSlider *size = f.panel->slider(8);
         size->updateSlider(40.6);
         size->forceDynTouched();
-        QCOMPARE(f.events(), (Events{{8, 40}}));
+        QCOMPARE(PanelFixture::readOut(size), QStringLiteral("41"));
+        QCOMPARE(f.events(), (Events{{8, 41}}));
     }
 
     void sliderOfAnotherPanelIsIgnored()
