@@ -258,6 +258,8 @@ void VxSlider::updateBGColor()
         if (!match)
             return;
         palette.setColor(QPalette::Light, match->colour);
+        if (!m_slider->styleSheet().isEmpty())
+            m_slider->setStyleSheet(QString());
     }
     setPalette(palette);
 }

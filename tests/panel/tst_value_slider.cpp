@@ -267,18 +267,29 @@ private slots:
         QTest::newRow("black") << "blackbg" << QColor(Qt::black);
         QTest::newRow("light gray before gray") << "lightgraybg" << QColor(Qt::lightGray);
         QTest::newRow("gray") << "graybg" << QColor(Qt::gray);
-        QTest::newRow("case counts") << "RedBG" << QApplication::palette().color(QPalette::Light);
+        // No match: the hue slider it was stays as it was.
+        QTest::newRow("case counts") << "RedBG" << QColor();
     }
     void backgroundByName()
     {
         QFETCH(QString, name);
         QFETCH(QColor, light);
         SliderFixture f(0, 1, 0.25, QStringLiteral("%5.2f"));
+        f.slider.setColorBG(QStringLiteral("colorbg"));
+        const QPalette hue = f.slider.palette();
+        QVERIFY(!f.inner()->styleSheet().isEmpty());
         f.slider.setColorBG(name);
         QCOMPARE(f.slider.backgroundName(), name);
+        QVERIFY(f.slider.autoFillBackground());
+        if (!light.isValid()) {
+            QCOMPARE(f.slider.palette(), hue);
+            QVERIFY(!f.inner()->styleSheet().isEmpty());
+            return;
+        }
         for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             QCOMPARE(f.slider.palette().color(group, QPalette::Light), light);
-        QVERIFY(f.slider.autoFillBackground());
+        QCOMPARE(f.slider.palette().brush(QPalette::Window).style(), Qt::SolidPattern);
+        QVERIFY(f.inner()->styleSheet().isEmpty());
     }
 
     void unknownNameKeepsThePalette()
