@@ -216,6 +216,32 @@ private slots:
         QCOMPARE(f.changed.count(), 1);
     }
 
+    void mouseDragEndsOnTheShownValue()
+    {
+        SliderFixture f(0, 1, 0.5, QStringLiteral("%5.2f"));
+        f.slider.resize(220, 40);
+        f.slider.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.slider));
+        f.slider.updateSlider(0.5);
+        QSlider *inner = f.inner();
+        const int y = inner->height() / 2;
+        QPoint at(inner->width() / 2, y);
+        QTest::mousePress(inner, Qt::LeftButton, {}, at);
+        for (int step = 0; step < 6; ++step) {
+            at.rx() += 9;
+            // A move with the button held, which QTest's own move does not carry.
+            QMouseEvent move(QEvent::MouseMove, at, inner->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(inner, &move);
+        }
+        QTest::mouseRelease(inner, Qt::LeftButton, {}, at);
+        QVERIFY2(f.moved.count() >= 6, qPrintable(QString::number(f.moved.count())));
+        QCOMPARE(f.changed.count(), 1);
+        QVERIFY(f.slider.value() > 0.6);
+        QCOMPARE(f.slider.value(), inner->value() / 100.0);
+        QCOMPARE(f.readOut(), QString::number(inner->value() / 100.0, 'f', 2));
+    }
+
     void wheelChangesNothing()
     {
         SliderFixture f(0, 100, 50, QStringLiteral("%3.0f"));
