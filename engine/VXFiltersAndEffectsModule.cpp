@@ -6,6 +6,7 @@
 #include "engine/VXFilterStatus.h"
 #include "engine/VXValueText.h"
 #include "panel/VXFilterUI.h"
+#include "panel/VxEffectWizard.h"
 #include "plugin/VXEffectInterface.h"
 
 #include <QColor>
@@ -719,4 +720,10 @@ void VXFiltersAndEffectsModule::userInfo(QString text)
 void VXFiltersAndEffectsModule::handleProgressBar(int portion, int total)
 {
     emit updateProgressBar(portion, total);
+}
+
+void VXFiltersAndEffectsModule::execEffectWizard()
+{
+    VxEffectWizard wizard;
+    wizard.exec();
 }

@@ -103,6 +103,8 @@ public:
     void setupNextInput();
     void addFilter(QFileInfo script);
     void addToHistory();
+    // Shows the create-effect dialog modally; what it asks for is not kept.
+    void execEffectWizard();
     QList<QFileInfo> appliedFilters() const { return m_appliedFilters; }
 
     // Images of the next run.
