@@ -27,39 +27,48 @@ QVector<VXHistogramEntry> countPixels(const uchar *pixels, int width, int height
     QVector<VXHistogramEntry> counts = VXColorTransformation::initializedHistogramVector(kToneLevels, 0.0);
     if (!pixels || width <= 0 || height <= 0)
         return counts;
-    using Table = std::array<quint32, 4 * kToneLevels>;
+    // Neighbouring pixels often share levels; counting even and odd pixels
+    // into separate tables keeps increments of one cell from queueing up.
+    using Table = std::array<quint32, 8 * kToneLevels>;
     const int bands = std::clamp(height / 64, 1, 32);
     std::vector<Table> tables(size_t(bands), Table{});
     cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range &range) {
         for (int band = range.start; band < range.end; ++band) {
-            Table &table = tables[size_t(band)];
-            quint32 *red = table.data();
-            quint32 *green = red + kToneLevels;
-            quint32 *blue = green + kToneLevels;
-            quint32 *alpha = blue + kToneLevels;
+            quint32 *even = tables[size_t(band)].data();
+            quint32 *odd = even + 4 * kToneLevels;
             const int first = int(qint64(height) * band / bands);
             const int last = int(qint64(height) * (band + 1) / bands);
+            auto count = [&layout](quint32 *table, const uchar *p) {
+                ++table[p[layout.red]];
+                ++table[kToneLevels + p[layout.green]];
+                ++table[2 * kToneLevels + p[layout.blue]];
+                if (!layout.opaque)
+                    ++table[3 * kToneLevels + p[layout.alpha]];
+            };
             for (int y = first; y < last; ++y) {
                 const uchar *p = pixels + y * bytesPerRow;
-                for (int x = 0; x < width; ++x, p += 4) {
-                    ++red[p[layout.red]];
-                    ++green[p[layout.green]];
-                    ++blue[p[layout.blue]];
-                    if (!layout.opaque)
-                        ++alpha[p[layout.alpha]];
+                int x = 0;
+                for (; x + 1 < width; x += 2, p += 8) {
+                    count(even, p);
+                    count(odd, p + 4);
                 }
+                if (x < width)
+                    count(even, p);
                 if (layout.opaque)
-                    alpha[255] += quint32(width);
+                    even[3 * kToneLevels + 255] += quint32(width);
             }
         }
     });
     for (const Table &table : tables) {
         for (int level = 0; level < kToneLevels; ++level) {
             VXHistogramEntry &entry = counts[level];
-            entry.red += table[size_t(level)];
-            entry.green += table[size_t(kToneLevels + level)];
-            entry.blue += table[size_t(2 * kToneLevels + level)];
-            entry.alpha += table[size_t(3 * kToneLevels + level)];
+            for (int half = 0; half < 2; ++half) {
+                const quint32 *cells = table.data() + half * 4 * kToneLevels;
+                entry.red += cells[level];
+                entry.green += cells[kToneLevels + level];
+                entry.blue += cells[2 * kToneLevels + level];
+                entry.alpha += cells[3 * kToneLevels + level];
+            }
         }
     }
     return counts;
