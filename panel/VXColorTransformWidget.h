@@ -22,8 +22,6 @@ public:
     VXColorTransformWidget(float scale, QWidget *parent, bool showsChannelsCombo, bool showsLinearLogarithmic,
                            bool showsCurveFreehand, bool threeChannelMode, bool histogramOnlyMode);
 
-    VXGraphWidget *graphWidget() const { return m_graph; }
-    QPushButton *resetButton() const { return m_resetButton; }
     VXColorTransformation *colorTransformation() const;
     void setIsGrayScale(bool grey);
     void setHasAlpha(bool hasAlpha);

@@ -25,7 +25,6 @@ public:
     VXChannelIndex currentChannel() const { return m_channel; }
     bool usingCurves() const { return m_curved[size_t(m_channel)]; }
     bool logarithmicDisplay() const { return m_logarithmic[size_t(m_channel)]; }
-    bool continuousUpdate() const { return m_continuousUpdate; }
 
     // Replaces the channel's points and refits its curve; the tone table,
     // the screen and the listeners are left alone.
