@@ -39,6 +39,7 @@ private slots:
     void valueChannelWritesMultipliers();
     void histogramOnlyEditsAlpha();
     void paintedColumns();
+    void logarithmicFlagOfCurrentChannel();
 
 private:
     std::unique_ptr<VXGraphWidget> m_graph;
@@ -288,6 +289,25 @@ void CurveSurfaceTest::paintedColumns()
     QCOMPARE(colourAt(255), QColor(Qt::white));
     QCOMPARE(colourAt(0), QColor(Qt::white));
     QCOMPARE(colourAt(100), QColor(Qt::gray));
+}
+
+void CurveSurfaceTest::logarithmicFlagOfCurrentChannel()
+{
+    // One pixel in a hundred at grey 30: a bar under three levels high.
+    QImage picture(10, 10, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 200, 200));
+    picture.setPixel(0, 0, qRgb(30, 30, 30));
+    m_surface->colorTransformation()->createHistogramFromImage(&picture);
+    const QPoint low = m_mouse->at(30, 10);
+    auto colour = [&] { return m_surface->grab().toImage().pixelColor(low); };
+    QCOMPARE(colour(), QColor(Qt::white));
+    m_surface->setLogarithmicDisplay(true);
+    QCOMPARE(colour(), QColor(Qt::gray));
+    // The flag belongs to red; green, now current, draws linearly.
+    m_surface->setColorMode(VXGreenChannel);
+    QCOMPARE(colour(), QColor(Qt::white));
+    m_surface->setColorMode(VXRedChannel);
+    QCOMPARE(colour(), QColor(Qt::gray));
 }
 
 QTEST_MAIN(CurveSurfaceTest)
