@@ -30,6 +30,7 @@ public:
     void handleGlobalUndo(bool) override {}
     bool isBusy() const override { return true; }
     void forceCollapseCategories() override {}
+    void execEffectWizard() override {}
     QPolygon controlPoints() const override { return QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(255, 255)}); }
     void handleColorSelected(QColor) override {}
     void forceOpenCategory(QString, bool) override {}
@@ -748,4 +749,9 @@ void VXFiltersAndEffectsModule::userInfo(QString text)
 void VXFiltersAndEffectsModule::handleProgressBar(int portion, int total)
 {
     emit updateProgressBar(portion, total);
+}
+
+void VXFiltersAndEffectsModule::execEffectWizard()
+{
+    m_panel->execEffectWizard();
 }

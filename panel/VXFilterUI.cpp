@@ -1,4 +1,5 @@
 #include "panel/VXFilterUI.h"
+#include "panel/VxEffectWizard.h"
 
 #include "engine/VXEffect.h"
 #include "plugin/interface/VXFilterStatus.h"
@@ -200,6 +201,12 @@ void VXFilterUI::handleGlobalUndo(bool run)
     m_module->setNeedUpdateFlag();
     if (run)
         doFilter(true);
+}
+
+void VXFilterUI::execEffectWizard()
+{
+    VxEffectWizard wizard;
+    wizard.exec();
 }
 
 void VXFilterUI::forceCollapseCategories()

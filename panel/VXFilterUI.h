@@ -43,6 +43,7 @@ public:
     void handleGlobalUndo(bool run) override;
     bool isBusy() const override { return m_noCategoryExpanded; }
     void forceCollapseCategories() override;
+    void execEffectWizard() override;
     QPolygon controlPoints() const override { return QPolygon(m_controlPoints); }
     void forceOpenCategory(QString name, bool open) override;
     void forceOpenGroup(QString name, bool open) override;
