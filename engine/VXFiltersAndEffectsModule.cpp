@@ -606,8 +606,11 @@ void VXFiltersAndEffectsModule::updateCurve(QString groupKey, QString paramName,
     if (points.isEmpty())
         return;
     QString key;
-    if (!findParam(groupKey, paramName, &key))
+    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
+    if (!group)
         key = paramName;
+    else if (group->params[key].kind == VXParamKind::CurveTool)
+        group->params[key].choice = text; // the record and later snapshots hold the curve shown
     m_panel->updateCurve(groupKey, key, VXParamKind::CurveTool, points);
 }
 
