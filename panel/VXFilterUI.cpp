@@ -74,7 +74,8 @@ VXFilterUI::~VXFilterUI()
 {
     m_throttle->stop();
     m_widgets.clear();
-    qDeleteAll(m_ownedWidgets);
+    for (const QPointer<QWidget> &widget : qAsConst(m_ownedWidgets))
+        delete widget.data();
     qDeleteAll(m_ownedObjects);
     delete m_creator;
 }
@@ -112,7 +113,9 @@ void VXFilterUI::resetUI()
     m_pendingSlider.clear();
     m_pendingCommit = false;
     // Deleted later: a reset may come from a handler of one of these widgets.
-    for (QWidget *widget : qAsConst(m_ownedWidgets)) {
+    for (const QPointer<QWidget> &widget : qAsConst(m_ownedWidgets)) {
+        if (!widget)
+            continue;
         widget->hide();
         widget->setParent(nullptr);
         widget->deleteLater();
@@ -128,6 +131,16 @@ void VXFilterUI::resetUI()
     m_colorDialogOpen = false;
     m_feedbackFrame = nullptr;
     m_curveWidget = nullptr;
+}
+
+QList<QWidget *> VXFilterUI::ownedWidgets() const
+{
+    QList<QWidget *> widgets;
+    for (const QPointer<QWidget> &widget : m_ownedWidgets) {
+        if (widget)
+            widgets << widget.data();
+    }
+    return widgets;
 }
 
 QString VXFilterUI::translation(const QString &text) const

@@ -89,7 +89,7 @@ public:
     void registerWidget(const QString &key, QWidget *widget) { m_widgets.insert(key, widget); }
     // What the current panel holds, for the main window and for tests.
     const QMap<QString, QWidget *> &widgets() const { return m_widgets; }
-    const QList<QWidget *> &ownedWidgets() const { return m_ownedWidgets; }
+    QList<QWidget *> ownedWidgets() const;
     VXVisualFeedbackFrame *feedbackFrame() const { return m_feedbackFrame; }
     VXFilterCurveWidget *curveWidget() const { return m_curveWidget; }
     const QImage *histogramImage() const { return m_histogramImage.isNull() ? nullptr : &m_histogramImage; }
@@ -138,7 +138,8 @@ private:
     VxFilterGroupButton *m_expandedCategory = nullptr;
     bool m_noGroupExpanded = true;
     bool m_noCategoryExpanded = true;
-    QList<QWidget *> m_ownedWidgets;
+    // Guarded: the frame the main window gives may go before the panel does.
+    QList<QPointer<QWidget>> m_ownedWidgets;
     QMap<QString, QWidget *> m_widgets;
     QList<QBoxLayout *> m_ownedLayouts;
     QList<QObject *> m_ownedObjects;

@@ -120,6 +120,10 @@ VxFilterGroupButton *VXFilterUICreator::addCategory(const QString &name, const Q
     registerAt(name, header);
     arrowIcon(header);
     header->setText(translation(name).remove(QRegularExpression(QStringLiteral("[0-9]"))));
+    // Category names are spelt out letter by letter; a smaller face keeps them within the header.
+    QFont font = header->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    header->setFont(font);
     header->setName(name);
     header->setFixedWidth(m_panel->m_headerWidth);
     header->setFixedHeight(30);
@@ -451,8 +455,9 @@ void VXFilterUICreator::addRadioList(const VXFilterParamDetails &param, const Gr
         button->setGroup(place.groupKey);
         button->setName(param.name);
         button->setCheckable(true);
-        button->setFixedWidth(panel->m_panelWidth / perRow);
         button->setStyleSheet(tabStyle);
+        // A caption longer than its share of the row widens the button rather than being cut.
+        button->setFixedWidth(qMax(panel->m_panelWidth / perRow, button->sizeHint().width()));
         button->setChecked(choice == param.choice);
         if (label)
             label->setBuddy(button);
