@@ -343,7 +343,6 @@ void VXFilterUICreator::addParameter(const QString &paramKey, const VXFilterPara
             registerAt(place.groupKey + panel->m_module->effect()->getKeyForParam(param.name), combo);
             QComboBox *box = combo->getQComboBox();
             box->setEditable(false);
-            combo->setFixedWidth(int(panel->m_panelWidth / 1.2));
             connect(combo, SIGNAL(choiceMade(QString, VxFilterGroupCombo *)), panel,
                     SLOT(filterComboParamSelected(QString, VxFilterGroupCombo *)));
             place.header->add(combo);
@@ -351,6 +350,9 @@ void VXFilterUICreator::addParameter(const QString &paramKey, const VXFilterPara
             for (int i = 0; i < param.choices.size(); ++i)
                 box->addItem(translation(param.choices.at(i)), i);
             box->setCurrentIndex(box->findText(param.choice, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            // Wider than its share when its longest choice needs it, up to the category's width.
+            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            combo->setFixedWidth(qBound(int(panel->m_panelWidth / 1.2), combo->sizeHint().width(), panel->m_headerWidth));
             const bool justify = param.special.contains(QLatin1String("alignjustify"));
             addRow(place, justify ? Qt::AlignJustify : Qt::AlignLeft)->addWidget(combo);
         } else if (param.format == QLatin1String("radio button")) {
