@@ -2,12 +2,14 @@
 
 #include "panel/VXFilterCheckbox.h"
 #include "panel/VXFilterCurveWidget.h"
+#include "panel/VXFilterPushButton.h"
 #include "panel/VxFilterGroupButton.h"
 #include "panel/VxSlider.h"
 #include "plugin/interface/VXFilterStatus.h"
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -20,6 +22,8 @@ private slots:
     void widgetPerKind_data();
     void widgetPerKind();
     void builtInKeyOrder();
+    void radioGrid_data();
+    void radioGrid();
     void statusToBox_data();
     void statusToBox();
     void sliderThrottleKeepsTheLastValue();
@@ -166,6 +170,56 @@ void TestFilterPanel::builtInKeyOrder()
     QCOMPARE(params, QStringList({"b", "a"}));
     // Digits leave the caption; the blank after them stays.
     QCOMPARE(built.widget<VxFilterGroupButton>(QStringLiteral("10 Tenth"))->text(), QStringLiteral(" Tenth"));
+}
+
+void TestFilterPanel::radioGrid_data()
+{
+    QTest::addColumn<QString>("special");
+    QTest::addColumn<int>("choices");
+    // Row and column of each button; an empty list when the buttons stand one under another.
+    QTest::addColumn<QList<QPoint>>("cells");
+    QTest::addColumn<int>("width");
+    QTest::newRow("three a row") << "horizontal" << 5
+                                 << QList<QPoint>{{1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}} << 68;
+    QTest::newRow("fewer than a row") << "horizontal" << 2 << QList<QPoint>{{0, 0}, {0, 1}} << 68;
+    QTest::newRow("two a row, rest in the third")
+        << "horizontal2" << 10
+        << QList<QPoint>{{1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}} << 102;
+    QTest::newRow("four a row") << "horizontal4" << 4 << QList<QPoint>{{1, 0}, {1, 1}, {1, 2}, {1, 3}} << 51;
+    QTest::newRow("grouped") << "groupedvertical" << 3 << QList<QPoint>{{1, 0}, {1, 1}, {1, 2}} << 68;
+    QTest::newRow("no grid") << "" << 3 << QList<QPoint>() << 68;
+}
+
+void TestFilterPanel::radioGrid()
+{
+    QFETCH(QString, special);
+    QFETCH(int, choices);
+    QFETCH(QList<QPoint>, cells);
+    QFETCH(int, width);
+    QStringList names;
+    for (int i = 0; i < choices; ++i)
+        names << QStringLiteral("'c%1'").arg(i);
+    BuiltPanel built(QStringLiteral("function setupFilter() {\n"
+                                    "  VX.addUICategory('1 Main', '');\n"
+                                    "  VX.addUIGroup('1 Main', 'G', '', true, false);\n"
+                                    "  VX.addParameter('G', 'p', 'list', '');\n"
+                                    "  VX.setParameter('G', 'p', [%1], 'c1', 'radio button');\n"
+                                    "  VX.setSpecial('G', 'p', '%2');\n"
+                                    "}\nfunction doFilter() {}\n")
+                         .arg(names.join(QLatin1Char(',')), special));
+    QGridLayout *grid = built.layout->findChild<QGridLayout *>();
+    QCOMPARE(grid != nullptr, !cells.isEmpty());
+    for (int i = 0; i < choices; ++i) {
+        auto *button = built.widget<VXFilterPushButton>(QStringLiteral("1Gc%1").arg(i));
+        QVERIFY(button);
+        QCOMPARE(button->isChecked(), i == 1);
+        QCOMPARE(button->width(), width);
+        if (!grid)
+            continue;
+        int row = -1, column = -1, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(button), &row, &column, &rows, &columns);
+        QCOMPARE(QPoint(row, column), cells.at(i));
+    }
 }
 
 void TestFilterPanel::statusToBox_data()
