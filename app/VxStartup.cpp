@@ -54,15 +54,6 @@ int VxStartup::userFontSize(const QSettings &settings)
     return settings.value(QLatin1String(FontSizeKey), DefaultFontSize).toInt();
 }
 
-QString VxStartup::readStyleSheet(QFile &file)
-{
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray bytes = file.readAll();
-    const int end = bytes.indexOf('\0');
-    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
-}
-
 QFont VxStartup::readApplicationFont(QFile &file, int pointSize)
 {
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -31,8 +31,6 @@ public:
     // Identity, window icon, application style and high-resolution pixmaps.
     static void setIdentity(QApplication &app);
     static int userFontSize(const QSettings &settings);
-    // The whole style sheet as Latin-1 text up to the first NUL byte.
-    static QString readStyleSheet(QFile &file);
     // Registers the compiled-in font; the application font at the given size.
     static QFont readApplicationFont(QFile &file, int pointSize);
     // Creates the trace with its first lines.

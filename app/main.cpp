@@ -1,6 +1,7 @@
 #include "app/VxHostHandOver.h"
 #include "app/VxImProc.h"
 #include "app/VxStartup.h"
+#include "app/VxStyleSheet.h"
 #include "app/VxTrace.h"
 #include "app/VxUpdateManager.h"
 #include "image/Workspace.h"
@@ -76,7 +77,7 @@ int main(int argc, char **argv)
     const int fontSize = VxStartup::userFontSize(settings);
 
     QFile styleSheetFile(QStringLiteral(":/qss/vxstylesheet_mac.qss"));
-    const QString styleSheet = VxStartup::readStyleSheet(styleSheetFile);
+    const QString styleSheet = VxStyleSheet::read(styleSheetFile);
     app.setStyleSheet(styleSheet);
 
     QFile fontFile(QStringLiteral(":/fonts/OpenSans-Semibold.ttf"));

@@ -25,6 +25,8 @@ public:
     // The order becomes the files of the names given, in that order; unknown names are passed over.
     void setOrder(const QStringList &names);
 
+    // Every name added and not removed, in name order.
+    QStringList names() const { return m_files.keys(); }
     // The name a script was added under; the last in name order when there are several.
     QString nameOf(const QFileInfo &script) const;
     bool isEnabled(const QString &name) const { return m_enabled.value(name, false); }

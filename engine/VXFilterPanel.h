@@ -27,6 +27,7 @@ public:
     virtual void handleGlobalUndo(bool run) = 0;
     virtual bool isBusy() const = 0;
     virtual void forceCollapseCategories() = 0;
+    virtual void execEffectWizard() = 0;
     virtual QPolygon controlPoints() const = 0;
     virtual void handleColorSelected(QColor colour) = 0;
     virtual void forceOpenCategory(QString name, bool open) = 0;

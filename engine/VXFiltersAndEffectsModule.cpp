@@ -35,6 +35,7 @@ public:
     void handleGlobalUndo(bool) override {}
     bool isBusy() const override { return true; }
     void forceCollapseCategories() override {}
+    void execEffectWizard() override {}
     QPolygon controlPoints() const override { return QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(255, 255)}); }
     void handleColorSelected(QColor) override {}
     void forceOpenCategory(QString, bool) override {}
@@ -681,8 +682,11 @@ void VXFiltersAndEffectsModule::updateCurve(QString groupKey, QString paramName,
     if (points.isEmpty())
         return;
     QString key;
-    if (!findParam(groupKey, paramName, &key))
+    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
+    if (!group)
         key = paramName;
+    else if (group->params[key].kind == VXParamKind::CurveTool)
+        group->params[key].choice = text; // the record and later snapshots hold the curve shown
     m_panel->updateCurve(groupKey, key, VXParamKind::CurveTool, points);
 }
 
@@ -824,4 +828,9 @@ void VXFiltersAndEffectsModule::userInfo(QString text)
 void VXFiltersAndEffectsModule::handleProgressBar(int portion, int total)
 {
     emit updateProgressBar(portion, total);
+}
+
+void VXFiltersAndEffectsModule::execEffectWizard()
+{
+    m_panel->execEffectWizard();
 }

@@ -107,6 +107,8 @@ public:
     void addToHistory();
     VXAppliedFilters &applied() { return m_applied; }
     QFileInfo currentFilter() const { return m_currentFilter; }
+    // Shows the create-effect dialog modally; what it asks for is not kept.
+    void execEffectWizard();
 
     // Images of the next run.
     QVector<VXPImage *> inputImages() const { return m_inputs; }

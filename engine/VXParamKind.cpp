@@ -22,6 +22,10 @@ const KindName kKindNames[] = {
     {VXParamKind::SmartMaskTool, "smartmasktool"},
     {VXParamKind::BrushTool, "brushtool"},
     {VXParamKind::MaskPreview, "maskpreview"},
+    {VXParamKind::VisualFeedback, "visualfeedback"},
+    {VXParamKind::FileSelect, "fileselect"},
+    {VXParamKind::ColorSelectFromImage, "colorselectfromimage"},
+    {VXParamKind::Dial, "dial"},
 };
 
 const QHash<QString, VXParamKind::Type> &typesByText()

@@ -22,7 +22,11 @@ public:
         MaskTools,
         SmartMaskTool,
         BrushTool,
-        MaskPreview
+        MaskPreview,
+        VisualFeedback,
+        FileSelect,
+        ColorSelectFromImage,
+        Dial
     };
 
     VXParamKind() = default;

@@ -2,48 +2,79 @@
 
 #include "engine/VXFilterPanel.h"
 
+#include <QBoxLayout>
+#include <QColor>
 #include <QImage>
+#include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPalette>
 #include <QPoint>
+#include <QPointer>
 #include <QPolygon>
 #include <QString>
 #include <QVector>
 
-class QColor;
+class QAction;
 class QFrame;
 class QListWidget;
 class QListWidgetItem;
-class QVBoxLayout;
+class QPushButton;
+class QTimer;
+class QUrl;
 class QWidget;
+class VXFilterCheckbox;
+class VXFilterColorPicker;
+class VXFilterCurveWidget;
+class VXFilterPushButton;
+class VXFilterUICreator;
 class VXFiltersAndEffectsModule;
+class VXVisualFeedbackFrame;
+class VxFilterGroupButton;
+class VxFilterGroupCombo;
+class VxSlider;
 
-// Controller of the parameter panel of the selected effect. It shows run
-// failures, keeps the special values that pass through the panel and pushes
-// values arriving from the module into the widgets registered with it.
+// Controller of the parameter panel of the selected effect: has the panel
+// built, turns widget changes into changes of the module's live parameters
+// and into runs, shows run failures, and tracks which headers are open.
 class VXFilterUI : public QObject, public VXFilterPanel {
     Q_OBJECT
+    friend class VXFilterUICreator;
+
 public:
     explicit VXFilterUI(VXFiltersAndEffectsModule *module);
+    ~VXFilterUI() override;
     // Makes the panel of the module and attaches it; the module owns it.
     static VXFilterUI *attachTo(VXFiltersAndEffectsModule *module);
 
     bool generateFilterUI(QFrame *panel, QVBoxLayout *layout, int width) override;
-    // Registers the widget made for a category, a group, a parameter (group key
-    // followed by parameter key) or the mask preview; a later one replaces it.
-    void registerWidget(const QString &key, QWidget *widget);
-
-    void handlePluginError(int status) override;
+    void resetUI();
     void doFilter(bool changed);
+    void handlePluginError(int status) override;
+    void doVisualFeedback();
+    bool filterSliderMovedOrChanged(VxSlider *slider);
+    void doSelectMask();
+    QString translation(const QString &text) const;
+    // Words that change how a group is laid out: "dontshow" for a header that
+    // is never listed, "noheading" for a radio list without a caption.
+    static QString specialHandling(const QString &groupName, const QString &widgetKind);
+    // Switches the group's usage checkboxes on, so its stage takes part in runs.
+    void selectUsageComboForGroup(const QString &groupKey);
+    // Only http, https and mailto addresses leave the program.
+    static bool isOpenableLink(const QUrl &url);
+
     void updateHistoryWidget(QString name, bool checked) override;
     void doMaskPreviews(QImage *image, QString name) override;
     void doGrainPreview(QImage *image, QString name) override;
     void setHistogramImage(QImage *image) override;
-    QImage histogramImage() const { return m_histogramImage; }
+    void paintHistogram();
     void handleGlobalUndo(bool run) override;
     bool isBusy() const override { return m_noCategoryExpanded; }
     void forceCollapseCategories() override;
+    void execEffectWizard() override;
     QPolygon controlPoints() const override { return QPolygon(m_controlPoints); }
+    void recordControlPoints(VXFilterCurveWidget *widget);
+    void setControlPoints(QPolygon points);
     void forceOpenCategory(QString name, bool open) override;
     void forceOpenGroup(QString name, bool open) override;
 
@@ -53,22 +84,88 @@ public:
     void updateWidget(QString group, QString param, VXParamKind kind, QString listStyle, QString choice) override;
     void updateCurve(QString group, QString param, VXParamKind kind, QPolygon points) override;
 
+    // Registers the widget made for a category, a group, a parameter (group key
+    // followed by parameter key) or the mask preview; a later one replaces it.
+    void registerWidget(const QString &key, QWidget *widget) { m_widgets.insert(key, widget); }
+    // What the current panel holds, for the main window and for tests.
+    const QMap<QString, QWidget *> &widgets() const { return m_widgets; }
+    QList<QWidget *> ownedWidgets() const;
+    VXVisualFeedbackFrame *feedbackFrame() const { return m_feedbackFrame; }
+    VXFilterCurveWidget *curveWidget() const { return m_curveWidget; }
+    const QImage *histogramImage() const { return m_histogramImage.isNull() ? nullptr : &m_histogramImage; }
+    QTimer *throttle() const { return m_throttle; }
+
 public slots:
+    void handleURLClicked();
+    void handleEmailClicked();
+    void filterSliderChanged(VxSlider *slider);
+    void filterSliderMoved(VxSlider *slider);
+    void filterComboParamSelected(QString choice, VxFilterGroupCombo *combo);
+    void trackExpandedGroup(VxFilterGroupButton *btn);
+    void trackExpandedCategory(VxFilterGroupButton *btn);
+    void handleGroupCollapse(VxFilterGroupButton *btn);
+    void handleRadioBtn(VXFilterPushButton *button);
+    void handleColorPickerBtn();
+    void handleColorSelected(QColor colour) override;
+    void handleColorToolCancel();
+    void handleMaskSelectBtn();
+    void handleCenterSelectBtn();
+    void handleColorSelectBtn();
+    void handleMaskWidgetSignal(QWidget *widget, int id, int value);
+    void handleSmartBrushWidgetSignal(QWidget *widget, int id, double value);
+    void handleBrushWidgetSignal(QWidget *widget, int id, double value);
     void historyClicked();
     void handleRemoveFromHistory();
     void handleHistListUpdated(QListWidgetItem *item);
-    void handleColorSelected(QColor colour) override;
+    void handleUndoButton(VXFilterPushButton *button);
+    void handleCurveTool(VXFilterCurveWidget *widget);
+    void setCurve();
+    void handleFilterColorPicker(VXFilterColorPicker *picker);
+    void handleCheckbox(VXFilterCheckbox *checkbox);
+
+private slots:
+    void throttleElapsed();
 
 private:
+    void sliderEvent(VxSlider *slider, bool committed);
+    void trackExpanded(VxFilterGroupButton *btn, bool *noneExpanded, VxFilterGroupButton **expanded);
     void doUpdateHistFromUI();
-    QString translation(const QString &text) const;
+    void openLink(const QUrl &url);
 
     VXFiltersAndEffectsModule *m_module;
-    QMap<QString, QWidget *> m_widgets;
+    VXFilterUICreator *m_creator;
+    VxFilterGroupButton *m_expandedGroup = nullptr;
+    VxFilterGroupButton *m_expandedCategory = nullptr;
+    bool m_noGroupExpanded = true;
     bool m_noCategoryExpanded = true;
+    // Guarded: the frame the main window gives may go before the panel does.
+    QList<QPointer<QWidget>> m_ownedWidgets;
+    QMap<QString, QWidget *> m_widgets;
+    QList<QBoxLayout *> m_ownedLayouts;
+    QList<QObject *> m_ownedObjects;
+    QVBoxLayout *m_layout = nullptr;
+    int m_panelWidth = 205;
+    int m_headerWidth = 245;
+    bool m_hasVisualFeedback = false;
+    bool m_hasMaskPreview = false;
+    VXVisualFeedbackFrame *m_feedbackFrame = nullptr;
+    QString m_centerGroup;
     QString m_centerParam;
+    QString m_colorSelectGroup;
+    QString m_colorSelectParam;
     QString m_colorPickerGroup;
+    bool m_colorDialogOpen = false;
+    QPushButton *m_applyButton = nullptr;
     QListWidget *m_historyList = nullptr;
+    QAction *m_removeAction = nullptr;
     QImage m_histogramImage;
+    QPalette m_defaultPalette;
+    QColor m_highlightColor{26, 71, 170, 255};
+    QTimer *m_throttle;
+    // The slider event the throttle held back, run when it elapses, so the
+    // last value of a drag always reaches the model.
+    QPointer<VxSlider> m_pendingSlider;
+    bool m_pendingCommit = false;
+    VXFilterCurveWidget *m_curveWidget = nullptr;
     QVector<QPoint> m_controlPoints{QPoint(0, 0), QPoint(255, 255)};
 };

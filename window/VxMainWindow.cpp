@@ -374,6 +374,7 @@ bool VxMainWindow::doPreProcessing(int mode)
             m_processingEnabled = true;
             updateFEWithParams();
             m_imageData->doFilter(m_currentEffectFile);
+            m_delegate->forceOpenDefaults(m_module.get());
         }
         if (mode == 3) {
             m_processingEnabled = false;

@@ -1,5 +1,6 @@
 #include "app/VxImProc.h"
 #include "app/VxStartup.h"
+#include "app/VxStyleSheet.h"
 #include "app/VxTrace.h"
 #include "panel/VxStyle.h"
 
@@ -102,7 +103,7 @@ void TestStartup::fontSize()
 void TestStartup::styleSheetFromResource()
 {
     QFile file(QStringLiteral(":/qss/vxstylesheet_mac.qss"));
-    const QString sheet = VxStartup::readStyleSheet(file);
+    const QString sheet = VxStyleSheet::read(file);
     QVERIFY(sheet.contains(QStringLiteral("rgb(40, 40, 40)")));
     QVERIFY(sheet.contains(QStringLiteral("rgb(221, 221, 221)")));
     QVERIFY(sheet.contains(QStringLiteral("#4f5459")));
@@ -125,10 +126,10 @@ void TestStartup::styleSheetStopsAtNul()
     file.write("garbage");
     file.close();
     QFile reader(file.fileName());
-    QCOMPARE(VxStartup::readStyleSheet(reader), QString::fromLatin1("QWidget { color: red; }\xe9"));
+    QCOMPARE(VxStyleSheet::read(reader), QString::fromLatin1("QWidget { color: red; }\xe9"));
 
     QFile missing(QStringLiteral(":/qss/none.qss"));
-    QCOMPARE(VxStartup::readStyleSheet(missing), QString());
+    QCOMPARE(VxStyleSheet::read(missing), QString());
 }
 
 void TestStartup::applicationFont()

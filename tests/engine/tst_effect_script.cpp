@@ -397,7 +397,7 @@ void TestEffectScript::moduleInterface()
 
     QImage histogram(400, 50, QImage::Format_RGB32);
     module.setHistogramQImage(&histogram);
-    QCOMPARE(f.panel().histogramImage().width(), 100);
+    QCOMPARE(f.panel().histogramImage()->width(), 100);
     QCOMPARE(module.getControlPoints(), QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(255, 255)}));
     QVERIFY(module.isBusy());
     QCOMPARE(module.feState(), 0);

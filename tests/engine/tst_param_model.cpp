@@ -32,7 +32,8 @@ void TestParamModel::declaredKindIsReadOnce_data()
     QTest::newRow("curve tool") << "curvetool" << int(VXParamKind::CurveTool);
     QTest::newRow("smart mask tool") << "smartmasktool" << int(VXParamKind::SmartMaskTool);
     QTest::newRow("other case is another kind") << "Slider" << int(VXParamKind::Other);
-    QTest::newRow("unknown") << "fileselect" << int(VXParamKind::Other);
+    QTest::newRow("file select") << "fileselect" << int(VXParamKind::FileSelect);
+    QTest::newRow("unknown") << "knob" << int(VXParamKind::Other);
     QTest::newRow("empty") << "" << int(VXParamKind::Other);
 }
 

@@ -1,13 +1,16 @@
 #include "ModuleFixture.h"
 
 #include "plugin/interface/VXFilterStatus.h"
+#include "panel/VXFilterCheckbox.h"
+#include "panel/VXFilterColorPicker.h"
+#include "panel/VXFilterCurveWidget.h"
+#include "panel/VXFilterPushButton.h"
 #include "panel/VXFilterUI.h"
+#include "panel/VxFilterGroupCombo.h"
+#include "panel/VxSlider.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSlider>
 #include <QtTest>
 
 namespace {
@@ -218,12 +221,17 @@ void TestValueUpdates::curveReachesThePanel()
     QFETCH(QString, text);
     QFETCH(bool, thumbnail);
     UpdateFixture f;
-    QWidget curve;
+    VXFilterCurveWidget curve;
     f.panel().registerWidget(QStringLiteral("1Base6curve"), &curve);
     f.module().setThumbnailMode(thumbnail);
     f.module().updateParamValue(QStringLiteral("1Base"), QStringLiteral("curve"), text);
-    QTEST(f.module().getControlPoints(), "points");
-    QVERIFY(f.param(QStringLiteral("1Base"), QStringLiteral("6curve")).choice.isEmpty());
+    QFETCH(QPolygon, points);
+    QCOMPARE(f.module().getControlPoints(), points);
+    const bool read = text != QLatin1String("CURVE()");
+    if (read)
+        QCOMPARE(curve.controlPoints(), points);
+    // The curve parameter keeps the text it shows, so snapshots and the record carry it.
+    QCOMPARE(f.param(QStringLiteral("1Base"), QStringLiteral("6curve")).choice, read ? text : QString());
 }
 
 void TestValueUpdates::numberUpdateFindsTheLastDeclaration()
@@ -261,29 +269,29 @@ void TestValueUpdates::invalidation()
 void TestValueUpdates::thumbnailModeLeavesWidgets()
 {
     UpdateFixture f;
-    QCheckBox box;
+    VXFilterCheckbox box;
     f.panel().registerWidget(QStringLiteral("2Tone12flag"), &box);
     f.module().setThumbnailMode(true);
     f.module().updateParamValue(QStringLiteral("2Tone"), QStringLiteral("flag"), 1.0);
     QCOMPARE(f.param(QStringLiteral("2Tone"), QStringLiteral("12flag")).value, 1.0f);
-    QVERIFY(!box.isChecked());
+    QCOMPARE(box.checkState(), Qt::Unchecked);
     f.module().setThumbnailMode(false);
     f.module().updateParamValue(QStringLiteral("2Tone"), QStringLiteral("flag"), 1.0);
-    QVERIFY(box.isChecked());
+    QCOMPARE(box.checkState(), Qt::Checked);
 }
 
 void TestValueUpdates::widgetsFollowUpdates()
 {
     UpdateFixture f;
     VXFilterUI *ui = &f.panel();
-    QCheckBox box;
-    QSlider slider;
-    slider.setRange(0, 100);
-    QComboBox combo;
-    combo.addItems({"Soft", "Hard", "Combined"});
-    QWidget swatch;
+    VXFilterCheckbox box;
+    VxSlider slider(nullptr, QStringLiteral("size"), QString(), 0, 100, 10, QStringLiteral("%3.0f"), true);
+    VxFilterGroupCombo combo(QStringLiteral("mode"));
+    combo.getQComboBox()->addItems({"Soft", "Hard", "Combined"});
+    VXFilterColorPicker swatch;
     QPushButton centre;
-    QRadioButton two;
+    VXFilterPushButton two;
+    two.setCheckable(true);
     ui->registerWidget(QStringLiteral("2Tone12flag"), &box);
     ui->registerWidget(QStringLiteral("1Base0size"), &slider);
     ui->registerWidget(QStringLiteral("1Base1mode"), &combo);
@@ -297,19 +305,21 @@ void TestValueUpdates::widgetsFollowUpdates()
     } checks[] = {{0.0, false}, {0.5, true}, {-1.0, true}, {0.0, false}};
     for (const auto &check : checks) {
         f.module().updateParamValue(QStringLiteral("2Tone"), QStringLiteral("flag"), check.value);
-        QCOMPARE(box.isChecked(), check.checked);
+        QCOMPARE(box.checkState() == Qt::Checked, check.checked);
     }
 
     f.module().updateParamValue(QStringLiteral("1Base"), QStringLiteral("size"), 42.0);
-    QCOMPARE(slider.value(), 42);
+    QCOMPARE(slider.value(), 42.0);
+    f.module().updateParamValue(QStringLiteral("1Base"), QStringLiteral("size"), 420.0);
+    QCOMPARE(slider.value(), 100.0);
 
     f.module().updateParamValue(QStringLiteral("1Base"), QStringLiteral("mode"), QStringLiteral("Hard"));
-    QCOMPARE(combo.currentIndex(), 1);
+    QCOMPARE(combo.getQComboBox()->currentIndex(), 1);
     f.module().updateParamValue(QStringLiteral("1Base"), QStringLiteral("mode"), QStringLiteral("hard"));
-    QCOMPARE(combo.currentIndex(), -1);
+    QCOMPARE(combo.getQComboBox()->currentIndex(), -1);
 
     f.module().updateParamValue(QStringLiteral("1Base"), QStringLiteral("swatch"), QStringLiteral("RGB(12, 200, 7)"));
-    QCOMPARE(swatch.palette().color(QPalette::Button), QColor(12, 200, 7));
+    QCOMPARE(swatch.color(), QColor(12, 200, 7));
 
     f.module().updateParamValue(QStringLiteral("1Base"), QStringLiteral("center"), QStringLiteral("POS(0.25, 0.75)"));
     QCOMPARE(centre.text(), QStringLiteral(" : (100,225)"));
@@ -338,8 +348,8 @@ void TestValueUpdates::specialValuesThroughThePanel()
 void TestValueUpdates::restoringASnapshot()
 {
     UpdateFixture f;
-    QComboBox combo;
-    combo.addItems({"Soft", "Hard", "Combined"});
+    VxFilterGroupCombo combo(QStringLiteral("mode"));
+    combo.getQComboBox()->addItems({"Soft", "Hard", "Combined"});
     f.panel().registerWidget(QStringLiteral("1Base1mode"), &combo);
     f.module().updateParamValue(QStringLiteral("1Base"), QStringLiteral("size"), 25.0);
     f.module().updateParamValue(QStringLiteral("1Base"), QStringLiteral("mode"), QStringLiteral("Hard"));
@@ -355,7 +365,7 @@ void TestValueUpdates::restoringASnapshot()
     f.module().updateUIGroups(snapshot);
     QCOMPARE(f.param(QStringLiteral("1Base"), QStringLiteral("0size")).value, 25.0f);
     QCOMPARE(f.param(QStringLiteral("1Base"), QStringLiteral("1mode")).choice, QStringLiteral("Hard"));
-    QCOMPARE(combo.currentText(), QStringLiteral("Hard"));
+    QCOMPARE(combo.getQComboBox()->currentText(), QStringLiteral("Hard"));
     const VXFilterParamDetails swatch = f.param(QStringLiteral("1Base"), QStringLiteral("2swatch"));
     QCOMPARE(QVector<float>({swatch.min, swatch.max, swatch.value}), QVector<float>({10, 20, 30}));
     QCOMPARE(f.param(QStringLiteral("1Base"), QStringLiteral("4center")).min, 0.25f);
@@ -385,7 +395,7 @@ void TestValueUpdates::restoringPushesEveryKind()
     put(QStringLiteral("6curve"), QStringLiteral("curvetool"), 0, 0, 0, QStringLiteral("CURVE((0,0),(9,9))"));
     put(QStringLiteral("ghost"), QStringLiteral("slider"), 0, 0, 3);
     put(QStringLiteral("0size"), QStringLiteral("fileselect"), 0, 0, 77);
-    QWidget curve;
+    VXFilterCurveWidget curve;
     f.panel().registerWidget(QStringLiteral("1Base6curve"), &curve);
 
     f.module().updateUIGroups({{QStringLiteral("1Base"), group}});

@@ -1,4 +1,5 @@
 #include "app/VxStartup.h"
+#include "app/VxStyleSheet.h"
 #include "image/VxSaveJPEGDialog.h"
 #include "image/VxSavePNGDialog.h"
 #include "image/VxSaveTIFFDialog.h"
@@ -93,7 +94,7 @@ void TestSaveOptions::initTestCase()
     VxStartup::initResources();
     VxStartup::setIdentity(*qApp);
     QFile styleSheet(QStringLiteral(":/qss/vxstylesheet_mac.qss"));
-    qApp->setStyleSheet(VxStartup::readStyleSheet(styleSheet));
+    qApp->setStyleSheet(VxStyleSheet::read(styleSheet));
     QFile font(QStringLiteral(":/fonts/OpenSans-Semibold.ttf"));
     QApplication::setFont(VxStartup::readApplicationFont(font, VxStartup::DefaultFontSize));
 }

@@ -3,6 +3,7 @@
 // save dialog open (for a screen capture) until it is closed.
 //   facetra-presets-shots <output folder> [--stay]
 #include "app/VxStartup.h"
+#include "app/VxStyleSheet.h"
 #include "presets/VxPresetCollections.h"
 #include "presets/VxSavePresetDialog.h"
 
@@ -51,7 +52,7 @@ int main(int argc, char **argv)
     VxStartup::initResources();
     VxStartup::setIdentity(app);
     QFile sheet(QStringLiteral(":/qss/vxstylesheet_mac.qss"));
-    app.setStyleSheet(VxStartup::readStyleSheet(sheet));
+    app.setStyleSheet(VxStyleSheet::read(sheet));
     QFile font(QStringLiteral(":/fonts/OpenSans-Semibold.ttf"));
     QApplication::setFont(VxStartup::readApplicationFont(font, VxStartup::DefaultFontSize));
 

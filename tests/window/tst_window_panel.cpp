@@ -1,0 +1,177 @@
+#include "app/VxTrace.h"
+#include "app/piParam.h"
+#include "engine/VXEffect.h"
+#include "engine/VXFiltersAndEffectsModule.h"
+#include "image/MyImageData.h"
+#include "panel/VXFilterCurveWidget.h"
+#include "panel/VXFilterUI.h"
+#include "panel/VxSlider.h"
+#include "tests/window/WindowFixture.h"
+#include "window/VxMainWindow.h"
+
+#include <QSettings>
+#include <QSlider>
+#include <QtTest>
+
+#include <memory>
+
+// The product's main effect in the shown window: its panel's widgets change
+// the parameters, re-run the effect, and what OK hands back.
+class TestWindowPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void sliderDragRunsAndHandsBackItsFinalValue();
+    void drawnCurveReachesTheOutputAndSurvivesARestore();
+
+private:
+    std::unique_ptr<VxMainWindow> showProduct(HostPlanes &planes);
+    VXFilterUI *panel(VxMainWindow &window)
+    {
+        return dynamic_cast<VXFilterUI *>(window.module()->panel());
+    }
+    QString key(VxMainWindow &window, const QString &group, const QString &param)
+    {
+        VXEffect *effect = window.module()->effect();
+        return effect->getKeyForGroup(group) + effect->getKeyForParam(param);
+    }
+};
+
+namespace {
+
+double meanLevel(const QImage &image)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7, ++count)
+            sum += qGray(image.pixel(x, y));
+    return count ? sum / count : 0;
+}
+
+} // namespace
+
+void TestWindowPanel::initTestCase()
+{
+    // Settings of this test only.
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvane Works Tests"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_window_panel"));
+}
+
+void TestWindowPanel::init()
+{
+    gVxTrace_p = new VxTrace;
+    VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), buildDir() + QStringLiteral("/Resources"));
+}
+
+void TestWindowPanel::cleanup()
+{
+    QSettings().clear();
+    delete gVxTrace_p;
+    gVxTrace_p = nullptr;
+    VxMainWindow::setFolders(QString(), QString());
+}
+
+std::unique_ptr<VxMainWindow> TestWindowPanel::showProduct(HostPlanes &planes)
+{
+    const piParam params = piParamDefaults();
+    auto window = std::make_unique<VxMainWindow>(planes.plane(0), planes.plane(1), planes.plane(2), planes.rowBytes,
+                                                 planes.width, planes.height, planes.sampleMode, &params, false);
+    window->show();
+    if (!window->doPreProcessing(1))
+        return nullptr;
+    return window;
+}
+
+void TestWindowPanel::sliderDragRunsAndHandsBackItsFinalValue()
+{
+    // Every step of a drag is a change, so a fast drag meets the throttle.
+    QSettings().setValue(QStringLiteral("ENABLE_INTERACTIVE_SLIDERS"), true);
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    auto window = showProduct(planes);
+    QVERIFY(window);
+    QCOMPARE(window->currentEffectName(), QStringLiteral("Facetra"));
+    VXFilterUI *ui = panel(*window);
+    QVERIFY(ui);
+    // The product opens its main group by itself.
+    QVERIFY(!ui->isBusy());
+    const QString brightnessKey = key(*window, QStringLiteral("Adjust"), QStringLiteral("Brightness"));
+    auto *slider = qobject_cast<VxSlider *>(ui->widgets().value(brightnessKey));
+    QVERIFY(slider);
+    window->module()->forceOpen(QStringLiteral("Adjust"), true);
+    QVERIFY(slider->isVisible());
+    const QImage before = window->getViewImagePtr()->copy();
+    QSignalSpy runs(window->module(), &VXFiltersAndEffectsModule::filterProcessingDone);
+
+    auto *bar = slider->findChild<QSlider *>();
+    QVERIFY(bar);
+    // The handle sits in the middle: brightness 0 of -1 to 1.
+    QPoint at(bar->width() / 2, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, at);
+    for (int step = 1; step <= 8; ++step) {
+        at += QPoint(6, 0);
+        QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &move);
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, at);
+    const double shown = slider->value();
+    QVERIFY2(shown > 0.05, qPrintable(QString::number(shown)));
+
+    auto stored = [&window] {
+        return window->module()->uiGroups().value(window->module()->effect()->getKeyForGroup("Adjust"))
+            ->params.value(window->module()->effect()->getKeyForParam("Brightness")).value;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(stored(), float(shown), 5000);
+    QVERIFY(runs.count() >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!ui->throttle()->isActive(), 2000);
+    const QImage after = window->getViewImagePtr()->copy();
+    QVERIFY2(meanLevel(after) > meanLevel(before) + 2, qPrintable(QStringLiteral("%1 -> %2")
+                                                                      .arg(meanLevel(before))
+                                                                      .arg(meanLevel(after))));
+
+    window->okClicked();
+    QCOMPARE(window->errorCode, 0);
+    QCOMPARE(window->currentParams().brightness, double(float(shown)));
+}
+
+void TestWindowPanel::drawnCurveReachesTheOutputAndSurvivesARestore()
+{
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    auto window = showProduct(planes);
+    QVERIFY(window);
+    VXFilterUI *ui = panel(*window);
+    auto *curve = ui->curveWidget();
+    QVERIFY(curve);
+    const QString curveKey = key(*window, QStringLiteral("Curve Tool"), QStringLiteral("Control Points"));
+    QCOMPARE(ui->widgets().value(curveKey), curve);
+    const double plain = meanLevel(*window->getViewImagePtr());
+
+    // A negative curve, as a finished edit in the panel reports it.
+    const QPolygon negative(QVector<QPoint>{QPoint(0, 255), QPoint(255, 0)});
+    curve->setControlPoints(negative);
+    curve->onUpdate(nullptr);
+    const double inverted = meanLevel(*window->getViewImagePtr());
+    QVERIFY2(std::abs(inverted - (255 - plain)) < 12, qPrintable(QStringLiteral("%1 / %2").arg(plain).arg(inverted)));
+    const auto snapshot = window->module()->uiGroupsSnapshot();
+
+    curve->setControlPoints(QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(255, 255)}));
+    curve->onUpdate(nullptr);
+    QVERIFY(std::abs(meanLevel(*window->getViewImagePtr()) - plain) < 3);
+
+    // Undo brings the snapshot back, then runs.
+    window->module()->setEnableGroup(false);
+    window->module()->updateUIGroups(snapshot);
+    window->module()->setEnableGroup(true);
+    qDeleteAll(snapshot);
+    QCOMPARE(curve->controlPoints(), negative);
+    QCOMPARE(window->callDoFilter(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(meanLevel(*window->getViewImagePtr()) - inverted) < 3, 5000);
+    QCOMPARE(window->module()->getControlPoints(), negative);
+}
+
+QTEST_MAIN(TestWindowPanel)
+#include "tst_window_panel.moc"
