@@ -24,3 +24,4 @@ const QString SIMGRAIN = QStringLiteral("f4simgrain");
 const QString TEMPERATURE = QStringLiteral("f4temperature");
 
 const QString FACETDLL = QStringLiteral("vxifacetra40");
+const QString MASKDLL = QStringLiteral("vxieffecta11");

@@ -29,5 +29,7 @@ extern const QString TEMPERATURE;
 
 // Bare name of the processing engine library.
 extern const QString FACETDLL;
+// Bare name of the mask-loading library.
+extern const QString MASKDLL;
 
 #endif

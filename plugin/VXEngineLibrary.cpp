@@ -21,11 +21,18 @@ QString pluginFolder()
     return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
 }
 
+QString libFolderFile(const QString &baseName)
+{
+    const QString folder = pluginFolder();
+    if (folder.isEmpty())
+        return QString();
+    return QDir::cleanPath(folder + QStringLiteral("/../lib/lib") + baseName + QStringLiteral(".so"));
+}
+
 } // namespace
 
-VXEngineLibrary::VXEngineLibrary()
+VXEngineLibrary::VXEngineLibrary(const QString &path)
 {
-    const QString path = enginePath();
     if (path.isEmpty())
         return;
     m_library.setFileName(path);
@@ -52,11 +59,12 @@ int VXEngineLibrary::status(int engineResult)
 
 QString VXEngineLibrary::enginePath()
 {
-    static const QString path = [] {
-        const QString folder = pluginFolder();
-        if (folder.isEmpty())
-            return QString();
-        return QDir::cleanPath(folder + QStringLiteral("/../lib/lib") + FACETDLL + QStringLiteral(".so"));
-    }();
+    static const QString path = libFolderFile(FACETDLL);
+    return path;
+}
+
+QString VXEngineLibrary::maskLibraryPath()
+{
+    static const QString path = libFolderFile(MASKDLL);
     return path;
 }

@@ -4,13 +4,14 @@
 #include <QLibrary>
 #include <QString>
 
-// The processing engine bound for one operation: loaded on construction, its
-// functions resolved by name. Nothing of the binding outlives the object, and
-// dropping the object leaves the engine loaded.
+// The processing engine (or another library of our lib folder) bound for one
+// operation: loaded on construction, its functions resolved by name. Nothing
+// of the binding outlives the object, and dropping the object leaves the
+// library loaded.
 class VXEngineLibrary
 {
 public:
-    VXEngineLibrary();
+    explicit VXEngineLibrary(const QString &path = enginePath());
     VXEngineLibrary(const VXEngineLibrary &) = delete;
     VXEngineLibrary &operator=(const VXEngineLibrary &) = delete;
 
@@ -31,6 +32,8 @@ public:
     // The engine in the lib folder beside the plug-in's own folder; an absolute
     // path, so no search path can put another library in its place.
     static QString enginePath();
+    // The mask-loading library, from the same lib folder.
+    static QString maskLibraryPath();
 
 private:
     QLibrary m_library;

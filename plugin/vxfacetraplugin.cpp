@@ -3,6 +3,7 @@
 #include "VXEffectDefaults.h"
 #include "VXEffectIds.h"
 #include "VXEngineLibrary.h"
+#include "VXLoadedMask.h"
 #include "plugin/interface/VXFilterStatus.h"
 #include "VXStepImages.h"
 #include "plugin/interface/VXEffectPluginIO.h"
@@ -142,8 +143,9 @@ bool vxfacetraplugin::hasAdjustableMaskOutput(QString)
     return false;
 }
 
-void vxfacetraplugin::setMaskFilename(QString)
+void vxfacetraplugin::setMaskFilename(QString fileName)
 {
+    m_maskFile = fileName;
 }
 
 void vxfacetraplugin::updateEvent(VXQPluginUpdateEventType)
@@ -263,10 +265,19 @@ int vxfacetraplugin::doBorder(VXEffectPluginIO *io)
 
 int vxfacetraplugin::doMerge(VXEffectPluginIO *io)
 {
-    return engineStep<decltype(&vxbMergeBrush)>(io, "vxbMergeBrush", 2, NoMask,
-        [this](auto fn, const VXStepImages &im) {
+    return boundStep<decltype(&vxbMergeBrush)>(io, "vxbMergeBrush", 2, NoMask,
+        [this](VXEngineLibrary &engine, auto merge, const VXStepImages &im) {
             const float opacity = records().value("opacity");
-            return fn(slot(SlotMerge), im.progress, im.input, im.second, nullptr, im.output, &opacity);
+            // With a mask file chosen, the second image shows only where the mask is painted.
+            VXLoadedMask mask(engine);
+            if (!m_maskFile.isEmpty()) {
+                m_stepError = mask.load(m_maskFile, *im.input);
+                if (!m_stepError.isEmpty())
+                    return int(VXStatusEngineError);
+            }
+            VXPImage *maskRecord = m_maskFile.isEmpty() ? nullptr : mask.record();
+            return engine.status(
+                merge(slot(SlotMerge), im.progress, im.input, im.second, maskRecord, im.output, &opacity));
         });
 }
 

@@ -88,6 +88,8 @@ private:
     void *m_engineSlots[SlotCount];
     QMap<QString, float> m_params;
     QString m_resourcePath;
+    // The mask file the merge step blends through; none when empty.
+    QString m_maskFile;
     // Why the last step did not reach the engine; empty when it did.
     QString m_stepError;
 };

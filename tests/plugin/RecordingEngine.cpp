@@ -93,6 +93,27 @@ int vxVXPImage2QImage(const VXICCInfo *icc, const VXPImage *source, VXQtImage *t
                   target ? int(sizeof(VXQtImage)) : 0);
 }
 
+// Stands in for the mask library too (the test tree links its name to this file):
+// records the path's bytes, the mode and the reference's size, and on success
+// hands back a one-pixel mask for the caller to release.
+int vxCustomMaskLoad(void *, const VXPImage *reference, VXPImage *result, const char *path, int mode)
+{
+    const int answer = record("vxCustomMaskLoad", nullptr, nullptr, reference, {reference, result}, path,
+                              path ? int(std::strlen(path)) : 0,
+                              {mode, reference ? reference->width : 0, reference ? reference->height : 0});
+    if (answer == 1 && result) {
+        static uint8_t plane[1] = {255};
+        *result = VXPImage{};
+        result->format = VXP_FORMAT_MASK;
+        result->planeCount = 1;
+        result->planes[0] = plane;
+        result->rowBytes = 1;
+        result->width = 1;
+        result->height = 1;
+    }
+    return answer;
+}
+
 int vxcQuadTone(void **slot, VXProgressPart *progress, VXPImage *in, VXPImage *out, const VXQuadToneParams *p)
 {
     return record("vxcQuadTone", slot, progress, in, {in, out}, p, sizeof *p);

@@ -5,7 +5,12 @@
 
 #include <vxifacetra40.h>
 
+#include <algorithm>
+
+#include <QImage>
 #include <QPluginLoader>
+#include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 namespace {
@@ -38,6 +43,7 @@ private slots:
     void everyEffectRuns_data();
     void everyEffectRuns();
     void stopByProgressGivesNoResult();
+    void mergeBlendsThroughTheMaskFile();
 
 private:
     void allocate(VXPImage *image, uint32_t format, int depth);
@@ -57,6 +63,8 @@ void TestPluginEngine::initTestCase()
     QPluginLoader loader(QStringLiteral(FACETRA_BUILD_DIR "/bin/libvxFacetraPlugin.so"));
     m_plugin = qobject_cast<VXEffectInterface *>(loader.instance());
     QVERIFY2(m_plugin, qPrintable(loader.errorString()));
+    // Mask file names reach the mask library in the file system's own encoding.
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 }
 
 void TestPluginEngine::allocate(VXPImage *image, uint32_t format, int depth)
@@ -169,6 +177,43 @@ void TestPluginEngine::stopByProgressGivesNoResult()
 
     QCOMPARE(m_plugin->applyEffect(QStringLiteral("f4facet"), &m_io), 14);
     QVERIFY(progressCalls > 0);
+}
+
+void TestPluginEngine::mergeBlendsThroughTheMaskFile()
+{
+    // A mask painted over the left half, in a folder whose name is not plain ASCII.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString maskFile = dir.filePath(QString::fromUtf8("Maske gr\xc3\xbcn \xe2\x9c\x93.png"));
+    QImage mask(Width, Height, QImage::Format_Grayscale8);
+    mask.fill(0);
+    for (int y = 0; y < Height; ++y)
+        std::fill_n(mask.scanLine(y), Width / 2, uchar(255));
+    QVERIFY(mask.save(maskFile));
+
+    for (VXPImage &in : m_inputs)
+        allocate(&in, VXP_FORMAT_RGB, 8);
+    for (int p = 0; p < 3; ++p)
+        for (int y = 0; y < Height; ++y)
+            std::fill_n(m_inputs[1].planes[p] + y * m_inputs[1].rowBytes, Width, uint8_t(7));
+    setUpStep(QStringLiteral("f4merge"));
+    (*m_plugin->libParamsMap(QStringLiteral("f4merge")))["opacity"] = 1;
+    m_plugin->setMaskFilename(maskFile);
+    const int status = m_plugin->applyEffect(QStringLiteral("f4merge"), &m_io);
+    m_plugin->setMaskFilename(QString());
+    QCOMPARE(status, 1);
+
+    for (int p = 0; p < 3; ++p) {
+        for (int y = 0; y < Height; y += 7) {
+            const uint8_t *out = m_output.planes[p] + y * m_output.rowBytes;
+            const uint8_t *first = m_inputs[0].planes[p] + y * m_inputs[0].rowBytes;
+            for (int x = 0; x < Width; x += 5) {
+                const int expected = x < Width / 2 ? 7 : first[x];
+                QVERIFY2(qAbs(out[x] - expected) <= 1, qPrintable(QString("plane %1 at %2, %3: %4, not %5")
+                                                                   .arg(p).arg(x).arg(y).arg(out[x]).arg(expected)));
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPluginEngine)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLibrary>
 #include <QPluginLoader>
+#include <QTextCodec>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -114,9 +115,11 @@ private slots:
     void deAllocReleasesThroughTheEngine();
     void feedbackImage_data();
     void feedbackImage();
+    void maskFileReachesTheMerge_data();
+    void maskFileReachesTheMerge();
 
 private:
-    bool makeTree(const QString &name, const QString &engine, TestTree *tree);
+    bool makeTree(const QString &name, const QString &engine, TestTree *tree, bool maskLibrary = false);
     VXPImage *image(const QString &name);
     void resetImages(const QSize &fullSize);
     void compareCall(const RecordedCall &actual, const ExpectedCall &expected);
@@ -125,6 +128,7 @@ private:
     TestTree m_full;
     TestTree m_withoutSteps;
     TestTree m_noEngine;
+    TestTree m_noMaskLibrary;
 
     VXPImage m_inputs[2];
     VXPImage m_masks[7];
@@ -135,7 +139,7 @@ private:
     void **m_slotBase = nullptr;
 };
 
-bool TestPluginSteps::makeTree(const QString &name, const QString &engine, TestTree *tree)
+bool TestPluginSteps::makeTree(const QString &name, const QString &engine, TestTree *tree, bool maskLibrary)
 {
     const QString root = m_dir.filePath(name);
     if (!QDir().mkpath(root + "/bin") || !QDir().mkpath(root + "/lib"))
@@ -146,6 +150,9 @@ bool TestPluginSteps::makeTree(const QString &name, const QString &engine, TestT
     if (!engine.isEmpty()) {
         const QString engineFile = root + "/lib/libvxifacetra40.so";
         if (!QFile::copy(engine, engineFile) || !tree->recorder.open(engineFile))
+            return false;
+        // A link, not a copy: the loader then hands out the same recorder for both names.
+        if (maskLibrary && !QFile::link(engineFile, root + "/lib/libvxieffecta11.so"))
             return false;
         tree->hasEngine = true;
     }
@@ -160,7 +167,10 @@ bool TestPluginSteps::makeTree(const QString &name, const QString &engine, TestT
 void TestPluginSteps::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(makeTree("full", RECORDING_ENGINE_FULL, &m_full));
+    // File names go to the mask library in the file system's own encoding.
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    QVERIFY(makeTree("full", RECORDING_ENGINE_FULL, &m_full, true));
+    QVERIFY(makeTree("no-mask-library", RECORDING_ENGINE_FULL, &m_noMaskLibrary));
     QVERIFY(makeTree("without-steps", RECORDING_ENGINE_WITHOUT_STEPS, &m_withoutSteps));
     QVERIFY(makeTree("no-engine", QString(), &m_noEngine));
     QVERIFY(m_full.plugin != m_withoutSteps.plugin && m_full.plugin != m_noEngine.plugin);
@@ -176,9 +186,10 @@ void TestPluginSteps::initTestCase()
 
 void TestPluginSteps::init()
 {
-    for (TestTree *tree : {&m_full, &m_withoutSteps}) {
+    for (TestTree *tree : {&m_full, &m_withoutSteps, &m_noMaskLibrary}) {
         tree->recorder.reset();
         tree->map->clear();
+        tree->plugin->setMaskFilename(QString());
     }
     m_noEngine.map->clear();
     resetImages(QSize(1000, 800));
@@ -786,6 +797,80 @@ void TestPluginSteps::feedbackImage()
     QCOMPARE(seen.width, 0);
     QCOMPARE(seen.height, 0);
     QCOMPARE(static_cast<void *>(seen.data), static_cast<void *>(pixels));
+}
+
+void TestPluginSteps::maskFileReachesTheMerge_data()
+{
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QStringList>("maskFiles");
+    QTest::addColumn<int>("maskLoadResult");
+    QTest::addColumn<int>("mergeResult");
+    QTest::addColumn<int>("status");
+    // The engine functions called, in order.
+    QTest::addColumn<QStringList>("calls");
+
+    const QString file = QString::fromUtf8("/home/ana/Masken/gr\xc3\xbcn \xe2\x9c\x93.tif");
+    const QStringList loadMergeRelease = {"vxCustomMaskLoad", "vxbMergeBrush", "vxVXPImageReAlloc"};
+    QTest::newRow("no mask file") << "full" << QStringList{} << 1 << 1 << 1 << QStringList{"vxbMergeBrush"};
+    QTest::newRow("mask file") << "full" << QStringList{file} << 1 << 1 << 1 << loadMergeRelease;
+    QTest::newRow("latest mask file") << "full" << QStringList{"/tmp/a.tif", file} << 1 << 1 << 1
+                                      << loadMergeRelease;
+    QTest::newRow("mask file taken back") << "full" << QStringList{file, QString()} << 1 << 1 << 1
+                                          << QStringList{"vxbMergeBrush"};
+    QTest::newRow("merge fails, mask still released") << "full" << QStringList{file} << 1 << 0 << 14
+                                                      << loadMergeRelease;
+    QTest::newRow("unreadable mask file") << "full" << QStringList{file} << -4 << 1 << 6
+                                          << QStringList{"vxCustomMaskLoad"};
+    QTest::newRow("no mask library") << "no-mask-library" << QStringList{file} << 1 << 1 << 6 << QStringList{};
+}
+
+void TestPluginSteps::maskFileReachesTheMerge()
+{
+    QFETCH(QString, tree);
+    QFETCH(QStringList, maskFiles);
+    QFETCH(int, maskLoadResult);
+    QFETCH(int, mergeResult);
+    QFETCH(int, status);
+    QFETCH(QStringList, calls);
+
+    TestTree &t = tree == "full" ? m_full : m_noMaskLibrary;
+    for (const QString &name : maskFiles)
+        t.plugin->setMaskFilename(name);
+    t.recorder.setResult("vxCustomMaskLoad", maskLoadResult);
+    t.recorder.setResult("vxbMergeBrush", mergeResult);
+    t.recorder.setErrorText("vxCustomMaskLoad: cannot open it");
+
+    QCOMPARE(t.plugin->applyEffect("f4merge", &m_io), status);
+
+    const QVector<RecordedCall> recorded = t.recorder.calls();
+    QStringList names;
+    for (const RecordedCall &c : recorded)
+        names << QString::fromLatin1(c.function);
+    QCOMPARE(names, calls);
+    const QString file = maskFiles.value(maskFiles.size() - 1);
+    if (calls.value(0) == "vxCustomMaskLoad") {
+        const RecordedCall &load = recorded[0];
+        const QByteArray path(reinterpret_cast<const char *>(load.record), load.recordSize);
+        QCOMPARE(path, QFile::encodeName(file));
+        QVERIFY(path != file.toLatin1());
+        // Fitted to the whole picture, not to the decimated region.
+        QCOMPARE(load.ints[0], 2);
+        QCOMPARE(load.ints[1], 1000);
+        QCOMPARE(load.ints[2], 800);
+    }
+    if (calls.size() == 3) {
+        const void *loaded = recorded[0].pointers[1];
+        QCOMPARE(recorded[1].pointers[2], loaded);
+        QCOMPARE(recorded[2].pointers[0], loaded);
+        QCOMPARE(recorded[2].ints[1], 0);
+        QCOMPARE(recorded[2].ints[2], 0);
+    } else if (calls == QStringList{"vxbMergeBrush"}) {
+        QCOMPARE(recorded[0].pointers[2], static_cast<const void *>(nullptr));
+    }
+    if (status == 6) {
+        const QString why = t.plugin->errorString();
+        QVERIFY2(why.contains(tree == "full" ? file : "vxieffecta11"), qPrintable(why));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPluginSteps)
