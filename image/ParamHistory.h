@@ -1,6 +1,8 @@
 #ifndef PARAMHISTORY_H
 #define PARAMHISTORY_H
 
+#include "image/VxParamHistoryInterface.h"
+
 #include <QMap>
 #include <QStack>
 #include <QString>
@@ -12,7 +14,7 @@ class VxParamHistoryTarget;
 // parameter groups (deep copies, owned here once added). The top of the undo
 // stack is the current state; undo and redo write a stored snapshot back into
 // the module and re-run the effect.
-class ParamHistory
+class ParamHistory : public VxParamHistoryInterface
 {
 public:
     using Snapshot = QMap<QString, VXFilterParamGroup *>;
@@ -20,20 +22,20 @@ public:
     static constexpr int DefaultLimit = 1000;
 
     explicit ParamHistory(VxParamHistoryTarget *target, int limit = DefaultLimit);
-    ~ParamHistory();
+    ~ParamHistory() override;
     ParamHistory(const ParamHistory &) = delete;
     ParamHistory &operator=(const ParamHistory &) = delete;
 
     // Records a new current state and drops whatever could have been redone.
     // At the limit the oldest snapshot gives way, so the newest edits stay undoable.
-    void add(Snapshot snapshot);
-    bool undo();
-    bool redo();
+    void add(Snapshot snapshot) override;
+    bool undo() override;
+    bool redo() override;
     void clearUndo();
     void clearRedo();
-    void clearAll();
+    void clearAll() override;
     // Bit value 1: an earlier state can be restored; bit value 2: a later one.
-    int status() const;
+    int status() const override;
 
     // False once memory ran out: the history then holds and records nothing.
     bool isEnabled() const { return m_enabled; }

@@ -3,7 +3,7 @@
 #include <QMap>
 #include <QString>
 
-class VXFilterParamGroup;
+struct VXFilterParamGroup;
 
 // The parameter undo history the image document drives: snapshots of the
 // effect's parameter groups (deep copies, owned by the history once added).
