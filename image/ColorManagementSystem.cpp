@@ -1,12 +1,15 @@
 #include "image/ColorManagementSystem.h"
 
 #include <QByteArray>
+#include <QDebug>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <list>
 #include <memory>
 
@@ -58,6 +61,108 @@ const QByteArray &keepForRun(const QByteArray &bytes)
     return kept.back();
 }
 
+using Transform = std::unique_ptr<void, void (*)(cmsHTRANSFORM)>;
+
+Transform makeTransform(const ColorProfile &source, cmsUInt32Number inFormat, const ColorProfile &destination,
+                        cmsUInt32Number outFormat)
+{
+    if (!source.profile() || !destination.profile())
+        return Transform(nullptr, cmsDeleteTransform);
+    // Two built-in sRGB profiles need no colour change; Little CMS then only
+    // changes the format, so values pass exactly.
+    const cmsUInt32Number flags =
+        source.isBuiltInSrgb() && destination.isBuiltInSrgb() ? cmsFLAGS_NULLTRANSFORM : 0;
+    return Transform(cmsCreateTransform(source.profile(), inFormat, destination.profile(), outFormat,
+                                        INTENT_PERCEPTUAL, flags),
+                     cmsDeleteTransform);
+}
+
+size_t bytesPerPixel(cmsUInt32Number format)
+{
+    const cmsUInt32Number bytes = T_BYTES(format);
+    return size_t(T_CHANNELS(format) + T_EXTRA(format)) * (bytes == 0 ? 8 : bytes);
+}
+
+// The buffers must have one size and the layouts that the formats name; the
+// transform walks them row by row without further checks.
+void checkBuffers(const cv::Mat &src, const cv::Mat &dst, cmsUInt32Number inFormat, cmsUInt32Number outFormat)
+{
+    if (!src.data || !dst.data || src.dims != 2 || src.size() != dst.size()
+        || src.elemSize() != bytesPerPixel(inFormat) || dst.elemSize() != bytesPerPixel(outFormat))
+        throw "wrong buffer size";
+}
+
+template <typename In, typename Out>
+void alphaPass(const cv::Mat &src, cv::Mat &dst, int inChannels, Out value(In))
+{
+    for (int y = 0; y < dst.rows; ++y) {
+        const In *in = src.ptr<In>(y);
+        Out *out = dst.ptr<Out>(y);
+        for (int x = 0; x < dst.cols; ++x)
+            out[4 * x + 3] = value(in[inChannels * x + 3]);
+    }
+}
+
+template <typename Out>
+void opaquePass(cv::Mat &dst, Out full)
+{
+    for (int y = 0; y < dst.rows; ++y) {
+        Out *out = dst.ptr<Out>(y);
+        for (int x = 0; x < dst.cols; ++x)
+            out[4 * x + 3] = full;
+    }
+}
+
+uint16_t copy16(uint16_t a)
+{
+    return a;
+}
+uint8_t copy8(uint8_t a)
+{
+    return a;
+}
+// 8 and 16 bits scale alpha as they scale colour (x 257), so 8-bit alpha
+// survives a trip through 16 bits exactly and 255 stays fully opaque.
+uint16_t widen(uint8_t a)
+{
+    return uint16_t(a * 257);
+}
+uint8_t narrow(uint16_t a)
+{
+    return uint8_t((unsigned(a) * 255u + 32767u) / 65535u);
+}
+
+// Sets the fourth channel of dst: the source's alpha in dst's depth, or opaque
+// when the source has none. Pairs of other formats are left alone.
+void runAlphaPass(const cv::Mat &src, cv::Mat &dst, cmsUInt32Number inFormat, cmsUInt32Number outFormat)
+{
+    const bool out16 = outFormat == TYPE_RGBA_16;
+    const bool out8 = outFormat == TYPE_RGBA_8;
+    if (!out16 && !out8)
+        return;
+    if (inFormat == TYPE_RGBA_16 && out16)
+        alphaPass<uint16_t, uint16_t>(src, dst, 4, copy16);
+    else if (inFormat == TYPE_RGBA_16)
+        alphaPass<uint16_t, uint8_t>(src, dst, 4, narrow);
+    else if (inFormat == TYPE_RGBA_8 && out16)
+        alphaPass<uint8_t, uint16_t>(src, dst, 4, widen);
+    else if (inFormat == TYPE_RGBA_8)
+        alphaPass<uint8_t, uint8_t>(src, dst, 4, copy8);
+    else if (inFormat == TYPE_RGB_8 || inFormat == TYPE_RGB_16 || inFormat == TYPE_GRAY_8
+             || inFormat == TYPE_GRAY_16) {
+        if (out16)
+            opaquePass<uint16_t>(dst, 65535);
+        else
+            opaquePass<uint8_t>(dst, 255);
+    }
+}
+
+// The "ICCProfile" attribute, found regardless of case and type.
+const OIIO::ParamValue *iccAttribute(const OIIO::ImageSpec &spec)
+{
+    return spec.find_attribute("ICCProfile", OIIO::TypeUnknown, false);
+}
+
 } // namespace
 
 ColorManagementSystem::ColorManagementSystem()
@@ -65,7 +170,127 @@ ColorManagementSystem::ColorManagementSystem()
 {
 }
 
-bool ColorManagementSystem::setDeviceColorProfile(unsigned char *data, int size)
+bool ColorManagementSystem::convert(const cv::Mat &src, cv::Mat &dst, OIIO::ImageSpec &spec, int inFormat,
+                                    int outFormat, DIRECTION direction, bool alpha)
+{
+    unsigned char *bytes = nullptr;
+    unsigned int size = 0;
+    getImageColorProfile(spec, &bytes, size);
+    qDebug() << "*************************** file iccProfileSize:**********************" << size;
+    const ColorProfile fileProfile(bytes, int(size));
+    const ColorProfile *source = nullptr;
+    const ColorProfile *destination = nullptr;
+    if (direction == WORKSPACE_TO_FILE) {
+        qDebug() << "Workspace to File";
+        source = &m_workingProfile;
+        destination = &fileProfile;
+    } else if (direction == FILE_TO_WORKSPACE) {
+        qDebug() << "File to Workspace";
+        source = &fileProfile;
+        destination = &m_workingProfile;
+    } else {
+        throw "wrong direction";
+    }
+    checkBuffers(src, dst, cmsUInt32Number(inFormat), cmsUInt32Number(outFormat));
+    Transform transform = makeTransform(*source, cmsUInt32Number(inFormat), *destination, cmsUInt32Number(outFormat));
+    if (!transform)
+        throw "empty transform";
+    for (int i = 0; i < src.rows; ++i)
+        cmsDoTransform(transform.get(), src.ptr(i), dst.ptr(i), cmsUInt32Number(src.cols));
+    if (alpha)
+        runAlphaPass(src, dst, cmsUInt32Number(inFormat), cmsUInt32Number(outFormat));
+    return true;
+}
+
+bool ColorManagementSystem::convert(const cv::Mat &src, cv::Mat &dst, unsigned int inFormat, unsigned int outFormat,
+                                    const void *profile, int profileSize, DIRECTION direction, bool alpha)
+{
+    const ColorProfile given(static_cast<const unsigned char *>(profile), profileSize);
+    const bool intoWorkspace = direction == HOST_TO_WORKSPACE;
+    const ColorProfile &source = intoWorkspace ? given : m_workingProfile;
+    const ColorProfile &destination = intoWorkspace ? m_workingProfile : given;
+    checkBuffers(src, dst, inFormat, outFormat);
+    Transform transform = makeTransform(source, inFormat, destination, outFormat);
+    if (!transform)
+        throw "empty transform";
+    const cmsUInt32Number colour = inFormat & ~cmsUInt32Number(0x80);
+    if (colour == TYPE_RGB_16 || colour == TYPE_RGB_8) {
+        for (int i = 0; i < src.rows; ++i) {
+            // Host rows may be padded or oddly aligned; convert from a packed copy.
+            const cv::Mat row = src.row(i).clone();
+            cmsDoTransform(transform.get(), row.data, dst.ptr(i), cmsUInt32Number(dst.cols));
+        }
+    }
+    if (alpha)
+        runAlphaPass(src, dst, inFormat, outFormat);
+    return true;
+}
+
+void ColorManagementSystem::convert(QImage &image)
+{
+    if (image.isNull() || image.depth() != 32)
+        return;
+    Transform transform = makeTransform(m_workingProfile, TYPE_BGRA_8, m_deviceProfiles[0], TYPE_BGRA_8);
+    if (!transform)
+        return;
+    for (int y = 0; y < image.height(); ++y)
+        cmsDoTransform(transform.get(), image.scanLine(y), image.scanLine(y), cmsUInt32Number(image.width()));
+}
+
+void ColorManagementSystem::convert(cv::Mat &image)
+{
+    if (image.type() != CV_16UC4)
+        return;
+    Transform transform = makeTransform(m_workingProfile, TYPE_RGBA_16, m_deviceProfiles[0], TYPE_RGBA_16);
+    if (!transform)
+        return;
+    for (int y = 0; y < image.rows; ++y)
+        cmsDoTransform(transform.get(), image.ptr(y), image.ptr(y), cmsUInt32Number(image.cols));
+}
+
+bool ColorManagementSystem::convert(float *pixels, int count)
+{
+    Transform transform = makeTransform(m_workingProfile, TYPE_RGB_FLT, m_deviceProfiles[0], TYPE_RGB_FLT);
+    if (!transform || !pixels || count <= 0)
+        return true;
+    const int chunk = 32768;
+    for (int start = 0; start < count; start += chunk) {
+        float *at = pixels + size_t(start) * 3;
+        cmsDoTransform(transform.get(), at, at, cmsUInt32Number(std::min(chunk, count - start)));
+    }
+    return true;
+}
+
+bool ColorManagementSystem::getImageColorProfile(const OIIO::ImageSpec &spec, unsigned char **data,
+                                                 unsigned int &size)
+{
+    *data = nullptr;
+    size = 0;
+    const OIIO::ParamValue *attribute = iccAttribute(spec);
+    if (!attribute)
+        return false;
+    const OIIO::TypeDesc type = attribute->type();
+    size = unsigned(type.basesize() * size_t(type.aggregate) * size_t(std::max(type.arraylen, 1)));
+    *data = static_cast<unsigned char *>(const_cast<void *>(attribute->data()));
+    return *data && size;
+}
+
+bool ColorManagementSystem::setImageColorProfile(OIIO::ImageSpec &spec, const unsigned char **data,
+                                                 unsigned int size)
+{
+    while (iccAttribute(spec))
+        spec.erase_attribute("ICCProfile", OIIO::TypeUnknown, false);
+    if (data && *data && size > 0)
+        spec.attribute("ICCProfile", OIIO::TypeDesc(OIIO::TypeDesc::UINT8, int(size)), *data);
+    return true;
+}
+
+bool ColorManagementSystem::setWorkingColorProfile(const unsigned char *data, int size)
+{
+    return m_workingProfile.open(data, size);
+}
+
+bool ColorManagementSystem::setDeviceColorProfile(const unsigned char *data, int size)
 {
     return m_deviceProfiles[0].open(data, size);
 }

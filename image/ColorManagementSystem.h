@@ -2,17 +2,50 @@
 
 #include "image/ColorProfile.h"
 
+#include <OpenImageIO/imageio.h>
+#include <opencv2/core.hpp>
+
 #include <vector>
 
+class QImage;
 class QWindow;
 
-// Colour management of the application: the working profile and the device
+// Colour management of the application: converts pixel buffers between the
+// working profile, the profile of an image file or of a host, and the device
 // (display) profiles, of which only the first is used.
+//
+// The conversions of files and host buffers throw a message text
+// (const char*) when they cannot be made.
 class ColorManagementSystem {
 public:
+    enum DIRECTION { FILE_TO_WORKSPACE = 0, WORKSPACE_TO_FILE = 1, HOST_TO_WORKSPACE = 2, WORKSPACE_TO_HOST = 3 };
+
     ColorManagementSystem();
 
-    bool setDeviceColorProfile(unsigned char *data, int size);
+    // Between the working profile and the spec's "ICCProfile" (built-in sRGB
+    // when it has none). dst must have src's size in outFormat's layout. With
+    // alpha, the fourth channel of dst is set by the alpha pass.
+    bool convert(const cv::Mat &src, cv::Mat &dst, OIIO::ImageSpec &spec, int inFormat, int outFormat,
+                 DIRECTION direction, bool alpha);
+    // Between the working profile and the given profile bytes (built-in sRGB
+    // when there are none); HOST_TO_WORKSPACE converts into the working
+    // profile, anything else out of it. Only RGB and RGBA input is converted.
+    bool convert(const cv::Mat &src, cv::Mat &dst, unsigned int inFormat, unsigned int outFormat, const void *profile,
+                 int profileSize, DIRECTION direction, bool alpha);
+    // Working profile to device profile 0, in place.
+    void convert(QImage &image);
+    void convert(cv::Mat &image);
+    // count pixels of three floats each.
+    bool convert(float *pixels, int count);
+
+    // The spec's "ICCProfile" bytes (not copied); false with null and 0 when
+    // there are none.
+    static bool getImageColorProfile(const OIIO::ImageSpec &spec, unsigned char **data, unsigned int &size);
+    // Replaces every "ICCProfile" of the spec by one holding a copy of the bytes.
+    static bool setImageColorProfile(OIIO::ImageSpec &spec, const unsigned char **data, unsigned int size);
+
+    bool setWorkingColorProfile(const unsigned char *data, int size);
+    bool setDeviceColorProfile(const unsigned char *data, int size);
     // Device profile 0 from the display under the window's top-left corner,
     // built-in sRGB when that display has no profile.
     bool setDeviceColorProfile(QWindow *window);

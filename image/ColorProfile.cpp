@@ -22,10 +22,11 @@ ColorProfile::ColorProfile(const unsigned char *bytes, int size)
 
 bool ColorProfile::open(const unsigned char *bytes, int size)
 {
-    if (bytes && size > 0)
-        m_profile = holdProfile(cmsOpenProfileFromMem(bytes, static_cast<cmsUInt32Number>(size)));
-    else
+    m_builtInSrgb = !bytes || size <= 0;
+    if (m_builtInSrgb)
         m_profile = holdProfile(cmsCreate_sRGBProfile());
+    else
+        m_profile = holdProfile(cmsOpenProfileFromMem(bytes, static_cast<cmsUInt32Number>(size)));
     return true;
 }
 

@@ -15,7 +15,11 @@ public:
 
     bool open(const unsigned char *bytes, int size);
     cmsHPROFILE profile() const;
+    // True for the built-in sRGB profile, which conversions between two such
+    // profiles skip, so that pixel values then pass exactly.
+    bool isBuiltInSrgb() const { return m_builtInSrgb; }
 
 private:
     std::shared_ptr<void> m_profile;
+    bool m_builtInSrgb = true;
 };

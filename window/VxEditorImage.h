@@ -1,25 +1,27 @@
 #pragma once
 
-#include <OpenImageIO/imageio.h>
+#include "image/FileInfo.h"
 
 #include <opencv2/core.hpp>
 
+#include <QMap>
 #include <QString>
 
 #include <vector>
 
-// The picture of the external-editor run: the file as a working image (four
-// 16-bit channels, red, green, blue, alpha) and as four planes of 16-bit
-// samples in the host's layout (colour 0..32768), over which the image
-// document works. Writes the planes back in the file's own format.
+// The picture of the external-editor run: the file's working image and four
+// planes of 16-bit samples in the host's layout (colour 0..32768) made from
+// it, over which the image document works. Files are read and written by the
+// program's image reader and writer.
 class VxEditorImage {
 public:
     // Reads the file; false with the reason in error leaves this image as it was.
     bool load(const QString &path, QString *error);
-    // Writes the planes to the file through a temporary file beside it, so
-    // that a failed write leaves the old file whole; keeps the format, the
-    // sample type and the metadata of the file that was read.
+    // Writes the planes to the file, keeping the format, the sample type, the
+    // profile and the metadata of the file that was read.
     bool save(const QString &path, QString *error);
+    // Writes with the save options ("FILE_URL" is set to path).
+    bool save(const QString &path, const QMap<QString, QString> &options, QString *error);
 
     // The planes as the file gave them (after they were processed in place).
     void restorePlanes();
@@ -40,7 +42,7 @@ public:
 
 private:
     cv::Mat m_working;
-    OIIO::ImageSpec m_spec;
+    Orvane::FileInfo m_fileInfo;
     std::vector<unsigned char> m_planes[4];
     int m_width = 0;
     int m_height = 0;

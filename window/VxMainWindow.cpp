@@ -6,6 +6,8 @@
 #include "engine/VXFilterStatus.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
+#include "image/VxSaveOptionsDialog.h"
+#include "image/Workspace.h"
 #include "window/VxEditorImage.h"
 #include "window/VxEffectList.h"
 #include "window/VxPresetXmlReader.h"
@@ -810,16 +812,24 @@ void VxMainWindow::saveAs()
 {
     if (!m_editorImage || !m_imageData || !m_module)
         return;
-    const QString name = QFileDialog::getSaveFileName(this, tr("Save File"), m_currentFile,
-                                                      tr("Images (*.jpg);; Images(*.tiff *.tif);; Images(*.png)"));
-    if (name.isEmpty())
+    Workspace workspace;
+    workspace.setFilePath(m_currentFile);
+    const QString name = workspace.getSaveFileNameUsingDlg();
+    QMap<QString, QString> options;
+    if (name.isEmpty() || !VxSaveOptionsDialog::chooseOptions(name, options))
         return;
     setCursor(Qt::BusyCursor);
     QString error;
-    if (procWholeImage(false) != 1 || !m_editorImage->save(name, &error))
-        qDebug() << "Save Image Failed!" << error;
+    const bool saved = procWholeImage(false) == 1 && m_editorImage->save(name, options, &error);
     // Editing goes on from the loaded picture, not from the saved result.
     m_editorImage->restorePlanes();
     m_imageData->reinitImageData();
     unsetCursor();
+    if (saved)
+        return;
+    qDebug() << "Save Image Failed!" << error;
+    if (error.isEmpty())
+        error = tr("The effect could not be applied.");
+    QMessageBox::warning(nullptr, QString::fromLatin1(kProductName),
+                         tr("The image could not be saved.\n%1").arg(error));
 }

@@ -1,18 +1,27 @@
 #include "window/VxPresetXmlReader.h"
 
+#include "presets/PresetReader.h"
+#include "presets/VxPresetFormat.h"
+
 #include <QXmlStreamReader>
+
+#include <cstdio>
 
 void VxPresetXmlReader::readPreset(const QString &text)
 {
     QXmlStreamReader reader(text);
     reader.readNext();
     while (!reader.atEnd()) {
-        if (reader.isStartElement() && reader.name().startsWith(QLatin1String("OrvaneFacetra"))) {
-            const QString version = reader.attributes().value(QLatin1String("Version")).toString();
-            const int major = !version.isEmpty() && version.at(0).isDigit() ? version.at(0).digitValue() : 0;
-            if (major <= 0)
+        if (reader.isStartElement() && reader.name().startsWith(VxPresetFormat::productName())) {
+            const VxPresetFormat::Version version =
+                VxPresetFormat::parseVersion(reader.attributes().value(QLatin1String("Version")).toString());
+            if (!version.known()) {
+                // This run has no window: the refusal goes to the standard error stream.
+                std::fprintf(stderr, "Error: Cannot import the exchanged preset: %s\n",
+                             qPrintable(PresetReader::incompatibleFormatLine()));
                 return;
-            readPresetElement(reader, major, 0);
+            }
+            readPresetElement(reader, version.major, version.minor);
         } else {
             reader.readNext();
         }
@@ -37,28 +46,13 @@ int VxPresetXmlReader::readPresetElement(QXmlStreamReader &reader, int majorVers
 
 void VxPresetXmlReader::readPresetElements(QXmlStreamReader &reader)
 {
-    if (reader.isEndElement())
-        return;
-    while (!reader.atEnd()) {
-        if (reader.isStartElement() && reader.name() == QLatin1String("Parameters")) {
-            readParameters(reader.attributes());
-            reader.readNext();
-        }
-        reader.readNext();
-        if (reader.isEndElement())
-            return;
-    }
+    VxPresetFormat::readParameterElements(reader, false,
+                                          [this](const QXmlStreamAttributes &a) { readParameters(a); });
 }
 
 void VxPresetXmlReader::readParameters(const QXmlStreamAttributes &attributes)
 {
-    const QString groupKey = QStringLiteral("PARAM_GROUP");
-    QMap<QString, QString> parameters;
-    for (const QXmlStreamAttribute &attribute : attributes) {
-        const QString name = attribute.name().toString();
-        if (name == groupKey)
-            continue;
-        parameters.insert(QString(name).replace(QLatin1Char('_'), QLatin1Char(' ')), attribute.value().toString());
-    }
-    m_map.insert(attributes.value(groupKey).toString(), parameters);
+    QString groupKey;
+    const QMap<QString, QString> parameters = VxPresetFormat::readGroup(attributes, &groupKey);
+    m_map.insert(groupKey, parameters);
 }

@@ -8,8 +8,9 @@ class QXmlStreamReader;
 
 // Reads the preset document a host exchanges for a run without a window into
 // group name -> parameter name -> value text. Only the first plug-in element
-// with a major version of 2 or more counts; malformed text ends the reading
-// where the stream stops, keeping the groups read so far.
+// counts, and only with a major version of 2 to 4; malformed text ends the
+// reading where the stream stops, keeping the groups read so far. It shares
+// the preset files' version rule and value texts.
 class VxPresetXmlReader {
 public:
     using PresetMap = QMap<QString, QMap<QString, QString>>;

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "presetdb/VXDBConnection.h"
+#include "presetdb/VXDBModuleEffect.h"
+#include "presetdb/VXDBTypes.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVector>
+
+class QSqlError;
+class VxAnimatedWaitDialog;
+class VXPresetColorData;
+
+// One photo of the photos table.
+struct VXDBPhoto {
+    int photoID = 0;
+    QString photoTitle;
+    QString artist;
+    QUrl artistURL;
+    QImage photo;
+    int photoPriority = 0;
+};
+
+// A preset to record and the 976-byte settings record its colour data is
+// rendered from; empty values fall back to the record's own params.
+struct VXDBPresetEntry {
+    const VXDBModuleEffect *record = nullptr;
+    QByteArray values;
+};
+
+// The presets database: the SQLite file "OrvanePresetsDB" in the presets
+// folder, its rows, searches and listings. Every value that comes from
+// outside reaches SQL bound, never written into a statement. Each operation
+// reports a failure in lastError(), and in its error text argument where it
+// has one (never cleared by the module). Reads return new records that the
+// caller deletes.
+class VXDBModule : public QObject {
+    Q_OBJECT
+public:
+    VXDBModule(QString appName, QString dataDir);
+    ~VXDBModule() override;
+
+    // ---- file and schema ----
+    void determineLocalDBName();
+    bool cacheExists() const;
+    // Makes the folder and the tables; a file that is empty gets the tables,
+    // one that is damaged or holds other tables is moved aside (as the path
+    // with ".damaged") and made anew. True when the file is ready afterwards.
+    bool createLocalDB();
+    // Closes the connection, removes the file and forgets the path.
+    bool deleteLocalDB();
+    bool isReady() const { return m_ready; }
+    QString databasePath() const { return m_dbPath; }
+    QString lastError() const { return m_lastError; }
+
+    // Fills palette, weights, variances and dominant colours of recorded
+    // presets that carry no palette; null records them as given. Not owned.
+    void setColorData(VXPresetColorData *colorData) { m_colorData = colorData; }
+
+    // ---- writing rows ----
+    bool addRecordToLocalDB(VXDBModuleEffect *record);
+    // 0 when the row was written; -1 otherwise, with the reason in the error
+    // text ("already exists" when the id has a row).
+    int recordPresetInLocalDB(VXDBModuleEffect *record, QString &error, const QByteArray &values = QByteArray());
+    // Records many presets in one transaction. Returns the number of rows
+    // written (ids that have a row are skipped and named in the error text),
+    // or -1 when nothing could be written.
+    int recordPresetsInLocalDB(const QVector<VXDBPresetEntry> &entries, QString &error);
+    bool removeRecordFromLocalDB(int presetId);
+    bool removeAllRecordsFor(const QString &collection);
+    bool updatePresetRating(int presetId, int rating);
+    bool updatePresetParams(int presetId, const QByteArray &params);
+    bool addEffectRating(QString &error, int presetId, int rating);
+    bool addNewPhotosToLocalDB();
+    bool recordCustomerProductsInLocalDB();
+
+    QVector<VXDBPhoto> &photos() { return m_photos; }
+    void setOwnedProducts(const QVector<int> &products) { m_ownedProducts = products; }
+
+    // ---- searches ----
+    QVector<VXDBModuleEffect *> getCachedEffects(VXDBCurrentGetStrategy strategy, const QString &text);
+    QVector<VXDBModuleEffect *> getEffectsByDominantColor(QString &error, const QColor &color);
+    QVector<VXDBModuleEffect *> getEffectsByWeightedColors(QString &error, const QMap<float, QColor> &palette);
+    QVector<VXDBModuleEffect *> getEffectsBy2DominantColors(QString &error, const QColor &first,
+                                                            const QColor &second);
+    // One record per id found, in the order of the ids; safe on any thread.
+    QVector<VXDBModuleEffect *> getEffectsForPUIDs(QString &error, const QVector<int> &ids);
+    QVector<VXDBModuleEffect *> getMyFavorites(QString &error);
+    QStringList getAllWorkflows();
+    QStringList getAllCollectionsForWorkflow(const QString &workflow);
+
+    // ---- listings and products ----
+    QVector<VXDBModuleEffect *> getAllCachedEffects(VXDBModuleSortPref sort, int count);
+    // -1 when the count failed.
+    int numOfAllCachedEffects();
+    void setUsedCache(bool used) { m_usedCache = used; }
+    bool usedCache() const { return m_usedCache; }
+    QVector<VXDBModuleEffect *> getCachedEffectsForProduct(VXDBModuleProductId product);
+    // The favourites with their full-size pictures, by name, `count` of them
+    // from row `start` (a negative count: all).
+    QVector<VXDBModuleEffect *> getMyFavoriteEffectsInChunks(QString &error, int start, int count);
+    // -1 when the count failed.
+    int numOfMyFavEffects();
+    QVector<int> getMyCachedProducts();
+    void startWaitAnim();
+    VxAnimatedWaitDialog *waitDialog() const { return m_waitDialog; }
+    static VXDBModuleProductId determineAppID(const QString &appName);
+
+    int userId() const { return m_userId; }
+
+private:
+    // Makes the file ready when it is not (or has gone); false with
+    // lastError() when it cannot be.
+    bool ensureReady();
+    bool makeReady(QString *error);
+    bool writeRows(VXDBConnection::Use &use, const QVector<VXDBPresetEntry> &entries, QString &error);
+    QVector<VXDBModuleEffect *> search(const QString &sql, const QVariantList &values, QString *error);
+    QStringList textColumn(const QString &sql, const QVariantList &values);
+    QVector<VXDBModuleEffect *> listing(const QString &sql, const QVariantList &values, QString *error,
+                                        bool fullPictures);
+    bool change(const QString &sql, const QVariantList &values);
+    int count(const QString &sql, const QVariantList &values);
+    // Remembers a failed statement; one that shows a damaged or changed file
+    // marks the module not ready, so the next operation makes it anew.
+    void noteFailure(const QSqlError &error);
+    void fail(const QString &text) { m_lastError = text; }
+
+    int m_userId = 0;
+    bool m_ready = false;
+    QString m_dbPath;
+    QString m_dbFolder;
+    QString m_appName;
+    bool m_usedCache = false;
+    QVector<int> m_ownedProducts;
+    QVector<VXDBPhoto> m_photos;
+    VxAnimatedWaitDialog *m_waitDialog = nullptr;
+    VXPresetColorData *m_colorData = nullptr;
+    QString m_lastError;
+    VXDBConnection m_connection;
+};

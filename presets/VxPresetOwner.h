@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+
+class PresetItem;
+
+// What a preset needs of the window that owns it: rendering its thumbnail,
+// converting its palette to the display, and whether anyone is watching.
+// The main window implements it.
+class VxPresetOwner {
+public:
+    virtual ~VxPresetOwner() = default;
+
+    // Edge length of thumbnails and hover previews.
+    virtual int previewSize() const = 0;
+    // The preset applied to the current image; null when it cannot be made.
+    virtual QImage procPresetThumbView(PresetItem *item) = 0;
+    // One pixel, bytes blue, green, red, alpha, from the working colour space
+    // to the display's (or sRGB).
+    virtual void prophotoToDeviceOrSRGB(const unsigned char *source, unsigned char *destination) = 0;
+    // False while the program runs for a host without a window: then no
+    // modal box may open, as nobody could close it.
+    virtual bool showsWindow() const = 0;
+};

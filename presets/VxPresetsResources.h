@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The presets' pictures are compiled into a static library, whose linker
+// would drop them unless something asks for them by name.
+inline void vxInitPresetsResources()
+{
+    static bool done = false;
+    if (!done) {
+        Q_INIT_RESOURCE(presets);
+        done = true;
+    }
+}

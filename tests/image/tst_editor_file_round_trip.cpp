@@ -1,0 +1,121 @@
+#include "ImageFileFixture.h"
+#include "StandardProfiles.h"
+
+#include "app/VxStartup.h"
+#include "window/VxMainWindow.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+// The external-editor run reads its file and writes it back through the
+// program's image reader and writer; Save As reports a failed write.
+class TestEditorFileRoundTrip : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void deepAdobeTiffComesBackDeepWithItsProfile();
+    void failedSaveAsIsShown();
+};
+
+void TestEditorFileRoundTrip::initTestCase()
+{
+    VxStartup::initResources();
+    VxStartup::setIdentity(*qApp);
+    VxMainWindow::setFolders(QStringLiteral(FACETRA_BUILD_DIR "/bin"), QStringLiteral(FACETRA_BUILD_DIR "/Resources"));
+}
+
+void TestEditorFileRoundTrip::deepAdobeTiffComesBackDeepWithItsProfile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.tif"));
+    const std::vector<uint8_t> adobe = standardProfileBytes(StandardProfile::AdobeRgb);
+    const cv::Mat stored = fixture::pattern(64, 48, 3, CV_16U, true);
+    QVERIFY(fixture::write(path, stored, [&](OIIO::ImageSpec &s) {
+        s.attribute("ICCProfile", OIIO::TypeDesc(OIIO::TypeDesc::UINT8, int(adobe.size())), adobe.data());
+        s.attribute("Orientation", 6);
+        s.attribute("Compression", "lzw");
+    }));
+
+    VxMainWindow window;
+    window.EditorMode = VxMainWindow::ExternalEditorMode;
+    emit window.editorModeChanged(VxMainWindow::ExternalEditorMode);
+    QVERIFY(window.openImage(path));
+    window.show();
+    QSignalSpy closed(&window, &VxMainWindow::windowClosed);
+    window.okClicked();
+    QCOMPARE(closed.count(), 1);
+
+    OIIO::ImageSpec spec;
+    const cv::Mat written = fixture::read(path, &spec);
+    QCOMPARE(spec.format, OIIO::TypeDesc(OIIO::TypeDesc::UINT16));
+    QCOMPARE(spec.nchannels, 3);
+    QCOMPARE(written.cols, 64);
+    QCOMPARE(written.rows, 48);
+    QCOMPARE(spec.get_int_attribute("Orientation"), 6);
+    QCOMPARE(spec.get_string_attribute("Compression"), std::string("lzw"));
+    const OIIO::ParamValue *icc = spec.find_attribute("ICCProfile");
+    QVERIFY(icc);
+    QCOMPARE(QByteArray(static_cast<const char *>(icc->data()), int(icc->type().size())),
+             QByteArray(reinterpret_cast<const char *>(adobe.data()), int(adobe.size())));
+    // The effect ran: the picture changed, and still uses the 16-bit range.
+    QVERIFY(cv::norm(written, stored, cv::NORM_INF) > 0);
+    cv::Mat low;
+    written.convertTo(low, CV_8U, 1.0 / 257.0);
+    cv::Mat back;
+    low.convertTo(back, CV_16U, 257.0);
+    QVERIFY(cv::norm(written, back, cv::NORM_INF) > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
+}
+
+void TestEditorFileRoundTrip::failedSaveAsIsShown()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.png"));
+    QVERIFY(fixture::write(source, fixture::pattern(40, 30, 3, CV_8U)));
+    const QString folder = dir.filePath(QStringLiteral("gone"));
+    QVERIFY(QDir().mkpath(folder));
+
+    VxMainWindow window;
+    QVERIFY(window.openImage(source));
+    // Choose a name, accept the PNG options after the folder went away, read the report.
+    QString report;
+    QStringList seen;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, this, [&]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || (!seen.isEmpty() && seen.last() == QLatin1String(modal->metaObject()->className())))
+            return;
+        seen << QLatin1String(modal->metaObject()->className());
+        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(folder + QStringLiteral("/out.png"));
+            files->findChild<QDialogButtonBox *>()->buttons().first()->click();
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            report = box->text();
+            box->accept();
+        } else if (auto *options = qobject_cast<QDialog *>(modal)) {
+            QDir(folder).removeRecursively();
+            options->accept();
+        }
+    });
+    driver.start(20);
+    QTimer::singleShot(20000, &driver, &QTimer::stop);
+    window.okClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(!report.isEmpty(), 20000);
+    driver.stop();
+    QCOMPARE(seen, (QStringList{QStringLiteral("QFileDialog"), QStringLiteral("VxSavePNGDialog"),
+                                QStringLiteral("QMessageBox")}));
+    QVERIFY2(report.startsWith(QStringLiteral("The image could not be saved.")), qPrintable(report));
+    QVERIFY(report.contains(QStringLiteral("out.png")));
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/out.png")));
+}
+
+QTEST_MAIN(TestEditorFileRoundTrip)
+#include "tst_editor_file_round_trip.moc"

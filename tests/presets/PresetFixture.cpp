@@ -1,0 +1,97 @@
+#include "PresetFixture.h"
+
+#include "engine/VXFilterParamDetails.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
+
+QImage FakeOwner::procPresetThumbView(PresetItem *)
+{
+    ++renders;
+    return picture;
+}
+
+void FakeOwner::prophotoToDeviceOrSRGB(const unsigned char *source, unsigned char *destination)
+{
+    converted << QColor(source[2], source[1], source[0]);
+    destination[0] = source[2];
+    destination[1] = source[1];
+    destination[2] = source[0];
+    destination[3] = source[3];
+}
+
+QByteArray capturedStderr(const std::function<void()> &call)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return QByteArray("cannot capture");
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(file.handle(), 2);
+    call();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    file.seek(0);
+    return file.readAll();
+}
+
+ModalAnswerer::ModalAnswerer(Handler handler)
+    : m_handler(std::move(handler))
+{
+    connect(&m_timer, &QTimer::timeout, this, &ModalAnswerer::poll);
+    m_timer.start(10);
+}
+
+void ModalAnswerer::poll()
+{
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!dialog)
+        return;
+    if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+        boxTexts << box->text();
+        box->accept();
+        return;
+    }
+    if (m_handler)
+        m_handler(dialog);
+    if (dialog->isVisible())
+        dialog->reject();
+}
+
+VXFilterParamDetails param(const QString &name, const QString &kind, float min, float max, float value,
+                           const QString &choice)
+{
+    VXFilterParamDetails p;
+    p.name = name;
+    p.kind = kind;
+    p.min = min;
+    p.max = max;
+    p.value = value;
+    p.choice = choice;
+    return p;
+}
+
+QString testDataPath(const QString &name)
+{
+    return QStringLiteral(FACETRA_PRESETS_TEST_DATA "/") + name;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}

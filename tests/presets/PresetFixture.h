@@ -1,0 +1,67 @@
+#pragma once
+
+#include "presets/VxPresetCollections.h"
+#include "presets/VxPresetOwner.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+struct VXFilterParamDetails;
+
+// A window stand-in: counts renders, converts colours by swapping red and
+// blue (so that a test sees the conversion was used), says whether a window shows.
+class FakeOwner : public VxPresetOwner {
+public:
+    int previewSize() const override { return side; }
+    QImage procPresetThumbView(PresetItem *item) override;
+    void prophotoToDeviceOrSRGB(const unsigned char *source, unsigned char *destination) override;
+    bool showsWindow() const override { return windowShown; }
+
+    int side = 50;
+    int renders = 0;
+    QImage picture;
+    bool windowShown = true;
+    QVector<QColor> converted;
+};
+
+// The panel's collection list, as the save-preset dialog reads it.
+class FakeCollections : public VxPresetCollections {
+public:
+    QStringList collectionNames() const override { return names; }
+    QString currentCollection() const override { return current; }
+
+    QStringList names;
+    QString current;
+};
+
+// What a call writes to the standard error stream.
+QByteArray capturedStderr(const std::function<void()> &call);
+
+// Answers each modal dialog as it shows: the handler gets the dialog and says
+// whether it answered it; when it did not, the dialog is rejected.
+class ModalAnswerer : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(QWidget *dialog)>;
+    explicit ModalAnswerer(Handler handler);
+    QStringList boxTexts;
+
+private:
+    void poll();
+    Handler m_handler;
+    QTimer m_timer;
+};
+
+// A parameter of the given kind and fields.
+VXFilterParamDetails param(const QString &name, const QString &kind, float min, float max, float value,
+                           const QString &choice = QString());
+
+QString testDataPath(const QString &name);
+QByteArray readAll(const QString &path);
+void writeFile(const QString &path, const QByteArray &bytes);
