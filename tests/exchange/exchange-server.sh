@@ -55,7 +55,8 @@ start)
   mariadbd --no-defaults --datadir="$dir/data" --socket="$socket" --port="$port" \
     --bind-address=127.0.0.1 --skip-name-resolve --pid-file="$pidfile" \
     --ssl-ca="$dir/certs/ca.pem" --ssl-cert="$dir/certs/server.pem" --ssl-key="$dir/certs/server-key.pem" \
-    --log-error="$dir/server.log" --innodb-buffer-pool-size=16M --open-files-limit=1024 "${user_opt[@]}" &
+    --log-error="$dir/server.log" --innodb-buffer-pool-size=16M --open-files-limit=1024 "${user_opt[@]}" \
+    </dev/null >>"$dir/server.out" 2>&1 &
   for _ in $(seq 1 300); do
     mariadb-admin --no-defaults --socket="$socket" -uroot ping >/dev/null 2>&1 && break
     sleep 0.1
