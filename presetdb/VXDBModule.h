@@ -16,6 +16,7 @@
 
 class QSqlError;
 class VxAnimatedWaitDialog;
+class VXExchangePrompter;
 class VXPresetColorData;
 
 // One photo of the photos table.
@@ -114,8 +115,60 @@ public:
     static VXDBModuleProductId determineAppID(const QString &appName);
 
     int userId() const { return m_userId; }
+    // The signed-in user of the exchange; 0 is nobody, who may not rate.
+    void setUserId(int userId) { m_userId = userId; }
+
+    // ---- remote effect exchange ----
+    // The exchange runs on Qt's default connection, over TLS verified against
+    // the CA file of the exchange settings. Results are VXExchangeResult codes.
+    int openExchangeDB(QString &err);
+    QStringList getCategories(QString &err);
+    QStringList getGenres(QString &err);
+
+    // Listings: new records the caller deletes, one per image row of each
+    // matching effect. A failure leaves an empty vector and its reason in `err`.
+    QVector<VXDBModuleEffect *> getAllEffectsInChunks(QString &err, int start, int count, VXDBModuleSortPref sort);
+    QVector<VXDBModuleEffect *> getEffectsByCreatorInChunks(QString &err, int creatorId, int start, int count);
+    QVector<VXDBModuleEffect *> getEffectsByKeywordInChunks(QString &err, const QString &keyword, int start,
+                                                            int count);
+    QVector<VXDBModuleEffect *> getEffectsByRating(QString &err, float lowestRating);
+    QVector<VXDBModuleEffect *> getEffectsByGenreInChunks(QString &err, const QString &genre, int start, int count);
+    QVector<VXDBModuleEffect *> getEffectsByCategoryInChunks(QString &err, const QString &category, int start,
+                                                             int count);
+    QVector<VXDBModuleEffect *> getEffectsForProductInChunks(int start, int count, VXDBModuleProductId product);
+    // Counts of effect rows; -1 when the exchange or the statement failed.
+    int numOfEffects();
+    int numOfEffectForProduct(VXDBModuleProductId product);
+    int numOfEffectsForCreator(int creatorId);
+    int numOfEffectsForKeyWord(const QString &keyword);
+    int numOfEffectsForCategory(const QString &category);
+    int numOfEffectsForGenre(const QString &genre);
+
+    int addProductRating(QString &err, int productId, int rating);
+    // True when the effect's use count went up by one.
+    bool recordUsageForEffect(int effectId);
+    // Asks for two pictures and replaces the effect's; true when replaced.
+    // Nothing changes when a picture cannot be read.
+    bool updateBeforeAfterImagesForEffect(int effectId);
+
+    // Authoring: asks for an effect and uploads it, or records it locally.
+    int addNewEffect(QString &err);
+    int addNewEffectLocalDB(QString &err);
+    // Who asks the authoring questions; null (the default) is the program's
+    // dialogs. Not owned.
+    void setExchangePrompter(VXExchangePrompter *prompter) { m_prompter = prompter; }
 
 private:
+    struct ExchangeAnswers;
+    // Opens the exchange when it is not open: 0 when it was open, 8 when this
+    // call opened it, 7 with the reason in `err` when it could not.
+    int checkExchange(QString &err);
+    QVector<VXDBModuleEffect *> exchangeListing(QString *err, const QString &rest, const QVariantList &values);
+    int exchangeCount(const QString &filter, const QVariantList &values);
+    VXExchangePrompter *prompter();
+    bool askEffect(ExchangeAnswers *answers, const QString &effectFolder, const QString &pictureFolder);
+    bool askCategoryAndGenre(ExchangeAnswers *answers, QString &err);
+
     // Makes the file ready when it is not (or has gone); false with
     // lastError() when it cannot be.
     bool ensureReady();
@@ -144,4 +197,5 @@ private:
     VXPresetColorData *m_colorData = nullptr;
     QString m_lastError;
     VXDBConnection m_connection;
+    VXExchangePrompter *m_prompter = nullptr;
 };

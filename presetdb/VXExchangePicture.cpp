@@ -1,0 +1,22 @@
+#include "presetdb/VXExchangePicture.h"
+
+#include "presetdb/VXDBRows.h"
+
+#include <QImage>
+#include <QImageReader>
+
+namespace {
+const int kLongerSide = 400;
+}
+
+QByteArray VXExchangePicture::fromFile(const QString &path)
+{
+    QImageReader reader(path);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return QByteArray();
+    const QImage scaled = picture.width() > picture.height()
+                              ? picture.scaledToWidth(kLongerSide, Qt::SmoothTransformation)
+                              : picture.scaledToHeight(kLongerSide, Qt::SmoothTransformation);
+    return VXDBRows::jpeg(scaled);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace VXExchangePicture {
+
+// The picture in the file as the exchange keeps it: smoothly scaled, aspect
+// kept, to 400 pixels on the longer side (a square one to 400 high; smaller
+// ones are enlarged), as JPEG at the writer's default quality. Empty when the
+// file does not hold a readable picture.
+QByteArray fromFile(const QString &path);
+
+} // namespace VXExchangePicture
