@@ -50,11 +50,6 @@ const Product kProducts[] = {
     {QT_TRANSLATE_NOOP("QObject", "Facetra"), ProductFacetra},
 };
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
 // The chosen text against the untranslated names: a translated one is no
 // product the exchange knows.
 int productId(const QString &chosen)

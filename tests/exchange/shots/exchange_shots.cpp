@@ -2,6 +2,7 @@
 // style, saves a picture of every dialog and answers it, for a visual check.
 //   facetra-exchange-shots <output folder>
 #include "app/VxStartup.h"
+#include "app/VxStyleSheet.h"
 #include "presetdb/VXDBModule.h"
 #include "presetdb/VXExchangePrompter.h"
 
@@ -54,7 +55,7 @@ int main(int argc, char **argv)
     VxStartup::initResources();
     VxStartup::setIdentity(app);
     QFile sheet(QStringLiteral(":/qss/vxstylesheet_mac.qss"));
-    app.setStyleSheet(VxStartup::readStyleSheet(sheet));
+    app.setStyleSheet(VxStyleSheet::read(sheet));
     QFile font(QStringLiteral(":/fonts/OpenSans-Semibold.ttf"));
     QApplication::setFont(VxStartup::readApplicationFont(font, VxStartup::DefaultFontSize));
     // No exchange: the built-in names are offered.
