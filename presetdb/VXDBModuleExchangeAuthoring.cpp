@@ -5,7 +5,6 @@
 #include "presetdb/VXExchangePrompter.h"
 #include "presetdb/VXExchangeTypes.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
