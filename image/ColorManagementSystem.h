@@ -22,7 +22,7 @@ public:
 
     ColorManagementSystem();
 
-    // Between the working profile and the spec's "ICCProfile" (built-in sRGB
+    // Between the working profile and the ImageSpec's "ICCProfile" (built-in sRGB
     // when it has none). dst must have src's size in outFormat's layout. With
     // alpha, the fourth channel of dst is set by the alpha pass.
     bool convert(const cv::Mat &src, cv::Mat &dst, OIIO::ImageSpec &spec, int inFormat, int outFormat,
@@ -41,7 +41,7 @@ public:
     // The spec's "ICCProfile" bytes (not copied); false with null and 0 when
     // there are none.
     static bool getImageColorProfile(const OIIO::ImageSpec &spec, unsigned char **data, unsigned int &size);
-    // Replaces every "ICCProfile" of the spec by one holding a copy of the bytes.
+    // Replaces every "ICCProfile" of the ImageSpec by one holding a copy of the bytes.
     static bool setImageColorProfile(OIIO::ImageSpec &spec, const unsigned char **data, unsigned int size);
 
     bool setWorkingColorProfile(const unsigned char *data, int size);

@@ -18,7 +18,7 @@ public:
     {
     }
 
-    // Every attribute's name and readable value, in the spec's order;
+    // Every attribute's name and readable value, in the ImageSpec's order;
     // existing keys are overwritten, others kept.
     bool getMetaInfo(std::map<std::string, std::string> &info) const;
 };

@@ -25,7 +25,7 @@ public:
     static bool loadFile(const std::string &path, cv::Mat &image, Orvane::FileInfo &info,
                          ColorManagementSystem &cms, std::string *message = nullptr);
     // Writes image (CV_16UC4) to the path through a temporary file beside it,
-    // so a failed write leaves an existing file whole. info is the spec of the
+    // so a failed write leaves an existing file whole. info is the ImageSpec of the
     // file the image came from; options hold "FILE_URL" and the save options.
     static bool saveFile(const std::string &path, const cv::Mat &image, const Orvane::FileInfo &info,
                          ColorManagementSystem &cms, const Options &options, std::string *message = nullptr);
