@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPushButton>
+#include <QToolButton>
 #include <QSettings>
 #include <QTimer>
 
@@ -29,12 +29,7 @@ const int kCloseAfterSaveMs = 1000;
 void VxMainWindow::onEditorModeChanged(int mode)
 {
     if (mode == ExternalEditorMode) {
-        m_okButton->setText(tr("OK"));
-        m_okButton->setToolTip(tr("(Ctrl-Enter) Close Orvane plug-in and apply the result."));
-        m_okButton->setShortcut(QKeySequence(QStringLiteral("Ctrl+Return")));
-        m_cancelButton->setText(tr("CANCEL"));
-        m_cancelButton->setToolTip(tr("(Esc) Cancel Orvane plug-in and do not save changes."));
-        m_cancelButton->setShortcut(QKeySequence(QStringLiteral("Esc")));
+        setHandBackKeys();
         setAcceptDrops(false);
     } else if (mode == StandAloneMode) {
         m_okButton->setText(tr("SAVE AS"));
@@ -103,6 +98,8 @@ void VxMainWindow::onImageLoaded(bool loaded)
     m_imageData->setModule(m_module.get());
     setupConnections();
     initOnImageLoaded();
+    if (!m_firstImage)
+        setEnableGUI(true);
     m_firstImage = true;
     if (m_ready) {
         updateFEWithParams();
@@ -152,8 +149,10 @@ void VxMainWindow::saveAs()
     m_editorImage->restorePlanes();
     m_imageData->reinitImageData();
     unsetCursor();
-    if (saved)
+    if (saved) {
+        m_unsavedChanges = false;
         return;
+    }
     qDebug() << "Save Image Failed!" << error;
     if (error.isEmpty())
         error = tr("The effect could not be applied.");
