@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -110,6 +111,8 @@ QFrame *VxMainWindow::buildHeaderBar(QWidget *parent)
     auto *header = new QFrame(parent);
     header->setObjectName(QStringLiteral("headerBar"));
     header->setFixedHeight(31);
+    header->setStyleSheet(QStringLiteral("QFrame#headerBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                         "stop:0 rgb(84, 89, 94), stop:1 rgb(56, 60, 64)); }"));
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(8, 0, 8, 0);
 
@@ -131,6 +134,8 @@ QFrame *VxMainWindow::buildHeaderBar(QWidget *parent)
         m_splitButtons->addButton(button, button == m_splitButton ? 1 : 0);
         splitPair->addWidget(button);
     }
+    m_unsplitButton->setText(QStringLiteral("\u25AD"));
+    m_splitButton->setText(QStringLiteral("\u25EB"));
     m_unsplitButton->setChecked(true);
     layout->addLayout(splitPair);
 
@@ -155,7 +160,10 @@ QFrame *VxMainWindow::buildHeaderBar(QWidget *parent)
     m_processedButton->hide();
     m_viewButtons = new QButtonGroup(this);
     for (QToolButton *button : {m_originalButton, m_processedButton}) {
-        button->setFixedSize(80, 21);
+        // At least the layout's width, wider when the font needs it: the whole text shows.
+        button->setFixedHeight(21);
+        button->setMinimumWidth(80);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         button->setFont(viewFont);
         button->installEventFilter(this);
         m_viewButtons->addButton(button, button == m_processedButton ? ProcessedView : OriginalView);
@@ -291,6 +299,8 @@ QFrame *VxMainWindow::buildToolRow(QWidget *parent)
     auto *row = new QFrame(parent);
     row->setObjectName(QStringLiteral("toolRow"));
     row->setFixedSize(265, 31);
+    row->setStyleSheet(QStringLiteral("QFrame#toolRow { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                      "stop:0 rgb(84, 89, 94), stop:1 rgb(56, 60, 64)); }"));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 3, 12, 3);
 
@@ -300,18 +310,21 @@ QFrame *VxMainWindow::buildToolRow(QWidget *parent)
     m_resetButton->setShortcut(QKeySequence(tr("Ctrl+Shift+R")));
     m_randomButton = VxStyledButtons::make(row, VxStyledButtons::Tool, QSize(22, 22),
                                            tr("Apply randomly generated parameters to the image."));
-    m_randomButton->setText(QStringLiteral("\u2684"));
+    m_randomButton->setIcon(VxStyledButtons::diceIcon());
+    m_randomButton->setIconSize(QSize(15, 15));
     m_applyButton = VxStyledButtons::make(row, VxStyledButtons::Tab, QSize(73, 22),
                                           tr("(Ctrl-Alt-A) Permanently apply the effect to your image"));
     m_applyButton->setObjectName(QStringLiteral("applyButton"));
     m_applyButton->setText(tr("APPLY"));
     m_applyButton->setShortcut(QKeySequence(tr("Ctrl+Alt+A")));
     m_undoButton = VxStyledButtons::make(row, VxStyledButtons::Tool, QSize(22, 22), tr("(Ctrl-Z) Undo"));
-    m_undoButton->setArrowType(Qt::LeftArrow);
+    m_undoButton->setIcon(QIcon(QStringLiteral(":/images/icons/187Icons/BWIcons187_0000s_0027_ic_action_goleft.png")));
+    m_undoButton->setIconSize(QSize(15, 15));
     m_undoButton->setShortcut(QKeySequence(tr("Ctrl+Z")));
     m_undoButton->setAutoRaise(true);
     m_redoButton = VxStyledButtons::make(row, VxStyledButtons::Tool, QSize(22, 22), tr("(Ctrl-Shift-Z) Redo"));
-    m_redoButton->setArrowType(Qt::RightArrow);
+    m_redoButton->setIcon(QIcon(QStringLiteral(":/images/icons/187Icons/BWIcons187_0000s_0026_ic_action_goright.png")));
+    m_redoButton->setIconSize(QSize(15, 15));
     m_redoButton->setShortcut(QKeySequence(tr("Ctrl+Shift+Z")));
     m_redoButton->setAutoRaise(true);
 

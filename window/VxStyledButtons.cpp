@@ -2,6 +2,8 @@
 
 #include "panel/VxPanelResources.h"
 
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 
 // Outside any namespace: the resource's initialiser is declared where this is called.
@@ -29,4 +31,23 @@ QToolButton *VxStyledButtons::make(QWidget *parent, Kind kind, QSize size, const
     button->setStyleSheet(styleSheet(kind));
     button->setToolTip(toolTip);
     return button;
+}
+
+QIcon VxStyledButtons::diceIcon()
+{
+    const int side = 30;
+    QPixmap picture(side, side);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(221, 221, 221));
+    painter.drawRoundedRect(QRectF(1, 1, side - 2, side - 2), 6, 6);
+    painter.setBrush(QColor(40, 40, 40));
+    const double pip = side / 9.0;
+    for (const QPointF &centre : {QPointF(0.27, 0.27), QPointF(0.73, 0.27), QPointF(0.5, 0.5), QPointF(0.27, 0.73),
+                                  QPointF(0.73, 0.73)})
+        painter.drawEllipse(QPointF(centre.x() * side, centre.y() * side), pip, pip);
+    painter.end();
+    return QIcon(picture);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QSize>
 #include <QString>
 
@@ -14,4 +15,6 @@ public:
 
     static QToolButton *make(QWidget *parent, Kind kind, QSize size, const QString &toolTip);
     static QString styleSheet(Kind kind);
+    // The random button's die, drawn here: a light rounded square with five pips.
+    static QIcon diceIcon();
 };
