@@ -15,7 +15,8 @@
 #include "window/VxEditorImage.h"
 #include "window/VxEffectList.h"
 #include "window/VxPresetXmlReader.h"
-#include "window/VxPreviewView.h"
+#include "window/VxImage.h"
+#include "window/NavView.h"
 #include "window/VxUnattendedBoxCloser.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
@@ -47,10 +49,8 @@ const char *const kProductName = "Orvane Facetra 4";
 const char *const kGeometryKey = "geometry";
 const int kStandAloneCheckMs = 1000;
 const int kCloseAfterSaveMs = 1000;
-const int kResizeRunMs = 300;
 const int kHeldBackRetryMs = 20;
 const int kProgressTotal = 100000;
-const int kUnattendedPreviewSide = 256;
 
 QString g_pluginDir;
 QString g_resourcesDir;
@@ -148,16 +148,16 @@ void VxMainWindow::buildUi()
     outer->setSpacing(10);
     auto *body = new QHBoxLayout;
     body->setSpacing(10);
-    m_view = new VxPreviewView(central);
-    body->addWidget(m_view, 1);
+    body->addWidget(createPreviewArea(central), 1);
 
     // Right panel: the effect, its parameters and the image.
     auto *side = new QFrame(central);
     side->setObjectName(QStringLiteral("sidePanel"));
-    side->setFixedWidth(300);
+    side->setFixedWidth(NavView::kPanelSide + 40);
     auto *sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(14, 14, 14, 14);
     sideLayout->setSpacing(12);
+    sideLayout->addWidget(createNavigator(side));
     auto *title = new QLabel(QString::fromLatin1(kProductName), side);
     title->setObjectName(QStringLiteral("productTitle"));
     QFont titleFont = title->font();
@@ -191,8 +191,17 @@ void VxMainWindow::buildUi()
     m_processedButton->hide();
     m_originalButton->setMinimumWidth(120);
     m_processedButton->setMinimumWidth(120);
+    m_originalButton->setShortcut(QKeySequence(QStringLiteral("Ctrl+2")));
+    m_processedButton->setShortcut(QKeySequence(QStringLiteral("Ctrl+1")));
     bottom->addWidget(m_originalButton);
     bottom->addWidget(m_processedButton);
+    m_menuButton = new QToolButton(central);
+    m_menuButton->setText(tr("MENU"));
+    m_menuButton->setShortcut(QKeySequence(QStringLiteral("O")));
+    m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    bottom->addWidget(m_menuButton);
+    createZoomButtons();
+    bottom->addLayout(m_zoomLayout);
     m_progressBar = new QProgressBar(central);
     m_progressBar->setTextVisible(false);
     m_progressBar->setFixedHeight(8);
@@ -211,11 +220,16 @@ void VxMainWindow::buildUi()
     bottom->addWidget(m_okButton);
     outer->addLayout(bottom);
     setCentralWidget(central);
+    createActions();
+    createMenu();
+    m_menuButton->setMenu(m_moreMenu);
+    createMainActions();
+    createMainMenus();
 
     connect(m_okButton, &QPushButton::clicked, this, &VxMainWindow::okClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &VxMainWindow::cancelClicked);
-    connect(m_originalButton, &QPushButton::clicked, this, &VxMainWindow::toggleOriginal);
-    connect(m_processedButton, &QPushButton::clicked, this, &VxMainWindow::toggleOriginal);
+    connect(m_originalButton, &QPushButton::pressed, this, [this] { previewButtonPressed(OriginalView); });
+    connect(m_processedButton, &QPushButton::pressed, this, [this] { previewButtonPressed(ProcessedView); });
     m_resizeTimer = new QTimer(this);
     m_resizeTimer->setSingleShot(true);
     connect(m_resizeTimer, &QTimer::timeout, this, &VxMainWindow::handleResizeTimerEvent);
@@ -286,6 +300,8 @@ void VxMainWindow::setupConnections()
 {
     MyImageData *data = m_imageData.get();
     connect(data, &MyImageData::updateView, this, &VxMainWindow::updateView);
+    connect(data, &MyImageData::modeChanged, this, &VxMainWindow::doModeChanged);
+    connect(this, &VxMainWindow::modeChange, data, &MyImageData::modeChange);
     connect(data, &MyImageData::filterDone, this, &VxMainWindow::onFilterDone);
     connect(m_module.get(), &VXFiltersAndEffectsModule::filterProcessingDone, data, &MyImageData::handleFilterDone);
 }
@@ -293,8 +309,9 @@ void VxMainWindow::setupConnections()
 void VxMainWindow::initOnImageLoaded()
 {
     setPresetsFolder();
-    showViewMode(OriginalView);
-    m_imageData->setInRectDec(QRect(0, 0, m_width, m_height), previewDecimation());
+    setViewMode(OriginalView);
+    QRect region = previewRegion();
+    m_imageData->setInRectDec(region, previewDecimation());
     m_imageData->setupIOImages();
     updateImageInfo();
 }
@@ -319,7 +336,6 @@ void VxMainWindow::setImageData(int width, int height, unsigned char **planes, i
 {
     if (m_module)
         disconnect(m_module.get(), &VXFiltersAndEffectsModule::filterProcessingDone, nullptr, nullptr);
-    m_view->setImage(nullptr);
     m_imageData = std::make_unique<MyImageData>(this);
     for (int k = 0; k < 3; ++k)
         m_planes[k] = planes[k];
@@ -328,9 +344,11 @@ void VxMainWindow::setImageData(int width, int height, unsigned char **planes, i
     m_width = width;
     m_height = height;
     m_viewImage.reset();
+    resetCanvases();
     if (width > 0 && height > 0)
         m_viewImage = std::make_unique<QImage>(width, height, QImage::Format_ARGB32);
     m_imageData->setup(planes[0], planes[1], planes[2], rowBytes, sampleMode, width, height, m_viewImage.get());
+    resetCanvases();
     if (m_module)
         m_imageData->setModule(m_module.get());
 }
@@ -418,12 +436,12 @@ void VxMainWindow::filterItemSelected(QListWidgetItem *item)
     m_processingEnabled = true;
     m_module->setProgressBar(&m_progress);
     m_module->getFilterUI(m_effectPanelFrame, m_parameterLayout, 0);
-    if (!m_ready)
-        m_imageData->setInRectDec(QRect(0, 0, m_width, m_height), previewDecimation());
+    if (!m_ready) {
+        QRect region = previewRegion();
+        m_imageData->setInRectDec(region, previewDecimation());
+    }
     m_groupMap = m_module->uiGroups();
     m_imageData->setupIOImages();
-    if (m_ready)
-        showViewMode(ProcessedView);
     if (m_ready)
         callDoFilter();
     m_imageData->resetIOImageROI();
@@ -535,20 +553,6 @@ void VxMainWindow::showUserInfo(QString text)
     updateStatusTip(text, true);
 }
 
-void VxMainWindow::updateView(QRect &rect)
-{
-    if (m_viewMode == ProcessedView)
-        m_view->updateView(rect);
-}
-
-void VxMainWindow::updateCanvasView(const QRect &imageRect, QImage *image)
-{
-    // The view shows the whole view image, which the document has just written.
-    Q_UNUSED(image)
-    if (m_viewMode == ProcessedView)
-        m_view->updateView(imageRect);
-}
-
 void VxMainWindow::reReadPresetAndUpdateFEParams(VxPreviewPreset *preset)
 {
     if (!preset || !m_module)
@@ -564,54 +568,13 @@ void VxMainWindow::onFilterDone()
     if (m_viewImage)
         m_module->setHistogramQImage(m_viewImage.get());
     m_applied = false;
-    if (m_viewMode == OriginalView)
-        showViewMode(ProcessedView);
+    if (m_navView && m_viewImage)
+        m_navView->setHistogramImage(m_viewImage.get(), QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(255, 255)}));
+    // The run has written the processed image into the view that shows output.
+    if (m_viewCount == 1)
+        setViewMode(ProcessedView);
     saveCurrentSettings();
     doProgressProc(0, 0);
-}
-
-void VxMainWindow::showViewMode(int mode)
-{
-    m_viewMode = mode;
-    const bool processed = mode == ProcessedView && m_imageData && m_imageData->processedImage();
-    m_view->setImage(processed ? m_viewImage.get() : (m_imageData ? m_imageData->fullImage() : nullptr));
-    m_originalButton->setVisible(!processed);
-    m_processedButton->setVisible(processed);
-}
-
-void VxMainWindow::toggleOriginal()
-{
-    showViewMode(m_viewMode == ProcessedView ? OriginalView : ProcessedView);
-}
-
-void VxMainWindow::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    if (m_ready)
-        m_resizeTimer->start(kResizeRunMs);
-}
-
-int VxMainWindow::previewDecimation() const
-{
-    // Nobody sees the preview of a run without a window: a small one will do.
-    if (m_noWindow)
-        return VxPreviewView::fitDecimation(QSize(m_width, m_height),
-                                            QSize(kUnattendedPreviewSide, kUnattendedPreviewSide));
-    return m_view->fitDecimation();
-}
-
-void VxMainWindow::handleResizeTimerEvent()
-{
-    if (heldBackByRun("resize", [this] { handleResizeTimerEvent(); }))
-        return;
-    if (!m_imageData || !m_imageData->isValid() || !m_viewImage || m_finalApply)
-        return;
-    // A preview at the decimation that fits the view as it is now.
-    const int decimation = previewDecimation();
-    if (decimation == m_imageData->decimation())
-        return;
-    m_imageData->setInRectDec(QRect(0, 0, m_width, m_height), decimation);
-    callDoFilter();
 }
 
 int VxMainWindow::procWholeImage(bool dropPreview)
@@ -694,9 +657,9 @@ void VxMainWindow::handBack(const char *doFilterLabel, const char *appliedLabel,
         saveCurrentSettings();
     m_module->setFinal();
     m_imageData->setupIOImagesForFinalApply(true);
-    m_view->setImage(nullptr);
     m_imageData->setViewImage(nullptr);
     m_viewImage.reset();
+    resetCanvases();
     errorCode = 0;
     trace(appliedLabel, m_applied ? 1 : 0);
     if (!m_applied) {
@@ -787,6 +750,7 @@ void VxMainWindow::setUnattended()
 void VxMainWindow::onEditorModeChanged(int mode)
 {
     if (mode == ExternalEditorMode) {
+        disableFileCommands();
         m_okButton->setText(tr("OK"));
         m_okButton->setToolTip(tr("(Ctrl-Enter) Close Orvane plug-in and apply the result."));
         m_okButton->setShortcut(QKeySequence(QStringLiteral("Ctrl+Return")));
