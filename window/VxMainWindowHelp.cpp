@@ -9,6 +9,7 @@
 #include "app/VxPreferencesDialog.h"
 #include "app/VxTrace.h"
 #include "app/VxUpdateManager.h"
+#include "window/VxMainWindowShared.h"
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -19,7 +20,6 @@
 
 namespace {
 
-const char *const kUpdateProductName = "Orvane Facetra 4";
 const char *const kLinkAppName = "OrvaneFacetra";
 
 } // namespace
@@ -49,7 +49,7 @@ void VxMainWindow::doPreferences()
 void VxMainWindow::checkForUpdate()
 {
     if (VxUpdateManager *manager = VxUpdateManager::instance())
-        manager->checkForUpdate(QLatin1String(kUpdateProductName));
+        manager->checkForUpdate(QLatin1String(VxMainWindowShared::kProductName));
 }
 
 void VxMainWindow::getUserGuide()

@@ -3,10 +3,10 @@
 // background. The canvases draw; the image document writes their pixels.
 #include "window/VxMainWindow.h"
 
-#include "app/VxTrace.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
 #include "window/NavView.h"
+#include "window/VxMainWindowShared.h"
 #include "window/VxImage.h"
 #include "window/VxZoomSteps.h"
 
@@ -19,16 +19,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+using VxMainWindowShared::trace;
+
 namespace {
 
 const int kResizeRunMs = 1000;
 const int kUnattendedPreviewSide = 256;
-
-void trace(const char *label, const QVariant &value)
-{
-    if (gVxTrace_p)
-        gVxTrace_p->put(label, value);
-}
 
 } // namespace
 
