@@ -8,6 +8,7 @@
 #include "window/VxImage.h"
 #include "window/VxZoomSteps.h"
 
+#include <QApplication>
 #include <QFileOpenEvent>
 #include <QKeyEvent>
 #include <QSettings>
@@ -116,6 +117,10 @@ bool VxMainWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease: {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_Space)
+            break;
+        // A field being typed in keeps its spaces (a preset's name, a search).
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus && focus->testAttribute(Qt::WA_InputMethodEnabled))
             break;
         // Handled where it is first seen and stopped there, so it acts once.
         return spaceKey(event->type() == QEvent::KeyPress);

@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -44,6 +45,7 @@ private slots:
     void zoomToggleReturnsToTheNamedStep();
     void splitShowsOriginalLeftAndResultRight();
     void spaceShowsOriginalWhileHeld();
+    void spaceStaysInATextField();
     void loupeRendersItsBoxAtFullResolution();
     void bracketKeysStepTheBrush_data();
     void bracketKeysStepTheBrush();
@@ -248,6 +250,23 @@ void TestWindowViews::spaceShowsOriginalWhileHeld()
     QCOMPARE(window->viewMode(), int(VxMainWindow::ProcessedView));
     QCOMPARE(differingShare(*window->canvas(0)->image(), processed, all), 0.0);
     QCOMPARE(window->canvas(0)->m_mouseMode, int(VxImage::MM_VIEW));
+    qApp->removeEventFilter(window.get());
+}
+
+void TestWindowViews::spaceStaysInATextField()
+{
+    auto window = showPhoto();
+    QVERIFY(window);
+    qApp->installEventFilter(window.get());
+    QLineEdit field;
+    field.show();
+    QApplication::setActiveWindow(&field);
+    field.setFocus();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(&field), 2000);
+    QTest::keyClick(&field, Qt::Key_Space);
+    QCOMPARE(field.text(), QStringLiteral(" "));
+    QVERIFY(!window->spaceHeld());
+    QCOMPARE(window->viewMode(), int(VxMainWindow::ProcessedView));
     qApp->removeEventFilter(window.get());
 }
 
