@@ -33,9 +33,25 @@ bool isLoopback(const QString &host)
 
 } // namespace
 
+namespace {
+VxUpdateManager *g_updateManager = nullptr;
+} // namespace
+
 VxUpdateManager::VxUpdateManager()
     : m_currentVersion(QLatin1String(kCurrentVersion))
 {
+    g_updateManager = this;
+}
+
+VxUpdateManager::~VxUpdateManager()
+{
+    if (g_updateManager == this)
+        g_updateManager = nullptr;
+}
+
+VxUpdateManager *VxUpdateManager::instance()
+{
+    return g_updateManager;
 }
 
 QUrl VxUpdateManager::updateUrl()

@@ -15,6 +15,9 @@ class VxUpdateManager : public QObject {
     Q_OBJECT
 public:
     VxUpdateManager();
+    ~VxUpdateManager() override;
+    // The program's one update manager while it exists, else null.
+    static VxUpdateManager *instance();
 
     // True at most once per calendar day; records today in "LAST_AUTOUPD".
     bool isTimeToCheckUpdate();

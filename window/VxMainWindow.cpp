@@ -12,7 +12,6 @@
 #include "window/VxEffectList.h"
 #include "window/VxMainWindowShared.h"
 #include "window/VxPresetXmlReader.h"
-#include "window/VxPreviewView.h"
 #include "window/VxRunInputGate.h"
 #include "window/VxUnattendedBoxCloser.h"
 #include "window/VxWorkingPlanes.h"
@@ -237,6 +236,8 @@ void VxMainWindow::setupConnections()
 {
     MyImageData *data = m_imageData.get();
     connect(data, &MyImageData::updateView, this, &VxMainWindow::updateView);
+    connect(data, &MyImageData::modeChanged, this, &VxMainWindow::doModeChanged);
+    connect(this, &VxMainWindow::modeChange, data, &MyImageData::modeChange);
     connect(data, &MyImageData::filterDone, this, &VxMainWindow::onFilterDone);
     connect(m_module.get(), &VXFiltersAndEffectsModule::filterProcessingDone, data, &MyImageData::handleFilterDone);
 }
@@ -244,8 +245,9 @@ void VxMainWindow::setupConnections()
 void VxMainWindow::initOnImageLoaded()
 {
     setPresetsFolder();
-    showViewMode(OriginalView);
-    m_imageData->setInRectDec(QRect(0, 0, m_width, m_height), previewDecimation());
+    setViewMode(OriginalView);
+    QRect region = previewRegion();
+    m_imageData->setInRectDec(region, previewDecimation());
     m_imageData->setupIOImages();
 }
 
@@ -269,7 +271,6 @@ void VxMainWindow::setImageData(int width, int height, unsigned char **planes, i
 {
     if (m_module)
         disconnect(m_module.get(), &VXFiltersAndEffectsModule::filterProcessingDone, nullptr, nullptr);
-    m_view->setImage(nullptr);
     m_imageData = std::make_unique<MyImageData>(this);
     for (int k = 0; k < 3; ++k)
         m_planes[k] = planes[k];
@@ -278,9 +279,11 @@ void VxMainWindow::setImageData(int width, int height, unsigned char **planes, i
     m_width = width;
     m_height = height;
     m_viewImage.reset();
+    resetCanvases();
     if (width > 0 && height > 0)
         m_viewImage = std::make_unique<QImage>(width, height, QImage::Format_ARGB32);
     m_imageData->setup(planes[0], planes[1], planes[2], rowBytes, sampleMode, width, height, m_viewImage.get());
+    resetCanvases();
     if (m_module)
         m_imageData->setModule(m_module.get());
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMap>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -17,12 +18,15 @@
 #include <memory>
 
 class MyImageData;
+class QAction;
 class QButtonGroup;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QListWidgetItem;
+class QMenu;
 class QProgressBar;
 class QProgressDialog;
 class QScrollArea;
@@ -32,8 +36,9 @@ class QToolButton;
 class QVBoxLayout;
 class VXFiltersAndEffectsModule;
 class VxEditorImage;
+class NavView;
 class VxEffectList;
-class VxPreviewView;
+class VxImage;
 class VxRunInputGate;
 class VxUnattendedBoxCloser;
 class VxWindowDelegate;
@@ -84,7 +89,9 @@ public:
     bool isNoWindow() const override { return m_noWindow; }
     bool isReady() const { return m_ready; }
     int viewMode() const { return m_viewMode; }
-    QImage *getViewImagePtr() const override { return m_viewImage.get(); }
+    // With a split, the view that shows the processed image gets the output.
+    QImage *getViewImagePtr() const override;
+    VxImage *getImageViewPtr() const;
     void updateCanvasView(const QRect &imageRect, QImage *image) override;
     QFileInfo currentEffectFile() const override { return m_currentEffectFile; }
     int previewSize() const override { return kPreviewSize; }
@@ -118,7 +125,26 @@ public:
     void doProgressProc(long done, long total) override;
     bool doProgressDlgProc(long done, long total, bool close) override;
 
+    // Preview views: canvas 0 always, canvas 1 while split; null before an image.
+    VxImage *canvas(int index) const;
+    NavView *navigator() const { return m_navView; }
+    int viewCount() const { return m_viewCount; }
+    double zoom() const;
+    QString zoomText() const { return m_zoomText; }
+    QToolButton *zoomOptionsButton() const { return m_zoomOptionsButton; }
+    QMenu *moreOptionsMenu() const { return m_moreMenu; }
+    int brushSize() const { return m_brushSize; }
+    int mouseMode() const { return m_mouseMode; }
+    bool isLoupeMode() const { return m_loupeMode; }
+    bool spaceHeld() const { return m_spaceHeld; }
+    bool spaceKey(bool pressed);
+    // 10 to 1000; the tool's slider and every canvas's brush follow.
+    void setBrushSize(int size);
+    void handleKeyPressEvent(QKeyEvent *event);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
+    void modeChange(QRect &rect, int mode);
     void editorModeChanged(int mode);
     void devicePixelRatioChanged(float ratio);
     void windowClosed(bool ok);
@@ -138,6 +164,49 @@ public slots:
     void showUserInfo(QString text);
     void updateView(QRect &rect);
     void onFilterDone();
+
+    // Preview views.
+    void showOriginal();
+    void showProcessed();
+    void previewButtonPressed(int id);
+    void doDisplayOriginal(bool pressed);
+    void doModeChanged(QRect &rect);
+    void viewRectChanged(const QRect &rect, int dec, int id);
+    void doViewChanged();
+    void zoomIn();
+    void zoomOut();
+    void zoom400();
+    void zoom300();
+    void zoom200();
+    void zoom100();
+    void zoom50();
+    void zoomFit();
+    void toggleZoom();
+    void zoomChanged();
+    void doSplitView(int id);
+    void updateSplitButtons(int id);
+    void setLoupeAt(const QPoint &point, bool reread);
+    void enterLoupeMode();
+    void exitLoupeMode();
+    void handeTabSelection(int index);
+    void redoLoupe();
+    void onPositionSelected(const QPoint &pos);
+    void changePhotoBG();
+
+    // Help, preferences and the product's web pages.
+    void showFirstTimeUI();
+    void forcedShowFirstTimeUI();
+    void doPreferences();
+    void checkForUpdate();
+    void getUserGuide();
+    void goToSupportUrl();
+    void goToProductUrl();
+    void goToGalleryUrl();
+    void goToForumUrl();
+    void goToTutorialUrl();
+    void doAbout();
+    void doDumpTrace();
+    void doClearTrace();
     void onFreeMask(int index);
     void setEnableGUI(bool enable);
     void filterItemSelectedFromFE(QListWidgetItem *item);
@@ -156,10 +225,10 @@ protected:
 
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void handleResizeTimerEvent();
-    void toggleOriginal();
 
 private:
     void buildUi();
@@ -182,7 +251,30 @@ private:
     void reportFinalFailure(const char *traceLabel);
     void saveToLr();
     void saveAs();
-    void showViewMode(int mode);
+    // Preview views, zoom, split and loupe (VxMainWindowViews.cpp).
+    QWidget *createPreviewArea(QWidget *parent);
+    NavView *createNavigator(QWidget *parent);
+    void connectCanvas(VxImage *canvas);
+    // A new canvas over the view image, at the fit zoom; none without an image.
+    void resetCanvases();
+    QImage *viewImage(int index) const;
+    void targetView(int index);
+    QRect previewRegion() const;
+    void setViewMode(int mode);
+    void switchViewZero(int mode);
+    void applyZoomStep(double zoom);
+    void zoomTo(double value, const QString &text);
+    void split();
+    void unsplit();
+    void setMouseMode(int mode);
+    // Commands and menus (VxMainWindowMenus.cpp).
+    void createZoomButtons();
+    void createActions();
+    void createMenu();
+    void createMainActions();
+    void createMainMenus();
+    void disableFileCommands();
+    void openVendorLink(int type);
     void remakeParameterPanel();
     // The current effect's file from its name, set up in the module.
     void setupCurrentEffect();
@@ -239,7 +331,68 @@ private:
     PresetMap m_presetMap;
     int m_viewMode = OriginalView;
 
-    VxPreviewView *m_view = nullptr;
+    // Preview views.
+    QWidget *m_previewArea = nullptr;
+    QGridLayout *m_previewGrid = nullptr;
+    QLabel *m_dropHint = nullptr;
+    VxImage *m_views[2] = {nullptr, nullptr};
+    std::unique_ptr<QImage> m_secondViewImage;
+    int m_viewCount = 1;
+    int m_secondViewMode = ProcessedView;
+    int m_activeView = 0;
+    int m_viewUpdateCounter = 0;
+    bool m_syncingViews = false;
+    // The zoom the options button's label was last written for.
+    double m_labelZoom = 0.0;
+    QString m_zoomText = QStringLiteral("100%");
+    NavView *m_navView = nullptr;
+    bool m_loupeMode = false;
+    QPoint m_loupePoint;
+    int m_returnToolState = 0;
+    VxPreviewPreset *m_appliedPreset = nullptr;
+    int m_mouseMode = 0;
+    int m_brushSize = 100;
+    QString m_toolGroupKey;
+    QString m_toolParamKey;
+    bool m_spaceEnabled = true;
+    bool m_spaceHeld = false;
+    int m_spaceReturnMode = 0;
+    QToolButton *m_menuButton = nullptr;
+    QToolButton *m_splitButton = nullptr;
+    QToolButton *m_unsplitButton = nullptr;
+    int m_vendorId = 99;
+
+    // Commands.
+    QToolButton *m_zoomToggleButton = nullptr;
+    QToolButton *m_zoomOptionsButton = nullptr;
+    QMenu *m_zoomMenu = nullptr;
+    QHBoxLayout *m_zoomLayout = nullptr;
+    QMenu *m_moreMenu = nullptr;
+    QVector<QAction *> m_moreActions;
+    QAction *m_openAct = nullptr;
+    QAction *m_recentFileActs[12] = {};
+    QAction *m_saveAct = nullptr;
+    QAction *m_saveAsAct = nullptr;
+    QAction *m_exitAct = nullptr;
+    QAction *m_undoAct = nullptr;
+    QAction *m_redoAct = nullptr;
+    QAction *m_zoomInAct = nullptr;
+    QAction *m_zoomOutAct = nullptr;
+    QAction *m_fitAct = nullptr;
+    QAction *m_actualPixelsAct = nullptr;
+    QAction *m_preferencesAct = nullptr;
+    QAction *m_aboutAct = nullptr;
+    QAction *m_supportAct = nullptr;
+    QAction *m_productAct = nullptr;
+    QAction *m_forumAct = nullptr;
+    QAction *m_tutorialAct = nullptr;
+    QAction *m_userGuideAct = nullptr;
+    QAction *m_startupGuideAct = nullptr;
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_recentFilesMenu = nullptr;
+    QMenu *m_editMenu = nullptr;
+    QMenu *m_viewMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
     QFrame *m_parameterFrame = nullptr;
     QFrame *m_effectPanelFrame = nullptr;
     QVBoxLayout *m_parameterLayout = nullptr;
@@ -247,15 +400,11 @@ private:
     QFrame *m_presetsFrame = nullptr;
     QVBoxLayout *m_presetsLayout = nullptr;
     QVBoxLayout *m_navigatorLayout = nullptr;
-    QHBoxLayout *m_zoomLayout = nullptr;
-    QGridLayout *m_previewGrid = nullptr;
     QSplitter *m_mainSplitter = nullptr;
     QLabel *m_statusLabel = nullptr;
     QToolButton *m_originalButton = nullptr;
     QToolButton *m_processedButton = nullptr;
     QButtonGroup *m_viewButtons = nullptr;
-    QToolButton *m_unsplitButton = nullptr;
-    QToolButton *m_splitButton = nullptr;
     QButtonGroup *m_splitButtons = nullptr;
     QToolButton *m_leftPanelButton = nullptr;
     QToolButton *m_rightPanelButton = nullptr;
@@ -265,7 +414,6 @@ private:
     QToolButton *m_randomButton = nullptr;
     QToolButton *m_applyButton = nullptr;
     QToolButton *m_resetButton = nullptr;
-    QToolButton *m_menuButton = nullptr;
     QToolButton *m_okButton = nullptr;
     QToolButton *m_cancelButton = nullptr;
     QToolButton *m_stopRunButton = nullptr;
@@ -276,7 +424,6 @@ private:
     // The host's planes as the window works on them; only OK writes them back.
     std::unique_ptr<VxWorkingPlanes> m_workingPlanes;
     std::unique_ptr<VxRunInputGate> m_runGate;
-    int m_brushSize = 100;
     float m_brushHardness = 0.1f;
     float m_brushOpacity = 0.25f;
     float m_brushEdgeAwareness = 0.5f;

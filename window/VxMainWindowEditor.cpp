@@ -30,6 +30,7 @@ void VxMainWindow::onEditorModeChanged(int mode)
 {
     if (mode == ExternalEditorMode) {
         setHandBackKeys();
+        disableFileCommands();
         setAcceptDrops(false);
     } else if (mode == StandAloneMode) {
         m_okButton->setText(tr("SAVE AS"));

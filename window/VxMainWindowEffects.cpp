@@ -33,12 +33,12 @@ void VxMainWindow::filterItemSelected(QListWidgetItem *item)
     m_processingEnabled = true;
     m_module->setProgressBar(&m_progress);
     m_module->getFilterUI(m_effectPanelFrame, m_parameterLayout, 0);
-    if (!m_ready)
-        m_imageData->setInRectDec(QRect(0, 0, m_width, m_height), previewDecimation());
+    if (!m_ready) {
+        QRect region = previewRegion();
+        m_imageData->setInRectDec(region, previewDecimation());
+    }
     m_groupMap = m_module->uiGroups();
     m_imageData->setupIOImages();
-    if (m_ready)
-        showViewMode(ProcessedView);
     if (m_ready)
         callDoFilter();
     m_imageData->resetIOImageROI();

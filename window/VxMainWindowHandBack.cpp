@@ -6,7 +6,6 @@
 #include "image/MyImageData.h"
 #include "plugin/interface/VXFilterStatus.h"
 #include "window/VxMainWindowShared.h"
-#include "window/VxPreviewView.h"
 #include "window/VxWorkingPlanes.h"
 
 #include <QCloseEvent>
@@ -80,9 +79,9 @@ void VxMainWindow::handBack(const char *doFilterLabel, const char *appliedLabel,
         saveCurrentSettings();
     m_module->setFinal();
     m_imageData->setupIOImagesForFinalApply(true);
-    m_view->setImage(nullptr);
     m_imageData->setViewImage(nullptr);
     m_viewImage.reset();
+    resetCanvases();
     errorCode = 0;
     trace(appliedLabel, m_applied ? 1 : 0);
     if (!m_applied) {

@@ -2,7 +2,7 @@
 
 #include "image/MyImageData.h"
 #include "window/VxMainWindowShared.h"
-#include "window/VxPreviewView.h"
+#include "window/NavView.h"
 #include "window/VxStyledButtons.h"
 
 #include <QApplication>
@@ -23,8 +23,6 @@ using namespace VxMainWindowShared;
 
 namespace {
 
-const int kResizeRunMs = 300;
-const int kUnattendedPreviewSide = 256;
 const char *const kVersion = "4.2.0";
 
 } // namespace
@@ -62,12 +60,12 @@ void VxMainWindow::buildUi()
     auto *previewFrame = new QFrame(centre);
     previewFrame->setObjectName(QStringLiteral("previewFrame"));
     previewFrame->setFrameStyle(QFrame::StyledPanel);
-    m_previewGrid = new QGridLayout(previewFrame);
-    m_previewGrid->setContentsMargins(0, 0, 0, 0);
-    m_view = new VxPreviewView(previewFrame);
-    m_view->setWhatsThis(tr("The Preview area displays the original and processed preview of the image. The view "
-                            "tabs offer multiple ways to view your image in the Preview area."));
-    m_previewGrid->addWidget(m_view, 0, 0);
+    auto *previewLayout = new QVBoxLayout(previewFrame);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    QWidget *previewArea = createPreviewArea(previewFrame);
+    previewArea->setWhatsThis(tr("The Preview area displays the original and processed preview of the image. The view "
+                                 "tabs offer multiple ways to view your image in the Preview area."));
+    previewLayout->addWidget(previewArea);
     centreLayout->addWidget(previewFrame, 1);
 
     m_mainSplitter = new QSplitter(central);
@@ -88,6 +86,11 @@ void VxMainWindow::buildUi()
     outer->addLayout(work, 1);
     outer->addWidget(buildBottomBar(central));
     setCentralWidget(central);
+    createActions();
+    createMenu();
+    m_menuButton->setMenu(m_moreMenu);
+    createMainActions();
+    createMainMenus();
 
     setStyleSheet(QStringLiteral("QToolTip{ background-color: rgb(68,73,77);color: rgb(221,221,221);}"));
     if (EditorMode != StandAloneMode) {
@@ -171,17 +174,17 @@ QFrame *VxMainWindow::buildHeaderBar(QWidget *parent)
     }
     viewPair->addStretch();
     layout->addLayout(viewPair);
-    connect(m_originalButton, &QToolButton::clicked, this, &VxMainWindow::toggleOriginal);
-    connect(m_processedButton, &QToolButton::clicked, this, &VxMainWindow::toggleOriginal);
+    connect(m_viewButtons, &QButtonGroup::idPressed, this, &VxMainWindow::previewButtonPressed);
+    connect(m_splitButtons, &QButtonGroup::idClicked, this, &VxMainWindow::doSplitView);
 
     layout->addStretch();
-    m_zoomLayout = new QHBoxLayout;
-    m_zoomLayout->setSpacing(0);
+    createZoomButtons();
     layout->addLayout(m_zoomLayout);
     m_backgroundButton = VxStyledButtons::make(header, VxStyledButtons::Tool, QSize(20, 20),
                                                tr("Change preview background color"));
     m_backgroundButton->setText(QStringLiteral("\u25D0"));
     layout->addWidget(m_backgroundButton);
+    connect(m_backgroundButton, &QToolButton::clicked, this, &VxMainWindow::changePhotoBG);
     m_rightPanelButton = VxStyledButtons::make(header, VxStyledButtons::Thin, QSize(16, 21),
                                                tr("Show/hide right panel"));
     m_rightPanelButton->setArrowType(Qt::RightArrow);
@@ -214,7 +217,6 @@ QFrame *VxMainWindow::buildBottomBar(QWidget *parent)
     m_okButton->setShortcut(QKeySequence(tr("Ctrl+S")));
     m_cancelButton->setText(tr("EXIT"));
     m_cancelButton->setToolTip(tr("(Ctrl-Q) Quit the application."));
-    m_cancelButton->setShortcut(QKeySequence::Quit);
     for (QToolButton *button : {m_menuButton, m_okButton, m_cancelButton}) {
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         button->installEventFilter(this);
@@ -271,6 +273,7 @@ QFrame *VxMainWindow::buildRightPanel(QWidget *parent)
     m_navigatorLayout = new QVBoxLayout;
     m_navigatorLayout->setContentsMargins(0, 0, 0, 0);
     m_navigatorLayout->setSpacing(0);
+    m_navigatorLayout->addWidget(createNavigator(panel));
     layout->addLayout(m_navigatorLayout);
 
     m_parameterScrollArea = new QScrollArea(panel);
@@ -382,46 +385,3 @@ void VxMainWindow::showUserInfo(QString text)
     updateStatusTip(text, true);
 }
 
-void VxMainWindow::updateView(QRect &rect)
-{
-    if (m_viewMode == ProcessedView)
-        m_view->updateView(rect);
-}
-
-void VxMainWindow::updateCanvasView(const QRect &imageRect, QImage *image)
-{
-    // The view shows the whole view image, which the document has just written.
-    Q_UNUSED(image)
-    if (m_viewMode == ProcessedView)
-        m_view->updateView(imageRect);
-}
-
-void VxMainWindow::showViewMode(int mode)
-{
-    m_viewMode = mode;
-    const bool processed = mode == ProcessedView && m_imageData && m_imageData->processedImage();
-    m_view->setImage(processed ? m_viewImage.get() : (m_imageData ? m_imageData->fullImage() : nullptr));
-    m_originalButton->setVisible(!processed);
-    m_processedButton->setVisible(processed);
-}
-
-void VxMainWindow::toggleOriginal()
-{
-    showViewMode(m_viewMode == ProcessedView ? OriginalView : ProcessedView);
-}
-
-void VxMainWindow::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    if (m_ready)
-        m_resizeTimer->start(kResizeRunMs);
-}
-
-int VxMainWindow::previewDecimation() const
-{
-    // Nobody sees the preview of a run without a window: a small one will do.
-    if (m_noWindow)
-        return VxPreviewView::fitDecimation(QSize(m_width, m_height),
-                                            QSize(kUnattendedPreviewSide, kUnattendedPreviewSide));
-    return m_view->fitDecimation();
-}

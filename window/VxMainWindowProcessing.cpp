@@ -4,6 +4,7 @@
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
 #include "plugin/interface/VXFilterStatus.h"
+#include "window/NavView.h"
 #include "window/VxMainWindowShared.h"
 #include "window/VxRunInputGate.h"
 
@@ -161,24 +162,13 @@ void VxMainWindow::onFilterDone()
     if (m_viewImage)
         m_module->setHistogramQImage(m_viewImage.get());
     m_applied = false;
-    if (m_viewMode == OriginalView)
-        showViewMode(ProcessedView);
+    if (m_navView && m_viewImage)
+        m_navView->setHistogramImage(m_viewImage.get(), QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(255, 255)}));
+    // The run has written the processed image into the view that shows output.
+    if (m_viewCount == 1)
+        setViewMode(ProcessedView);
     saveCurrentSettings();
     doProgressProc(0, 0);
-}
-
-void VxMainWindow::handleResizeTimerEvent()
-{
-    if (heldBackByRun("resize", [this] { handleResizeTimerEvent(); }))
-        return;
-    if (!m_imageData || !m_imageData->isValid() || !m_viewImage || m_finalApply)
-        return;
-    // A preview at the decimation that fits the view as it is now.
-    const int decimation = previewDecimation();
-    if (decimation == m_imageData->decimation())
-        return;
-    m_imageData->setInRectDec(QRect(0, 0, m_width, m_height), decimation);
-    callDoFilter();
 }
 
 int VxMainWindow::procWholeImage(bool dropPreview)

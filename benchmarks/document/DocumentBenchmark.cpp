@@ -10,7 +10,7 @@
 #include "image/MyImageData.h"
 #include "image/VxDocumentOwner.h"
 #include "image/VxPreviewPreset.h"
-#include "window/VxPreviewView.h"
+#include "window/VxImage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -115,7 +115,7 @@ int main(int argc, char **argv)
             module.updateParamValue(adjust, v.key(), v.value().toDouble());
     };
 
-    const int decimation = VxPreviewView::fitDecimation(QSize(r.width, r.height), QSize(1600, 1000));
+    const int decimation = VxImage::decimation(VxImage::fitZoom(QSize(r.width, r.height), QSize(1600, 1000)));
     document.setInRectDec(document.imageRect(), decimation);
     document.setupIOImages();
     std::printf("photograph: %d x %d, 16-bit; view 1600 x 1000 shows it at decimation %d (%d x %d preview)\n",

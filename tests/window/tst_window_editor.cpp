@@ -3,7 +3,7 @@
 #include "tests/window/WindowFixture.h"
 #include "window/VxEditorImage.h"
 #include "window/VxMainWindow.h"
-#include "window/VxPreviewView.h"
+#include "window/VxImage.h"
 
 #include <OpenImageIO/imageio.h>
 
@@ -175,7 +175,7 @@ void TestWindowEditor::previewDecimationFitsView()
 {
     QFETCH(QSize, image);
     QFETCH(QSize, area);
-    QTEST(VxPreviewView::fitDecimation(image, area), "decimation");
+    QTEST(VxImage::decimation(VxImage::fitZoom(image, area)), "decimation");
 }
 
 void TestWindowEditor::rowBytes_data()

@@ -1,0 +1,132 @@
+// Keys the window handles itself, and its filter over the whole program's
+// events: tool tips switched off, files the system hands over, and Space,
+// which shows the original and pans while it is held.
+#include "window/VxMainWindow.h"
+
+#include "engine/VXFiltersAndEffectsModule.h"
+#include "window/VxEffectList.h"
+#include "window/VxImage.h"
+#include "window/VxZoomSteps.h"
+
+#include <QApplication>
+#include <QFileOpenEvent>
+#include <QKeyEvent>
+#include <QSettings>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+const int kBrushStep = 5;
+const int kBrushMin = 10;
+const int kBrushMax = 1000;
+const int kBrushSizeToolId = 8;
+
+} // namespace
+
+void VxMainWindow::keyPressEvent(QKeyEvent *event)
+{
+    const bool ctrl = event->modifiers() == Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Space:
+        showOriginal();
+        return;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        if (ctrl)
+            zoomIn();
+        return;
+    case Qt::Key_Minus:
+        if (ctrl)
+            zoomOut();
+        return;
+    case Qt::Key_0:
+        if (ctrl)
+            zoomFit();
+        return;
+    case Qt::Key_1:
+        if (ctrl)
+            zoom100();
+        return;
+    case Qt::Key_BracketLeft:
+        setBrushSize(std::max(kBrushMin, m_brushSize - kBrushStep));
+        return;
+    case Qt::Key_BracketRight:
+        setBrushSize(std::min(kBrushMax, m_brushSize + kBrushStep));
+        return;
+    case Qt::Key_Return:
+        if (m_effectList && m_effectList->hasFocus())
+            filterItemSelected(m_effectList->currentItem());
+        return;
+    default:
+        QMainWindow::keyPressEvent(event);
+    }
+}
+
+void VxMainWindow::handleKeyPressEvent(QKeyEvent *event)
+{
+    keyPressEvent(event);
+}
+
+void VxMainWindow::setBrushSize(int size)
+{
+    if (m_module)
+        m_module->updateParamValue(m_toolGroupKey, m_toolParamKey, kBrushSizeToolId, double(size));
+    m_brushSize = size;
+    for (VxImage *view : m_views) {
+        if (view)
+            view->setLineWidth((size - 1) / 2);
+    }
+}
+
+bool VxMainWindow::spaceKey(bool pressed)
+{
+    if (!m_spaceEnabled)
+        return false;
+    if (pressed) {
+        if (m_viewMode == ProcessedView)
+            showOriginal();
+        m_spaceReturnMode = m_mouseMode;
+        setMouseMode(VxImage::MM_PAN);
+    } else {
+        if (m_viewMode == OriginalView && m_viewCount == 1)
+            showProcessed();
+        // The brush comes back; any other tool gives way to viewing.
+        setMouseMode(m_spaceReturnMode == VxImage::MM_BRUSH ? VxImage::MM_BRUSH : VxImage::MM_VIEW);
+    }
+    m_spaceHeld = pressed;
+    return true;
+}
+
+bool VxMainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip:
+        return !QSettings().value(QStringLiteral("ENABLE_TOOLTIP"), true).toBool();
+    case QEvent::FileOpen:
+        // Only the run whose job is opening files takes them: a host's image,
+        // or the file an editor run writes back to, is never replaced.
+        if (EditorMode != StandAloneMode)
+            return false;
+        EditorMode = ExternalEditorMode;
+        emit editorModeChanged(ExternalEditorMode);
+        openImage(static_cast<QFileOpenEvent *>(event)->file());
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Space)
+            break;
+        // A field being typed in keeps its spaces (a preset's name, a search).
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus && focus->testAttribute(Qt::WA_InputMethodEnabled))
+            break;
+        // Handled where it is first seen and stopped there, so it acts once.
+        return spaceKey(event->type() == QEvent::KeyPress);
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
