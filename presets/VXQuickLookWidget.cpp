@@ -73,7 +73,7 @@ VXQuickLookWidget::VXQuickLookWidget(QSize size, QVector<PresetItem *> presets, 
 
 VXQuickLookWidget::~VXQuickLookWidget()
 {
-    doClear();
+    // The tiles go with the frame; the presets made from rows are this widget's.
     qDeleteAll(m_rowItems);
 }
 

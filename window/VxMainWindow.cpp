@@ -589,6 +589,9 @@ void VxMainWindow::resizeEvent(QResizeEvent *event)
     QMainWindow::resizeEvent(event);
     if (m_ready)
         m_resizeTimer->start(kResizeRunMs);
+    // The quick look is made for one size: a new one follows the window.
+    if (closeVisibleQuickLook())
+        QTimer::singleShot(100, this, &VxMainWindow::doQuickLook);
 }
 
 int VxMainWindow::previewDecimation() const
@@ -731,12 +734,18 @@ void VxMainWindow::reportFinalFailure(const char *traceLabel)
 
 void VxMainWindow::cancelClicked()
 {
+    if (closeVisibleQuickLook())
+        return;
     errorCode = 1;
     close();
 }
 
 void VxMainWindow::closeEvent(QCloseEvent *event)
 {
+    if (closeVisibleQuickLook()) {
+        event->ignore();
+        return;
+    }
     QSettings().setValue(QLatin1String(kGeometryKey), saveGeometry());
     event->accept();
 }

@@ -5,10 +5,12 @@
 #include "engine/VXFilterParamGroup.h"
 #include "engine/VXProgress.h"
 #include "image/VxDocumentOwner.h"
+#include "window/VxPresetThumbRenderer.h"
 
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 
@@ -25,9 +27,12 @@ class QPushButton;
 class QTimer;
 class QVBoxLayout;
 class VXFiltersAndEffectsModule;
+class VXQuickLookWidget;
 class VxEditorImage;
 class VxEffectList;
+class VxPresetOwner;
 class VxPreviewView;
+class VxQuickLookPresets;
 class VxUnattendedBoxCloser;
 class VxWindowDelegate;
 
@@ -95,6 +100,12 @@ public:
     void doProgressProc(long done, long total) override;
     bool doProgressDlgProc(long done, long total, bool close) override;
 
+    // The presets panel that the quick look shows and applies through; not owned.
+    void setQuickLookPresets(VxQuickLookPresets *panel) { m_quickLookPresets = panel; }
+    VXQuickLookWidget *quickLook() const;
+    // Renders presets on the current image for their thumbnails.
+    VxPresetOwner *presetOwner();
+
 signals:
     void editorModeChanged(int mode);
     void devicePixelRatioChanged(float ratio);
@@ -116,6 +127,10 @@ public slots:
     void updateView(QRect &rect);
     void onFilterDone();
     void onFreeMask(int index);
+    void handleQuickLook(QString collection);
+    void doQuickLook();
+    void handlePresetClicked(int presetId, QString workflow, QString collection);
+    void handleQuicklookClosed();
 
 protected:
     // The user's presets root, "Presets" in the application's data folder;
@@ -160,6 +175,8 @@ private:
     bool heldBackByRun(const char *kind, std::function<void()> request);
     bool runUnderWay() const;
     void runHeldBackRequests();
+    // Closes the quick look when it is on show; false when it is not.
+    bool closeVisibleQuickLook();
 
     VxWindowDelegate *m_delegate;
     piParam m_piParam;
@@ -211,4 +228,9 @@ private:
     QProgressDialog *m_progressDialog = nullptr;
     QTimer *m_resizeTimer = nullptr;
     QVector<QPair<const char *, std::function<void()>>> m_heldBack;
+
+    VxPresetThumbRenderer m_thumbRenderer{this};
+    VxQuickLookPresets *m_quickLookPresets = nullptr;
+    QPointer<VXQuickLookWidget> m_quickLook;
+    QString m_lastQuickLookCollection;
 };
