@@ -55,8 +55,7 @@ VXQuickLookWidget::VXQuickLookWidget(QSize size, QVector<PresetItem *> presets, 
     connect(bar, &QScrollBar::valueChanged, this, &VXQuickLookWidget::handleScroll);
     connect(bar, &QScrollBar::sliderPressed, this, &VXQuickLookWidget::handleScrollSlider);
     newGrid();
-    for (PresetItem *item : presets)
-        addTile(item);
+    m_presets = presets;
 
     m_header = new VXQuickLookHeader(m_db->getAllCollectionsForWorkflow(workflow), collection, workflow, this);
     connectHeader();
@@ -67,6 +66,7 @@ VXQuickLookWidget::VXQuickLookWidget(QSize size, QVector<PresetItem *> presets, 
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("background-color: rgb(68,73,77);border-color: rgb(68,73,77);"));
 
+    buildVisibleTiles();
     m_populating = true;
     QTimer::singleShot(10, this, &VXQuickLookWidget::rePopulateImages);
 }
@@ -112,21 +112,44 @@ void VXQuickLookWidget::newGrid()
 {
     m_gridFrame = new QFrame(this);
     m_grid = new QGridLayout(m_gridFrame);
-    m_grid->setAlignment(Qt::AlignCenter);
+    // Rows not built yet lie below the built ones.
+    m_grid->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     m_scrollArea->setWidget(m_gridFrame);
 }
 
-void VXQuickLookWidget::addTile(PresetItem *item)
+void VXQuickLookWidget::buildTiles(int last)
 {
-    const int index = m_presets.size();
-    const bool favourite = item && item->m_myRating >= 2;
-    auto *tile = new VXQuickLookTile(index, item ? shownName(item->m_name) : QString(), favourite, m_tileSize,
-                                     m_gridFrame);
-    connect(tile, &VXQuickLookTile::chosen, this, &VXQuickLookWidget::handleTileChosen);
-    connect(tile, &VXQuickLookTile::favouriteClicked, this, &VXQuickLookWidget::handleFavClicked);
-    m_grid->addWidget(tile, index / m_thumbsInARow, index % m_thumbsInARow);
-    m_presets.append(item);
-    m_tiles.append(tile);
+    last = qMin(last, m_presets.size() - 1);
+    for (int index = m_tiles.size(); index <= last; ++index) {
+        const PresetItem *item = m_presets[index];
+        auto *tile = new VXQuickLookTile(index, item ? shownName(item->m_name) : QString(),
+                                         item && item->m_myRating >= 2, m_tileSize, m_gridFrame);
+        connect(tile, &VXQuickLookTile::chosen, this, &VXQuickLookWidget::handleTileChosen);
+        connect(tile, &VXQuickLookTile::favouriteClicked, this, &VXQuickLookWidget::handleFavClicked);
+        m_grid->addWidget(tile, index / m_thumbsInARow, index % m_thumbsInARow);
+        tile->show();
+        m_tiles.append(tile);
+        if (index == 0)
+            reserveGridHeight(tile->sizeHint().height());
+    }
+}
+
+void VXQuickLookWidget::reserveGridHeight(int tileHeight)
+{
+    m_rowHeight = tileHeight + qMax(0, m_grid->verticalSpacing());
+    const int rows = (m_presets.size() + m_thumbsInARow - 1) / m_thumbsInARow;
+    const QMargins margins = m_grid->contentsMargins();
+    m_gridFrame->setMinimumHeight(rows * m_rowHeight + margins.top() + margins.bottom());
+}
+
+void VXQuickLookWidget::buildVisibleTiles()
+{
+    // The first tile built gives the row height, and with it the rows in view.
+    buildTiles(m_fillBound);
+    if (m_rowHeight <= 0)
+        return;
+    const int seen = m_scrollArea->verticalScrollBar()->value() + m_size.height();
+    buildTiles((seen / m_rowHeight + 1) * m_thumbsInARow - 1);
 }
 
 PresetItem *VXQuickLookWidget::itemForRow(const VXDBModuleEffect &row, int index)
@@ -162,7 +185,8 @@ void VXQuickLookWidget::reCreateUI(QVector<VXDBModuleEffect *> &rows)
 {
     doClear();
     for (int i = 0; i < rows.size(); ++i)
-        addTile(itemForRow(*rows[i], i));
+        m_presets.append(itemForRow(*rows[i], i));
+    buildVisibleTiles();
     m_populating = !rows.isEmpty();
     qDeleteAll(rows);
     rows.clear();
@@ -177,6 +201,7 @@ void VXQuickLookWidget::doClear()
     m_populating = false;
     delete m_gridFrame;
     newGrid();
+    m_rowHeight = 0;
     m_lastFilled = -1;
     m_searching = false;
     m_lastScrollValue = 0;
@@ -193,6 +218,7 @@ void VXQuickLookWidget::rePopulateImages()
         return;
     // Rendering and the events let through below may delete this widget.
     const QPointer<VXQuickLookWidget> alive(this);
+    buildTiles(m_fillBound);
     const int last = m_presets.size() - 1;
     while (m_lastFilled < last && m_lastFilled < m_fillBound && m_populating) {
         m_filling = true;
@@ -222,6 +248,7 @@ void VXQuickLookWidget::growFillBound()
 
 void VXQuickLookWidget::handleScroll(int value)
 {
+    buildVisibleTiles();
     if (m_populating && !m_filling && value - m_lastScrollValue > qMin(m_tileSize, 400)) {
         m_lastScrollValue = value;
         growFillBound();

@@ -62,7 +62,8 @@ public:
     // Whether no query nor thumbnail fill is running.
     bool safeToStartSearch() const;
 
-    // For tests and the window: what is on show.
+    // For tests and the window: the presets of the grid, in tile order, and
+    // the tiles built so far (those that have come into view).
     const QVector<PresetItem *> &presets() const { return m_presets; }
     const QList<VXQuickLookTile *> &tiles() const { return m_tiles; }
     const QStack<VXDBSearchCriteria> &history() const { return m_history; }
@@ -111,7 +112,12 @@ private slots:
 
 private:
     void connectHeader();
-    void addTile(PresetItem *item);
+    // Tiles are built as they come into view, so that a search of thousands
+    // of rows lays out only what can be seen.
+    void buildTiles(int last);
+    void buildVisibleTiles();
+    // Makes the grid as tall as all its rows will be.
+    void reserveGridHeight(int tileHeight);
     void newGrid();
     int initialFillBound() const;
     void growFillBound();
@@ -138,6 +144,7 @@ private:
     QScrollArea *m_scrollArea;
     QFrame *m_gridFrame = nullptr;
     QGridLayout *m_grid = nullptr;
+    int m_rowHeight = 0;
     QImage m_beforeImage;
     QPropertyAnimation *m_origAnimation = nullptr;
     QLabel *m_origLabel = nullptr;

@@ -162,8 +162,16 @@ int main(int argc, char **argv)
     search.start();
     look->searchByCollection(QStringLiteral("Five Thousand"));
     const double toGrid = double(search.nsecsElapsed()) / 1e6;
-    std::printf("%-58s %9d\n", "rows of the search", int(look->tiles().size()));
+    std::printf("%-58s %9d\n", "rows of the search", int(look->presets().size()));
     line("search over 5000 rows to the grid", toGrid, 50);
+    {
+        VXDBModule db(QStringLiteral("OrvaneFacetra"), root + QLatin1Char('/'));
+        QElapsedTimer query;
+        query.start();
+        const QVector<VXDBModuleEffect *> rows = db.getCachedEffects(GetByCollection, QStringLiteral("Five Thousand"));
+        std::printf("%-58s %9.1f ms\n", "of which the database query alone", double(query.nsecsElapsed()) / 1e6);
+        qDeleteAll(rows);
+    }
 
     if (!shots.isEmpty()) {
         waitFor([&] { return look->safeToStartSearch(); }, 60000);

@@ -82,8 +82,8 @@ const Row kRows[] = {
 QStringList tileNames(const VXQuickLookWidget &look)
 {
     QStringList names;
-    for (const VXQuickLookTile *tile : look.tiles())
-        names << tile->name();
+    for (const PresetItem *preset : look.presets())
+        names << preset->m_name;
     return names;
 }
 
@@ -117,6 +117,7 @@ private slots:
     void firstPassFillsUpToTheBound_data();
     void firstPassFillsUpToTheBound();
     void scrollingPastTheThresholdFillsMore();
+    void onlyTilesComingIntoViewAreBuilt();
     void searchesShowTheRowsTheDatabaseReturns_data();
     void searchesShowTheRowsTheDatabaseReturns();
     void ignoredSearchesChangeNothing_data();
@@ -295,6 +296,23 @@ void TestQuickLook::scrollingPastTheThresholdFillsMore()
     bar->setValue(0);
     QTest::qWait(60);
     QCOMPARE(filledTiles(*look).size(), 8 + look->thumbsInARow() + 1);
+}
+
+void TestQuickLook::onlyTilesComingIntoViewAreBuilt()
+{
+    const auto look = makeLook(400, QSize(1000, 700));
+    look->show();
+    const int built = look->tiles().size();
+    QVERIFY(built > look->fillBound());
+    QVERIFY2(built < 40, qPrintable(QString::number(built)));
+    QScrollBar *bar = look->scrollArea()->verticalScrollBar();
+    // The grid is as tall as all its rows: the bar reaches the last one.
+    const int rows = 400 / look->thumbsInARow();
+    QVERIFY(bar->maximum() > (rows - 4) * look->tiles().first()->height());
+    bar->setValue(bar->maximum());
+    QCOMPARE(look->tiles().size(), 400);
+    QVERIFY(look->tiles().last()->isVisible());
+    QCOMPARE(look->tiles().last()->name(), QStringLiteral("Tile 399"));
 }
 
 void TestQuickLook::searchesShowTheRowsTheDatabaseReturns_data()

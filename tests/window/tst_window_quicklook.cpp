@@ -28,8 +28,8 @@ namespace {
 QStringList tileNames(const VXQuickLookWidget &look)
 {
     QStringList names;
-    for (const VXQuickLookTile *tile : look.tiles())
-        names << tile->name();
+    for (const PresetItem *preset : look.presets())
+        names << preset->m_name;
     return names;
 }
 
@@ -151,7 +151,7 @@ void TestWindowQuickLook::scrollingFillsTheTilesComingIntoView()
     m_panel.readCollection(QStringLiteral("Sketch"), window->presetOwner());
     window->handleQuickLook(QStringLiteral("Painting"));
     VXQuickLookWidget *look = window->quickLook();
-    QVERIFY(look->tiles().size() > 14);
+    QVERIFY(look->presets().size() > 14);
     QTRY_COMPARE_WITH_TIMEOUT(filledCount(*look), 8, 30000);
     QTest::qWait(100);
     QCOMPARE(filledCount(*look), 8);
