@@ -75,14 +75,19 @@ void VXQuickLookWidget::reAllowTextSearch()
     m_textSearchAllowed = true;
 }
 
-void VXQuickLookWidget::searchRandom()
+bool VXQuickLookWidget::retryWhenBusy(void (VXQuickLookWidget::*retry)())
 {
     stopFilling();
-    if (!safeToStartSearch()) {
-        QTimer::singleShot(kRetryMs, this, &VXQuickLookWidget::searchRandom);
-        return;
-    }
-    doSearch(GetRandom, QString());
+    if (safeToStartSearch())
+        return false;
+    QTimer::singleShot(kRetryMs, this, retry);
+    return true;
+}
+
+void VXQuickLookWidget::searchRandom()
+{
+    if (!retryWhenBusy(&VXQuickLookWidget::searchRandom))
+        doSearch(GetRandom, QString());
 }
 
 void VXQuickLookWidget::searchByHue(int hue)
@@ -103,16 +108,12 @@ void VXQuickLookWidget::showFavorites()
 
 void VXQuickLookWidget::searchByDominantColor(const QColor &color)
 {
-    stopFilling();
-    if (!safeToStartSearch()) {
+    if (retryWhenBusy(&VXQuickLookWidget::delayedSearchByDominantColor)) {
         m_pendingColor = color;
-        QTimer::singleShot(kRetryMs, this, &VXQuickLookWidget::delayedSearchByDominantColor);
         return;
     }
     QString error;
-    VXDBSearchCriteria search;
-    search.strategy = GetByDominantColor;
-    search.color = color;
+    VXDBSearchCriteria search{GetByDominantColor, QString(), {}, color, {}};
     showRows(m_db->getEffectsByDominantColor(error, color), search);
 }
 
@@ -123,16 +124,12 @@ void VXQuickLookWidget::delayedSearchByDominantColor()
 
 void VXQuickLookWidget::searchByWeightedColor(const QMap<float, QColor> &colors)
 {
-    stopFilling();
-    if (!safeToStartSearch()) {
+    if (retryWhenBusy(&VXQuickLookWidget::delayedSearchByWeightedColor)) {
         m_pendingWeightedColors = colors;
-        QTimer::singleShot(kRetryMs, this, &VXQuickLookWidget::delayedSearchByWeightedColor);
         return;
     }
     QString error;
-    VXDBSearchCriteria search;
-    search.strategy = GetByWeightedColors;
-    search.weightedColors = colors;
+    VXDBSearchCriteria search{GetByWeightedColors, QString(), {}, QColor(), colors};
     showRows(m_db->getEffectsByWeightedColors(error, colors), search);
 }
 

@@ -124,6 +124,9 @@ private:
     PresetItem *itemForRow(const VXDBModuleEffect &row, int index);
     // The first step of every search: the thumbnail fill stops.
     void stopFilling();
+    // Stops the fill; while a query or a fill runs, schedules `retry` for a
+    // little later and answers true.
+    bool retryWhenBusy(void (VXQuickLookWidget::*retry)());
     // Replaces the grid by the rows and records the search; false (the grid
     // and the history unchanged) when there are none.
     bool showRows(QVector<VXDBModuleEffect *> rows, const VXDBSearchCriteria &search);

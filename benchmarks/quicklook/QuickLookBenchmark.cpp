@@ -12,10 +12,12 @@
 #include "presets/VXQuickLookHeader.h"
 #include "presets/VXQuickLookTile.h"
 #include "presets/VXQuickLookWidget.h"
+#include "tests/presets/QuickLookProbe.h"
 #include "tests/window/QuickLookFixture.h"
 #include "window/VxMainWindow.h"
 
 #include "PhotoRecord.h"
+#include "PresetDbFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,14 +39,6 @@
 namespace {
 
 const QString kResources = QStringLiteral(FACETRA_BUILD_DIR "/Resources");
-
-int filledCount(const VXQuickLookWidget &look)
-{
-    int count = 0;
-    for (const VXQuickLookTile *tile : look.tiles())
-        count += tile->hasThumbnail();
-    return count;
-}
 
 // Milliseconds until `done`, processing events; -1 after `limitMs`.
 double waitFor(const std::function<bool()> &done, int limitMs)
@@ -69,20 +63,10 @@ bool recordManyRows(const QString &folder)
 {
     QVector<VXDBModuleEffect> rows;
     for (int i = 0; i < 5000; ++i) {
-        VXDBModuleEffect row;
-        row.effectID = 900000 + i;
-        row.name = QStringLiteral("Bench %1").arg(i, 4, 10, QLatin1Char('0'));
-        row.genre = QStringLiteral("Five Thousand");
-        row.forAppName = QStringLiteral("OrvaneFacetra");
-        row.avgrating = 1;
-        rows << row;
+        rows << presetRow(900000 + i, QStringLiteral("Bench %1").arg(i, 4, 10, QLatin1Char('0')),
+                          QStringLiteral("Five Thousand"));
     }
-    QVector<VXDBPresetEntry> entries;
-    for (const VXDBModuleEffect &row : rows)
-        entries << VXDBPresetEntry{&row, QByteArray()};
-    VXDBModule db(QStringLiteral("OrvaneFacetra"), folder + QLatin1Char('/'));
-    QString error;
-    return db.recordPresetsInLocalDB(entries, error) == rows.size();
+    return recordRows(folder + QLatin1Char('/'), rows) == rows.size();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "PresetDbFixture.h"
+#include "QuickLookProbe.h"
 
 #include "presetdb/VXDBModule.h"
 #include "presets/PresetItem.h"
@@ -79,14 +80,6 @@ const Row kRows[] = {
     {106, "Sea", "Sketch", "deep blue", QColor(0, 60, 200), 1},
 };
 
-QStringList tileNames(const VXQuickLookWidget &look)
-{
-    QStringList names;
-    for (const PresetItem *preset : look.presets())
-        names << preset->m_name;
-    return names;
-}
-
 QStringList filledTiles(const VXQuickLookWidget &look)
 {
     QStringList names;
@@ -148,7 +141,6 @@ void TestQuickLook::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("Orvane Works Tests"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_quicklook"));
     m_folder = std::make_unique<PresetDbFolder>();
-    VXDBModule db(QStringLiteral("OrvaneFacetra"), m_folder->folder());
     QVector<VXDBModuleEffect> rows;
     for (const Row &r : kRows) {
         rows << presetRow(r.id, QLatin1String(r.name), QLatin1String(r.collection));
@@ -164,11 +156,7 @@ void TestQuickLook::initTestCase()
                                .arg(r.dominant.blue());
         row.colorWeights = QStringLiteral("0.6 0.1 0.1 0.1 0.1");
     }
-    QVector<VXDBPresetEntry> entries;
-    for (const VXDBModuleEffect &row : rows)
-        entries << VXDBPresetEntry{&row, QByteArray()};
-    QString error;
-    QCOMPARE(db.recordPresetsInLocalDB(entries, error), rows.size());
+    QCOMPARE(recordRows(m_folder->folder(), rows), rows.size());
 }
 
 void TestQuickLook::init()

@@ -1,6 +1,6 @@
 #include "tests/window/QuickLookFixture.h"
 
-#include "presetdb/VXDBModule.h"
+#include "PresetDbFixture.h"
 #include "presets/PresetItem.h"
 #include "presets/PresetReader.h"
 #include "tests/window/WindowFixture.h"
@@ -78,22 +78,11 @@ int recordInstalledCollection(const QString &folder, const QString &collection, 
         if (reader.readFile(path) != 1 || !text.open(QIODevice::ReadOnly))
             continue;
         const std::unique_ptr<PresetItem> item(reader.currentPreset());
-        VXDBModuleEffect row;
-        row.effectID = item->getPUID();
-        row.name = item->m_name;
-        row.genre = collection;
-        row.forAppName = QStringLiteral("OrvaneFacetra");
+        VXDBModuleEffect row = presetRow(item->getPUID(), item->m_name, collection);
         row.keywords = item->m_goodFor;
-        row.avgrating = 1;
         row.xml = QString::fromUtf8(text.readAll());
         row.params = QByteArray(reinterpret_cast<const char *>(&item->m_params), sizeof(piParam));
         rows << row;
     }
-    QVector<VXDBPresetEntry> entries;
-    for (const VXDBModuleEffect &row : rows)
-        entries << VXDBPresetEntry{&row, QByteArray()};
-    VXDBModule db(QStringLiteral("OrvaneFacetra"), folder + QLatin1Char('/'));
-    db.setColorData(colours);
-    QString error;
-    return db.recordPresetsInLocalDB(entries, error);
+    return recordRows(folder + QLatin1Char('/'), rows, colours);
 }

@@ -6,6 +6,7 @@
 #include "presets/VXQuickLookHeader.h"
 #include "presets/VXQuickLookTile.h"
 #include "presets/VXQuickLookWidget.h"
+#include "tests/presets/QuickLookProbe.h"
 #include "tests/window/QuickLookFixture.h"
 #include "tests/window/WindowFixture.h"
 #include "window/VxMainWindow.h"
@@ -24,22 +25,6 @@
 #include <memory>
 
 namespace {
-
-QStringList tileNames(const VXQuickLookWidget &look)
-{
-    QStringList names;
-    for (const PresetItem *preset : look.presets())
-        names << preset->m_name;
-    return names;
-}
-
-int filledCount(const VXQuickLookWidget &look)
-{
-    int count = 0;
-    for (const VXQuickLookTile *tile : look.tiles())
-        count += tile->hasThumbnail();
-    return count;
-}
 
 QImage thumbnail(const VXQuickLookTile *tile)
 {
