@@ -594,6 +594,10 @@ void TestQuickLook::spaceShowsTheOriginalUnlessTyping()
     QTest::keyClick(look.get(), Qt::Key_1);
     QCOMPARE(look->originalOverlay(), overlay);
     QVERIFY(overlay->isVisible());
+    // A click on the original puts it away.
+    QTest::mouseClick(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QVERIFY(!overlay->isVisible());
+    QTest::keyClick(look.get(), Qt::Key_1);
     look->closeQuicklook();
     QVERIFY(!overlay->isVisible());
 }
