@@ -5,11 +5,13 @@
 #include "engine/VXFilterParamGroup.h"
 #include "engine/VXProgress.h"
 #include "image/VxDocumentOwner.h"
+#include "window/VxPresetThumbRenderer.h"
 
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMap>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -35,11 +37,14 @@ class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class VXFiltersAndEffectsModule;
+class VXQuickLookWidget;
 class VxEditorImage;
 class NavView;
 class VxEffectList;
 class VxImage;
 class VxRunInputGate;
+class VxPresetOwner;
+class VxQuickLookPresets;
 class VxUnattendedBoxCloser;
 class VxWindowDelegate;
 class VxWorkingPlanes;
@@ -142,6 +147,11 @@ public:
     void setBrushSize(int size);
     void handleKeyPressEvent(QKeyEvent *event);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The presets panel that the quick look shows and applies through; not owned.
+    void setQuickLookPresets(VxQuickLookPresets *panel) { m_quickLookPresets = panel; }
+    VXQuickLookWidget *quickLook() const;
+    // Renders presets on the current image for their thumbnails.
+    VxPresetOwner *presetOwner();
 
 signals:
     void modeChange(QRect &rect, int mode);
@@ -213,6 +223,10 @@ public slots:
     void handleFilterSelectedFromFETimer();
     void doApplyEffect();
     void stopRun();
+    void handleQuickLook(QString collection);
+    void doQuickLook();
+    void handlePresetClicked(int presetId, QString workflow, QString collection);
+    void handleQuicklookClosed();
 
 protected:
     // The user's presets root, "Presets" in the application's data folder;
@@ -295,6 +309,8 @@ private:
     bool heldBackByRun(const char *kind, std::function<void()> request);
     bool runUnderWay() const;
     void runHeldBackRequests();
+    // Closes the quick look when it is on show; false when it is not.
+    bool closeVisibleQuickLook();
 
     VxWindowDelegate *m_delegate;
     piParam m_piParam;
@@ -431,4 +447,9 @@ private:
     bool m_unsavedChanges = false;
     bool m_stopRequested = false;
     QVector<QPair<const char *, std::function<void()>>> m_heldBack;
+
+    VxPresetThumbRenderer m_thumbRenderer{this};
+    VxQuickLookPresets *m_quickLookPresets = nullptr;
+    QPointer<VXQuickLookWidget> m_quickLook;
+    QString m_lastQuickLookCollection;
 };

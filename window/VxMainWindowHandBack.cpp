@@ -119,7 +119,7 @@ void VxMainWindow::reportFinalFailure(const char *traceLabel)
 
 void VxMainWindow::cancelClicked()
 {
-    if (!okToClose())
+    if (closeVisibleQuickLook() || !okToClose())
         return;
     errorCode = 1;
     close();
@@ -142,6 +142,10 @@ bool VxMainWindow::okToClose()
 
 void VxMainWindow::closeEvent(QCloseEvent *event)
 {
+    if (closeVisibleQuickLook()) {
+        event->ignore();
+        return;
+    }
     // A run under way would free what the window is closing on; the close waits for it.
     if (runUnderWay()) {
         event->ignore();

@@ -384,4 +384,3 @@ void VxMainWindow::showUserInfo(QString text)
 {
     updateStatusTip(text, true);
 }
-

@@ -374,6 +374,9 @@ void VxMainWindow::resizeEvent(QResizeEvent *event)
     if (m_ready)
         m_resizeTimer->start(kResizeRunMs);
     QMainWindow::resizeEvent(event);
+    // The quick look is made for one size: a new one follows the window.
+    if (closeVisibleQuickLook())
+        QTimer::singleShot(100, this, &VxMainWindow::doQuickLook);
 }
 
 void VxMainWindow::handleResizeTimerEvent()

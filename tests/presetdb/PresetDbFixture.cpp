@@ -1,5 +1,7 @@
 #include "PresetDbFixture.h"
 
+#include "presetdb/VXDBModule.h"
+
 #include <QAtomicInt>
 #include <QMap>
 #include <QSqlQuery>
@@ -63,6 +65,17 @@ QMap<QString, QString> PresetDbFolder::tableStatements()
     for (int i = 0; i < names.size() && i < sql.size(); ++i)
         statements.insert(names.at(i).toString(), sql.at(i).toString());
     return statements;
+}
+
+int recordRows(const QString &folder, const QVector<VXDBModuleEffect> &rows, VXPresetColorData *colours)
+{
+    QVector<VXDBPresetEntry> entries;
+    for (const VXDBModuleEffect &row : rows)
+        entries << VXDBPresetEntry{&row, QByteArray()};
+    VXDBModule db(QStringLiteral("OrvaneFacetra"), folder);
+    db.setColorData(colours);
+    QString error;
+    return db.recordPresetsInLocalDB(entries, error);
 }
 
 VXDBModuleEffect presetRow(int id, const QString &name, const QString &collection)

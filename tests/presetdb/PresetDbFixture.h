@@ -31,6 +31,12 @@ private:
     QString m_connection;
 };
 
+class VXPresetColorData;
+
+// Records the rows, with their own settings, in the database of `folder` (with
+// its trailing "/"); with `colours`, their colour data too. The rows written.
+int recordRows(const QString &folder, const QVector<VXDBModuleEffect> &rows, VXPresetColorData *colours = nullptr);
+
 // A record with the fields the searches read.
 VXDBModuleEffect presetRow(int id, const QString &name, const QString &collection);
 // Names of the records, and frees them.

@@ -1,0 +1,174 @@
+// Prints how long the quick look takes over the shown window on a
+// 12-megapixel photograph: from opening to the first screen of thumbnails
+// rendered through the engine (and to 16 of them), and a search over a
+// database of 5000 rows to the grid. "--shots <folder>" also saves the quick
+// look over the photograph, after a colour search and after a keyword search.
+#include "app/VxTrace.h"
+#include "app/piParam.h"
+#include "presetdb/VXDBModule.h"
+#include "presetdb/VXModuleLookRenderer.h"
+#include "presetdb/VXPresetColorData.h"
+#include "presets/VXPreviewCache.h"
+#include "presets/VXQuickLookHeader.h"
+#include "presets/VXQuickLookTile.h"
+#include "presets/VXQuickLookWidget.h"
+#include "tests/presets/QuickLookProbe.h"
+#include "tests/window/QuickLookFixture.h"
+#include "window/VxMainWindow.h"
+
+#include "PhotoRecord.h"
+#include "PresetDbFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kResources = QStringLiteral(FACETRA_BUILD_DIR "/Resources");
+
+// Milliseconds until `done`, processing events; -1 after `limitMs`.
+double waitFor(const std::function<bool()> &done, int limitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs)
+            return -1;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void line(const char *what, double ms, double targetMs)
+{
+    std::printf("%-58s %9.1f ms  (target %.0f ms)\n", what, ms, targetMs);
+}
+
+// 5000 rows in one collection, recorded straight into the database.
+bool recordManyRows(const QString &folder)
+{
+    QVector<VXDBModuleEffect> rows;
+    for (int i = 0; i < 5000; ++i) {
+        rows << presetRow(900000 + i, QStringLiteral("Bench %1").arg(i, 4, 10, QLatin1Char('0')),
+                          QStringLiteral("Five Thousand"));
+    }
+    return recordRows(folder + QLatin1Char('/'), rows) == rows.size();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvane Works Bench"));
+    QCoreApplication::setApplicationName(QStringLiteral("quicklook-benchmark"));
+    const QStringList args = app.arguments();
+    const int shotsAt = args.indexOf(QStringLiteral("--shots"));
+    const QString shots = shotsAt > 0 && shotsAt + 1 < args.size() ? args[shotsAt + 1] : QString();
+
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    gVxTrace_p = new VxTrace;
+    VxMainWindow::setFolders(QStringLiteral(FACETRA_BUILD_DIR "/bin"), kResources);
+
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Presets";
+    QDir().mkpath(root);
+    {
+        VXModuleLookRenderer renderer(kResources + QStringLiteral("/Filters"),
+                                      QStringLiteral(FACETRA_BUILD_DIR "/bin"), kResources + QStringLiteral("/Masks"),
+                                      kResources + QStringLiteral("/Grain"));
+        VXPresetColorData colours(&renderer, QImage(VXPresetColorData::referencePath(kResources)));
+        for (const char *collection : {"Painting", "Sketch", "Line and Ink", "Mirthel"})
+            recordInstalledCollection(root, QString::fromLatin1(collection), &colours);
+    }
+    if (!recordManyRows(root)) {
+        std::fprintf(stderr, "cannot record the rows\n");
+        return 1;
+    }
+
+    cv::Mat photo = cv::imread(FACETRA_BENCH_PHOTO, cv::IMREAD_COLOR);
+    if (photo.empty()) {
+        std::fprintf(stderr, "cannot read %s\n", FACETRA_BENCH_PHOTO);
+        return 1;
+    }
+    cv::resize(photo, photo, cv::Size(4000, 3000), 0, 0, cv::INTER_CUBIC);
+    PhotoRecord planes(photo, false);
+    const VXPImage &r = *planes.record();
+    const piParam params = piParamDefaults();
+    auto window = std::make_unique<VxMainWindow>(r.planes[0], r.planes[1], r.planes[2], r.rowBytes, r.width,
+                                                 r.height, 1, &params, false);
+    window->resize(1600, 1000);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()) || !window->doPreProcessing(1)) {
+        std::fprintf(stderr, "the window did not start\n");
+        return 1;
+    }
+    InstalledCollectionPanel panel;
+    panel.readCollection(QStringLiteral("Painting"), window->presetOwner());
+    panel.readCollection(QStringLiteral("Sketch"), window->presetOwner());
+    window->setQuickLookPresets(&panel);
+
+    std::printf("quick look over a %dx%d photograph, %d presets on show\n", r.width, r.height,
+                int(panel.presets().size()));
+    VXPreviewCache::instance()->clearCache();
+    QElapsedTimer opened;
+    opened.start();
+    window->handleQuickLook(panel.currentCollection());
+    VXQuickLookWidget *look = window->quickLook();
+    const int firstScreen = look->fillBound() + 1;
+    const double screen = waitFor([&] { return filledCount(*look) >= firstScreen; }, 60000);
+    std::printf("%-58s %9.1f ms\n", qPrintable(QStringLiteral("open to the first screen (%1 tiles rendered)")
+                                                   .arg(firstScreen)),
+                screen);
+    if (!shots.isEmpty())
+        window->grab().save(QDir(shots).filePath(QStringLiteral("quicklook-grid.png")));
+    look->scrollArea()->verticalScrollBar()->setValue(look->tileSize() + 1);
+    waitFor([&] { return filledCount(*look) >= 16; }, 60000);
+    line("open to 16 tiles rendered", double(opened.nsecsElapsed()) / 1e6, 500);
+
+    waitFor([&] { return look->safeToStartSearch() && filledCount(*look) >= look->lastFilled(); }, 60000);
+    QElapsedTimer search;
+    search.start();
+    look->searchByCollection(QStringLiteral("Five Thousand"));
+    const double toGrid = double(search.nsecsElapsed()) / 1e6;
+    std::printf("%-58s %9d\n", "rows of the search", int(look->presets().size()));
+    line("search over 5000 rows to the grid", toGrid, 50);
+    {
+        VXDBModule db(QStringLiteral("OrvaneFacetra"), root + QLatin1Char('/'));
+        QElapsedTimer query;
+        query.start();
+        const QVector<VXDBModuleEffect *> rows = db.getCachedEffects(GetByCollection, QStringLiteral("Five Thousand"));
+        std::printf("%-58s %9.1f ms\n", "of which the database query alone", double(query.nsecsElapsed()) / 1e6);
+        qDeleteAll(rows);
+    }
+
+    if (!shots.isEmpty()) {
+        waitFor([&] { return look->safeToStartSearch(); }, 60000);
+        look->searchByDominantColor(QColor(200, 40, 30));
+        waitFor([&] { return filledCount(*look) >= qMin(int(look->tiles().size()), firstScreen); }, 60000);
+        window->grab().save(QDir(shots).filePath(QStringLiteral("quicklook-colour.png")));
+        waitFor([&] { return look->safeToStartSearch(); }, 60000);
+        QTest::keyClicks(look->header()->keywordEdit, QStringLiteral("sk"));
+        waitFor([&] { return filledCount(*look) >= qMin(int(look->tiles().size()), firstScreen); }, 60000);
+        window->grab().save(QDir(shots).filePath(QStringLiteral("quicklook-keywords.png")));
+    }
+    look->closeQuicklook();
+    window.reset();
+    delete gVxTrace_p;
+    return 0;
+}

@@ -1,0 +1,76 @@
+// The main window's side of the quick look: opening it over the window,
+// applying what is chosen in it through the presets panel, and giving the
+// window back when it closes.
+#include "window/VxMainWindow.h"
+
+#include "image/MyImageData.h"
+#include "presets/PresetItem.h"
+#include "presets/VXQuickLookWidget.h"
+#include "presets/VxQuickLookPresets.h"
+
+#include <QApplication>
+#include <QTimer>
+
+VXQuickLookWidget *VxMainWindow::quickLook() const
+{
+    return m_quickLook;
+}
+
+VxPresetOwner *VxMainWindow::presetOwner()
+{
+    return &m_thumbRenderer;
+}
+
+void VxMainWindow::handleQuickLook(QString collection)
+{
+    m_lastQuickLookCollection = collection;
+    // Without an image there is nothing to render on and no presets folder.
+    if (!m_imageData || presetsFolder().isEmpty())
+        return;
+    if (m_quickLook) {
+        disconnect(m_quickLook, nullptr, this, nullptr);
+        m_quickLook->hide();
+        // It may be inside its own thumbnail pass; it goes once that returns.
+        m_quickLook->deleteLater();
+    }
+    const QWidget *active = QApplication::activeWindow();
+    const QSize size = active ? active->size() : this->size();
+    const QVector<PresetItem *> presets = m_quickLookPresets ? m_quickLookPresets->presetItems()
+                                                             : QVector<PresetItem *>();
+    const QString current = m_quickLookPresets ? m_quickLookPresets->currentCollection() : QString();
+    const QString workflow = presets.isEmpty() || !presets.first() ? QString() : presets.first()->m_workflow;
+    m_quickLook = new VXQuickLookWidget(size, presets, current, workflow, presetsFolder(), presetOwner(),
+                                        m_quickLookPresets, this);
+    m_quickLook->setBeforeImage(m_imageData->getBeforeImage());
+    connect(m_quickLook, &VXQuickLookWidget::presetClicked, this, &VxMainWindow::handlePresetClicked);
+    connect(m_quickLook, &VXQuickLookWidget::quicklookClosed, this, &VxMainWindow::handleQuicklookClosed);
+    m_quickLook->move(0, 0);
+    m_quickLook->raise();
+    m_quickLook->show();
+}
+
+void VxMainWindow::doQuickLook()
+{
+    handleQuickLook(m_lastQuickLookCollection);
+}
+
+void VxMainWindow::handlePresetClicked(int presetId, QString workflow, QString collection)
+{
+    if (m_quickLookPresets)
+        m_quickLookPresets->applyPreset(presetId, workflow, collection);
+}
+
+void VxMainWindow::handleQuicklookClosed()
+{
+    if (m_quickLookPresets)
+        m_quickLookPresets->reloadCurrentCollection();
+    doProgressProc(0, 0);
+}
+
+bool VxMainWindow::closeVisibleQuickLook()
+{
+    if (!m_quickLook || !m_quickLook->isVisible())
+        return false;
+    m_quickLook->closeQuicklook();
+    return true;
+}
