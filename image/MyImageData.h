@@ -155,12 +155,12 @@ public slots:
     void setAlpha(int kind);
     // A ramp from p0Value at p0 to p1Value at p1 in a band of width around
     // the line, into the main mask; no history entry, no redraw.
-    void computeGradient(QPoint &p0, QPoint &p1, int width, int p0Value, int p1Value);
+    void computeGradient(const QPoint &p0, const QPoint &p1, int width, int p0Value, int p1Value);
     // 0 clear, 1 add the main mask, 2 undo, 3 redo (a changed mask re-runs
     // the effect); every command reports the status.
     void trimapHistoryRequest(int command);
     // A brush dot: evId 0 begins a stroke, 2 ends it, anything else paints on.
-    void onPaintCircle(QPoint &p, int radius, int evId, bool bReqUpd);
+    void onPaintCircle(const QPoint &p, int radius, int evId, bool bReqUpd);
     // The live re-run of the area painted so far.
     void onBrushTimerExpiry();
 

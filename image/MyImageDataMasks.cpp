@@ -129,7 +129,7 @@ void MyImageData::resetMaskTo(int value)
         m_gradientImage->fill(0);
 }
 
-void MyImageData::computeGradient(QPoint &p0, QPoint &p1, int width, int p0Value, int p1Value)
+void MyImageData::computeGradient(const QPoint &p0, const QPoint &p1, int width, int p0Value, int p1Value)
 {
     const QRect box = QRect(QPoint(qMin(p0.x(), p1.x()) - width, qMin(p0.y(), p1.y()) - width),
                             QPoint(qMax(p0.x(), p1.x()) + width, qMax(p0.y(), p1.y()) + width))
@@ -277,7 +277,7 @@ void MyImageData::runMaskHistoryCommand()
 
 // ---- brush ----------------------------------------------------------------
 
-void MyImageData::onPaintCircle(QPoint &p, int radius, int evId, bool bReqUpd)
+void MyImageData::onPaintCircle(const QPoint &p, int radius, int evId, bool bReqUpd)
 {
     Q_UNUSED(bReqUpd)
     if (evId == 2) {

@@ -3,7 +3,7 @@
 #include "app/VxTrace.h"
 #include "engine/VXFilterModuleInterace.h"
 #include "image/MyImageData.h"
-#include "window/VxBrushCursor.h"
+#include "window/VxCursorPixmaps.h"
 #include "window/VxToolHost.h"
 
 #include <QCursor>
@@ -325,7 +325,7 @@ void VxToolController::setBrushCursor(int mode, int size, int inner, double zoom
     m_host->setWindowCursor(QCursor(pixmap, -1, -1));
 }
 
-void VxToolController::onDrawGradientLine(QPoint &startPos, QPoint &endPos, int width)
+void VxToolController::onDrawGradientLine(const QPoint &startPos, const QPoint &endPos, int width)
 {
     if (m_document)
         m_document->computeGradient(startPos, endPos, width, m_brushValue, m_gradientEndValue);
@@ -484,7 +484,7 @@ int VxToolController::maskValueAt(const QPoint &pos) const
     return qGray(mask->pixel(pos));
 }
 
-void VxToolController::onPositionSelected(QPoint &pos)
+void VxToolController::onPositionSelected(const QPoint &pos)
 {
     trace("VQ-MainWindow::onPositionSelected()", "begin");
     if (m_host->loupeMode() && m_mouseMode == PickPositionMode) {

@@ -73,12 +73,12 @@ public slots:
     void onFilterUISignaled(int tid, double value, QString grpName, QString paramName);
     void onFilterUIGroupChanged(QString grpName, bool newState);
     void setEnableTrimapUndoReDo(int histStatus);
-    void onDrawGradientLine(QPoint &startPos, QPoint &endPos, int width);
+    void onDrawGradientLine(const QPoint &startPos, const QPoint &endPos, int width);
     void onPaintCirclesCompleted();
     void onFreeMask(int n);
     void onSelectCenter(QString groupName, QString paramName);
     void onSelectColor(QString groupName, QString paramName);
-    void onPositionSelected(QPoint &pos);
+    void onPositionSelected(const QPoint &pos);
 
 private:
     void brushSelection(int mode, int toolValue);

@@ -11,7 +11,7 @@
 #include "image/VxDocumentOwner.h"
 #include "plugin/interface/VXFilterStatus.h"
 #include "window/VxMaskSlots.h"
-#include "window/VxPreviewView.h"
+#include "window/VxImage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -88,7 +88,7 @@ int main(int argc, char **argv)
     document.setMasks(masks.image(1), masks.record(1), masks.records());
     document.setBrushOpacity(0.5f);
 
-    const int decimation = VxPreviewView::fitDecimation(QSize(r.width, r.height), QSize(1600, 1000));
+    const int decimation = VxImage::decimation(VxImage::fitZoom(QSize(r.width, r.height), QSize(1600, 1000)));
     document.setRoi(document.imageRect());
     document.setInRectDec(document.imageRect(), decimation);
     if (document.doFilter(owner.effect) != VXStatusSuccess) {
