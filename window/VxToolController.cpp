@@ -80,8 +80,6 @@ QString VxToolController::focusText(int value)
 void VxToolController::brushSelection(int mode, int toolValue)
 {
     m_mouseMode = mode;
-    m_brushMode = 0;
-    m_toolValue = toolValue;
     m_host->setCanvasMouseMode(mode);
     m_host->setCanvasBrushMode(0);
     m_host->setCanvasToolValue(toolValue);
@@ -101,8 +99,6 @@ void VxToolController::fillSelection(int toolValue)
 void VxToolController::brushToolSelection()
 {
     m_mouseMode = BrushToolMode;
-    m_brushMode = 0;
-    m_toolValue = kSmartBrushTool;
     m_host->setCanvasMouseMode(BrushToolMode);
     m_host->setCanvasBrushMode(0);
     m_host->setCanvasToolValue(kSmartBrushTool);
@@ -295,8 +291,6 @@ void VxToolController::onFilterUIGroupChanged(QString grpName, bool newState)
         m_host->callDoFilter();
         m_host->unsetWindowCursor();
     }
-    if (m_maskPresent)
-        updateMaskView();
 }
 
 void VxToolController::setEnableTrimapUndoReDo(int histStatus)
@@ -399,6 +393,12 @@ void VxToolController::handMaskToPanel(QImage *image)
 {
     if (m_module)
         m_module->setMaskQImage(image, m_toolGroup);
+}
+
+void VxToolController::showMaskInPanel()
+{
+    if (m_document)
+        handMaskToPanel(m_document->maskImage());
 }
 
 void VxToolController::updateMaskView()

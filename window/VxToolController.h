@@ -53,6 +53,8 @@ public:
     void resetMasks();
     void fillMaskWith(int fillValue);
     void restoreToolState();
+    // The document's current mask into the panel's mask preview.
+    void showMaskInPanel();
 
     const VxMaskSlots &masks() const { return m_masks; }
     int selectedMask() const { return m_selectedMask; }
@@ -103,8 +105,6 @@ private:
     QString m_toolParam;
     QString m_toolKind;
     int m_mouseMode = ClickMode;
-    int m_brushMode = 0;
-    int m_toolValue = 0;
     int m_brushSize = 100;
     float m_brushHardness = 0.1f;
     float m_brushOpacity = 0.25f;
@@ -114,7 +114,6 @@ private:
     int m_savedToolState = NoTool;
     int m_returnToolState = NoTool;
     int m_maskHistoryStatus = 0;
-    bool m_maskPresent = false;
 
     VxMaskSlots m_masks;
     int m_selectedMask = 0;

@@ -4,11 +4,11 @@
 // the cadence, so strokes keep it.
 
 #include "PhotoRecord.h"
+#include "tests/image/DocumentFixture.h"
 
 #include "engine/VXEffect.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
-#include "image/VxDocumentOwner.h"
 #include "plugin/interface/VXFilterStatus.h"
 #include "window/VxMaskSlots.h"
 #include "window/VxImage.h"
@@ -30,21 +30,6 @@ constexpr int kTicks = 30;
 constexpr double kTickTargetMs = 33.0;
 constexpr int kRadius = 60;
 
-class BenchOwner : public VxDocumentOwner {
-public:
-    void doProgressProc(long, long) override {}
-    QImage *getViewImagePtr() const override { return view; }
-    void updateCanvasView(const QRect &, QImage *) override { ++repaints; }
-    QFileInfo currentEffectFile() const override { return effect; }
-    int previewSize() const override { return 500; }
-    void reReadPresetAndUpdateFEParams(VxPreviewPreset *) override {}
-    bool isNoWindow() const override { return true; }
-
-    QImage *view = nullptr;
-    QFileInfo effect;
-    int repaints = 0;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -65,7 +50,7 @@ int main(int argc, char **argv)
     const QString filters = QStringLiteral(FACETRA_BUILD_DIR "/Resources/Filters");
     VXFiltersAndEffectsModule module(nullptr, filters, QStringLiteral(FACETRA_BUILD_DIR "/bin"), QString(),
                                      QStringLiteral(FACETRA_BUILD_DIR "/Resources/Grain"), nullptr);
-    BenchOwner owner;
+    RecordingOwner owner;
     owner.effect = QFileInfo(filters + QStringLiteral("/Selective/SelectiveAdjustments.js"));
     QImage view(r.width, r.height, QImage::Format_ARGB32);
     owner.view = &view;
@@ -108,12 +93,12 @@ int main(int argc, char **argv)
             dot += QPoint(20, 3);
             document.onPaintCircle(dot, kRadius, 1, false);
         }
-        const int before = owner.repaints;
+        const int before = owner.repaints.size();
         QElapsedTimer clock;
         clock.start();
         document.onBrushTimerExpiry();
         const double ms = clock.nsecsElapsed() / 1e6;
-        if (owner.repaints == before) {
+        if (owner.repaints.size() == before) {
             std::fprintf(stderr, "a tick repainted nothing\n");
             return 1;
         }

@@ -25,6 +25,7 @@ private slots:
     void fills();
     void gradient_data();
     void gradient();
+    void initMaskFromFivePoints();
     void maskFileRoundTrip_data();
     void maskFileRoundTrip();
     void unreadableMaskFileChangesNothing();
@@ -280,6 +281,19 @@ void TestDocumentMasks::gradient()
     QVERIFY(d.mask().pixelIndex(early) < d.mask().pixelIndex(late));
     QVERIFY(d.mask().pixelIndex(late) > 150);
     QCOMPARE(d.mask().pixelIndex(a + QPoint(2, 2)), 0);
+}
+
+// The top corners keep (255), the bottom ones cut (0), the middle is between.
+void TestDocumentMasks::initMaskFromFivePoints()
+{
+    MaskDocument d;
+    QSignalSpy computed(&d.document, &MyImageData::computeCompleted);
+    d.document.initMask();
+    QCOMPARE(computed.count(), 1);
+    QVERIFY(d.mask().pixelIndex(kWidth / 10, kHeight / 10) > 200);
+    QVERIFY(d.mask().pixelIndex(kWidth / 10, kHeight - kHeight / 10) < 55);
+    const int middle = d.mask().pixelIndex(kWidth / 2, kHeight / 2);
+    QVERIFY2(middle > 60 && middle < 196, qPrintable(QString::number(middle)));
 }
 
 void TestDocumentMasks::maskFileRoundTrip_data()
