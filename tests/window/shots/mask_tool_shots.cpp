@@ -4,6 +4,7 @@
 //   facetra-mask-tool-shots <folder>
 
 #include "image/MyImageData.h"
+#include "engine/VXEffect.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "tests/window/CanvasToolRig.h"
 #include "window/VxImage.h"
@@ -29,7 +30,13 @@ int main(int argc, char **argv)
     if (!QTest::qWaitForWindowExposed(&rig))
         return 1;
     VXFiltersAndEffectsModule *module = rig.rig().module();
+    const QStringList categories = module->uiCategories().keys();
+    for (const QString &category : categories)
+        module->forceOpen(category, true);
     module->forceOpen(rig.groupKey(), true);
+    // Strong enough to see, and the overlay in a colour that stands out.
+    module->effect()->storeSpecialValue(QStringLiteral("Dodge"), 0.8f);
+    rig.document().setOverlayColor(QColor(230, 40, 40));
     module->emitFilterGroupClicked(rig.groupKey(), true);
     module->filterWidgetsSignaled(8, 61, rig.groupKey(), QStringLiteral("Mask Tools"));
     module->filterWidgetsSignaled(15, 1.0, rig.groupKey(), QStringLiteral("Mask Tools"));
