@@ -4,8 +4,12 @@
 #include "app/VxTrace.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/VxDocumentOwner.h"
+#include "image/ParamHistory.h"
 #include "image/VxPreviewPreset.h"
+#include "image/VxTrimapHist.h"
 #include "plugin/interface/VXFilterStatus.h"
+
+#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -64,11 +68,17 @@ MyImageData::MyImageData(VxDocumentOwner *owner)
     : VxImageData(owner)
     , m_roiInput(newRecord())
     , m_previewOutput(newRecord())
+    , m_brushTimer(new QTimer(this))
 {
+    m_brushTimer->setSingleShot(true);
+    connect(m_brushTimer, &QTimer::timeout, this, &MyImageData::onBrushTimerExpiry);
+    setParamHistory(std::make_unique<ParamHistory>(this));
 }
 
 MyImageData::~MyImageData()
 {
+    if (m_brushState)
+        vxPaintADotTransp_Free(&m_brushState);
     delete m_inputImage;
     releaseRecord(m_roiInput);
     releaseRecord(m_previewOutput);
@@ -176,6 +186,7 @@ int MyImageData::setup(unsigned char *plane0, unsigned char *plane1, unsigned ch
         return NotRendered;
     }
     m_viewImage_p = viewImage;
+    recreateMaskHist();
     makeViewImage(m_roi);
     return 0;
 }

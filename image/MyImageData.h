@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/VxImageData.h"
+#include "image/VxParamHistoryTarget.h"
 
 #include <vxifacetra40.h>
 
@@ -8,20 +9,24 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
+#include <QQueue>
 #include <QRect>
 #include <QVector>
 
+class QTimer;
 class VXFiltersAndEffectsModule;
 class VxPreviewPreset;
+class VxTrimapHist;
 
 // The open image between its planes (the host's, or those of a loaded file)
 // and the effect module: it renders the planes for the screen, composes the
 // view for each view mode, prepares the image records of every preview pass,
 // turns the module's output into the preview, runs the loupe and thumbnail
 // side passes on records of their own, and runs the final pass whose result
-// goes back into the planes. The planes are never copied and stay their
-// provider's.
-class MyImageData : public VxImageData {
+// goes back into the planes. It paints, fills, loads and saves the main mask
+// and keeps its undo history. The planes and masks are never copied and stay
+// their provider's.
+class MyImageData : public VxImageData, public VxParamHistoryTarget {
     Q_OBJECT
 public:
     // Results of setup besides 0.
@@ -47,7 +52,41 @@ public:
     // The main mask (8-bit indexed, the image's size), its record and the
     // seven mask records handed to every pass; all stay the caller's.
     void setMask(QImage *mask, VXPImage *maskRecord, const QVector<VXPImage *> *records);
+    void setMasks(QImage *mask, VXPImage *maskRecord, VXPImage *const *records);
+    QImage *maskImage() const { return m_maskImage; }
     void setOverlayColor(const QColor &color);
+
+    // Brush settings: the value painted (its low byte), opacity, hardness
+    // and edge awareness (0 to 1).
+    void setBrushValue(int value) { m_brushValue = value; }
+    void setBrushOpacity(float opacity) { m_brushOpacity = opacity; }
+    void setBrushHardness(float hardness) { m_brushHardness = hardness; }
+    void setBrushEdgeAware(float edgeAware) { m_brushEdgeAware = edgeAware; }
+    int brushValue() const { return m_brushValue; }
+    float brushOpacity() const { return m_brushOpacity; }
+    // The area painted since the stroke began, clipped to the region of interest.
+    QRect dirtyRect() const { return m_dirtyRect; }
+    bool brushTimerActive() const;
+
+    // Fills the main mask with value and the gradient buffer with 0; no
+    // history entry, no redraw.
+    void resetMaskTo(int value);
+    // A mask file read through the mask library becomes the main mask (file
+    // values 0 and 1 swapped). False changes nothing.
+    bool loadAlpha(const QString &path);
+    // The main mask as a grey TIFF (values 0 and 1 swapped); the writer's result.
+    bool saveAlpha(const QString &path) const;
+    // A new, empty mask history after the old one was dropped.
+    void recreateMaskHist();
+    VxTrimapHist *maskHistory() const { return m_trimapHist.get(); }
+    // Fills the main mask from five points by nearness in place and colour.
+    void initMask();
+    // Prepares the preview pass limited to area (full-resolution pixels).
+    void setupIOImagesForSelAdj(const QRect &area);
+
+    // The parameter history's way back into the module and the preview.
+    VXFilterModuleInterace *historyModule() override;
+    void rerunCurrentEffect() override;
 
     // Prepares the next preview pass and hands its records to the module.
     void setupIOImages();
@@ -111,6 +150,25 @@ public slots:
     // whatever the status, the records of the next pass are prepared.
     void handleFilterDone(int errorCode);
 
+    // 1 fills the main mask with 255, 2 with 126, anything else with 1; one
+    // history entry and a redraw of the whole view.
+    void setAlpha(int kind);
+    // A ramp from p0Value at p0 to p1Value at p1 in a band of width around
+    // the line, into the main mask; no history entry, no redraw.
+    void computeGradient(const QPoint &p0, const QPoint &p1, int width, int p0Value, int p1Value);
+    // 0 clear, 1 add the main mask, 2 undo, 3 redo (a changed mask re-runs
+    // the effect); every command reports the status.
+    void trimapHistoryRequest(int command);
+    // A brush dot: evId 0 begins a stroke, 2 ends it, anything else paints on.
+    void onPaintCircle(const QPoint &p, int radius, int evId, bool bReqUpd);
+    // The live re-run of the area painted so far.
+    void onBrushTimerExpiry();
+
+signals:
+    void trimapHistoryStatusChange(int status);
+    void paintCirclesCompleted();
+    void computeCompleted(int status);
+
 protected:
     QMap<QString, VXFilterParamGroup *> parameterSnapshot() override;
 
@@ -129,6 +187,16 @@ private:
     bool runUnderWay() const;
     bool setupPass(const VXROI &region);
     int runPass(bool loupe, VxPreviewPreset *preset, QPixmap *out, bool reread);
+    QFileInfo currentEffect() const;
+    // The main mask is one byte a pixel of the image's size.
+    bool maskUsable() const;
+    bool gradientUsable();
+    void emitMaskHistoryStatus();
+    void redrawView(const QRect &rect);
+    // Runs the call now, or a moment after the run under way has returned.
+    void whenIdle(void (MyImageData::*call)());
+    void finishStroke();
+    void runMaskHistoryCommand();
 
     VXFiltersAndEffectsModule *m_module = nullptr;
 
@@ -147,6 +215,19 @@ private:
     uint8_t m_overlayColor[3] = {100, 100, 100};
     int m_alphaHigh = 255;
     int m_alphaLow = 0;
+    std::unique_ptr<VxTrimapHist> m_trimapHist;
+    std::unique_ptr<QImage> m_gradientImage;
+
+    int m_brushValue = 255;
+    float m_brushOpacity = 0.1f;
+    float m_brushHardness = 0.5f;
+    float m_brushEdgeAware = 0.25f;
+    void *m_brushState = nullptr;
+    int m_dirtyBox[4] = {0, 0, 0, 0};
+    QRect m_dirtyRect;
+    QTimer *m_brushTimer;
+    // Mask history commands waiting for the run under way to return.
+    QQueue<int> m_pendingMaskCommands;
 
     bool m_suppressFilter = false;
     // What the preview input holds: a copy of the input record's region at

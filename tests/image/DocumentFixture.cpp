@@ -63,6 +63,8 @@ void RecordingOwner::doProgressProc(long done, long total)
 {
     if (done >= total)
         ++progressEnds;
+    if (onProgress)
+        onProgress();
 }
 
 void RecordingOwner::updateCanvasView(const QRect &imageRect, QImage *image)

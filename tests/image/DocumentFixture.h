@@ -51,6 +51,8 @@ public:
     int presetReads = 0;
     // Runs for every preset read, e.g. to load its values into a module.
     std::function<void(VxPreviewPreset *)> onPresetRead;
+    // Runs for every progress report, while the run that reports is under way.
+    std::function<void()> onProgress;
 };
 
 class TestPreset : public VxPreviewPreset {
@@ -100,3 +102,4 @@ QString greyScript();
 
 // The mean absolute difference of two pictures' colour channels, as 0..255.
 double meanDifference(const QImage &a, const QImage &b);
+

@@ -309,6 +309,7 @@ void TestDocumentViews::historyCommands()
 
     // Without a history every command reports "nothing to undo or redo".
     MyImageData bare;
+    bare.setParamHistory(nullptr);
     QSignalSpy bareStatus(&bare, &MyImageData::paramHistoryStatusChange);
     bare.paramHistoryRequest(1);
     QCOMPARE(bareStatus.count(), 1);

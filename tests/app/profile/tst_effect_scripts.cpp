@@ -93,7 +93,8 @@ void EffectScriptsTest::everyScriptRegisters()
     ProfileModule fixture;
     const QMap<QString, int> priorities = fixture.module().getFilterPriorityMap();
     QCOMPARE(sorted(priorities.keys()), sorted({"Facetra", "Selective Adjustments", "Film Grain", "Border",
-                                                "Diffusion", "Black and White"}));
+                                                "Diffusion", "Black and White", "Color Brush Out",
+                                                "Depth Focus"}));
     // The effect list shows one row per priority from 0 up, the main effect first.
     QList<int> values = priorities.values();
     std::sort(values.begin(), values.end());
@@ -113,7 +114,8 @@ void EffectScriptsTest::everyScriptRegisters()
 void EffectScriptsTest::everyScriptSetsUp_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name : {"Facetra", "Selective Adjustments", "Film Grain", "Border", "Diffusion", "Black and White"})
+    for (const char *name : {"Facetra", "Selective Adjustments", "Film Grain", "Border", "Diffusion", "Black and White",
+                             "Color Brush Out", "Depth Focus"})
         QTest::newRow(name) << name;
 }
 
@@ -235,6 +237,9 @@ void EffectScriptsTest::everyScriptRunsOnPhotograph_data()
     QTest::newRow("Border") << "Border" << true;
     QTest::newRow("Diffusion") << "Diffusion" << true;
     QTest::newRow("Black and White") << "Black and White" << true;
+    QTest::newRow("Color Brush Out") << "Color Brush Out" << false;
+    // No focal plane chosen yet.
+    QTest::newRow("Depth Focus") << "Depth Focus" << false;
 }
 
 void EffectScriptsTest::everyScriptRunsOnPhotograph()
@@ -339,23 +344,28 @@ void EffectScriptsTest::eachStageWorksAlone()
 
 void EffectScriptsTest::selectiveToolsWorkWherePainted_data()
 {
+    QTest::addColumn<QString>("script");
     QTest::addColumn<int>("slot");
     QTest::addColumn<QString>("tool");
     QTest::addColumn<int>("direction");
     QTest::addColumn<QStringList>("used");
-    QTest::newRow("dodge") << 1 << "Dodge" << 1 << QStringList({"f4seldodge", "f4seldodgeadj"});
-    QTest::newRow("burn") << 2 << "Burn" << -1 << QStringList({"f4selburn", "f4selburnadj"});
-    QTest::newRow("detail") << 4 << "Details" << 0 << QStringList({"f4seldetail", "f4seldetailadj"});
-    QTest::newRow("smooth") << 5 << "Smooth" << 0 << QStringList({"f4selsmooth", "f4selsmoothadj"});
+    const QString selective = QStringLiteral("Selective Adjustments");
+    QTest::newRow("dodge") << selective << 1 << "Dodge" << 1 << QStringList({"f4seldodge", "f4seldodgeadj"});
+    QTest::newRow("burn") << selective << 2 << "Burn" << -1 << QStringList({"f4selburn", "f4selburnadj"});
+    QTest::newRow("detail") << selective << 4 << "Details" << 0 << QStringList({"f4seldetail", "f4seldetailadj"});
+    QTest::newRow("smooth") << selective << 5 << "Smooth" << 0 << QStringList({"f4selsmooth", "f4selsmoothadj"});
+    QTest::newRow("colour brushed out") << "Color Brush Out" << 6 << "Brush Out" << 0
+                                        << QStringList({"f4brushout", "f4finish", "f4gray2rgb", "f4rgb2gray"});
 }
 
 // A tool changes the picture only where its own mask is painted.
 void EffectScriptsTest::selectiveToolsWorkWherePainted()
 {
+    QFETCH(QString, script);
     QFETCH(int, slot);
     QFETCH(QString, tool);
     QFETCH(int, direction);
-    const QString name = QStringLiteral("Selective Adjustments");
+    const QString name = script;
     ProfileModule fixture;
     QCOMPARE(fixture.setup(name), 1);
     fixture.module().effect()->storeSpecialValue(tool, 0.6f);

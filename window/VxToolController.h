@@ -1,0 +1,125 @@
+#pragma once
+
+#include "window/VxMaskSlots.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+
+class MyImageData;
+class VXFilterModuleInterace;
+class VxToolHost;
+
+// The mask and brush tools of the main window: turns every tool id of the
+// tool panels into canvas settings, brush settings of the image document,
+// mask history commands and mask slot switches; keeps the seven masks and
+// the mask preview; and ends the picks of a position, a value or a colour.
+class VxToolController : public QObject {
+    Q_OBJECT
+public:
+    // Canvas mouse modes the tools use.
+    enum MouseMode { ClickMode = 0, BrushMode = 1, FillMode = 2, PickColorMode = 5, SmartBrushMode = 9,
+                     BrushToolMode = 11, PickPositionMode = 12, GradientMode = 13 };
+    // Saved tool states besides the masking rows 0 to 5.
+    enum ToolState { NoTool = -1, BrushTool = 8 };
+    // Error number of a mask that cannot be made.
+    static constexpr int kNoMaskMemory = 1001;
+
+    VxToolController(VxToolHost *host, QObject *parent = nullptr);
+    ~VxToolController() override;
+
+    void setModule(VXFilterModuleInterace *module) { m_module = module; }
+    void setDocument(MyImageData *document) { m_document = document; }
+    // Brush settings as kept between runs.
+    void setBrushSettings(int size, float hardness, float opacity, float edgeAware);
+    // The effect's tool parameter (kind "masktools", "smartmasktool" or
+    // "brushtool"); empty when it has none. The saved tool state and the
+    // selected mask start over.
+    void setToolParameter(const QString &group, const QString &param, const QString &kind);
+
+    // The default mask for a loaded picture, handed to the document with the
+    // seven records. False when there is no memory for it (reported).
+    bool createDftMask();
+    // Makes slot n current in the document, making its mask first when it
+    // has none. False (reported as 1001) when it cannot be made.
+    bool setupMaskForSelAdj(int n);
+    // Empties the mask history and makes slot n current; a refused switch
+    // keeps the current slot.
+    bool switchSlot(int n);
+    void updateMaskView();
+    void resetMask(int n);
+    void resetMasks();
+    void fillMaskWith(int fillValue);
+    void restoreToolState();
+    // The document's current mask into the panel's mask preview.
+    void showMaskInPanel();
+
+    const VxMaskSlots &masks() const { return m_masks; }
+    int selectedMask() const { return m_selectedMask; }
+    const QImage *maskPreview() const { return m_maskPreview.get(); }
+    int brushSize() const { return m_brushSize; }
+    float brushHardness() const { return m_brushHardness; }
+    float brushOpacity() const { return m_brushOpacity; }
+    float brushEdgeAware() const { return m_brushEdgeAware; }
+    int brushValue() const { return m_brushValue; }
+    int mouseMode() const { return m_mouseMode; }
+    int savedToolState() const { return m_savedToolState; }
+    int maskHistoryStatus() const { return m_maskHistoryStatus; }
+    // The texts of the picks.
+    static QString positionText(const QPoint &point, const QSize &image);
+    static QString focusText(int value);
+
+public slots:
+    void onFilterUISignaled(int tid, double value, QString grpName, QString paramName);
+    void onFilterUIGroupChanged(QString grpName, bool newState);
+    void setEnableTrimapUndoReDo(int histStatus);
+    void onDrawGradientLine(const QPoint &startPos, const QPoint &endPos, int width);
+    void onPaintCirclesCompleted();
+    void onFreeMask(int n);
+    void onSelectCenter(QString groupName, QString paramName);
+    void onSelectColor(QString groupName, QString paramName);
+    void onPositionSelected(const QPoint &pos);
+
+private:
+    void brushSelection(int mode, int toolValue);
+    void fillSelection(int toolValue);
+    void brushToolSelection();
+    void clickSelection();
+    void setMouseModeEverywhere(int mode);
+    void toolPanel(int id, double value);
+    void tip(const char *text);
+    void setBrushCursor(int mode, int size, int inner, double zoom);
+    void handMaskToPanel(QImage *image);
+    void showSlot(int n, bool fresh);
+    void reportNoMaskMemory();
+    int maskValueAt(const QPoint &pos) const;
+    int lineWidth() const { return (m_brushSize - 1) / 2; }
+
+    VxToolHost *m_host;
+    VXFilterModuleInterace *m_module = nullptr;
+    MyImageData *m_document = nullptr;
+
+    QString m_toolGroup;
+    QString m_toolParam;
+    QString m_toolKind;
+    int m_mouseMode = ClickMode;
+    int m_brushSize = 100;
+    float m_brushHardness = 0.1f;
+    float m_brushOpacity = 0.25f;
+    float m_brushEdgeAware = 0.5f;
+    int m_brushValue = 255;
+    int m_gradientEndValue = 255;
+    int m_savedToolState = NoTool;
+    int m_returnToolState = NoTool;
+    int m_maskHistoryStatus = 0;
+
+    VxMaskSlots m_masks;
+    int m_selectedMask = 0;
+    std::unique_ptr<QImage> m_maskPreview;
+
+    QString m_pickGroup;
+    QString m_pickParam;
+    bool m_valuePick = false;
+};
