@@ -543,9 +543,13 @@ void VxMainWindow::updateView(QRect &rect)
 
 void VxMainWindow::updateCanvasView(const QRect &imageRect, QImage *image)
 {
-    // The view shows the whole view image, which the document has just written.
-    Q_UNUSED(image)
-    if (m_viewMode == ProcessedView)
+    // The preview as the run made it, at its reduced size: converting the
+    // full-size view image for every run would cost more than the run.
+    if (m_viewMode != ProcessedView)
+        return;
+    if (image)
+        m_view->showPreview(*image, imageRect);
+    else
         m_view->updateView(imageRect);
 }
 

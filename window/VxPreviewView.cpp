@@ -43,7 +43,23 @@ void VxPreviewView::updateView(const QRect &rect)
 {
     Q_UNUSED(rect)
     m_pixmapItem->setPixmap(m_image ? QPixmap::fromImage(*m_image) : QPixmap());
+    m_pixmapItem->setTransform(QTransform());
+    m_pixmapItem->setPos(0, 0);
     scene()->setSceneRect(m_pixmapItem->boundingRect());
+    fit();
+}
+
+void VxPreviewView::showPreview(const QImage &preview, const QRect &rect)
+{
+    if (!m_image || preview.isNull() || rect.isEmpty()) {
+        updateView(rect);
+        return;
+    }
+    m_pixmapItem->setPixmap(QPixmap::fromImage(preview));
+    m_pixmapItem->setTransform(QTransform::fromScale(double(rect.width()) / preview.width(),
+                                                     double(rect.height()) / preview.height()));
+    m_pixmapItem->setPos(rect.topLeft());
+    scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(m_image->size())));
     fit();
 }
 
@@ -62,15 +78,15 @@ int VxPreviewView::fitDecimation() const
 
 void VxPreviewView::fit()
 {
-    const QRectF bounds = m_pixmapItem->boundingRect();
-    if (bounds.isEmpty())
+    const QRectF bounds = scene()->sceneRect();
+    if (bounds.isEmpty() || m_pixmapItem->pixmap().isNull())
         return;
     // Large pictures are fitted into the view; small ones are never enlarged.
     if (bounds.width() > viewport()->width() || bounds.height() > viewport()->height())
-        fitInView(m_pixmapItem, Qt::KeepAspectRatio);
+        fitInView(bounds, Qt::KeepAspectRatio);
     else
         resetTransform();
-    centerOn(m_pixmapItem);
+    centerOn(bounds.center());
 }
 
 void VxPreviewView::resizeEvent(QResizeEvent *event)

@@ -19,6 +19,9 @@ public:
     void setImage(const QImage *image);
     // Takes the picture's current pixels (the rectangle is where they changed).
     void updateView(const QRect &rect = QRect());
+    // Shows a preview made at a reduced size in place of rect of the picture;
+    // only the preview's pixels are taken, never the whole picture's.
+    void showPreview(const QImage &preview, const QRect &rect);
     // The decimation at which a preview of the whole picture still fills the
     // visible area: every n-th pixel of every n-th row.
     int fitDecimation() const;
