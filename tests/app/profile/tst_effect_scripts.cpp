@@ -513,8 +513,13 @@ void EffectScriptsTest::diffusionThroughAMaskFile()
     QCOMPARE(run(fixture, QStringLiteral("Diffusion"), in, out), 1);
     plugin->setMaskFilename(QString());
     QVERIFY2(fixture.boxes.texts.isEmpty(), qPrintable(fixture.boxes.texts.join('\n')));
+    // Mean absolute difference of the green samples inside the rectangle.
     auto changed = [&](int x0, int y0, int x1, int y1) {
-        return std::abs(out.meanIn(x0, y0, x1, y1) - in.meanIn(x0, y0, x1, y1)) > 0.5;
+        double sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                sum += std::abs(int(out.at(1, x, y)) - int(in.at(1, x, y)));
+        return sum / ((x1 - x0) * double(y1 - y0)) > 0.5;
     };
     const int w = in.width();
     const int h = in.height();
