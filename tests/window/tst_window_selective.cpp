@@ -47,6 +47,8 @@ void TestWindowSelective::cleanup()
 
 void TestWindowSelective::eachToolKeepsItsStrength()
 {
+    // A box would stop the test until closed: it is closed and reported.
+    ModalBoxCloser boxes;
     HostPlanes planes;
     QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
     const piParam params = piParamDefaults();
@@ -100,7 +102,7 @@ void TestWindowSelective::eachToolKeepsItsStrength()
         auto *button = qobject_cast<VXFilterPushButton *>(ui->widgets().value(group + tool.tool));
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!ui->throttle()->isActive(), 3000);
-        QCOMPARE(strength->value(), chosen.value(QLatin1String(tool.key)));
+        QCOMPARE(float(strength->value()), float(chosen.value(QLatin1String(tool.key))));
     }
     for (auto entry = chosen.constBegin(); entry != chosen.constEnd(); ++entry)
         QCOMPARE(effect->specialValue(entry.key()), float(entry.value()));
@@ -108,6 +110,7 @@ void TestWindowSelective::eachToolKeepsItsStrength()
     // The effect's own record of every tool outlives the hand-back.
     window->okClicked();
     QCOMPARE(window->errorCode, 0);
+    QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
     for (auto entry = chosen.constBegin(); entry != chosen.constEnd(); ++entry)
         QCOMPARE(effect->specialValue(entry.key()), float(entry.value()));
 }
