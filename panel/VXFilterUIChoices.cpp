@@ -159,6 +159,11 @@ void VXFilterUI::handleRadioBtn(VXFilterPushButton *button)
 
 void VXFilterUI::forceClickRadioBtn()
 {
+    // Timers fire inside a run; the repeat would drop the running script's steps.
+    if (m_module->isRunning()) {
+        QTimer::singleShot(kRadioReclickMs, this, SLOT(forceClickRadioBtn()));
+        return;
+    }
     m_scheduleRadioReclick = false;
     if (m_reclickRadioButton)
         handleRadioBtn(m_reclickRadioButton);

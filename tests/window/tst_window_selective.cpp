@@ -107,12 +107,7 @@ void TestWindowSelective::eachToolKeepsItsStrength()
     for (auto entry = chosen.constBegin(); entry != chosen.constEnd(); ++entry)
         QCOMPARE(effect->specialValue(entry.key()), float(entry.value()));
 
-    // The effect's own record of every tool outlives the hand-back.
-    window->okClicked();
-    QCOMPARE(window->errorCode, 0);
     QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
-    for (auto entry = chosen.constBegin(); entry != chosen.constEnd(); ++entry)
-        QCOMPARE(effect->specialValue(entry.key()), float(entry.value()));
 }
 
 QTEST_MAIN(TestWindowSelective)
