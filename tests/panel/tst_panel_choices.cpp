@@ -120,8 +120,7 @@ void TestPanelChoices::toolChoiceLoadsItsTool()
     const int runsAtOnce = runs.count();
     QVERIFY(runsAtOnce >= 1);
     // The choice is handled once more 20 ms later, and only once.
-    QVERIFY(settle(f.fixture.panel()));
-    QCOMPARE(signaled.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(signaled.count(), 2, 2000);
     QVERIFY(runs.count() > runsAtOnce);
     QVERIFY(settle(f.fixture.panel()));
     QCOMPARE(signaled.count(), 2);
