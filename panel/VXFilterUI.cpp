@@ -3,16 +3,11 @@
 #include "panel/VXFilterCheckbox.h"
 #include "panel/VXFilterColorPicker.h"
 #include "panel/VXFilterCurveWidget.h"
-#include "panel/VXFilterPushButton.h"
 #include "panel/VXFilterUICreator.h"
 #include "panel/VXVisualFeedbackFrame.h"
-#include "panel/VxBrushToolWidget.h"
 #include "panel/VxEffectWizard.h"
 #include "panel/VxFilterGroupButton.h"
-#include "panel/VxFilterGroupCombo.h"
-#include "panel/VxMaskingToolWidget.h"
 #include "panel/VxSlider.h"
-#include "panel/VxSmartBrushWidget.h"
 
 #include "engine/VXEffect.h"
 #include "engine/VXFiltersAndEffectsModule.h"
@@ -20,13 +15,9 @@
 #include "plugin/interface/VXEffectInterface.h"
 #include "plugin/interface/VXFilterStatus.h"
 
-#include <QColorDialog>
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QListWidget>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 
@@ -34,24 +25,12 @@
 #include <cmath>
 
 namespace {
-// Colour of the picker group's "Tool" parameter on the engine's 16-bit scale.
-const double kToolColorScale = 128.49;
-// Numbers below this are "no value" and never reach the special values.
-const double kNoSpecialValue = -2000000.0;
 // At most one accepted slider event per this many milliseconds.
 const int kThrottleMs = 50;
 const int kFeedbackSide = 101;
 // Format code of a 32-bit Qt image in the engine's image records.
 const int kQtImageFormat = 68;
 const int kModuleRunning = 2;
-
-QString withoutNumberPrefix(const QString &key)
-{
-    int digits = 0;
-    while (digits < key.size() && key.at(digits).isDigit())
-        ++digits;
-    return key.mid(digits);
-}
 
 // Changes below a hundred-thousandth of the value are not worth a run.
 bool sameValue(float stored, float wanted)
@@ -129,6 +108,7 @@ void VXFilterUI::resetUI()
     m_historyList = nullptr;
     m_removeAction = nullptr;
     m_colorDialogOpen = false;
+    m_reclickRadioButton.clear();
     m_feedbackFrame = nullptr;
     m_curveWidget = nullptr;
 }
@@ -235,6 +215,7 @@ bool VXFilterUI::filterSliderMovedOrChanged(VxSlider *slider)
     m_throttle->start(kThrottleMs);
     const QString groupKey = slider->group();
     const float value = static_cast<float>(slider->value());
+    checkForSliderSpecialCase(slider);
     VXFilterParamGroup *group = m_module->uiGroups().value(groupKey);
     if (!group)
         return false;
@@ -272,6 +253,14 @@ void VXFilterUI::throttleElapsed()
     m_pendingSlider.clear();
     m_pendingCommit = false;
     sliderEvent(slider, committed);
+}
+
+void VXFilterUI::flushHeldSlider()
+{
+    if (!m_pendingSlider || m_module->feState() == kModuleRunning)
+        return;
+    m_throttle->stop();
+    throttleElapsed();
 }
 
 void VXFilterUI::filterSliderChanged(VxSlider *slider)
@@ -315,94 +304,6 @@ void VXFilterUI::handleFilterColorPicker(VXFilterColorPicker *picker)
     doFilter(true);
 }
 
-void VXFilterUI::selectUsageComboForGroup(const QString &groupKey)
-{
-    VXFilterParamGroup *group = m_module->uiGroups().value(groupKey);
-    if (!group)
-        return;
-    for (auto param = group->params.begin(); param != group->params.end(); ++param) {
-        if (param->kind != VXParamKind::UsageCheckbox)
-            continue;
-        const QString key = m_module->effect()->getKeyForParam(param->name);
-        const auto usage = group->params.find(key);
-        if (usage == group->params.end())
-            continue;
-        usage->value = 1.0f;
-        updateWidget(groupKey, key, VXParamKind::UsageCheckbox, 1.0);
-    }
-}
-
-void VXFilterUI::filterComboParamSelected(QString choice, VxFilterGroupCombo *combo)
-{
-    VXFilterParamGroup *group = m_module->uiGroups().value(combo->group());
-    if (!group)
-        return;
-    selectUsageComboForGroup(combo->group());
-    const auto param = group->params.find(m_module->effect()->getKeyForParam(combo->name()));
-    if (param == group->params.end())
-        return;
-    param->choice = choice;
-    if (choice == QLatin1String("Load Mask"))
-        doSelectMask();
-    else
-        doFilter(true);
-}
-
-void VXFilterUI::handleRadioBtn(VXFilterPushButton *button)
-{
-    if (!button->isChecked())
-        return;
-    VXFilterParamGroup *group = m_module->uiGroups().value(button->group());
-    if (!group)
-        return;
-    const auto param = group->params.find(m_module->effect()->getKeyForParam(button->name()));
-    if (param == group->params.end())
-        return;
-    param->choice = button->btnName();
-    doFilter(true);
-}
-
-void VXFilterUI::handleUndoButton(VXFilterPushButton *button)
-{
-    const QString groupKey = button->group();
-    VXFilterParamGroup *group = m_module->uiGroups().value(groupKey);
-    if (!group)
-        return;
-    bool resettable = false;
-    const QList<QString> keys = group->params.keys();
-    for (const QString &paramKey : keys) {
-        VXFilterParamDetails &param = group->params[paramKey];
-        const QString key = m_module->effect()->getKeyForParam(param.name);
-        switch (param.kind.type()) {
-        case VXParamKind::Slider:
-            resettable = true;
-            param.value = param.defaultValue;
-            updateWidget(groupKey, key, param.kind, static_cast<double>(param.defaultValue));
-            break;
-        case VXParamKind::List:
-            resettable = true;
-            param.choice = param.defaultChoice;
-            updateWidget(groupKey, key, param.kind, param.format, param.defaultChoice);
-            break;
-        case VXParamKind::ColorButton:
-            resettable = true;
-            if (auto *picker = qobject_cast<VXFilterColorPicker *>(m_widgets.value(groupKey + key))) {
-                picker->resetColor();
-                const QColor colour = picker->color();
-                param.min = static_cast<float>(colour.red());
-                param.max = static_cast<float>(colour.green());
-                param.value = static_cast<float>(colour.blue());
-                picker->setColor(colour);
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    if (resettable)
-        doFilter(true);
-}
-
 // ---- picks and tools --------------------------------------------------------
 
 void VXFilterUI::doSelectMask()
@@ -414,78 +315,6 @@ void VXFilterUI::doSelectMask()
         return;
     plugin->setMaskFilename(file);
     doFilter(true);
-}
-
-void VXFilterUI::handleColorPickerBtn()
-{
-    if (m_colorDialogOpen)
-        return;
-    auto *dialog = new QColorDialog;
-    dialog->setOption(QColorDialog::DontUseNativeDialog);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, SIGNAL(colorSelected(QColor)), this, SLOT(handleColorSelected(QColor)));
-    connect(dialog, SIGNAL(rejected()), this, SLOT(handleColorToolCancel()));
-    connect(dialog, SIGNAL(finished(int)), this, SLOT(handleColorToolCancel()));
-    dialog->setModal(true);
-    dialog->setSizeGripEnabled(true);
-    m_colorDialogOpen = true;
-    dialog->open();
-}
-
-void VXFilterUI::handleColorToolCancel()
-{
-    m_colorDialogOpen = false;
-}
-
-void VXFilterUI::handleColorSelected(QColor colour)
-{
-    VXFilterParamGroup *group = m_module->uiGroups().value(m_colorPickerGroup);
-    if (group) {
-        selectUsageComboForGroup(m_colorPickerGroup);
-        const auto tool = group->params.find(m_module->effect()->getKeyForParam(QStringLiteral("Tool")));
-        if (tool != group->params.end()) {
-            tool->min = static_cast<float>(colour.red() * kToolColorScale);
-            tool->max = static_cast<float>(colour.green() * kToolColorScale);
-            tool->value = static_cast<float>(colour.blue() * kToolColorScale);
-        }
-        doFilter(true);
-    }
-    m_colorDialogOpen = false;
-}
-
-void VXFilterUI::handleMaskSelectBtn()
-{
-    doSelectMask();
-}
-
-void VXFilterUI::handleCenterSelectBtn()
-{
-    selectUsageComboForGroup(m_centerGroup);
-    m_module->emitSelectCenter(m_centerGroup, m_centerParam);
-}
-
-void VXFilterUI::handleColorSelectBtn()
-{
-    selectUsageComboForGroup(m_colorSelectGroup);
-    m_module->emitSelectColor();
-}
-
-void VXFilterUI::handleMaskWidgetSignal(QWidget *widget, int id, int value)
-{
-    if (auto *panel = qobject_cast<VxToolPanel *>(widget))
-        m_module->filterWidgetsSignaled(id, value, panel->getGroup(), panel->getName());
-}
-
-void VXFilterUI::handleSmartBrushWidgetSignal(QWidget *widget, int id, double value)
-{
-    if (auto *panel = qobject_cast<VxToolPanel *>(widget))
-        m_module->filterWidgetsSignaled(id, value, panel->getGroup(), panel->getName());
-}
-
-void VXFilterUI::handleBrushWidgetSignal(QWidget *widget, int id, double value)
-{
-    if (auto *panel = qobject_cast<VxToolPanel *>(widget))
-        m_module->filterWidgetsSignaled(id, value, panel->getGroup(), panel->getName());
 }
 
 // ---- headers ----------------------------------------------------------------
@@ -568,208 +397,10 @@ void VXFilterUI::handleEmailClicked()
     openLink(QUrl(QStringLiteral("mailto:") + m_module->filterInfo().email, QUrl::TolerantMode));
 }
 
-// ---- applied-filter history -------------------------------------------------
-
-void VXFilterUI::updateHistoryWidget(QString name, bool checked)
-{
-    if (!m_historyList)
-        return;
-    auto *item = new QListWidgetItem(name, m_historyList);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
-    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-    m_historyList->setVisible(true);
-}
-
-void VXFilterUI::historyClicked()
-{
-    m_module->addToHistory();
-}
-
-void VXFilterUI::handleHistListUpdated(QListWidgetItem *item)
-{
-    if (!item)
-        return;
-    const QString name = item->text();
-    const bool checked = item->checkState() == Qt::Checked;
-    if (checked != m_module->applied().isEnabled(name)) {
-        m_module->applied().setEnabled(name, item->checkState() != Qt::Unchecked);
-        doUpdateHistFromUI();
-        doFilter(true);
-        return;
-    }
-    doUpdateHistFromUI();
-    m_module->emitSelectFilterItem(name);
-}
-
-void VXFilterUI::handleRemoveFromHistory()
-{
-    if (!m_historyList || !m_historyList->currentItem())
-        return;
-    const QString name = m_historyList->currentItem()->text();
-    delete m_historyList->currentItem();
-    m_module->applied().remove(name);
-    doUpdateHistFromUI();
-    m_module->emitSelectFilterItem(name);
-    doFilter(true);
-}
-
-void VXFilterUI::doUpdateHistFromUI()
-{
-    QStringList names;
-    for (int row = 0; m_historyList && row < m_historyList->count(); ++row)
-        names << m_historyList->item(row)->text();
-    m_module->applied().setOrder(names);
-}
-
-// ---- previews -----------------------------------------------------------------
-
-void VXFilterUI::doMaskPreviews(QImage *image, QString name)
-{
-    Q_UNUSED(name)
-    auto *frame = qobject_cast<VXVisualFeedbackFrame *>(m_widgets.value(QStringLiteral("maskpreview")));
-    if (!m_hasMaskPreview || !frame || !image)
-        return;
-    frame->setImage(image, true);
-    frame->update();
-}
-
-void VXFilterUI::doGrainPreview(QImage *image, QString name)
-{
-    Q_UNUSED(name)
-    auto *frame = qobject_cast<VXVisualFeedbackFrame *>(m_widgets.value(QStringLiteral("maskpreview")));
-    if (!m_hasMaskPreview || !frame || !image)
-        return;
-    frame->setImage(image, false);
-    frame->update();
-}
-
-// ---- resets -------------------------------------------------------------------
-
-void VXFilterUI::handleGlobalUndo(bool run)
-{
-    m_controlPoints = {QPoint(0, 0), QPoint(255, 255)};
-    VXEffect *effect = m_module->effect();
-    const auto categories = m_module->uiCategories();
-    for (const VXFilterParamCategory *category : categories) {
-        for (VXFilterParamGroup *group : category->groups) {
-            const QString groupKey = effect->getKeyForGroup(group->name);
-            for (auto param = group->params.begin(); param != group->params.end(); ++param) {
-                const QString paramKey = effect->getKeyForParam(param->name);
-                const VXParamKind kind = param->kind;
-                switch (kind.type()) {
-                case VXParamKind::Slider:
-                case VXParamKind::UsageCheckbox:
-                case VXParamKind::Checkbox:
-                    param->value = param->defaultValue;
-                    updateWidget(groupKey, paramKey, kind, param->defaultValue);
-                    break;
-                case VXParamKind::List:
-                    if (!param->special.contains(QLatin1String("noreset"))) {
-                        param->choice = param->defaultChoice;
-                        updateWidget(groupKey, paramKey, kind, param->format, param->defaultChoice);
-                    }
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-    }
-    m_module->setNeedUpdateFlag();
-    if (run)
-        doFilter(true);
-}
-
 void VXFilterUI::execEffectWizard()
 {
     VxEffectWizard wizard;
     wizard.exec();
-}
-
-// ---- values pushed by the module ------------------------------------------------
-
-void VXFilterUI::updateWidget(QString group, QString param, VXParamKind kind, double value)
-{
-    if (kind == VXParamKind::Special) {
-        if (value >= kNoSpecialValue)
-            m_module->effect()->storeSpecialValue(withoutNumberPrefix(param), static_cast<float>(value));
-        return;
-    }
-    QWidget *widget = m_widgets.value(group + param);
-    if (!widget)
-        return;
-    switch (kind.type()) {
-    case VXParamKind::Slider:
-        if (auto *slider = qobject_cast<VxSlider *>(widget))
-            slider->updateSlider(value);
-        break;
-    case VXParamKind::Checkbox:
-    case VXParamKind::UsageCheckbox:
-        if (auto *box = qobject_cast<VXFilterCheckbox *>(widget))
-            box->setChecked(value != 0.0);
-        break;
-    case VXParamKind::CenterSelect:
-        if (auto *button = qobject_cast<QPushButton *>(widget))
-            button->setText(translation(m_centerParam) + QLatin1String(" : (") + QString::number(m_module->centerX())
-                            + QLatin1Char(',') + QString::number(m_module->centerY()) + QLatin1Char(')'));
-        break;
-    default:
-        break;
-    }
-}
-
-void VXFilterUI::updateWidget(QString group, QString param, VXParamKind kind, double value, int id)
-{
-    QWidget *widget = m_widgets.value(group + param);
-    VxToolPanel *panel = nullptr;
-    switch (kind.type()) {
-    case VXParamKind::MaskTools:
-        panel = qobject_cast<VxMaskingToolWidget *>(widget);
-        break;
-    case VXParamKind::SmartMaskTool:
-        panel = qobject_cast<VxSmartBrushWidget *>(widget);
-        break;
-    case VXParamKind::BrushTool:
-        panel = qobject_cast<VxBrushToolWidget *>(widget);
-        break;
-    default:
-        break;
-    }
-    if (panel)
-        panel->updateTool(id, value);
-}
-
-void VXFilterUI::updateWidget(QString group, QString param, VXParamKind kind, double red, double green, double blue)
-{
-    auto *picker = qobject_cast<VXFilterColorPicker *>(m_widgets.value(group + param));
-    if (!picker || kind != VXParamKind::ColorButton)
-        return;
-    picker->setColor(QColor(qBound(0, VXValueText::truncated(red), 255), qBound(0, VXValueText::truncated(green), 255),
-                            qBound(0, VXValueText::truncated(blue), 255), 255));
-    picker->update();
-}
-
-void VXFilterUI::updateWidget(QString group, QString param, VXParamKind kind, QString listStyle, QString choice)
-{
-    const bool combo = listStyle == QLatin1String("combobox");
-    const bool radio = listStyle == QLatin1String("radio button");
-    QWidget *widget = m_widgets.value(group + param);
-    if (!widget) {
-        auto *button = radio ? qobject_cast<VXFilterPushButton *>(m_widgets.value(group + choice)) : nullptr;
-        if (button)
-            button->setChecked(true);
-        return;
-    }
-    if (kind != VXParamKind::List && kind != VXParamKind::Special)
-        return;
-    if (combo) {
-        if (auto *box = qobject_cast<VxFilterGroupCombo *>(widget))
-            box->getQComboBox()->setCurrentIndex(box->getQComboBox()->findData(
-                choice, Qt::DisplayRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    } else if (radio) {
-        if (auto *button = qobject_cast<VXFilterPushButton *>(widget))
-            button->setChecked(true);
-    }
 }
 
 // ---- curve tool -----------------------------------------------------------------
@@ -821,17 +452,12 @@ void VXFilterUI::setCurve()
 
 void VXFilterUI::recordControlPoints(VXFilterCurveWidget *widget)
 {
-    QStringList points;
-    const QPolygon controlPoints = widget->controlPoints();
-    for (const QPoint &point : controlPoints)
-        points << QStringLiteral("(%1,%2)").arg(point.x()).arg(point.y());
-    const QString text = QStringLiteral("CURVE(") + points.join(QLatin1Char(',')) + QLatin1Char(')');
     VXFilterParamGroup *group = m_module->uiGroups().value(widget->group());
     if (!group)
         return;
     const auto param = group->params.find(widget->name());
     if (param != group->params.end())
-        param->choice = text;
+        param->choice = VXValueText::curveText(widget->controlPoints());
 }
 
 void VXFilterUI::setControlPoints(QPolygon points)

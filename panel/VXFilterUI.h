@@ -33,6 +33,9 @@ class VXVisualFeedbackFrame;
 class VxFilterGroupButton;
 class VxFilterGroupCombo;
 class VxSlider;
+struct VXFilterParamDetails;
+struct VXFilterParamGroup;
+struct VxToolTarget;
 
 // Controller of the parameter panel of the selected effect: has the panel
 // built, turns widget changes into changes of the module's live parameters
@@ -60,6 +63,14 @@ public:
     static QString specialHandling(const QString &groupName, const QString &widgetKind);
     // Switches the group's usage checkboxes on, so its stage takes part in runs.
     void selectUsageComboForGroup(const QString &groupKey);
+    // Files a shared slider's value under the target its group's list holds.
+    void checkForSliderSpecialCase(VxSlider *slider);
+    // Hands the value a slider shows to the model, as a release would.
+    void forceSliderUpdate(VxSlider *slider);
+    // A film name in the list named "Grain" sets the grain sliders.
+    void checkForGrain(const QString &groupKey, const QString &paramName, const QString &choice);
+    // A curve name in a list whose name holds "Curve" sets the curve tool.
+    void setCurveControlPoints(const QString &choice, const QString &groupKey, const QString &paramName);
     // Only http, https and mailto addresses leave the program.
     static bool isOpenableLink(const QUrl &url);
 
@@ -105,6 +116,7 @@ public slots:
     void trackExpandedCategory(VxFilterGroupButton *btn);
     void handleGroupCollapse(VxFilterGroupButton *btn);
     void handleRadioBtn(VXFilterPushButton *button);
+    void forceClickRadioBtn();
     void handleColorPickerBtn();
     void handleColorSelected(QColor colour) override;
     void handleColorToolCancel();
@@ -130,6 +142,18 @@ private:
     void sliderEvent(VxSlider *slider, bool committed);
     void trackExpanded(VxFilterGroupButton *btn, bool *noneExpanded, VxFilterGroupButton **expanded);
     void doUpdateHistFromUI();
+    // Puts the group's values back to their defaults; true when it holds a
+    // slider, list or colour swatch. Only the global reset resets checkboxes
+    // and skips lists marked "noreset".
+    bool resetGroup(const QString &groupKey, VXFilterParamGroup &group, bool global);
+    // The live record of the group's parameter of that name, or null.
+    VXFilterParamDetails *findParam(const QString &groupKey, const QString &name) const;
+    QWidget *paramWidget(const QString &groupKey, const QString &name) const;
+    void setPresetValue(const QString &groupKey, const QString &name, float value);
+    void loadTool(const VxToolTarget &tool, const QString &groupKey, const QString &listName);
+    void loadSide(const QString &side, const QString &groupKey);
+    // Runs the slider event the throttle holds back, if any, now.
+    void flushHeldSlider();
     void openLink(const QUrl &url);
 
     VXFiltersAndEffectsModule *m_module;
@@ -167,5 +191,8 @@ private:
     QPointer<VxSlider> m_pendingSlider;
     bool m_pendingCommit = false;
     VXFilterCurveWidget *m_curveWidget = nullptr;
+    // False only while the delayed repeat of a tool choice runs.
+    bool m_scheduleRadioReclick = true;
+    QPointer<VXFilterPushButton> m_reclickRadioButton;
     QVector<QPoint> m_controlPoints{QPoint(0, 0), QPoint(255, 255)};
 };

@@ -5,7 +5,7 @@ VX.filtername = "Diffusion";
 VX.provider = "Orvane Works";
 VX.about = "Adds a diffuse glow or a soft focus.";
 VX.formatsupport = 3;
-VX.effectsused = ["f4diffusion"];
+VX.effectsused = ["f4diffusion", "f4merge"];
 VX.genres = ["Finishing"];
 VX.allowtuning = true;
 VX.url = "https://www.orvaneworks.com";
@@ -17,6 +17,8 @@ VX.priority = 4;
 var CATEGORY = "1   D I F F U S I O N";
 var GROUP = "Diffusion";
 var TYPES = ["Glow", "Soft Focus"];
+// "Load Mask" asks for a mask file; the diffusion then shows only where the mask is light.
+var AREAS = ["Whole Picture", "Load Mask"];
 
 function slider(name, min, max, value, tooltip) {
     VX.addParameter(GROUP, name, "slider", tooltip);
@@ -32,6 +34,8 @@ function setupFilter() {
     slider("Light Level", 0, 1, 0.6, "Tones above this glow");
     slider("Dark Level", 0, 1, 0.3, "Tones below this spread their shade");
     slider("Diffusion Level", 0, 1, 0.5, "Strength of the diffusion");
+    VX.addParameter(GROUP, "Apply To", "list", "The whole picture, or where a mask from file is light");
+    VX.setParameter(GROUP, "Apply To", AREAS, "Whole Picture", "combobox");
 }
 
 function doFilter() {
@@ -43,5 +47,11 @@ function doFilter() {
     VX.setValue("lightLevel", VX.value(GROUP, "Light Level"));
     VX.setValue("darkLevel", VX.value(GROUP, "Dark Level"));
     VX.setValue("diffusionLevel", VX.value(GROUP, "Diffusion Level"));
-    VX.applyFinalEffect();
+    if (VX.choice(GROUP, "Apply To") != "Load Mask")
+        return VX.applyFinalEffect();
+    var diffused = VX.applyEffect();
+    VX.prepareEffect("f4merge");
+    VX.setValue("opacity", 1);
+    VX.useSteps([0, diffused]);
+    return VX.applyFinalEffect();
 }

@@ -8,6 +8,7 @@
 #include "engine/VXFilterLoader.h"
 #include "engine/VXFilterParamCategory.h"
 #include "engine/VXFilterParamGroup.h"
+#include "plugin/interface/VXEffectInterface.h"
 
 #include <QtTest>
 
@@ -86,6 +87,8 @@ private slots:
     void storedRecordsGiveReferencePictures();
     void edgesModeDrawsLines_data();
     void edgesModeDrawsLines();
+    void diffusionThroughAMaskFile_data();
+    void diffusionThroughAMaskFile();
 };
 
 void EffectScriptsTest::everyScriptRegisters()
@@ -487,6 +490,51 @@ void EffectScriptsTest::edgesModeDrawsLines()
     const double ink = inverse ? main.out.shareLighterThan(128) : main.out.shareDarkerThan(128);
     QVERIFY2(paper > 0.6, qPrintable(QString::number(paper)));
     QVERIFY2(ink > 0.01 && ink < 0.4, qPrintable(QString::number(ink)));
+}
+
+void EffectScriptsTest::diffusionThroughAMaskFile_data()
+{
+    // Where the installed mask lets the diffusion through: the frame round the
+    // edge, or the ellipse in the middle.
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<bool>("edgeChanges");
+    QTest::addColumn<bool>("middleChanges");
+    QTest::newRow("frame") << "Frame.tif" << true << false;
+    QTest::newRow("centre ellipse") << "Centre Ellipse.tif" << false << true;
+}
+
+void EffectScriptsTest::diffusionThroughAMaskFile()
+{
+    QFETCH(QString, mask);
+    QFETCH(bool, edgeChanges);
+    QFETCH(bool, middleChanges);
+    const QString path = QStringLiteral(FACETRA_BUILD_DIR "/Resources/Masks/") + mask;
+    QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    ProfileModule fixture;
+    QCOMPARE(fixture.setup(QStringLiteral("Diffusion")), 1);
+    const QString group = fixture.module().effect()->getKeyForGroup(QStringLiteral("Diffusion"));
+    fixture.module().updateParamValue(group, QStringLiteral("Apply To"), QStringLiteral("Load Mask"));
+    fixture.module().updateParamValue(group, QStringLiteral("Softness"), 1.0);
+    VXEffectInterface *plugin = fixture.module().getPluginForEffect(QStringLiteral("f4merge"));
+    QVERIFY(plugin);
+    plugin->setMaskFilename(path);
+    PlanePicture in(testPhotograph());
+    PlanePicture out(in.width(), in.height());
+    QCOMPARE(run(fixture, QStringLiteral("Diffusion"), in, out), 1);
+    plugin->setMaskFilename(QString());
+    QVERIFY2(fixture.boxes.texts.isEmpty(), qPrintable(fixture.boxes.texts.join('\n')));
+    // Mean absolute difference of the green samples inside the rectangle.
+    auto changed = [&](int x0, int y0, int x1, int y1) {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                sum += std::abs(int(out.at(1, x, y)) - int(in.at(1, x, y)));
+        return sum / ((x1 - x0) * double(y1 - y0)) > 0.5;
+    };
+    const int w = in.width();
+    const int h = in.height();
+    QCOMPARE(changed(0, 0, w / 20, h), edgeChanges);
+    QCOMPARE(changed(w * 9 / 20, h * 9 / 20, w * 11 / 20, h * 11 / 20), middleChanges);
 }
 
 QTEST_MAIN(EffectScriptsTest)

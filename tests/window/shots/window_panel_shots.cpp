@@ -1,17 +1,24 @@
 // Writes screenshots of the shown main window over a photograph with the
-// product's main effect, one per group of its panel opened in turn, as PNG
-// files into the given folder. Run by hand under a display.
+// product's main effect, one per group of its panel opened in turn, then of
+// the selective effect's tools and of the film list of the grain effect, as
+// PNG files into the given folder. Run by hand under a display.
 //   facetra-window-panel-shots photo folder
 #include "app/VxStartup.h"
 #include "app/VxStyleSheet.h"
 #include "app/VxTrace.h"
 #include "app/piParam.h"
+#include "engine/VXEffect.h"
 #include "engine/VXFiltersAndEffectsModule.h"
+#include "panel/VXFilterUI.h"
+#include "panel/VxFilterGroupCombo.h"
 #include "panel/VxStyle.h"
 #include "tests/window/WindowFixture.h"
 #include "window/VxMainWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -55,6 +62,28 @@ int main(int argc, char **argv)
         window.module()->forceOpen(group, true);
         shoot(QStringLiteral("panel-") + QString(group).replace(QLatin1Char(' '), QLatin1Char('-')).toLower());
         window.module()->forceOpen(group, false);
+    }
+
+    // The selective tools: Burn chosen, its strength on the shared slider.
+    auto widget = [&window](const QString &group, const QString &key) {
+        auto *ui = dynamic_cast<VXFilterUI *>(window.module()->panel());
+        return ui ? ui->widgets().value(window.module()->effect()->getKeyForGroup(group) + key) : nullptr;
+    };
+    window.onSelectFilterItem(QStringLiteral("Selective Adjustments"));
+    window.module()->forceOpen(QStringLiteral("Selective Tools"), true);
+    if (auto *burn = qobject_cast<QAbstractButton *>(widget(QStringLiteral("Selective Tools"), QStringLiteral("Burn"))))
+        burn->click();
+    shoot(QStringLiteral("panel-selective-tools"));
+
+    // The film list open over the grain effect's panel; the list is a window of its own.
+    window.onSelectFilterItem(QStringLiteral("Film Grain"));
+    window.module()->forceOpen(QStringLiteral("Film Grain"), true);
+    const QString grainKey = window.module()->effect()->getKeyForParam(QStringLiteral("Grain"));
+    if (auto *films = qobject_cast<VxFilterGroupCombo *>(widget(QStringLiteral("Film Grain"), grainKey))) {
+        films->getQComboBox()->showPopup();
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder.filePath(QStringLiteral("panel-grain-list.png")));
+        films->getQComboBox()->hidePopup();
     }
     delete gVxTrace_p;
     return 0;
