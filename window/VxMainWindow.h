@@ -5,6 +5,7 @@
 #include "engine/VXFilterParamGroup.h"
 #include "engine/VXProgress.h"
 #include "image/VxDocumentOwner.h"
+#include "window/VxRecentFiles.h"
 
 #include <QFileInfo>
 #include <QMainWindow>
@@ -16,6 +17,7 @@
 #include <memory>
 
 class MyImageData;
+class QAction;
 class QFrame;
 class QLabel;
 class QListWidgetItem;
@@ -80,6 +82,12 @@ public:
     void reReadPresetAndUpdateFEParams(VxPreviewPreset *preset) override;
 
     bool openImage(const QString &path);
+    // Set by every change of the picture's settings since it was loaded or saved.
+    bool hasUnsavedChanges() const { return m_unsavedChanges; }
+    QStringList recentFiles() const { return m_recentFiles.files(); }
+    // Asks about unsaved changes before they would be lost; false keeps them.
+    bool okToOpen();
+    bool okToClose();
     void readPreset(QString xml);
     void setDefaultParams();
     // 0 host run without a window, 1 window shown, 3 exchanged preset.
@@ -108,6 +116,15 @@ public slots:
     void onEditorModeChanged(int mode);
     void onImageLoaded(bool loaded);
     void open();
+    void openRecentFile();
+    // A file dropped on the preview.
+    void openDroppedFile(const QString &path);
+    // Over the opened file, once the user agreed; true when written.
+    bool save();
+    // Under a new name with its format's options; true when written.
+    bool saveAs();
+    void exit();
+    void setUnsavedChanges();
     int callDoFilter();
     void filterItemSelected(QListWidgetItem *item);
     void onSelectFilterItem(QString effectName);
@@ -143,7 +160,16 @@ private:
     void handBack(const char *doFilterLabel, const char *appliedLabel, const char *traceLabel);
     void reportFinalFailure(const char *traceLabel);
     void saveToLr();
-    void saveAs();
+    void browseForImage();
+    // Answers the unsaved-changes question with a save: true when saved.
+    bool saveChanges();
+    // The current effect over the whole picture, written to path with the
+    // options; the planes hold the loaded picture again afterwards. A
+    // failure is reported and keeps the unsaved changes.
+    bool writeResult(const QString &path, const QMap<QString, QString> &options, bool dropPreview);
+    bool agreesToReplace(const QString &path);
+    void createFileMenu();
+    void updateRecentFileActions();
     void showViewMode(int mode);
     void remakeParameterPanel();
     void updateImageInfo();
@@ -170,6 +196,7 @@ private:
     bool m_progressShown = false;
     bool m_finalApply = false;
     bool m_firstImage = false;
+    bool m_unsavedChanges = false;
 
     std::unique_ptr<VxUnattendedBoxCloser> m_boxCloser;
     std::unique_ptr<VxEditorImage> m_editorImage;
@@ -211,4 +238,11 @@ private:
     QProgressDialog *m_progressDialog = nullptr;
     QTimer *m_resizeTimer = nullptr;
     QVector<QPair<const char *, std::function<void()>>> m_heldBack;
+
+    VxRecentFiles m_recentFiles;
+    QList<QAction *> m_recentFileActions;
+    // The file menu's entries, made in the stand-alone window only.
+    QList<QAction *> m_fileActions;
+    QAction *m_saveAction = nullptr;
+    QAction *m_saveAsAction = nullptr;
 };

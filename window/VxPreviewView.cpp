@@ -1,9 +1,12 @@
 #include "window/VxPreviewView.h"
 
+#include "window/VxDropZone.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QImage>
-#include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -25,17 +28,49 @@ VxPreviewView::VxPreviewView(QWidget *parent)
     m_pixmapItem = scene()->addPixmap(QPixmap());
     m_pixmapItem->setTransformationMode(Qt::SmoothTransformation);
 
-    m_hint = new QLabel(tr("Drag & Drop an image here to start"), viewport());
-    m_hint->setAlignment(Qt::AlignCenter);
-    m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_dropZone = new VxDropZone(viewport());
     auto *layout = new QVBoxLayout(viewport());
-    layout->addWidget(m_hint);
+    layout->addWidget(m_dropZone, 0, Qt::AlignCenter);
+    connect(m_dropZone, &VxDropZone::browseClicked, this, &VxPreviewView::openFileClicked);
+    // Only the window that opens files switches drops on.
+    acceptFileDrops(false);
+}
+
+void VxPreviewView::acceptFileDrops(bool accept)
+{
+    setAcceptDrops(accept);
+    viewport()->setAcceptDrops(accept);
+}
+
+void VxPreviewView::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
+
+void VxPreviewView::dragMoveEvent(QDragMoveEvent *event)
+{
+    // The scene takes no drops; the whole view is one target.
+    if (acceptDrops() && !VxDropZone::imageFileOf(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void VxPreviewView::dropEvent(QDropEvent *event)
+{
+    const QString path = acceptDrops() ? VxDropZone::imageFileOf(event->mimeData()) : QString();
+    if (path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit fileDropped(path);
 }
 
 void VxPreviewView::setImage(const QImage *image)
 {
     m_image = image;
-    m_hint->setVisible(!image);
+    m_dropZone->setVisible(!image);
     updateView();
 }
 
