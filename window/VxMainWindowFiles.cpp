@@ -8,6 +8,7 @@
 #include "image/MyImageData.h"
 #include "image/VxSaveOptionsDialog.h"
 #include "window/VxEditorImage.h"
+#include "window/VxMainWindowShared.h"
 #include "window/VxPreviewView.h"
 #include "window/VxSaveAsName.h"
 
@@ -24,16 +25,17 @@
 
 #include <cstdio>
 
+using namespace VxMainWindowShared;
+
 namespace {
 
-const char *const kTitle = "Orvane Facetra 4";
 const char *const kRecentFolderKey = "RecentFolder";
 const char *const kSaveToFolderKey = "SaveToFolder";
 const int kCloseAfterSaveMs = 1000;
 
 QString title()
 {
-    return QString::fromLatin1(kTitle);
+    return QString::fromLatin1(kProductName);
 }
 
 } // namespace
