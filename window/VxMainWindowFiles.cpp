@@ -302,8 +302,10 @@ bool VxMainWindow::saveAs()
     if (!m_editorImage || !m_imageData || !m_module)
         return false;
     QSettings settings;
-    const QString folder =
-        settings.value(QLatin1String(kSaveToFolderKey), QFileInfo(m_currentFile).absolutePath()).toString();
+    QString folder = settings.value(QLatin1String(kSaveToFolderKey)).toString();
+    // A folder that has gone away since gives way to the opened file's.
+    if (!QFileInfo(folder).isDir())
+        folder = QFileInfo(m_currentFile).absolutePath();
     const VxSaveAsName naming(m_currentFile, folder);
     QString filter = naming.initialFilter();
     const QString answer =

@@ -297,12 +297,19 @@ void TestWindowFiles::saveAsCancelledWritesNothing()
     auto window = standAloneWindow();
     QVERIFY(window->openImage(path));
     changeSomething(*window);
+    // The folder of the last Save As has gone: the dialog starts in the opened file's.
+    QSettings().setValue(QStringLiteral("SaveToFolder"), dir.filePath(QStringLiteral("gone")));
+    QString startFolder;
     ModalSteps steps;
-    steps.then([&](QDialog *dialog) { acceptFileDialog(dialog, dir.filePath(QStringLiteral("out.jpg"))); });
+    steps.then([&](QDialog *dialog) {
+        startFolder = qobject_cast<QFileDialog *>(dialog)->directory().absolutePath();
+        acceptFileDialog(dialog, dir.filePath(QStringLiteral("out.jpg")));
+    });
     steps.then([](QDialog *dialog) { dialog->reject(); }); // the JPEG options
     QVERIFY(!window->saveAs());
     QVERIFY(steps.allTaken());
     QCOMPARE(steps.seen.value(1), QStringLiteral("VxSaveJPEGDialog"));
+    QCOMPARE(startFolder, QDir(dir.path()).absolutePath());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("photo.png")});
     QVERIFY(window->hasUnsavedChanges());
 }
