@@ -13,13 +13,16 @@
 #include "window/VxMainWindowShared.h"
 #include "window/VxPresetXmlReader.h"
 #include "window/VxPreviewView.h"
+#include "window/VxRunInputGate.h"
 #include "window/VxUnattendedBoxCloser.h"
+#include "window/VxWorkingPlanes.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstring>
 #include <utility>
@@ -30,6 +33,12 @@ namespace {
 
 const int kStandAloneCheckMs = 1000;
 const int kHeldBackRetryMs = 20;
+const int kSecondInitMs = 100;
+const char *const kGeometryKey = "geometry";
+const char *const kBrushSizeKey = "brushSize";
+const char *const kBrushHardnessKey = "brushHardness";
+const char *const kBrushOpacityKey = "brushOpacity";
+const char *const kBrushEdgeKey = "brushEdgeAwareness";
 
 QString g_pluginDir;
 QString g_resourcesDir;
@@ -64,6 +73,8 @@ VxMainWindow::VxMainWindow(QWidget *parent, Qt::WindowFlags flags)
     trace("VQ-MainWindow::MainWindow()", "begin");
     buildUi();
     createFileMenu();
+    init();
+    setEnableGUI(false);
     connect(this, &VxMainWindow::imageLoaded, this, &VxMainWindow::onImageLoaded);
     connect(this, &VxMainWindow::editorModeChanged, this, &VxMainWindow::onEditorModeChanged);
     QTimer::singleShot(kStandAloneCheckMs, this, &VxMainWindow::exitStandAlone);
@@ -86,6 +97,15 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
         setUnattended();
     buildUi();
     unsigned char *planes[3] = {plane0, plane1, plane2};
+    if (!m_noWindow) {
+        // APPLY and the previews work on a copy; only OK writes the host's planes.
+        m_workingPlanes = std::make_unique<VxWorkingPlanes>();
+        m_workingPlanes->copyFrom(planes, rowBytes, height);
+        if (!m_workingPlanes->isEmpty()) {
+            for (int k = 0; k < 3; ++k)
+                planes[k] = m_workingPlanes->plane(k);
+        }
+    }
     setImageData(width, height, planes, rowBytes, sampleMode);
     if (m_imageData->isValid()) {
         setupFilterEngine();
@@ -93,8 +113,57 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
         setupConnections();
         initOnImageLoaded();
     }
-    onEditorModeChanged(HostMode);
+    init();
     trace("VQ-MainWindow::mainWindow()  - end", QString::asprintf("%p", static_cast<void *>(this)));
+}
+
+void VxMainWindow::init()
+{
+    readSettings();
+    m_undoButton->setEnabled(false);
+    m_redoButton->setEnabled(false);
+    m_unsplitButton->setEnabled(false);
+    if (m_noWindow)
+        init2();
+    else
+        QTimer::singleShot(kSecondInitMs, this, &VxMainWindow::init2);
+}
+
+void VxMainWindow::init2()
+{
+    if (heldBackByRun("init2", [this] { init2(); }))
+        return;
+    if (m_module)
+        m_delegate->forceOpenDefaults(m_module.get());
+}
+
+void VxMainWindow::readSettings()
+{
+    QSettings settings;
+    const QByteArray geometry = settings.value(QLatin1String(kGeometryKey)).toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    m_brushSize = settings.value(QLatin1String(kBrushSizeKey), m_brushSize).toInt();
+    m_brushHardness = settings.value(QLatin1String(kBrushHardnessKey), m_brushHardness).toFloat();
+    m_brushOpacity = settings.value(QLatin1String(kBrushOpacityKey), m_brushOpacity).toFloat();
+    m_brushEdgeAwareness = settings.value(QLatin1String(kBrushEdgeKey), m_brushEdgeAwareness).toFloat();
+    copyInstalledPresets();
+}
+
+void VxMainWindow::writeSettings()
+{
+    QSettings settings;
+    settings.setValue(QLatin1String(kGeometryKey), saveGeometry());
+    settings.setValue(QLatin1String(kBrushSizeKey), m_brushSize);
+    settings.setValue(QLatin1String(kBrushOpacityKey), m_brushOpacity);
+    settings.setValue(QLatin1String(kBrushHardnessKey), m_brushHardness);
+    settings.setValue(QLatin1String(kBrushEdgeKey), m_brushEdgeAwareness);
+}
+
+void VxMainWindow::initWithParameters(const piParam *params)
+{
+    if (params)
+        std::memcpy(&m_piParam, params, sizeof m_piParam);
 }
 
 VxMainWindow::~VxMainWindow()
@@ -155,6 +224,7 @@ void VxMainWindow::runHeldBackRequests()
         QTimer::singleShot(kHeldBackRetryMs, this, &VxMainWindow::runHeldBackRequests);
         return;
     }
+    endRun();
     const auto requests = std::exchange(m_heldBack, {});
     for (const auto &request : requests)
         request.second();
@@ -174,7 +244,6 @@ void VxMainWindow::initOnImageLoaded()
     showViewMode(OriginalView);
     m_imageData->setInRectDec(QRect(0, 0, m_width, m_height), previewDecimation());
     m_imageData->setupIOImages();
-    updateImageInfo();
 }
 
 void VxMainWindow::setPresetsFolder()

@@ -7,10 +7,19 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QLabel>
 #include <QListWidgetItem>
+#include <QTimer>
+#include <QVBoxLayout>
 
 using namespace VxMainWindowShared;
+
+void VxMainWindow::setupCurrentEffect()
+{
+    m_currentEffectFile = m_filterMap.value(m_currentEffectName);
+    m_module->setupFilter(m_currentEffectFile);
+    m_effectList->setToolTip(
+        QCoreApplication::translate("RezodavUdezodarov", m_module->filterInfo().about.toUtf8().constData()));
+}
 
 void VxMainWindow::filterItemSelected(QListWidgetItem *item)
 {
@@ -20,11 +29,7 @@ void VxMainWindow::filterItemSelected(QListWidgetItem *item)
     remakeParameterPanel();
     if (item)
         m_currentEffectName = m_effectList->effectName(item->text());
-    m_currentEffectFile = m_filterMap.value(m_currentEffectName);
-    m_module->setupFilter(m_currentEffectFile);
-    m_effectList->setToolTip(
-        QCoreApplication::translate("RezodavUdezodarov", m_module->filterInfo().about.toUtf8().constData()));
-    m_effectLabel->setText(m_currentEffectName);
+    setupCurrentEffect();
     m_processingEnabled = true;
     m_module->setProgressBar(&m_progress);
     m_module->getFilterUI(m_effectPanelFrame, m_parameterLayout, 0);
@@ -51,6 +56,33 @@ void VxMainWindow::onSelectFilterItem(QString effectName)
     if (rows.isEmpty())
         return;
     m_processingEnabled = false;
-    filterItemSelected(rows.first());
+    filterItemSelectedFromFE(rows.first());
     m_processingEnabled = true;
+}
+
+void VxMainWindow::filterItemSelectedFromFE(QListWidgetItem *item)
+{
+    if (!item || !m_effectList->knows(item->text()) || m_effectList->effectName(item->text()) == m_currentEffectName)
+        return;
+    m_effectList->setCurrentItem(item);
+    m_effectList->setFocus(Qt::OtherFocusReason);
+    item->setSelected(true);
+    // The last choice within the wait is the one that is built.
+    m_effectChoiceTimer->start(kEffectChoiceMs);
+}
+
+void VxMainWindow::handleFilterSelectedFromFETimer()
+{
+    // The panel is rebuilt only between runs: set-up frees what a run reads.
+    if (heldBackByRun("choice", [this] { handleFilterSelectedFromFETimer(); }))
+        return;
+    const QListWidgetItem *item = m_effectList->currentItem();
+    if (!item)
+        return;
+    remakeParameterPanel();
+    m_currentEffectName = m_effectList->effectName(item->text());
+    setupCurrentEffect();
+    m_module->getFilterUI(m_effectPanelFrame, m_parameterLayout, 0);
+    m_parameterLayout->addStretch();
+    m_groupMap = m_module->uiGroups();
 }

@@ -19,7 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPushButton>
+#include <QToolButton>
 #include <QSettings>
 #include <QTimer>
 
@@ -74,12 +74,7 @@ void VxMainWindow::updateRecentFileActions()
 void VxMainWindow::onEditorModeChanged(int mode)
 {
     if (mode == ExternalEditorMode) {
-        m_okButton->setText(tr("OK"));
-        m_okButton->setToolTip(tr("(Ctrl-Enter) Close Orvane plug-in and apply the result."));
-        m_okButton->setShortcut(QKeySequence(QStringLiteral("Ctrl+Return")));
-        m_cancelButton->setText(tr("CANCEL"));
-        m_cancelButton->setToolTip(tr("(Esc) Cancel Orvane plug-in and do not save changes."));
-        m_cancelButton->setShortcut(QKeySequence(QStringLiteral("Esc")));
+        setHandBackKeys();
         // Only OK, CANCEL and closing are left; the opened file is the one edited.
         for (QAction *action : qAsConst(m_fileActions))
             action->setEnabled(false);
@@ -192,6 +187,8 @@ void VxMainWindow::onImageLoaded(bool loaded)
     m_imageData->setModule(m_module.get());
     setupConnections();
     initOnImageLoaded();
+    if (!m_firstImage)
+        setEnableGUI(true);
     m_firstImage = true;
     if (m_ready) {
         updateFEWithParams();

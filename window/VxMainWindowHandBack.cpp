@@ -7,9 +7,10 @@
 #include "plugin/interface/VXFilterStatus.h"
 #include "window/VxMainWindowShared.h"
 #include "window/VxPreviewView.h"
+#include "window/VxWorkingPlanes.h"
 
 #include <QCloseEvent>
-#include <QSettings>
+#include <QMessageBox>
 
 #include <cstdio>
 #include <cstring>
@@ -92,6 +93,9 @@ void VxMainWindow::handBack(const char *doFilterLabel, const char *appliedLabel,
         else if (!m_imageData->copyVXPImageOutToIn())
             errorCode = -1; // reported by the document
     }
+    // The window worked on a copy; OK is the one step that gives it to the host.
+    if (errorCode == 0 && m_workingPlanes)
+        m_workingPlanes->writeBack();
     // The record handed back is what the final run used.
     if (errorCode == 0 && m_noWindow)
         saveCurrentSettings();
@@ -124,10 +128,19 @@ void VxMainWindow::cancelClicked()
 
 void VxMainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!okToClose()) {
+    // A run under way would free what the window is closing on; the close waits for it.
+    if (runUnderWay()) {
+        event->ignore();
+        heldBackByRun("close", [this] { close(); });
+        return;
+    }
+    if (errorCode != 1 && !m_finalApply && !okToClose()) {
         event->ignore();
         return;
     }
-    QSettings().setValue(QLatin1String(kGeometryKey), saveGeometry());
+    writeSettings();
+    // Closing the host's window without OK is a Cancel: the host keeps its picture.
+    if (EditorMode == HostMode && !m_finalApply)
+        errorCode = 1;
     event->accept();
 }

@@ -1,19 +1,28 @@
 #include "window/VxMainWindow.h"
 
+#include "app/VxWindowDelegate.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
+#include "window/VxEditorImage.h"
 #include "plugin/interface/VXFilterStatus.h"
 #include "window/VxMainWindowShared.h"
+#include "window/VxRunInputGate.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QToolButton>
 
 #include <climits>
 
 using namespace VxMainWindowShared;
 
 namespace {
+
+// The module's run states and events: stop the run under way, then the run is over.
+const int kStopRunEvent = 3;
+const int kStoppingState = 3;
+const int kStoppedEvent = 4;
 
 int clampToInt(long value)
 {
@@ -46,14 +55,70 @@ void VxMainWindow::doProgressProc(long done, long total)
         m_progressShown = true;
         m_progressBar->setRange(0, clampToInt(total));
         m_progressBar->show();
+        m_stopRunButton->setVisible(runUnderWay());
     }
     m_progressBar->setValue(clampToInt(done));
     if (m_ready)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        pumpEvents();
     if (done >= total) {
         m_progressShown = false;
         m_progressBar->hide();
+        m_stopRunButton->hide();
     }
+}
+
+void VxMainWindow::pumpEvents()
+{
+    // Only the stop control hears the user during a run; everything else waits.
+    if (!m_runGate)
+        m_runGate = std::make_unique<VxRunInputGate>(m_stopRunButton);
+    qApp->installEventFilter(m_runGate.get());
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(m_runGate.get());
+}
+
+void VxMainWindow::stopRun()
+{
+    if (m_module && m_module->isRunning()) {
+        m_stopRequested = true;
+        m_module->updateFEState(kStopRunEvent);
+        showUserInfo(tr("Stopping the current run..."));
+    }
+}
+
+void VxMainWindow::endRun()
+{
+    // A stopped run ends without its last progress report, and leaves the
+    // module stopping; it is made ready for the next one.
+    if (!m_stopRequested)
+        return;
+    m_stopRequested = false;
+    if (m_module && m_module->feState() == kStoppingState)
+        m_module->updateFEState(kStoppedEvent);
+    m_progressShown = false;
+    m_progressBar->hide();
+    m_stopRunButton->hide();
+}
+
+void VxMainWindow::doApplyEffect()
+{
+    if (heldBackByRun("apply", [this] { doApplyEffect(); }))
+        return;
+    if (!m_module || !m_imageData || !m_imageData->isValid())
+        return;
+    setCursor(Qt::BusyCursor);
+    if (procWholeImage(false) == 1) {
+        // The picture now holds the effect: every stage goes off, so that
+        // neither the preview nor OK applies it a second time.
+        m_module->globalUndo(false);
+        m_delegate->forceUndoCustom(m_module.get());
+        m_unsavedChanges = true;
+        // Saving starts again from the picture as it is now.
+        if (m_editorImage)
+            m_editorImage->keepPlanes();
+        callDoFilter();
+    }
+    unsetCursor();
 }
 
 bool VxMainWindow::doProgressDlgProc(long done, long total, bool close)

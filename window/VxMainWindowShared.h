@@ -9,7 +9,6 @@
 namespace VxMainWindowShared {
 
 inline const char *const kProductName = "Orvane Facetra 4";
-inline const char *const kGeometryKey = "geometry";
 // The module reports progress out of this many steps.
 inline constexpr int kProgressTotal = 100000;
 

@@ -112,9 +112,9 @@ void changeSomething(VxMainWindow &window)
     window.module()->filterWidgetsUpdated();
 }
 
-QPushButton *cancelButton(VxMainWindow &window)
+QAbstractButton *cancelButton(VxMainWindow &window)
 {
-    for (QPushButton *button : window.findChildren<QPushButton *>())
+    for (QAbstractButton *button : window.findChildren<QAbstractButton *>())
         if (button->text() == QLatin1String("EXIT") || button->text() == QLatin1String("CANCEL"))
             return button;
     return nullptr;
