@@ -46,6 +46,12 @@ void VxEditorImage::restorePlanes()
     convertMatToPlannerRgba16(m_working, planes, m_rowBytes);
 }
 
+void VxEditorImage::keepPlanes()
+{
+    unsigned char *planes[4] = {plane(0), plane(1), plane(2), plane(3)};
+    convertPlannerRgba16ToMat(m_width, m_height, planes, m_rowBytes, m_working);
+}
+
 void VxEditorImage::convertMatToPlannerRgba16(const cv::Mat &image, unsigned char **planes, int rowBytes)
 {
     for (int y = 0; y < image.rows; ++y) {

@@ -25,6 +25,8 @@ public:
 
     // The planes as the file gave them (after they were processed in place).
     void restorePlanes();
+    // The planes as they are now become the picture that restorePlanes gives.
+    void keepPlanes();
 
     bool isEmpty() const { return m_width <= 0; }
     int width() const { return m_width; }

@@ -34,7 +34,6 @@ const int kStandAloneCheckMs = 1000;
 const int kHeldBackRetryMs = 20;
 const int kSecondInitMs = 100;
 const char *const kGeometryKey = "geometry";
-const char *const kRecentFilesKey = "recentFiles";
 const char *const kBrushSizeKey = "brushSize";
 const char *const kBrushHardnessKey = "brushHardness";
 const char *const kBrushOpacityKey = "brushOpacity";
@@ -72,6 +71,7 @@ VxMainWindow::VxMainWindow(QWidget *parent, Qt::WindowFlags flags)
 {
     trace("VQ-MainWindow::MainWindow()", "begin");
     buildUi();
+    acceptImageFiles();
     init();
     setEnableGUI(false);
     connect(this, &VxMainWindow::imageLoaded, this, &VxMainWindow::onImageLoaded);
@@ -142,7 +142,6 @@ void VxMainWindow::readSettings()
     const QByteArray geometry = settings.value(QLatin1String(kGeometryKey)).toByteArray();
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
-    m_recentFiles = settings.value(QLatin1String(kRecentFilesKey)).toStringList();
     m_brushSize = settings.value(QLatin1String(kBrushSizeKey), m_brushSize).toInt();
     m_brushHardness = settings.value(QLatin1String(kBrushHardnessKey), m_brushHardness).toFloat();
     m_brushOpacity = settings.value(QLatin1String(kBrushOpacityKey), m_brushOpacity).toFloat();
@@ -158,8 +157,6 @@ void VxMainWindow::writeSettings()
     settings.setValue(QLatin1String(kBrushOpacityKey), m_brushOpacity);
     settings.setValue(QLatin1String(kBrushHardnessKey), m_brushHardness);
     settings.setValue(QLatin1String(kBrushEdgeKey), m_brushEdgeAwareness);
-    if (EditorMode == StandAloneMode)
-        settings.setValue(QLatin1String(kRecentFilesKey), m_recentFiles);
 }
 
 void VxMainWindow::initWithParameters(const piParam *params)

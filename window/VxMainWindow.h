@@ -6,6 +6,7 @@
 #include "engine/VXProgress.h"
 #include "image/VxDocumentOwner.h"
 #include "window/VxPresetThumbRenderer.h"
+#include "window/VxRecentFiles.h"
 
 #include <QFileInfo>
 #include <QMainWindow>
@@ -44,6 +45,7 @@ class VxEffectList;
 class VxImage;
 class VxRunInputGate;
 class VxPresetOwner;
+class VxPreviewArea;
 class VxQuickLookPresets;
 class VxUnattendedBoxCloser;
 class VxWindowDelegate;
@@ -104,6 +106,12 @@ public:
     void reReadPresetAndUpdateFEParams(VxPreviewPreset *preset) override;
 
     bool openImage(const QString &path);
+    // Set by every change of the picture's settings since it was loaded or saved.
+    bool hasUnsavedChanges() const { return m_unsavedChanges; }
+    QStringList recentFiles() const { return m_recentFiles.files(); }
+    // Asks about unsaved changes before they would be lost; false keeps them.
+    bool okToOpen();
+    bool okToClose();
     void readPreset(QString xml);
     void setDefaultParams();
     // 0 host run without a window, 1 window shown, 3 exchanged preset.
@@ -117,9 +125,6 @@ public:
     void updateFEWithParams();
     // Copies the 976 bytes of params into the window's record.
     void initWithParameters(const piParam *params);
-    // Whether the window may close now; asks about unsaved changes in the
-    // stand-alone run (Cancel answers false).
-    bool okToClose();
 
     // Where the presets panel and the navigator plug into the layout.
     QVBoxLayout *presetsLayout() const { return m_presetsLayout; }
@@ -167,6 +172,15 @@ public slots:
     void onEditorModeChanged(int mode);
     void onImageLoaded(bool loaded);
     void open();
+    void openRecentFile();
+    // A file dropped on the preview.
+    void openDroppedFile(const QString &path);
+    // Over the opened file, once the user agreed; true when written.
+    bool save();
+    // Under a new name with its format's options; true when written.
+    bool saveAs();
+    void exit();
+    void setUnsavedChanges();
     int callDoFilter();
     void filterItemSelected(QListWidgetItem *item);
     void onSelectFilterItem(QString effectName);
@@ -289,6 +303,17 @@ private:
     void createMainMenus();
     void disableFileCommands();
     void openVendorLink(int type);
+    void browseForImage();
+    // Answers the unsaved-changes question with a save: true when saved.
+    bool saveChanges();
+    // The current effect over the whole picture, written to path with the
+    // options; the planes hold the loaded picture again afterwards. A
+    // failure is reported and keeps the unsaved changes.
+    bool writeResult(const QString &path, const QMap<QString, QString> &options, bool dropPreview);
+    bool agreesToReplace(const QString &path);
+    // The stand-alone window opens files: the drop zone, BROWSE and recent files.
+    void acceptImageFiles();
+    void updateRecentFileActions();
     void remakeParameterPanel();
     // The current effect's file from its name, set up in the module.
     void setupCurrentEffect();
@@ -321,6 +346,7 @@ private:
     bool m_progressShown = false;
     bool m_finalApply = false;
     bool m_firstImage = false;
+    bool m_unsavedChanges = false;
 
     std::unique_ptr<VxUnattendedBoxCloser> m_boxCloser;
     std::unique_ptr<VxEditorImage> m_editorImage;
@@ -348,9 +374,8 @@ private:
     int m_viewMode = OriginalView;
 
     // Preview views.
-    QWidget *m_previewArea = nullptr;
+    VxPreviewArea *m_previewArea = nullptr;
     QGridLayout *m_previewGrid = nullptr;
-    QLabel *m_dropHint = nullptr;
     VxImage *m_views[2] = {nullptr, nullptr};
     std::unique_ptr<QImage> m_secondViewImage;
     int m_viewCount = 1;
@@ -386,7 +411,6 @@ private:
     QMenu *m_moreMenu = nullptr;
     QVector<QAction *> m_moreActions;
     QAction *m_openAct = nullptr;
-    QAction *m_recentFileActs[12] = {};
     QAction *m_saveAct = nullptr;
     QAction *m_saveAsAct = nullptr;
     QAction *m_exitAct = nullptr;
@@ -443,8 +467,6 @@ private:
     float m_brushHardness = 0.1f;
     float m_brushOpacity = 0.25f;
     float m_brushEdgeAwareness = 0.5f;
-    QStringList m_recentFiles;
-    bool m_unsavedChanges = false;
     bool m_stopRequested = false;
     QVector<QPair<const char *, std::function<void()>>> m_heldBack;
 
@@ -452,4 +474,6 @@ private:
     VxQuickLookPresets *m_quickLookPresets = nullptr;
     QPointer<VXQuickLookWidget> m_quickLook;
     QString m_lastQuickLookCollection;
+    VxRecentFiles m_recentFiles;
+    QList<QAction *> m_recentFileActions;
 };

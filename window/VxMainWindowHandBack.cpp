@@ -125,21 +125,6 @@ void VxMainWindow::cancelClicked()
     close();
 }
 
-bool VxMainWindow::okToClose()
-{
-    if (EditorMode != StandAloneMode || !m_unsavedChanges)
-        return true;
-    const auto answer = QMessageBox::warning(
-        nullptr, QString::fromLatin1(kProductName),
-        tr("There are unsaved changes.\nDo you want to save your changes?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel)
-        return false;
-    if (answer == QMessageBox::Yes)
-        saveAs();
-    return true;
-}
-
 void VxMainWindow::closeEvent(QCloseEvent *event)
 {
     if (closeVisibleQuickLook()) {

@@ -114,25 +114,21 @@ void VxMainWindow::createMainActions()
         m_openAct = commandAction(tr("&Open..."), this, tr("Open an existing image file"));
         m_openAct->setShortcut(QKeySequence::Open);
         connect(m_openAct, &QAction::triggered, this, &VxMainWindow::open);
-        for (QAction *&recent : m_recentFileActs) {
-            recent = new QAction(this);
+        for (int i = 0; i < VxRecentFiles::kShown; ++i) {
+            auto *recent = new QAction(this);
             recent->setVisible(false);
+            connect(recent, &QAction::triggered, this, &VxMainWindow::openRecentFile);
+            m_recentFileActions << recent;
         }
         m_saveAct = commandAction(tr("Save"), this, tr("Save the image file to disk"));
         m_saveAsAct = commandAction(tr("Save As..."), this, tr("Save the image under a new name"));
         m_saveAct->setEnabled(false);
         m_saveAsAct->setEnabled(false);
+        connect(m_saveAct, &QAction::triggered, this, &VxMainWindow::save);
         connect(m_saveAsAct, &QAction::triggered, this, &VxMainWindow::saveAs);
-        connect(this, &VxMainWindow::imageLoaded, this, [this](bool loaded) {
-            // An editor run keeps its file commands off.
-            if (EditorMode == StandAloneMode) {
-                m_saveAct->setEnabled(loaded);
-                m_saveAsAct->setEnabled(loaded);
-            }
-        });
         m_exitAct = commandAction(tr("E&xit"), this, tr("Exit the application"));
         m_exitAct->setShortcut(QKeySequence::Quit);
-        connect(m_exitAct, &QAction::triggered, this, &VxMainWindow::close);
+        connect(m_exitAct, &QAction::triggered, this, &VxMainWindow::exit);
     }
 
     const struct {
@@ -197,7 +193,7 @@ void VxMainWindow::createMainMenus()
         m_fileMenu = bar->addMenu(tr("&File"));
         m_fileMenu->addAction(m_openAct);
         m_recentFilesMenu = m_fileMenu->addMenu(tr("&Recent Files"));
-        for (QAction *recent : m_recentFileActs)
+        for (QAction *recent : qAsConst(m_recentFileActions))
             m_recentFilesMenu->addAction(recent);
         m_fileMenu->addSeparator();
         m_fileMenu->addAction(m_saveAct);

@@ -3,6 +3,7 @@
 #include "app/VxWindowDelegate.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
+#include "window/VxEditorImage.h"
 #include "plugin/interface/VXFilterStatus.h"
 #include "window/NavView.h"
 #include "window/VxMainWindowShared.h"
@@ -112,7 +113,10 @@ void VxMainWindow::doApplyEffect()
         // neither the preview nor OK applies it a second time.
         m_module->globalUndo(false);
         m_delegate->forceUndoCustom(m_module.get());
-        m_unsavedChanges = EditorMode == StandAloneMode;
+        m_unsavedChanges = true;
+        // Saving starts again from the picture as it is now.
+        if (m_editorImage)
+            m_editorImage->keepPlanes();
         callDoFilter();
     }
     unsetCursor();

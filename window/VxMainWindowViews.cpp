@@ -6,6 +6,7 @@
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
 #include "window/NavView.h"
+#include "window/VxPreviewArea.h"
 #include "window/VxMainWindowShared.h"
 #include "window/VxImage.h"
 #include "window/VxZoomSteps.h"
@@ -30,16 +31,8 @@ const int kUnattendedPreviewSide = 256;
 
 QWidget *VxMainWindow::createPreviewArea(QWidget *parent)
 {
-    m_previewArea = new QWidget(parent);
-    m_previewArea->setObjectName(QStringLiteral("previewArea"));
-    m_previewArea->setMinimumSize(460, 490);
-    m_previewArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_previewGrid = new QGridLayout(m_previewArea);
-    m_previewGrid->setContentsMargins(0, 0, 0, 0);
-    m_previewGrid->setSpacing(2);
-    m_dropHint = new QLabel(tr("Drag & Drop an image here to start"), m_previewArea);
-    m_dropHint->setAlignment(Qt::AlignCenter);
-    m_previewGrid->addWidget(m_dropHint, 0, 0);
+    m_previewArea = new VxPreviewArea(parent);
+    m_previewGrid = m_previewArea->grid();
     return m_previewArea;
 }
 
@@ -72,7 +65,7 @@ void VxMainWindow::resetCanvases()
     m_views[0] = nullptr;
     // Planes the document refused give no picture to show.
     const bool shown = m_viewImage && m_imageData && m_imageData->fullImage();
-    m_dropHint->setVisible(!shown);
+    m_previewArea->showDropZone(!shown);
     if (!shown)
         return;
 

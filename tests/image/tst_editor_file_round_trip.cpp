@@ -84,6 +84,16 @@ void TestEditorFileRoundTrip::failedSaveAsIsShown()
     QVERIFY(QDir().mkpath(folder));
 
     VxMainWindow window;
+    // The stand-alone window refuses to run alone one second after it is
+    // made; Save As is tried after that refusal, so its box is not the report.
+    QTimer refusal;
+    connect(&refusal, &QTimer::timeout, this, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    refusal.start(20);
+    QTest::qWait(1200);
+    refusal.stop();
     QVERIFY(window.openImage(source));
     // Choose a name, accept the PNG options after the folder went away, read the report.
     QString report;

@@ -1,0 +1,43 @@
+#include "ModalSteps.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+
+ModalSteps::ModalSteps()
+{
+    connect(&m_timer, &QTimer::timeout, this, &ModalSteps::answerActive);
+    m_timer.start(10);
+}
+
+ModalSteps &ModalSteps::click(QMessageBox::StandardButton button)
+{
+    return then([button](QDialog *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        if (box && box->button(button))
+            box->button(button)->click();
+        else
+            dialog->reject();
+    });
+}
+
+ModalSteps &ModalSteps::then(Action action)
+{
+    m_steps << std::move(action);
+    return *this;
+}
+
+void ModalSteps::answerActive()
+{
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    // A dialog stays active for a moment after its answer.
+    if (!dialog || dialog == m_handled)
+        return;
+    m_handled = dialog;
+    auto *box = qobject_cast<QMessageBox *>(dialog);
+    seen << QString::fromLatin1(dialog->metaObject()->className()) + (box ? QStringLiteral(": ") + box->text() : QString());
+    if (m_next < m_steps.size())
+        m_steps.at(m_next++)(dialog);
+    else
+        dialog->reject();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+class QDialog;
+
+// Answers the modal dialogs of a test in the order they appear, one step per
+// dialog: a button of a message box, or an action of the test's own on any
+// dialog. A dialog beyond the steps is rejected. Every dialog is recorded as
+// its class name and, for a message box, ": " and its text.
+class ModalSteps : public QObject {
+public:
+    using Action = std::function<void(QDialog *)>;
+
+    ModalSteps();
+
+    ModalSteps &click(QMessageBox::StandardButton button);
+    ModalSteps &then(Action action);
+    bool allTaken() const { return m_next >= m_steps.size(); }
+
+    QStringList seen;
+
+private:
+    void answerActive();
+
+    QList<Action> m_steps;
+    int m_next = 0;
+    QPointer<QDialog> m_handled;
+    QTimer m_timer;
+};
