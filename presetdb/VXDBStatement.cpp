@@ -40,7 +40,9 @@ bool VXDBStatement::bind(const QVariantList &values)
         int result = SQLITE_OK;
         switch (value.userType()) {
         case QMetaType::Int:
+        case QMetaType::UInt:
         case QMetaType::LongLong:
+        case QMetaType::ULongLong:
         case QMetaType::Bool:
             result = sqlite3_bind_int64(m_statement, i + 1, value.toLongLong());
             break;
