@@ -3,6 +3,7 @@
 #include "app/VxAnimatedWaitDialog.h"
 #include "presetdb/VXDBRows.h"
 #include "presetdb/VXDBSchema.h"
+#include "presetdb/VXDBStatement.h"
 #include "presetdb/VXPresetColorData.h"
 
 #include <QCoreApplication>
@@ -444,16 +445,17 @@ QVector<VXDBModuleEffect *> VXDBModule::search(const QString &sql, const QVarian
             *error = m_lastError;
         return rows;
     }
-    QSqlQuery q(use.db());
-    q.setForwardOnly(true);
-    if (!prepareAndRun(q, sql, values)) {
-        noteFailure(q.lastError());
-        if (error)
-            *error = m_lastError;
-        return rows;
-    }
+    VXDBStatement q(use.db(), sql);
+    q.bind(values);
     while (q.next())
         rows.append(VXDBRows::readSearchRow(q));
+    if (q.failed()) {
+        qDeleteAll(rows);
+        rows.clear();
+        noteFailure(q.error());
+        if (error)
+            *error = m_lastError;
+    }
     return rows;
 }
 
@@ -552,23 +554,20 @@ QVector<VXDBModuleEffect *> VXDBModule::getEffectsForPUIDs(QString &error, const
         error = m_lastError;
         return rows;
     }
-    QSqlQuery q(use.db());
-    q.setForwardOnly(true);
-    if (!q.prepare(VXDBRows::searchSql(QStringLiteral("WHERE effectID = ?")))) {
-        noteFailure(q.lastError());
+    VXDBStatement q(use.db(), VXDBRows::searchSql(QStringLiteral("WHERE effectID = ?")));
+    if (q.failed()) {
+        noteFailure(q.error());
         error = m_lastError;
         return rows;
     }
     for (int id : ids) {
-        q.addBindValue(id);
-        if (!q.exec()) {
-            noteFailure(q.lastError());
-            error = m_lastError;
-            continue;
-        }
+        q.bind({id});
         while (q.next())
             rows.append(VXDBRows::readSearchRow(q));
-        q.finish();
+        if (q.failed()) {
+            noteFailure(q.error());
+            error = m_lastError;
+        }
     }
     return rows;
 }

@@ -1,6 +1,7 @@
 #include "presetdb/VXDBRows.h"
 
 #include "presetdb/VXDBSchema.h"
+#include "presetdb/VXDBStatement.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -67,29 +68,29 @@ QString searchSql(const QString &rest)
     return QStringLiteral("SELECT %1 FROM effects_cache_t %2").arg(QLatin1String(kSearchColumnList), rest);
 }
 
-VXDBModuleEffect *readSearchRow(const QSqlQuery &q)
+VXDBModuleEffect *readSearchRow(const VXDBStatement &q)
 {
     auto *r = new VXDBModuleEffect;
-    r->effectID = q.value(0).toInt();
-    r->name = q.value(1).toString();
-    r->description = q.value(2).toString();
-    r->xml = q.value(3).toString();
-    r->avgrating = q.value(4).toFloat();
-    r->keywords = q.value(5).toString();
-    r->category = q.value(6).toString();
-    r->genre = q.value(7).toString();
-    r->forAppID = q.value(8).toInt();
-    r->colorPalette = q.value(9).toString();
-    r->colorWeights = q.value(10).toString();
-    r->dominantColorR1 = q.value(11).toInt();
-    r->dominantColorG1 = q.value(12).toInt();
-    r->dominantColorB1 = q.value(13).toInt();
-    r->colorModel = q.value(14).toString();
-    r->locale = q.value(15).toString();
-    r->forAppName = q.value(16).toString();
-    r->params = q.value(17).toByteArray();
-    r->fileName = q.value(18).toString();
-    r->creatorName = q.value(19).toString();
+    r->effectID = q.integer(0);
+    r->name = q.text(1);
+    r->description = q.text(2);
+    r->xml = q.text(3);
+    r->avgrating = q.real(4);
+    r->keywords = q.text(5);
+    r->category = q.text(6);
+    r->genre = q.text(7);
+    r->forAppID = q.integer(8);
+    r->colorPalette = q.text(9);
+    r->colorWeights = q.text(10);
+    r->dominantColorR1 = q.integer(11);
+    r->dominantColorG1 = q.integer(12);
+    r->dominantColorB1 = q.integer(13);
+    r->colorModel = q.text(14);
+    r->locale = q.text(15);
+    r->forAppName = q.text(16);
+    r->params = q.bytes(17);
+    r->fileName = q.text(18);
+    r->creatorName = q.text(19);
     return r;
 }
 

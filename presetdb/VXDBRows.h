@@ -8,6 +8,7 @@
 #include <QString>
 
 class QSqlQuery;
+class VXDBStatement;
 
 // How preset rows go into statements and come back as records.
 namespace VXDBRows {
@@ -17,7 +18,7 @@ QString searchColumns();
 QString listingColumns();
 // The search columns from the presets table, followed by `rest`.
 QString searchSql(const QString &rest);
-VXDBModuleEffect *readSearchRow(const QSqlQuery &q);
+VXDBModuleEffect *readSearchRow(const VXDBStatement &q);
 // Positions 16 and 17 decode into the small pictures, or with
 // `fullPictures` (every column read) into the full-size ones.
 VXDBModuleEffect *readListingRow(const QSqlQuery &q, bool fullPictures);

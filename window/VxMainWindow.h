@@ -278,7 +278,6 @@ private:
     void handBack(const char *doFilterLabel, const char *appliedLabel, const char *traceLabel);
     void reportFinalFailure(const char *traceLabel);
     void saveToLr();
-    void saveAs();
     // Preview views, zoom, split and loupe (VxMainWindowViews.cpp).
     QWidget *createPreviewArea(QWidget *parent);
     NavView *createNavigator(QWidget *parent);

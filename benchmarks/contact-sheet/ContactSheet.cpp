@@ -1,10 +1,12 @@
 // facetra-contact-sheet [photo] [folder] [--long-side N] [--16bit]
 // Runs every engine step on the photograph and writes <folder>/<step>.png.
+#include "PhotoRecord.h"
 #include "StepCatalogue.h"
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,7 +42,7 @@ int main(int argc, char **argv)
     cv::imwrite(folder + "/input.png", bgr);
 
     PhotoRecord input(bgr, sixteen);
-    StepCatalogue catalogue(bgr, sixteen);
+    StepCatalogue catalogue(float(std::max(bgr.cols, bgr.rows)));
     int failures = 0;
     for (const EngineStep &step : catalogue.steps()) {
         EngineOutput out;

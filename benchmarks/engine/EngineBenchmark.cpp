@@ -2,7 +2,7 @@
 //                          [--threads N]
 // Prints the median time and the peak memory of every engine step on a
 // 12-megapixel 8-bit photograph and on a 1-megapixel decimated region.
-#include "FacetraRecords.h"
+#include "PhotoRecord.h"
 #include "StepCatalogue.h"
 
 #include <opencv2/imgcodecs.hpp>
@@ -205,8 +205,12 @@ int main(int argc, char **argv)
     const cv::Rect region(1000, 500, 2000, 2000);
     PhotoRecord full(photo, false);
     PhotoRecord preview(photo, false, 2, region);
-    StepCatalogue fullSteps(photo, false);
-    StepCatalogue previewSteps(photo, false, 2, region);
+    // Records sized for the whole photograph: a preview shows the same effect.
+    const float extent = float(std::max(photo.cols, photo.rows));
+    StepCatalogue fullSteps(extent);
+    StepCatalogue previewSteps(extent);
+    fullSteps.keepBlendInputsFor(full.record());
+    previewSteps.keepBlendInputsFor(preview.record());
 
     const auto timed = [&only](const EngineStep &step) {
         return only.empty() || step.name == "main-regions-edges" || only.find("," + step.name + ",") != std::string::npos;

@@ -1,7 +1,8 @@
 // Prints how long the presets database takes on a real file in a temporary
 // folder: recording 2000 presets without and with their colour data, each
 // search over 5000 rows, and the colour data of one preset. "--only searches"
-// (or "recording", "colours") prints one part.
+// (or "recording", "colours") prints one part. Repeated work prints the
+// median wall time and, beside it, the median processor time of the thread.
 #include "app/piParam.h"
 #include "presetdb/VXDBModule.h"
 #include "presetdb/VXModuleLookRenderer.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -30,18 +32,35 @@ double msSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double medianMs(const std::function<void()> &work, int runs = 15)
+// Wall and processor time of this thread: on a busy machine the processor
+// time still shows what the work itself costs.
+struct Timing {
+    double wallMs;
+    double processorMs;
+};
+
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+Timing medianMs(const std::function<void()> &work, int runs = 15)
 {
     work();
-    std::vector<double> times;
+    std::vector<double> walls, processors;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
+        const double processorStart = processorMs();
         timer.start();
         work();
-        times.push_back(msSince(timer));
+        walls.push_back(msSince(timer));
+        processors.push_back(processorMs() - processorStart);
     }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[size_t(runs / 2)];
+    std::nth_element(walls.begin(), walls.begin() + runs / 2, walls.end());
+    std::nth_element(processors.begin(), processors.begin() + runs / 2, processors.end());
+    return {walls[size_t(runs / 2)], processors[size_t(runs / 2)]};
 }
 
 // A preset row as the presets panel records it, with a preset file's worth of XML.
@@ -99,14 +118,29 @@ double recordAll(VXDBModule &db, const QVector<VXDBModuleEffect> &rows, const QV
     return ms;
 }
 
-void line(const char *what, double ms, double targetMs)
+void line(const char *what, double ms, double targetMs, const char *more = "")
 {
-    std::printf("  %-46s %9.2f ms   (target %g ms)%s\n", what, ms, targetMs, ms > targetMs ? "  OVER" : "");
+    std::printf("  %-46s %9.2f ms   (target %g ms)%s%s\n", what, ms, targetMs, ms > targetMs ? "  OVER" : "", more);
 }
 
+void line(const char *what, const Timing &timing, double targetMs)
+{
+    const QByteArray processor = QStringLiteral("   processor %1 ms").arg(timing.processorMs, 0, 'f', 2).toLatin1();
+    line(what, timing.wallMs, targetMs, processor.constData());
+}
+
+// As the quick look does, each search's records replace those of the one
+// before, which go only then.
 template <typename Search> void timeSearch(const char *what, Search search)
 {
-    line(what, medianMs([&] { qDeleteAll(search()); }), 20);
+    QVector<VXDBModuleEffect *> shown;
+    line(what, medianMs([&] {
+             const QVector<VXDBModuleEffect *> found = search();
+             qDeleteAll(shown);
+             shown = found;
+         }),
+         20);
+    qDeleteAll(shown);
 }
 
 } // namespace

@@ -7,11 +7,11 @@
 #include "app/VxTrace.h"
 #include "window/VxMainWindow.h"
 
+#include "ModalBoxCloser.h"
+
 #include <QApplication>
 #include <QDir>
-#include <QAbstractButton>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -48,7 +48,6 @@ private:
     };
     std::unique_ptr<Host> makeHost(int width, int height, int rowBytes, int imageType, uint64_t planeBytes = 0);
     int runHandOver();
-    void answerNextBox(QMessageBox::StandardButton button);
     // Calls action on the main window once it is shown.
     void whenWindowShown(std::function<void(VxMainWindow *)> action);
     static bool segmentFileExists(const char *name);
@@ -58,7 +57,6 @@ private:
 
     QList<QTimer *> m_timers;
     QByteArray m_user;
-    QString m_boxText;
     bool m_windowSeen = false;
 };
 
@@ -80,7 +78,6 @@ void TestHostHandOver::cleanupTestCase()
 
 void TestHostHandOver::init()
 {
-    m_boxText.clear();
     m_windowSeen = false;
 }
 
@@ -137,20 +134,6 @@ int TestHostHandOver::runHandOver()
     if (gVxTrace_p || gVxLib_p)
         return -100;
     return code;
-}
-
-void TestHostHandOver::answerNextBox(QMessageBox::StandardButton button)
-{
-    QTimer *timer = makeTimer(10);
-    connect(timer, &QTimer::timeout, this, [this, timer, button] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        timer->stop();
-        m_boxText = box->text();
-        box->button(button)->click();
-    });
-    timer->start();
 }
 
 void TestHostHandOver::whenWindowShown(std::function<void(VxMainWindow *)> action)
@@ -223,9 +206,9 @@ void TestHostHandOver::guardBytesWrongInPlaneTwo()
 {
     auto host = makeHost(16, 8, 16, 1);
     host->planes[2]->data()[16 * 8 + 3] = 0;
-    answerNextBox(QMessageBox::Cancel);
+    ModalBoxCloser closer(QMessageBox::Cancel);
     QCOMPARE(runHandOver(), -1);
-    QCOMPARE(m_boxText, QStringLiteral("IPC Memory Verify Failed - Error Code: 2005"));
+    QCOMPARE(closer.texts, QStringList{QStringLiteral("IPC Memory Verify Failed - Error Code: 2005")});
     QCOMPARE(int(host->record().status), 2);
     QCOMPARE(QByteArray(host->record().message), QByteArray("IPC memory verify fail"));
     QVERIFY(!host->param->header()->lockState);
@@ -236,9 +219,9 @@ void TestHostHandOver::guardBytesWrongInPlaneTwo()
 void TestHostHandOver::unsupportedImageType()
 {
     auto host = makeHost(16, 8, 16, 3);
-    answerNextBox(QMessageBox::Cancel);
+    ModalBoxCloser closer(QMessageBox::Cancel);
     QCOMPARE(runHandOver(), -1);
-    QCOMPARE(m_boxText, QStringLiteral("Unsupported image type - Error Code: 2006"));
+    QCOMPARE(closer.texts, QStringList{QStringLiteral("Unsupported image type - Error Code: 2006")});
     QCOMPARE(int(host->record().status), 2);
     const char *message = host->record().message;
     QCOMPARE(QByteArray(message), QByteArray("Unsupported image type"));

@@ -1,10 +1,8 @@
 #include "app/VxTrace.h"
 
-#include <QApplication>
-#include <QAbstractButton>
-#include <QMessageBox>
+#include "ModalBoxCloser.h"
+
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -34,11 +32,7 @@ private slots:
 
 private:
     static QByteArray traceFile();
-    // Closes the next modal box with the given button role after it opened;
-    // remembers its text.
-    void closeNextBox(QMessageBox::StandardButton button);
 
-    QString m_boxText;
     QTemporaryDir m_dir;
 };
 
@@ -135,29 +129,12 @@ void TestVxTrace::errorMainText()
     QCOMPARE(VxTrace::errorMainText(code, text), expected);
 }
 
-void TestVxTrace::closeNextBox(QMessageBox::StandardButton button)
-{
-    m_boxText.clear();
-    auto *timer = new QTimer(this);
-    timer->setInterval(20);
-    connect(timer, &QTimer::timeout, this, [this, timer, button] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        m_boxText = box->text();
-        box->button(button)->click();
-    });
-    timer->start();
-}
-
 void TestVxTrace::reportErrorTracesMainText()
 {
     VxTrace trace;
-    closeNextBox(QMessageBox::Cancel);
+    ModalBoxCloser closer(QMessageBox::Cancel);
     trace.reportError(2005, QStringLiteral("IPC Memory Verify Failed"), QString());
-    QCOMPARE(m_boxText, QStringLiteral("IPC Memory Verify Failed - Error Code: 2005"));
+    QCOMPARE(closer.texts, QStringList{QStringLiteral("IPC Memory Verify Failed - Error Code: 2005")});
     QCOMPARE(trace.contents(), QByteArray("Error - IPC Memory Verify Failed - Error Code: 2005\n"));
 }
 

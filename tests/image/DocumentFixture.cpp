@@ -3,8 +3,6 @@
 #include "engine/VXFilterLoader.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 
@@ -137,19 +135,6 @@ QString greyScript()
                           "  VX.useOutputOf(1);\n"
                           "  VX.applyFinalEffect();\n"
                           "}\n");
-}
-
-ModalBoxCloser::ModalBoxCloser()
-{
-    startTimer(10);
-}
-
-void ModalBoxCloser::timerEvent(QTimerEvent *)
-{
-    if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-        ++closed;
-        dialog->reject();
-    }
 }
 
 double meanDifference(const QImage &a, const QImage &b)

@@ -86,16 +86,6 @@ private:
     QFileInfo m_script;
 };
 
-// Closes every modal box as soon as it shows.
-class ModalBoxCloser : public QObject {
-public:
-    ModalBoxCloser();
-    int closed = 0;
-
-private:
-    void timerEvent(QTimerEvent *event) override;
-};
-
 // A small script: brightens by the Tone/Lift value, then turns the picture
 // grey; with Lift above 0.9 it asks for an effect no plug-in serves and fails.
 QString greyScript();

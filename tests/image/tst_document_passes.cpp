@@ -4,6 +4,8 @@
 #include "image/MyImageData.h"
 #include "tests/image/DocumentFixture.h"
 
+#include "ModalBoxCloser.h"
+
 #include <QtTest>
 
 #include <cstring>
@@ -359,7 +361,7 @@ void TestDocumentPasses::failedRunIsNotConverted_data()
 void TestDocumentPasses::failedRunIsNotConverted()
 {
     QFETCH(bool, refused);
-    ModalBoxCloser boxes;
+    ModalBoxCloser boxes(ModalBoxCloser::Reject);
     PhotoDocument d;
     QVERIFY(d.make());
     VXFiltersAndEffectsModule *module = d.rig.module();

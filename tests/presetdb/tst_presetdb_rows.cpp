@@ -209,12 +209,17 @@ void PresetDbRowsTest::textsAreStoredAsGiven()
     row.description = QString(300, QLatin1Char('d'));
     row.params = QByteArray(976, '\x7f');
     row.isDemo = true;
+    // Texts beyond ASCII come back as they went in.
+    row.keywords = QStringLiteral("caf\u00e9 \u30cd\u30aa\u30f3 \U0001F3A8");
+    row.xml = QStringLiteral("<look name=\"\u00dcn\u00efcode \u2713\"/>");
     QVERIFY(m_db->addRecordToLocalDB(&row));
     QString error;
     const QVector<VXDBModuleEffect *> rows = m_db->getEffectsForPUIDs(error, {6});
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first()->name, row.name);
     QCOMPARE(rows.first()->genre, row.genre);
+    QCOMPARE(rows.first()->keywords, row.keywords);
+    QCOMPARE(rows.first()->xml, row.xml);
     QCOMPARE(rows.first()->description.size(), 300);
     QCOMPARE(rows.first()->params, row.params);
     qDeleteAll(rows);

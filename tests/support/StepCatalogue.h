@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PhotoRecord.h"
+#include "BlendPartner.h"
 
 #include <vxifacetra40.h>
 
@@ -9,29 +9,43 @@
 #include <string>
 #include <vector>
 
-// One engine step with a sensible record, run on an input into an output.
+// One engine step with a record that visibly changes a picture, run on an
+// input into an output.
 struct EngineStep {
     std::string name;
     bool mainStage;
-    std::function<int(VXProgressPart *, VXPImage *, VXPImage *)> run;
+    bool reportsProgress;
+    // Mean difference (levels of 255) allowed between a decimated region's
+    // result and the full result sampled there: pointwise steps match
+    // exactly, smoothing steps only see the region.
+    double regionTolerance;
+    std::function<int(VXProgressPart *, VXPImage *in, VXPImage *out)> run;
 };
 
-// Every step function of the engine, with records chosen so each visibly
-// does its job. The blend steps take a second picture (the photograph in
-// grey) and a mask (a left-to-right ramp) that the catalogue makes to match
-// the input's size.
+// Every step function of the engine, with records whose sizes (regions,
+// radii, borders) suit pictures of the long side `extent`, so that a small
+// test picture and a large photograph both see each step at work. The blend
+// steps make their second picture and mask from the input (BlendPartner).
 class StepCatalogue {
 public:
-    StepCatalogue(const cv::Mat &bgr, bool sixteen, int decimation = 1, cv::Rect region = cv::Rect());
+    explicit StepCatalogue(float extent);
 
     const std::vector<EngineStep> &steps() const { return m_steps; }
+    // Makes the blend inputs for `in` now and keeps them while `in` is the
+    // input, so that a timed run does not count their making.
+    void keepBlendInputsFor(VXPImage *in);
 
 private:
-    void addMainStages(float extent);
-    void addOtherSteps();
+    struct KeptPartner {
+        const VXPImage *input = nullptr;
+        std::unique_ptr<BlendPartner> partner;
+    };
+    using BlendRun = std::function<int(VXProgressPart *, VXPImage *in, BlendPartner &, VXPImage *out)>;
 
-    std::unique_ptr<PhotoRecord> m_second;
-    cv::Mat m_maskPlane;
-    VXPImage m_mask{};
+    void addMainStages(float extent);
+    void addOtherSteps(float extent);
+    void addBlend(const char *name, BlendRun run);
+
+    std::shared_ptr<KeptPartner> m_kept = std::make_shared<KeptPartner>();
     std::vector<EngineStep> m_steps;
 };

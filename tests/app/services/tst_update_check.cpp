@@ -1,17 +1,17 @@
 #include "app/VxUpdateManager.h"
 
+#include "ModalBoxCloser.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QDesktopServices>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 // A tiny HTTP server on 127.0.0.1 that answers every request with one body.
@@ -64,39 +64,6 @@ public:
     QList<QUrl> opened;
 public slots:
     void open(const QUrl &url) { opened << url; }
-};
-
-// Answers the update box like a user would and remembers what it said.
-class BoxAnswerer : public QObject {
-    Q_OBJECT
-public:
-    explicit BoxAnswerer(QMessageBox::StandardButton answer)
-        : m_answer(answer)
-    {
-        connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::poll);
-        m_timer.start(20);
-    }
-    int shown = 0;
-    QString text;
-    QString informative;
-    QString details;
-
-private slots:
-    void poll()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        ++shown;
-        text = box->text();
-        informative = box->informativeText();
-        details = box->detailedText();
-        box->button(m_answer)->click();
-    }
-
-private:
-    QTimer m_timer;
-    QMessageBox::StandardButton m_answer;
 };
 
 class TestUpdateCheck : public QObject {
@@ -215,18 +182,19 @@ private slots:
         QFETCH(QString, details);
         QFETCH(QString, opened);
         m_server.body = body;
-        BoxAnswerer answerer(QMessageBox::Yes);
+        ModalBoxCloser answerer(QMessageBox::Yes);
         VxUpdateManager manager;
         QSignalSpy finished(&manager, &VxUpdateManager::checkFinished);
         manager.checkForUpdate(QStringLiteral("Orvane Facetra 4"));
         QVERIFY(finished.wait(5000));
         QCOMPARE(finished.first().first().toBool(), offered);
-        QCOMPARE(answerer.shown, offered ? 1 : 0);
+        QCOMPARE(answerer.texts.size(), offered ? 1 : 0);
         if (offered) {
-            QCOMPARE(answerer.text, QStringLiteral("Updates Available"));
-            QVERIFY2(answerer.informative.startsWith(QStringLiteral("Do you want to download version V4.")),
-                     qPrintable(answerer.informative));
-            QCOMPARE(answerer.details, details);
+            QCOMPARE(answerer.texts.first(), QStringLiteral("Updates Available"));
+            const QString informative = answerer.informativeTexts.first();
+            QVERIFY2(informative.startsWith(QStringLiteral("Do you want to download version V4.")),
+                     qPrintable(informative));
+            QCOMPARE(answerer.detailedTexts.first(), details);
         }
         QCOMPARE(m_links.opened.size(), opened.isEmpty() ? 0 : 1);
         if (!opened.isEmpty())
@@ -236,25 +204,25 @@ private slots:
     void answerNoOpensNothing()
     {
         m_server.body = "<P><version>4.3.0</version><notes>n</notes><link>https://127.0.0.1/dl</link></P>";
-        BoxAnswerer answerer(QMessageBox::No);
+        ModalBoxCloser answerer(QMessageBox::No);
         VxUpdateManager manager;
         QSignalSpy finished(&manager, &VxUpdateManager::checkFinished);
         manager.checkForUpdate(QStringLiteral("Orvane Facetra 4"));
         QVERIFY(finished.wait(5000));
-        QCOMPARE(answerer.shown, 1);
+        QCOMPARE(answerer.texts.size(), 1);
         QVERIFY(m_links.opened.isEmpty());
     }
 
     void transferErrorIsSilent()
     {
         m_server.drop = true;
-        BoxAnswerer answerer(QMessageBox::Yes);
+        ModalBoxCloser answerer(QMessageBox::Yes);
         VxUpdateManager manager;
         QSignalSpy finished(&manager, &VxUpdateManager::checkFinished);
         manager.checkForUpdate(QStringLiteral("Orvane Facetra 4"));
         QVERIFY(finished.wait(5000));
         QCOMPARE(finished.first().first().toBool(), false);
-        QCOMPARE(answerer.shown, 0);
+        QCOMPARE(answerer.texts.size(), 0);
     }
 
     void unsafeAddressIsNotAsked_data()

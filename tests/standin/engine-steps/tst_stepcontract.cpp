@@ -5,11 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ostream>
+#include <string>
+
+// GoogleTest prints a case by its name.
+void PrintTo(const EngineStep &step, std::ostream *os)
+{
+    *os << step.name;
+}
 
 namespace {
 
-class StepContract : public testing::TestWithParam<StepCase> {
+// Records sized for the small test pictures.
+const StepCatalogue &catalogue()
+{
+    static const StepCatalogue steps(64);
+    return steps;
+}
+
+class StepContract : public testing::TestWithParam<EngineStep> {
 protected:
     int run(VXPImage *in, VXPImage *out, VXProgressPart *progress = nullptr) const
     {
@@ -151,7 +167,11 @@ TEST_P(StepContract, DecimatedRegionMatchesTheFullResult)
     EXPECT_LE(meanLevelDiff(valuesOf(r), expected), GetParam().regionTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSteps, StepContract, testing::ValuesIn(allSteps()),
-                         [](const testing::TestParamInfo<StepCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(AllSteps, StepContract, testing::ValuesIn(catalogue().steps()),
+                         [](const testing::TestParamInfo<EngineStep> &info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace

@@ -6,12 +6,11 @@
 #include "window/VxEditorImage.h"
 #include "window/VxMainWindow.h"
 
+#include "ModalBoxCloser.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QAbstractButton>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -41,17 +40,6 @@ private slots:
     void requestsDuringARunWaitForIt();
 
 private:
-    struct Box {
-        QString title;
-        QString text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        qint64 shownAfterMs = -1;
-    };
-    // Answers the next modal box with the button; remembers what it showed.
-    void answerNextBox(QMessageBox::StandardButton button);
-
-    Box m_box;
-    QElapsedTimer m_clock;
     std::vector<unsigned char> m_planes[3];
     std::unique_ptr<VxMainWindow> hostWindow(int width = 16, int height = 8, int rowBytes = 16);
 };
@@ -66,27 +54,6 @@ void TestMainWindow::initTestCase()
         p.assign(64 * 64, 100);
 }
 
-void TestMainWindow::answerNextBox(QMessageBox::StandardButton button)
-{
-    m_box = Box();
-    m_clock.start();
-    auto *timer = new QTimer(this);
-    timer->setInterval(10);
-    connect(timer, &QTimer::timeout, this, [this, timer, button] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        m_box.title = box->windowTitle();
-        m_box.text = box->text();
-        m_box.icon = box->icon();
-        m_box.shownAfterMs = m_clock.elapsed();
-        box->button(button)->click();
-    });
-    timer->start();
-}
-
 std::unique_ptr<VxMainWindow> TestMainWindow::hostWindow(int width, int height, int rowBytes)
 {
     piParam params = piParamDefaults();
@@ -97,17 +64,17 @@ std::unique_ptr<VxMainWindow> TestMainWindow::hostWindow(int width, int height, 
 
 void TestMainWindow::refusesStandAloneStartAfterOneSecond()
 {
-    answerNextBox(QMessageBox::Ok); // starts the clock before the window's timer
+    ModalBoxCloser closer(QMessageBox::Ok); // starts its clock before the window's timer
     VxMainWindow window;
     QCOMPARE(window.EditorMode, 0);
     QCOMPARE(window.errorCode, -1);
     window.show();
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
-    QCOMPARE(m_box.title, QStringLiteral("Orvane Facetra 4"));
-    QCOMPARE(m_box.text, QStringLiteral("Orvane Facetra 4 is not a stand-alone application.\n"
-                                        "Please invoke it through Photoshop or Lightroom."));
-    QCOMPARE(m_box.icon, QMessageBox::Critical);
-    QVERIFY2(m_box.shownAfterMs >= 900, qPrintable(QString::number(m_box.shownAfterMs)));
+    QCOMPARE(closer.titles, QStringList{QStringLiteral("Orvane Facetra 4")});
+    QCOMPARE(closer.texts.first(), QStringLiteral("Orvane Facetra 4 is not a stand-alone application.\n"
+                                                  "Please invoke it through Photoshop or Lightroom."));
+    QCOMPARE(closer.icons.first(), QMessageBox::Critical);
+    QVERIFY2(closer.shownAfterMs.first() >= 900, qPrintable(QString::number(closer.shownAfterMs.first())));
     QCOMPARE(window.errorCode, -1);
 }
 
@@ -217,11 +184,11 @@ void TestMainWindow::openImageFailureAsksAndGivesUp()
 {
     VxMainWindow window;
     window.EditorMode = VxMainWindow::ExternalEditorMode;
-    answerNextBox(QMessageBox::No);
+    ModalBoxCloser closer(QMessageBox::No);
     QVERIFY(!window.openImage(QStringLiteral(FACETRA_TEST_DATA "/no-such-picture.jpg")));
-    QCOMPARE(m_box.icon, QMessageBox::Warning);
-    QCOMPARE(m_box.text, QStringLiteral("This image failed to load due to unsupported format.\n"
-                                        "Do you want to try another image?"));
+    QCOMPARE(closer.icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
+    QCOMPARE(closer.texts.first(), QStringLiteral("This image failed to load due to unsupported format.\n"
+                                                  "Do you want to try another image?"));
     QVERIFY(!window.imageData());
 }
 
