@@ -8,8 +8,11 @@
 #include "image/MyImageData.h"
 #include "image/VxSaveOptionsDialog.h"
 #include "image/Workspace.h"
+#include "presetdb/VXModuleLookRenderer.h"
+#include "presetdb/VXPresetColorData.h"
 #include "presets/VxBuildStamp.h"
 #include "presets/VxPresetInstaller.h"
+#include "presets/VxPresets.h"
 #include "image/VxPreviewPreset.h"
 #include "panel/VXFilterUI.h"
 #include "window/VxEditorImage.h"
@@ -130,6 +133,9 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
 
 VxMainWindow::~VxMainWindow()
 {
+    // The panel calls back into the window; it goes while the window is whole.
+    delete m_presets;
+    m_presets = nullptr;
     clearSettingsSnapshot();
     // The module holds the document's records; it goes first.
     m_module.reset();
@@ -148,6 +154,7 @@ void VxMainWindow::buildUi()
     outer->setSpacing(10);
     auto *body = new QHBoxLayout;
     body->setSpacing(10);
+    body->addWidget(buildPresetsPanel(central));
     m_view = new VxPreviewView(central);
     body->addWidget(m_view, 1);
 
@@ -297,6 +304,7 @@ void VxMainWindow::initOnImageLoaded()
     m_imageData->setInRectDec(QRect(0, 0, m_width, m_height), previewDecimation());
     m_imageData->setupIOImages();
     updateImageInfo();
+    initPresetPreview();
 }
 
 void VxMainWindow::setPresetsFolder()
@@ -384,6 +392,7 @@ bool VxMainWindow::doPreProcessing(int mode)
         }
     }
     m_ready = true;
+    loadPresetsPanel();
     trace("VQ-MainWindow::doPreProcessing()", "end");
     return true;
 }
@@ -473,7 +482,8 @@ void VxMainWindow::doProgressProc(long done, long total)
         m_progressBar->show();
     }
     m_progressBar->setValue(clampToInt(done));
-    if (m_ready)
+    // While the presets panel loads or renders, no input may reach it.
+    if (m_ready && !(m_presets && m_presets->isBusy()))
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (done >= total) {
         m_progressShown = false;

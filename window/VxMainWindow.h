@@ -5,10 +5,12 @@
 #include "engine/VXFilterParamGroup.h"
 #include "engine/VXProgress.h"
 #include "image/VxDocumentOwner.h"
+#include "presets/VxPresetsHost.h"
 
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMap>
+#include <QPixmap>
 #include <QString>
 #include <QVector>
 
@@ -25,8 +27,12 @@ class QPushButton;
 class QTimer;
 class QVBoxLayout;
 class VXFiltersAndEffectsModule;
+class VXModuleLookRenderer;
+class VXPresetColorData;
+class VXPresetPreviewWidget;
 class VxEditorImage;
 class VxEffectList;
+class VxPresets;
 class VxPreviewView;
 class VxUnattendedBoxCloser;
 class VxWindowDelegate;
@@ -34,13 +40,17 @@ class VxWindowDelegate;
 // The main window: shows the photograph and its processed preview, runs the
 // selected effect through the effect module and hands the result back, to
 // the host through its planes or to the file it was opened from.
-class VxMainWindow : public QMainWindow, public VxDocumentOwner, public VxProgressTarget {
+class VxMainWindow : public QMainWindow,
+                     public VxDocumentOwner,
+                     public VxProgressTarget,
+                     public VxPresetsHost {
     Q_OBJECT
 public:
     enum EditorModes { StandAloneMode = 0, HostMode = 1, ExternalEditorMode = 2 };
     enum ViewModes { OriginalView = 0, ProcessedView = 3 };
     // Edge length of the square preset previews.
     static constexpr int kPreviewSize = 500;
+    static constexpr int kPresetsPanelWidth = 270;
     // Exchanged preset: group name -> parameter name -> value text.
     using PresetMap = QMap<QString, QMap<QString, QString>>;
 
@@ -95,6 +105,14 @@ public:
     void doProgressProc(long done, long total) override;
     bool doProgressDlgProc(long done, long total, bool close) override;
 
+    // The presets panel's window (VxMainWindowPresets.cpp).
+    VxPresets *presetsPanel() const { return m_presets; }
+    VXPresetPreviewWidget *presetPreview() const { return m_presetPreview; }
+    bool okToHover() const override;
+    QImage procPresetThumbView(PresetItem *item) override;
+    void prophotoToDeviceOrSRGB(const unsigned char *source, unsigned char *destination) override;
+    bool showsWindow() const override;
+
 signals:
     void editorModeChanged(int mode);
     void devicePixelRatioChanged(float ratio);
@@ -104,7 +122,10 @@ signals:
 public slots:
     void exitStandAlone();
     void okClicked();
-    void cancelClicked();
+    void cancelClicked() override;
+    void hidePresetPreview() override;
+    // Shows the hovered preset's picture and name beside the presets panel.
+    void previewPreset(QString name, int, QPixmap picture);
     void onEditorModeChanged(int mode);
     void onImageLoaded(bool loaded);
     void open();
@@ -135,6 +156,11 @@ private slots:
 
 private:
     void buildUi();
+    VxPresets *buildPresetsPanel(QWidget *parent);
+    // Once, when the first image is ready: collections, database and tiles.
+    void loadPresetsPanel();
+    void initPresetPreview();
+    void showPresetPreview();
     void setupFilterEngine();
     void setupConnections();
     void initOnImageLoaded();
@@ -211,4 +237,10 @@ private:
     QProgressDialog *m_progressDialog = nullptr;
     QTimer *m_resizeTimer = nullptr;
     QVector<QPair<const char *, std::function<void()>>> m_heldBack;
+
+    VxPresets *m_presets = nullptr;
+    VXPresetPreviewWidget *m_presetPreview = nullptr;
+    bool m_presetsLoaded = false;
+    std::unique_ptr<VXModuleLookRenderer> m_lookRenderer;
+    std::unique_ptr<VXPresetColorData> m_colorData;
 };
