@@ -203,7 +203,8 @@ QFrame *VxPresets::buildPresetsHeader(const QString &buttonStyle, const QFont &h
 
     auto *label = new QLabel(QStringLiteral("   PRESETS"), header);
     label->setFont(headerFont);
-    label->setFixedSize(int(kButtonSide * -1.75 * 5 + kHeaderWidth), kHeaderHeight);
+    // As wide as its text: a width fixed for one font cuts the word in another.
+    label->setFixedHeight(kHeaderHeight);
 
     auto *inner = new QHBoxLayout;
     inner->setContentsMargins(0, 0, 0, 0);
@@ -363,14 +364,49 @@ void VxPresets::doPresetClicked(PresetItem *item)
 {
     if (!item)
         return;
-    if (item->m_tileIndex != m_currentTileIndex && m_currentTileIndex < m_tiles.size())
+    const bool currentValid = m_currentTileIndex >= 0 && m_currentTileIndex < m_tiles.size();
+    if (!m_host || !m_host->okToClick()) {
+        if (currentValid)
+            m_tiles.at(m_currentTileIndex)->setUnSelected();
+        return;
+    }
+    emit presetApplied();
+    if (item->m_tileIndex != m_currentTileIndex && currentValid)
         m_tiles.at(m_currentTileIndex)->setUnSelected();
     m_currentTileIndex = item->m_tileIndex;
-    emit presetApplied();
+    m_deletePresetButton->setEnabled(true);
+    applyByView(item);
+    // Only the applied preset's own tile: another tile of the same name in
+    // a view is another preset.
     for (VXPresetItemWidget *tile : qAsConst(m_tiles)) {
         if (tile->presetItem() == item)
             tile->markSelected();
     }
+    VXPresetsCache::instance()->insertApplied(item->m_presetID, m_host->currentParams());
+}
+
+void VxPresets::applyByView(PresetItem *item)
+{
+    // Whether a preset is a snapshot is the snapshot store's to say, never
+    // its name's: a user's preset called "My Snapshot" applies its file.
+    VXPresetsCache *cache = VXPresetsCache::instance();
+    const int id = item->m_presetID;
+    if (m_shownViewName == QLatin1String("Applied")) {
+        if (cache->presetApplied(id)) {
+            const piParam record = cache->getAppliedParams(id);
+            item->setParams(&record);
+            m_host->applySnapshot(item);
+        }
+        return;
+    }
+    if (cache->snapshotExists(id)) {
+        const piParam record = cache->getSnapshotParams(id);
+        item->setParams(&record);
+        m_host->applySnapshot(item);
+        return;
+    }
+    if (m_shownViewName != QLatin1String("Snapshots"))
+        m_host->applyPreset(item);
 }
 
 void VxPresets::doPresetEntered(PresetItem *presetItem)

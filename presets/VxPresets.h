@@ -109,6 +109,7 @@ private:
     QGroupBox *buildToolbar(const QString &buttonStyle);
     QToolButton *toolButton(const QString &tooltip, const QString &icon, bool iconSized, const QString &style);
     VXPresetItemWidget *addTile(PresetItem *item, const QString &name);
+    void applyByView(PresetItem *item);
     void selectCollectionRow(const QString &name);
     // Reads the collection's files into the database; the number read.
     int recordCollectionFiles(const QString &collection, const QString &workflow);

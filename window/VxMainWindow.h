@@ -74,7 +74,7 @@ public:
     static QString pluginsPath();
     static QString DirectoryPathOf(const QString &name);
 
-    const piParam &currentParams() const { return m_piParam; }
+    const piParam &currentParams() const override { return m_piParam; }
     MyImageData *imageData() const { return m_imageData.get(); }
     VXFiltersAndEffectsModule *module() const { return m_module.get(); }
     QString currentEffectName() const { return m_currentEffectName; }
@@ -109,6 +109,9 @@ public:
     VxPresets *presetsPanel() const { return m_presets; }
     VXPresetPreviewWidget *presetPreview() const { return m_presetPreview; }
     bool okToHover() const override;
+    bool okToClick() const override { return m_ready; }
+    void applyPreset(PresetItem *item) override;
+    void applySnapshot(PresetItem *item) override;
     QImage procPresetThumbView(PresetItem *item) override;
     void prophotoToDeviceOrSRGB(const unsigned char *source, unsigned char *destination) override;
     bool showsWindow() const override;
@@ -161,6 +164,8 @@ private:
     void loadPresetsPanel();
     void initPresetPreview();
     void showPresetPreview();
+    // Runs the effect with the record from the defaults up, shows the result.
+    void applyRecord(const piParam &record);
     void setupFilterEngine();
     void setupConnections();
     void initOnImageLoaded();

@@ -6,6 +6,7 @@
 #include "image/MyImageData.h"
 #include "presetdb/VXModuleLookRenderer.h"
 #include "presetdb/VXPresetColorData.h"
+#include "presets/PresetItem.h"
 #include "presets/VXPresetPreviewWidget.h"
 #include "presets/VXPreviewCache.h"
 #include "presets/VxPresetItemPreview.h"
@@ -13,6 +14,7 @@
 #include "window/VxPreviewView.h"
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <cstring>
@@ -92,6 +94,36 @@ void VxMainWindow::showPresetPreview()
     m_presetPreview->raise();
 }
 
+void VxMainWindow::applyPreset(PresetItem *item)
+{
+    if (!item || !m_module)
+        return;
+    // The file is read on every apply, so an edit on disk applies at once.
+    const VxPresetItemPreview preset(item);
+    const auto values = preset.values();
+    // A file gone or unreadable applies nothing rather than the defaults.
+    if (values.isEmpty())
+        return;
+    piParam record = m_delegate->getDefaultParams();
+    m_delegate->setParamsFromPreset(values, &record);
+    applyRecord(record);
+}
+
+void VxMainWindow::applySnapshot(PresetItem *item)
+{
+    if (!item || !m_module)
+        return;
+    applyRecord(item->m_params);
+}
+
+void VxMainWindow::applyRecord(const piParam &record)
+{
+    m_delegate->updateFEWithParams(m_module.get(), record);
+    callDoFilter();
+    showViewMode(ProcessedView);
+    m_delegate->forceOpenDefaults(m_module.get());
+}
+
 QImage VxMainWindow::procPresetThumbView(PresetItem *item)
 {
     if (!m_imageData || !m_module)
@@ -101,6 +133,8 @@ QImage VxMainWindow::procPresetThumbView(PresetItem *item)
     // The render left the preset's values in the module; the window's own
     // record puts back what was in effect.
     updateFEWithParams();
+    m_progressShown = false;
+    m_progressBar->hide();
     return image;
 }
 

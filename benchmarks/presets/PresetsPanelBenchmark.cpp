@@ -48,7 +48,7 @@ void report(const char *what, const std::vector<double> &ms, double target)
 // A collection of copies of one shipped preset, each with a name and id of its own.
 bool writeCollection(const QString &folder, int count)
 {
-    QFile source(QStringLiteral(FACETRA_BUILD_DIR "/Resources/Presets/Sketch/Sketch_color.vxp"));
+    QFile source(QStringLiteral(FACETRA_BUILD_DIR "/Resources/Presets/Sketch/Color_Sketch.vxp"));
     if (!source.open(QIODevice::ReadOnly))
         return false;
     const QString text = QString::fromUtf8(source.readAll());
@@ -98,8 +98,23 @@ void switchToThousand()
     report("switch to a collection of 1000 presets", ms, kSwitchTargetMs);
 }
 
-void hoverPreviews(const QString &photo)
+// The photograph scaled to about 12 megapixels (4000 pixels wide), as a file.
+QString twelveMegapixels(const QString &photo, const QTemporaryDir &dir)
 {
+    const QImage image(photo);
+    if (image.isNull())
+        return QString();
+    const QString path = dir.filePath(QStringLiteral("twelve.png"));
+    const QImage scaled = image.scaledToWidth(4000, Qt::SmoothTransformation);
+    std::printf("photograph %s at %d x %d (%.1f megapixels)\n", qPrintable(photo), scaled.width(), scaled.height(),
+                scaled.width() * double(scaled.height()) / 1e6);
+    return scaled.save(path) ? path : QString();
+}
+
+void hoverPreviews(const QString &source)
+{
+    QTemporaryDir dir;
+    const QString photo = twelveMegapixels(source, dir);
     VxMainWindow::setFolders(QStringLiteral(FACETRA_BUILD_DIR "/bin"), QStringLiteral(FACETRA_BUILD_DIR "/Resources"));
     VxMainWindow window;
     window.EditorMode = VxMainWindow::ExternalEditorMode;
@@ -116,6 +131,10 @@ void hoverPreviews(const QString &photo)
         std::printf("no tiles to hover, or the window refuses hovers\n");
         return;
     }
+    int sent = 0;
+    QObject::connect(panel, &VxPresets::presetEntered, [&sent](const QString &, int, const QPixmap &picture) {
+        sent += picture.isNull() ? 0 : 1;
+    });
     std::vector<double> uncached;
     std::vector<double> cached;
     for (int run = 0; run < kRuns; ++run) {
@@ -129,7 +148,7 @@ void hoverPreviews(const QString &photo)
         panel->doPresetEntered(item);
         cached.push_back(clock.nsecsElapsed() / 1e6);
     }
-    std::printf("photograph %s\n", qPrintable(photo));
+    std::printf("previews sent: %d of %d\n", sent, 2 * kRuns);
     report("hover preview, not yet rendered", uncached, kUncachedTargetMs);
     report("hover preview, in the preview cache", cached, kCachedTargetMs);
 }

@@ -1,6 +1,7 @@
 #include "PresetFixture.h"
 
 #include "engine/VXFilterParamDetails.h"
+#include "presets/PresetItem.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -26,6 +27,11 @@ void FakeOwner::prophotoToDeviceOrSRGB(const unsigned char *source, unsigned cha
     destination[1] = source[1];
     destination[2] = source[0];
     destination[3] = source[3];
+}
+
+void FakeHost::applySnapshot(PresetItem *item)
+{
+    appliedRecords << item->m_params;
 }
 
 void FakeHost::doProgressProc(long done, long total)

@@ -42,6 +42,10 @@ public:
         owner.prophotoToDeviceOrSRGB(source, destination);
     }
     bool showsWindow() const override { return owner.showsWindow(); }
+    bool okToClick() const override { return clickAllowed; }
+    void applyPreset(PresetItem *item) override { appliedFiles << item; }
+    void applySnapshot(PresetItem *item) override;
+    const piParam &currentParams() const override { return params; }
     bool okToHover() const override { return hoverAllowed; }
     void hidePresetPreview() override { ++previewHides; }
     void doProgressProc(long done, long total) override;
@@ -49,6 +53,11 @@ public:
 
     FakeOwner owner;
     bool hoverAllowed = true;
+    bool clickAllowed = true;
+    piParam params{};
+    QVector<PresetItem *> appliedFiles;
+    // The records applySnapshot was given.
+    QVector<piParam> appliedRecords;
     int previewHides = 0;
     int cancels = 0;
     QVector<QPair<long, long>> progress;

@@ -48,6 +48,9 @@ private slots:
     void hoverSendsPreview_data();
     void hoverSendsPreview();
     void leavingHidesPreview();
+    void clickAppliesByView_data();
+    void clickAppliesByView();
+    void clickBeforeReadyAppliesNothing();
     void snapshotsLeaveDatabaseWithPanel();
 
 private:
@@ -417,6 +420,68 @@ void TestPresetsPanel::leavingHidesPreview()
     QCOMPARE(m_host.previewHides, 1);
     QCOMPARE(panel.hoveredTileIndex(), -1);
     QVERIFY(!panel.showsPreviews());
+}
+
+void TestPresetsPanel::clickAppliesByView_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<bool>("snapshot");
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("records");
+    QTest::newRow("collection") << QStringLiteral("Collection") << false << false << 1 << 0;
+    QTest::newRow("user preset named like a snapshot")
+        << QStringLiteral("Collection") << false << true << 1 << 0;
+    QTest::newRow("snapshot") << QStringLiteral("Snapshots") << true << true << 0 << 1;
+    QTest::newRow("snapshots view, not in the store") << QStringLiteral("Snapshots") << false << true << 0 << 0;
+}
+
+void TestPresetsPanel::clickAppliesByView()
+{
+    QFETCH(QString, view);
+    QFETCH(bool, snapshot);
+    QFETCH(bool, named);
+    QFETCH(int, files);
+    QFETCH(int, records);
+    makeRoot({QStringLiteral("Sketch")});
+    auto panel = start();
+    QVector<VXDBModuleEffect *> rows = panel->database()->getCachedEffects(GetByCollection, QStringLiteral("Sketch"));
+    if (named)
+        rows.first()->name = QStringLiteral("My Snapshot Look");
+    panel->rePopulatePresetsUi(rows, view);
+    PresetItem *item = panel->getFirstItem();
+    VXPresetsCache *cache = VXPresetsCache::instance();
+    piParam stored{};
+    stored.mode = 2;
+    if (snapshot)
+        cache->insertSnapshot(item->m_presetID, stored);
+    m_host.params.mode = 1;
+    QSignalSpy applied(panel.get(), &VxPresets::presetApplied);
+    panel->tiles().first()->setSelected();
+    QCOMPARE(applied.count(), 1);
+    QCOMPARE(m_host.appliedFiles.size(), files);
+    QCOMPARE(m_host.appliedRecords.size(), records);
+    if (records)
+        QCOMPARE(m_host.appliedRecords.first().mode, 2);
+    // The settings in effect afterwards join the applied history.
+    QVERIFY(cache->presetApplied(item->m_presetID));
+    QCOMPARE(cache->getAppliedParams(item->m_presetID).mode, 1);
+    cache->removeSnapshot(item->m_presetID);
+}
+
+void TestPresetsPanel::clickBeforeReadyAppliesNothing()
+{
+    makeRoot({QStringLiteral("Sketch")});
+    auto panel = start();
+    panel->tiles().at(2)->setSelected();
+    m_host.clickAllowed = false;
+    m_host.appliedFiles.clear();
+    QSignalSpy applied(panel.get(), &VxPresets::presetApplied);
+    panel->tiles().at(1)->setSelected();
+    QCOMPARE(applied.count(), 0);
+    QVERIFY(m_host.appliedFiles.isEmpty());
+    QCOMPARE(panel->currentTileIndex(), 2);
+    QVERIFY(!panel->tiles().at(2)->isSelected());
 }
 
 void TestPresetsPanel::snapshotsLeaveDatabaseWithPanel()

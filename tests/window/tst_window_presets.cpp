@@ -8,6 +8,7 @@
 #include "window/VxMainWindow.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QSettings>
@@ -28,6 +29,7 @@ private slots:
     void collectionShowsItsTiles();
     void keysMoveTheSelection();
     void hoverShowsPreviewBesideThePanel();
+    void clickAppliesTheFileAsItIsNow();
 
 private:
     std::unique_ptr<VxMainWindow> open();
@@ -149,6 +151,40 @@ void TestWindowPresets::hoverShowsPreviewBesideThePanel()
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(panel, &leave);
     QVERIFY(!popup->isVisible());
+}
+
+void TestWindowPresets::clickAppliesTheFileAsItIsNow()
+{
+    auto window = open();
+    QVERIFY(window);
+    VxPresets *panel = window->presetsPanel();
+    const QString adjustOn = QStringLiteral("Use_Adjust=\"1\"");
+    // A preset with its Adjust stage on, other than the first tile.
+    int k = 1;
+    QString text;
+    for (; k < panel->tiles().size(); ++k) {
+        QFile file(panel->tiles().at(k)->presetItem()->m_filePath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        text = QString::fromUtf8(file.readAll());
+        if (text.contains(adjustOn))
+            break;
+    }
+    QVERIFY(k < panel->tiles().size());
+    const QImage before = window->getViewImagePtr()->copy();
+    panel->tiles().at(k)->setSelected();
+    QCOMPARE(window->viewMode(), int(VxMainWindow::ProcessedView));
+    QVERIFY(*window->getViewImagePtr() != before);
+    QCOMPARE(window->currentParams().useAdjust, 1);
+
+    // An edit on disk: the next click applies it.
+    QFile file(panel->tiles().at(k)->presetItem()->m_filePath);
+    text.replace(adjustOn, QStringLiteral("Use_Adjust=\"0\""));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+    panel->tiles().at(0)->setSelected();
+    panel->tiles().at(k)->setSelected();
+    QCOMPARE(window->currentParams().useAdjust, 0);
 }
 
 QTEST_MAIN(TestWindowPresets)
