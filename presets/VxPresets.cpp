@@ -262,6 +262,8 @@ QFrame *VxPresets::buildCollectionsHeader(const QString &buttonStyle, const QFon
 void VxPresets::setupConnections()
 {
     connect(m_collectionList, &QListWidget::currentItemChanged, this, &VxPresets::doCollectionChanged);
+    connect(m_viewFilter, QOverload<int>::of(&QComboBox::activated), this, &VxPresets::handleViewFilter);
+    connect(m_snapshotButton, &QToolButton::clicked, this, &VxPresets::addSnapshot);
 }
 
 // ---- collections -------------------------------------------------------------

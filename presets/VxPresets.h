@@ -96,6 +96,16 @@ public slots:
     void recreateDB();
     void doPresetClicked(PresetItem *item);
     void doCollectionChanged(QListWidgetItem *currItem_p, QListWidgetItem *prevItem_p);
+    // Captures the settings in effect as a snapshot, shows the snapshots and
+    // applies the new one.
+    void addSnapshot();
+    // Toggles the preset's favourite mark (rating 5) and its star.
+    void doFavorite(PresetItem *item);
+    void showSnapshots();
+    void showFavorites();
+    void showPreviouslyApplied();
+    // 0 the collection, 1 favourites, 2 snapshots, 3 applied presets.
+    void handleViewFilter(int index);
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -110,6 +120,8 @@ private:
     QToolButton *toolButton(const QString &tooltip, const QString &icon, bool iconSized, const QString &style);
     VXPresetItemWidget *addTile(PresetItem *item, const QString &name);
     void applyByView(PresetItem *item);
+    // Tiles of a special view; no collection is selected meanwhile.
+    void showView(const QVector<VXDBModuleEffect *> &rows, const QString &viewName);
     void selectCollectionRow(const QString &name);
     // Reads the collection's files into the database; the number read.
     int recordCollectionFiles(const QString &collection, const QString &workflow);

@@ -166,8 +166,7 @@ void VxPresets::rePopulatePresetsUi(const QVector<VXDBModuleEffect *> &rows, con
 {
     // The rows are this call's to delete, whatever happens.
     std::vector<std::unique_ptr<VXDBModuleEffect>> owned(rows.begin(), rows.end());
-    if (rows.isEmpty())
-        return;
+    // An empty view shows no tiles rather than those of the list before.
     m_shownViewName = viewName;
     doClear();
     if (m_currentCollection != viewName) {
@@ -196,6 +195,7 @@ VXPresetItemWidget *VxPresets::addTile(PresetItem *item, const QString &name)
     auto *tile = new VXPresetItemWidget(200, name, item->m_tileIndex, item, m_tilesFrame, false);
     connect(tile, &VXPresetItemWidget::presetClicked, this, &VxPresets::doPresetClicked);
     connect(tile, &VXPresetItemWidget::presetHoverEntered, this, &VxPresets::doPresetEntered);
+    connect(tile, &VXPresetItemWidget::icon1Clicked, this, &VxPresets::doFavorite);
     m_tiles.append(tile);
     m_tilesLayout->addWidget(tile);
     return tile;

@@ -8,6 +8,7 @@
 #include "presetdb/VXPresetColorData.h"
 #include "presets/PresetItem.h"
 #include "presets/VXPresetPreviewWidget.h"
+#include "presets/VXPresetsCache.h"
 #include "presets/VXPreviewCache.h"
 #include "presets/VxPresetItemPreview.h"
 #include "presets/VxPresets.h"
@@ -129,7 +130,13 @@ QImage VxMainWindow::procPresetThumbView(PresetItem *item)
     if (!m_imageData || !m_module)
         return QImage();
     VxPresetItemPreview preview(item);
-    const QImage image = m_imageData->procPresetThumbView(&preview);
+    // A snapshot has no file: its record goes into the module, and the
+    // render is asked to read no values of its own.
+    VXPresetsCache *cache = VXPresetsCache::instance();
+    const bool snapshot = item && cache->snapshotExists(item->m_presetID);
+    if (snapshot)
+        m_delegate->updateFEWithParams(m_module.get(), cache->getSnapshotParams(item->m_presetID));
+    const QImage image = m_imageData->procPresetThumbView(snapshot ? nullptr : &preview);
     // The render left the preset's values in the module; the window's own
     // record puts back what was in effect.
     updateFEWithParams();

@@ -51,6 +51,10 @@ private slots:
     void clickAppliesByView_data();
     void clickAppliesByView();
     void clickBeforeReadyAppliesNothing();
+    void snapshotsAreNumberedAndShown();
+    void starTogglesFavourite_data();
+    void starTogglesFavourite();
+    void viewMenuSwitchesViews();
     void snapshotsLeaveDatabaseWithPanel();
 
 private:
@@ -482,6 +486,85 @@ void TestPresetsPanel::clickBeforeReadyAppliesNothing()
     QVERIFY(m_host.appliedFiles.isEmpty());
     QCOMPARE(panel->currentTileIndex(), 2);
     QVERIFY(!panel->tiles().at(2)->isSelected());
+}
+
+void TestPresetsPanel::snapshotsAreNumberedAndShown()
+{
+    makeRoot({QStringLiteral("Sketch")});
+    auto panel = start();
+    panel->tiles().first()->setSelected();
+    const QString selectedFile = panel->getFirstItem()->m_filePath;
+    const QVector<int> before = VXPresetsCache::instance()->getSnapshotPUIDs();
+    for (int i = 0; i < 3; ++i) {
+        m_host.params.mode = 10 + i;
+        panel->snapshotButton()->click();
+        QCOMPARE(panel->shownViewName(), QStringLiteral("Snapshots"));
+        QCOMPARE(m_host.appliedRecords.size(), i + 1);
+        QCOMPARE(m_host.appliedRecords.last().mode, 10 + i);
+    }
+    QStringList shown = names(*panel);
+    std::sort(shown.begin(), shown.end());
+    QCOMPARE(shown.mid(shown.size() - 3), (QStringList{QStringLiteral("Snapshot - %1").arg(before.size()),
+                                                     QStringLiteral("Snapshot - %1").arg(before.size() + 1),
+                                                     QStringLiteral("Snapshot - %1").arg(before.size() + 2)}));
+    for (PresetItem *item : panel->getPresetItems()) {
+        QCOMPARE(item->m_collection, QStringLiteral("Snapshots"));
+        QCOMPARE(item->m_myRating, 1);
+        // A snapshot never stands for the file of the preset it was taken over.
+        QVERIFY(item->m_filePath != selectedFile);
+    }
+    QVERIFY(!panel->collectionList()->currentItem());
+    for (int id : VXPresetsCache::instance()->getSnapshotPUIDs()) {
+        if (!before.contains(id))
+            VXPresetsCache::instance()->removeSnapshot(id);
+    }
+}
+
+void TestPresetsPanel::starTogglesFavourite_data()
+{
+    QTest::addColumn<int>("rating");
+    QTest::addColumn<int>("toggled");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("plain becomes favourite") << 1 << 5 << true;
+    QTest::newRow("favourite becomes plain") << 5 << 1 << false;
+    QTest::newRow("unrated becomes favourite") << 0 << 5 << true;
+    QTest::newRow("in between becomes plain") << 3 << 1 << false;
+}
+
+void TestPresetsPanel::starTogglesFavourite()
+{
+    QFETCH(int, rating);
+    QFETCH(int, toggled);
+    QFETCH(bool, listed);
+    makeRoot({QStringLiteral("Sketch")});
+    auto panel = start();
+    PresetItem *item = panel->tiles().at(1)->presetItem();
+    const QString name = item->m_name;
+    item->m_myRating = rating;
+    panel->tiles().at(1)->handleFav();
+    QCOMPARE(item->m_myRating, toggled);
+    QCOMPARE(item->m_sharedRating, toggled);
+    panel->handleViewFilter(1);
+    QCOMPARE(panel->shownViewName(), QStringLiteral("Favorites"));
+    QCOMPARE(names(*panel).contains(name), listed);
+    QCOMPARE(panel->presetCount(), panel->tiles().size());
+}
+
+void TestPresetsPanel::viewMenuSwitchesViews()
+{
+    makeRoot({QStringLiteral("Painting"), QStringLiteral("Sketch")});
+    auto panel = start();
+    panel->collectionList()->setCurrentRow(1);
+    const int sketch = panel->tiles().size();
+    panel->tiles().at(2)->setSelected();
+    const QString applied = panel->tiles().at(2)->presetItem()->m_name;
+    panel->handleViewFilter(3);
+    QCOMPARE(panel->shownViewName(), QStringLiteral("Applied"));
+    QVERIFY(names(*panel).contains(applied));
+    QCOMPARE(panel->currentCollection(), QStringLiteral("Sketch"));
+    panel->handleViewFilter(0);
+    QCOMPARE(panel->shownViewName(), QStringLiteral("Collection"));
+    QCOMPARE(panel->tiles().size(), sketch);
 }
 
 void TestPresetsPanel::snapshotsLeaveDatabaseWithPanel()
