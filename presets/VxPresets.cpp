@@ -264,6 +264,9 @@ void VxPresets::setupConnections()
     connect(m_collectionList, &QListWidget::currentItemChanged, this, &VxPresets::doCollectionChanged);
     connect(m_viewFilter, QOverload<int>::of(&QComboBox::activated), this, &VxPresets::handleViewFilter);
     connect(m_snapshotButton, &QToolButton::clicked, this, &VxPresets::addSnapshot);
+    connect(m_newCollectionAction, &QAction::triggered, this, &VxPresets::doAddNewCollection);
+    connect(m_deleteCollectionAction, &QAction::triggered, this, &VxPresets::doRemoveCollection);
+    connect(m_renameCollectionAction, &QAction::triggered, this, &VxPresets::doRenameCollection);
 }
 
 // ---- collections -------------------------------------------------------------
@@ -336,11 +339,14 @@ void VxPresets::doClear()
 {
     if (m_host)
         m_host->hidePresetPreview();
+    // One layout pass afterwards rather than one per tile.
+    m_tilesFrame->hide();
     for (VXPresetItemWidget *tile : qAsConst(m_tiles)) {
         m_tilesLayout->removeWidget(tile);
         tile->hide();
         delete tile;
     }
+    m_tilesFrame->show();
     m_currentTileIndex = 0;
     m_hoveredTileIndex = -1;
     m_tiles.clear();

@@ -3,6 +3,7 @@
 #include "presets/VxPresetCollections.h"
 
 #include <QMap>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,12 @@ public:
     void updatePresetIcon(PresetItem *item);
     void removeSnapshotsFromDB();
 
+    // Makes the collection's folder and lists it; false when the name is
+    // refused or the folder cannot be made.
+    bool addCollection(const QString &name);
+    // Why the name cannot be a new collection; empty when it can.
+    QString collectionNameProblem(const QString &name) const;
+
     // A view name is never the current collection.
     void setCurrentCollection(const QString &name);
     void reloadCurrentCollection();
@@ -106,6 +113,11 @@ public slots:
     void showPreviouslyApplied();
     // 0 the collection, 1 favourites, 2 snapshots, 3 applied presets.
     void handleViewFilter(int index);
+    void doAddNewCollection();
+    // Removes the current collection's presets and its folder, never a
+    // built-in collection, never anything outside its folder.
+    void doRemoveCollection();
+    void doRenameCollection();
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -126,6 +138,11 @@ private:
     // Reads the collection's files into the database; the number read.
     int recordCollectionFiles(const QString &collection, const QString &workflow);
     void reportDatabaseError(const QString &error, int id, const QString &name);
+    int message(const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                const QString &informative = QString());
+    // Asks until the name is usable or the user gives up (empty).
+    QString askCollectionName(const QString &title, const QString &label, const QString &preset);
+    QString collectionFolder(const QString &name) const;
 
     QToolButton *m_savePresetButton = nullptr;
     QToolButton *m_deletePresetButton = nullptr;

@@ -177,6 +177,8 @@ void VxPresets::rePopulatePresetsUi(const QVector<VXDBModuleEffect *> &rows, con
     if (viewIndex >= 0)
         m_viewFilter->setProperty("currentIndex", viewIndex);
     VXPresetsCache *cache = VXPresetsCache::instance();
+    // Built hidden, the tiles are laid out once, when the frame shows again.
+    m_tilesFrame->hide();
     for (int i = 0; i < rows.size(); ++i) {
         const VXDBModuleEffect &row = *rows.at(i);
         PresetItem *item = cache->getPresetItem(row.effectID);
@@ -187,6 +189,7 @@ void VxPresets::rePopulatePresetsUi(const QVector<VXDBModuleEffect *> &rows, con
         VxPresetRecord::fillPreset(item, row, m_host, i);
         addTile(item, row.name)->setIcon(QIcon(plainStarIcon()));
     }
+    m_tilesFrame->show();
     m_tilesScrollArea->ensureVisible(0, 0, 0, 0);
 }
 

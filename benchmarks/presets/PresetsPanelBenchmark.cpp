@@ -4,7 +4,7 @@
 // preview cache.
 //   facetra-presets-benchmark [photo]
 
-#include "app/VxWindowDelegate.h"
+#include "presetdb/VXDBModule.h"
 #include "presets/PresetItem.h"
 #include "presets/VXPresetItemWidget.h"
 #include "presets/VXPreviewCache.h"
@@ -95,6 +95,15 @@ void switchToThousand()
         ms.push_back(clock.nsecsElapsed() / 1e6);
     }
     std::printf("tiles shown: %d\n", int(panel.tiles().size()));
+    std::vector<double> query;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        const QVector<VXDBModuleEffect *> rows = panel.database()->getCachedEffects(GetByCollection, QStringLiteral("Thousand"));
+        query.push_back(clock.nsecsElapsed() / 1e6);
+        qDeleteAll(rows);
+    }
+    std::printf("of which reading the 1000 rows: median %.2f ms\n", median(query));
     report("switch to a collection of 1000 presets", ms, kSwitchTargetMs);
 }
 

@@ -12,8 +12,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -55,6 +58,11 @@ private slots:
     void starTogglesFavourite_data();
     void starTogglesFavourite();
     void viewMenuSwitchesViews();
+    void newCollectionNames_data();
+    void newCollectionNames();
+    void removingCollectionTakesOnlyItsPresets();
+    void builtInCollectionsStay();
+    void renamedCollectionIsRecordedAgain();
     void snapshotsLeaveDatabaseWithPanel();
 
 private:
@@ -79,6 +87,15 @@ QStringList names(const VxPresets &panel)
     for (VXPresetItemWidget *tile : panel.tiles())
         shown << tile->presetItem()->m_name;
     return shown;
+}
+
+// A shipped preset copied under a preset id of its own, so that it is
+// another preset for the database.
+void copyAsNewPreset(const QString &shipped, const QString &to, int id)
+{
+    QString text = QString::fromUtf8(readAll(kShipped + QLatin1Char('/') + shipped));
+    text.replace(QRegularExpression(QStringLiteral("PUID=\"[^\"]*\"")), QStringLiteral("PUID=\"%1\"").arg(id));
+    writeFile(to, text.toUtf8());
 }
 
 // Clicks Yes on the next question box.
@@ -565,6 +582,113 @@ void TestPresetsPanel::viewMenuSwitchesViews()
     panel->handleViewFilter(0);
     QCOMPARE(panel->shownViewName(), QStringLiteral("Collection"));
     QCOMPARE(panel->tiles().size(), sketch);
+}
+
+void TestPresetsPanel::newCollectionNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("untitled") << QStringLiteral("Untitled") << true;
+    QTest::newRow("existing") << QStringLiteral("Sketch") << false;
+    QTest::newRow("angle bracket") << QStringLiteral("a<b") << false;
+    QTest::newRow("slash") << QStringLiteral("a/b") << false;
+    QTest::newRow("parent folder") << QStringLiteral("..") << false;
+    QTest::newRow("blank around") << QStringLiteral(" Mine ") << false;
+    QTest::newRow("a view's name") << QStringLiteral("Favorites") << false;
+}
+
+void TestPresetsPanel::newCollectionNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, made);
+    makeRoot({QStringLiteral("Sketch")});
+    auto panel = start();
+    int asked = 0;
+    ModalAnswerer answerer([&](QWidget *dialog) {
+        // The first answer is the name under test; a refusal asks again, and
+        // the second dialog is cancelled.
+        if (auto *input = qobject_cast<QInputDialog *>(dialog); input && asked++ == 0) {
+            input->setTextValue(name);
+            input->accept();
+        }
+    });
+    panel->doAddNewCollection();
+    QCOMPARE(panel->collectionNames().contains(name), made || name == QStringLiteral("Sketch"));
+    QCOMPARE(QFileInfo(m_root->filePath(name)).isDir() && name != QStringLiteral(".."), made || name == QStringLiteral("Sketch"));
+    QCOMPARE(answerer.boxTexts.size(), made ? 0 : 1);
+    QCOMPARE(asked, made ? 1 : 2);
+    if (made) {
+        QCOMPARE(panel->currentCollection(), name);
+        QVERIFY(panel->tiles().isEmpty());
+    }
+}
+
+void TestPresetsPanel::removingCollectionTakesOnlyItsPresets()
+{
+    makeRoot({QStringLiteral("Sketch")});
+    QDir root(m_root->path());
+    QVERIFY(root.mkpath(QStringLiteral("Mine/keep")));
+    copyAsNewPreset(QStringLiteral("Sketch/Color_Sketch.vxp"), m_root->filePath(QStringLiteral("Mine/a.vxp")), 7001);
+    writeFile(m_root->filePath(QStringLiteral("Mine/notes.txt")), "mine");
+    writeFile(m_root->filePath(QStringLiteral("outside.vxp")), "outside");
+    auto panel = start();
+    const int row = panel->collectionNames().indexOf(QStringLiteral("Mine"));
+    panel->collectionList()->setCurrentRow(row);
+    QCOMPARE(rowsOf(panel.get(), QStringLiteral("Mine")), 1);
+
+    // No keeps everything.
+    {
+        ModalAnswerer no(nullptr);
+        panel->doRemoveCollection();
+        QCOMPARE(no.boxTexts, QStringList{QStringLiteral("Remove Collection")});
+    }
+    QVERIFY(QFile::exists(m_root->filePath(QStringLiteral("Mine/a.vxp"))));
+
+    answerYesSoon();
+    panel->doRemoveCollection();
+    QVERIFY(!QFile::exists(m_root->filePath(QStringLiteral("Mine/a.vxp"))));
+    QVERIFY(QFile::exists(m_root->filePath(QStringLiteral("Mine/notes.txt"))));
+    QVERIFY(QFile::exists(m_root->filePath(QStringLiteral("outside.vxp"))));
+    QCOMPARE(filesIn(QStringLiteral("Sketch")), QDir(kShipped + QStringLiteral("/Sketch")).entryList(QDir::Files).size());
+    QCOMPARE(rowsOf(panel.get(), QStringLiteral("Mine")), 0);
+    QVERIFY(!panel->collectionNames().contains(QStringLiteral("Mine")));
+    QCOMPARE(panel->collectionList()->count(), panel->collectionNames().size());
+}
+
+void TestPresetsPanel::builtInCollectionsStay()
+{
+    makeRoot({QStringLiteral("Sketch")});
+    auto panel = start();
+    panel->collectionList()->setCurrentRow(0);
+    ModalAnswerer answerer(nullptr);
+    panel->doRemoveCollection();
+    panel->doRenameCollection();
+    QCOMPARE(answerer.boxTexts, (QStringList{QStringLiteral("<p>This is a built-in collection, it cannot be deleted."),
+                                            QStringLiteral("<p>This is a built-in collection, it cannot be renamed.")}));
+    QCOMPARE(filesIn(QStringLiteral("Sketch")), QDir(kShipped + QStringLiteral("/Sketch")).entryList(QDir::Files).size());
+}
+
+void TestPresetsPanel::renamedCollectionIsRecordedAgain()
+{
+    makeRoot({QStringLiteral("Sketch")});
+    QVERIFY(QDir(m_root->path()).mkpath(QStringLiteral("Mine")));
+    copyAsNewPreset(QStringLiteral("Sketch/Color_Sketch.vxp"), m_root->filePath(QStringLiteral("Mine/a.vxp")), 7002);
+    auto panel = start();
+    panel->collectionList()->setCurrentRow(panel->collectionNames().indexOf(QStringLiteral("Mine")));
+    ModalAnswerer answerer([](QWidget *dialog) {
+        if (auto *input = qobject_cast<QInputDialog *>(dialog)) {
+            input->setTextValue(QStringLiteral("Ours"));
+            input->accept();
+        }
+    });
+    panel->doRenameCollection();
+    QVERIFY(answerer.boxTexts.isEmpty());
+    QVERIFY(QFile::exists(m_root->filePath(QStringLiteral("Ours/a.vxp"))));
+    QCOMPARE(panel->currentCollection(), QStringLiteral("Ours"));
+    QCOMPARE(panel->tiles().size(), 1);
+    QCOMPARE(panel->getFirstItem()->m_filePath, m_root->filePath(QStringLiteral("Ours/a.vxp")));
+    QCOMPARE(rowsOf(panel.get(), QStringLiteral("Mine")), 0);
+    QCOMPARE(rowsOf(panel.get(), QStringLiteral("Ours")), 1);
 }
 
 void TestPresetsPanel::snapshotsLeaveDatabaseWithPanel()
