@@ -168,7 +168,7 @@ void VXFilterUI::doFilter(bool changed)
         m_module->filterWidgetsUpdated();
     const int status = m_module->doFilter(m_module->currentFilter());
     m_module->filterDone(status);
-    handlePluginError(status);
+    // The module has already reported the run's plug-in status.
     doVisualFeedback();
 }
 

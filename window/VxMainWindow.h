@@ -12,19 +12,25 @@
 #include <QMap>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
 #include <memory>
 
 class MyImageData;
+class QButtonGroup;
 class QFrame;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QListWidgetItem;
 class QProgressBar;
 class QProgressDialog;
-class QPushButton;
+class QScrollArea;
+class QSplitter;
 class QTimer;
+class QToolButton;
 class QVBoxLayout;
 class VXFiltersAndEffectsModule;
 class VXModuleLookRenderer;
@@ -34,8 +40,10 @@ class VxEditorImage;
 class VxEffectList;
 class VxPresets;
 class VxPreviewView;
+class VxRunInputGate;
 class VxUnattendedBoxCloser;
 class VxWindowDelegate;
+class VxWorkingPlanes;
 
 // The main window: shows the photograph and its processed preview, runs the
 // selected effect through the effect module and hands the result back, to
@@ -51,6 +59,8 @@ public:
     // Edge length of the square preset previews.
     static constexpr int kPreviewSize = 500;
     static constexpr int kPresetsPanelWidth = 270;
+    // How long a module-chosen effect waits before its panel is built.
+    static constexpr int kEffectChoiceMs = 300;
     // Exchanged preset: group name -> parameter name -> value text.
     using PresetMap = QMap<QString, QMap<QString, QString>>;
 
@@ -73,6 +83,8 @@ public:
     static void setFolders(const QString &pluginDir, const QString &resourcesDir);
     static QString pluginsPath();
     static QString DirectoryPathOf(const QString &name);
+    // "Orvane Facetra 4 v4.2.0", with " - Photoshop Plugin" for the host's window.
+    static QString titleFor(int editorMode);
 
     const piParam &currentParams() const override { return m_piParam; }
     MyImageData *imageData() const { return m_imageData.get(); }
@@ -101,6 +113,17 @@ public:
     // The record from the module's current parameters (zero-filled first).
     void saveCurrentSettings();
     void updateFEWithParams();
+    // Copies the 976 bytes of params into the window's record.
+    void initWithParameters(const piParam *params);
+    // Whether the window may close now; asks about unsaved changes in the
+    // stand-alone run (Cancel answers false).
+    bool okToClose();
+
+    // Where the presets panel and the navigator plug into the layout.
+    QVBoxLayout *presetsLayout() const { return m_presetsLayout; }
+    QVBoxLayout *navigatorLayout() const { return m_navigatorLayout; }
+    // Where the zoom controls go in the header, between the stretch and the background button.
+    QHBoxLayout *zoomLayout() const { return m_zoomLayout; }
 
     void doProgressProc(long done, long total) override;
     bool doProgressDlgProc(long done, long total, bool close) override;
@@ -140,6 +163,11 @@ public slots:
     void updateView(QRect &rect);
     void onFilterDone();
     void onFreeMask(int index);
+    void setEnableGUI(bool enable);
+    void filterItemSelectedFromFE(QListWidgetItem *item);
+    void handleFilterSelectedFromFETimer();
+    void doApplyEffect();
+    void stopRun();
 
 protected:
     // The user's presets root, "Presets" in the application's data folder;
@@ -166,6 +194,16 @@ private:
     void showPresetPreview();
     // Runs the effect with the record from the defaults up, shows the result.
     void applyRecord(const piParam &record);
+    QFrame *buildHeaderBar(QWidget *parent);
+    QFrame *buildBottomBar(QWidget *parent);
+    QFrame *buildRightPanel(QWidget *parent);
+    QFrame *buildToolRow(QWidget *parent);
+    void setHandBackKeys();
+    void init();
+    void init2();
+    void readSettings();
+    void writeSettings();
+    // A fresh frame and layout for the next effect's parameter panel.
     void setupFilterEngine();
     void setupConnections();
     void initOnImageLoaded();
@@ -177,11 +215,16 @@ private:
     void saveAs();
     void showViewMode(int mode);
     void remakeParameterPanel();
-    void updateImageInfo();
+    // The current effect's file from its name, set up in the module.
+    void setupCurrentEffect();
     void updateStatusTip(const QString &text, bool show);
     void clearSettingsSnapshot();
     // No one watches this run: no progress, and boxes are closed unanswered.
     void setUnattended();
+    // Delivers pending events during a run; of the user's input only the stop control's.
+    void pumpEvents();
+    // After the module's run: the progress display goes, a stopped module is ready again.
+    void endRun();
     // The decimation of preview passes for the view as it is now.
     int previewDecimation() const;
     // While a run is under way (events are processed during it) nothing may
@@ -231,16 +274,46 @@ private:
     QFrame *m_parameterFrame = nullptr;
     QFrame *m_effectPanelFrame = nullptr;
     QVBoxLayout *m_parameterLayout = nullptr;
-    QLabel *m_effectLabel = nullptr;
-    QLabel *m_imageLabel = nullptr;
+    QScrollArea *m_parameterScrollArea = nullptr;
+    QFrame *m_presetsFrame = nullptr;
+    QVBoxLayout *m_presetsLayout = nullptr;
+    QVBoxLayout *m_navigatorLayout = nullptr;
+    QHBoxLayout *m_zoomLayout = nullptr;
+    QGridLayout *m_previewGrid = nullptr;
+    QSplitter *m_mainSplitter = nullptr;
     QLabel *m_statusLabel = nullptr;
-    QPushButton *m_originalButton = nullptr;
-    QPushButton *m_processedButton = nullptr;
-    QPushButton *m_okButton = nullptr;
-    QPushButton *m_cancelButton = nullptr;
+    QToolButton *m_originalButton = nullptr;
+    QToolButton *m_processedButton = nullptr;
+    QButtonGroup *m_viewButtons = nullptr;
+    QToolButton *m_unsplitButton = nullptr;
+    QToolButton *m_splitButton = nullptr;
+    QButtonGroup *m_splitButtons = nullptr;
+    QToolButton *m_leftPanelButton = nullptr;
+    QToolButton *m_rightPanelButton = nullptr;
+    QToolButton *m_backgroundButton = nullptr;
+    QToolButton *m_undoButton = nullptr;
+    QToolButton *m_redoButton = nullptr;
+    QToolButton *m_randomButton = nullptr;
+    QToolButton *m_applyButton = nullptr;
+    QToolButton *m_resetButton = nullptr;
+    QToolButton *m_menuButton = nullptr;
+    QToolButton *m_okButton = nullptr;
+    QToolButton *m_cancelButton = nullptr;
+    QToolButton *m_stopRunButton = nullptr;
     QProgressBar *m_progressBar = nullptr;
     QProgressDialog *m_progressDialog = nullptr;
     QTimer *m_resizeTimer = nullptr;
+    QTimer *m_effectChoiceTimer = nullptr;
+    // The host's planes as the window works on them; only OK writes them back.
+    std::unique_ptr<VxWorkingPlanes> m_workingPlanes;
+    std::unique_ptr<VxRunInputGate> m_runGate;
+    int m_brushSize = 100;
+    float m_brushHardness = 0.1f;
+    float m_brushOpacity = 0.25f;
+    float m_brushEdgeAwareness = 0.5f;
+    QStringList m_recentFiles;
+    bool m_unsavedChanges = false;
+    bool m_stopRequested = false;
     QVector<QPair<const char *, std::function<void()>>> m_heldBack;
 
     VxPresets *m_presets = nullptr;

@@ -4,6 +4,7 @@
 #include "app/IPCParams2.h"
 #include "standin/facetra-host/HostImage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -218,6 +219,11 @@ int HostRun::exec()
     const std::string message(record.message, strnlen(record.message, sizeof record.message));
     std::cout << "status: " << int(record.status) << "\n";
     std::cout << "message: " << (record.status == IPC_STATUS_ERROR ? message : std::string()) << "\n";
+    // What a host would find in its planes whatever the status, e.g. after a Cancel.
+    bool changed = false;
+    for (int p = 0; p < 3; ++p)
+        changed = changed || !std::equal(image.plane(p).begin(), image.plane(p).end(), planes[p]->data());
+    std::cout << "planes: " << (changed ? "changed" : "unchanged") << "\n";
     bool finished = false;
     for (const int wait : waits) {
         if (WIFEXITED(wait))

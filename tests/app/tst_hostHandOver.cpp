@@ -277,8 +277,8 @@ void TestHostHandOver::windowClosedWithoutAnswer()
     whenWindowShown([](VxMainWindow *window) { window->close(); });
     QCOMPARE(runHandOver(), 0);
     QVERIFY(m_windowSeen);
-    QCOMPARE(int(host->record().status), 2);
-    QCOMPARE(QByteArray(host->record().message), QByteArray("unknown error from GUI"));
+    // Closing without an answer is a Cancel.
+    QCOMPARE(int(host->record().status), 1);
 }
 
 void TestHostHandOver::exchangedPresetNeverShowsWindow()

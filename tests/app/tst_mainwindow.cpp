@@ -32,7 +32,7 @@ private slots:
     void hostWindowStartsUnfinished();
     void hostOkHandsBack();
     void hostCancel();
-    void closingLeavesErrorCode();
+    void closingIsCancel();
     void preProcessingRefusedForBadPlanes();
     void openImageFailureAsksAndGivesUp();
     void readPreset_data();
@@ -165,9 +165,9 @@ void TestMainWindow::hostWindowStartsUnfinished()
     QCOMPARE(window->EditorMode, 1);
     QCOMPARE(window->errorCode, -1);
     QCOMPARE(window->currentParams().contrast, 1.25);
-    // The document works on the host's planes.
-    QCOMPARE(static_cast<void *>(window->imageData()->inputImage()->planes[2]),
-             static_cast<void *>(m_planes[2].data()));
+    // With a window the document works on a copy of the host's planes: only OK writes them.
+    QVERIFY(static_cast<void *>(window->imageData()->inputImage()->planes[2])
+            != static_cast<void *>(m_planes[2].data()));
     // Host windows are never refused.
     window->show();
     QTest::qWait(1200);
@@ -195,13 +195,13 @@ void TestMainWindow::hostCancel()
     QVERIFY(!window->isVisible());
 }
 
-void TestMainWindow::closingLeavesErrorCode()
+void TestMainWindow::closingIsCancel()
 {
     auto window = hostWindow();
     window->show();
     QVERIFY(window->doPreProcessing(1));
     window->close();
-    QCOMPARE(window->errorCode, -1);
+    QCOMPARE(window->errorCode, 1);
 }
 
 void TestMainWindow::preProcessingRefusedForBadPlanes()

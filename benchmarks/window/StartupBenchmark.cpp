@@ -1,0 +1,110 @@
+// Time from the host's hand-over to the first processed preview on screen,
+// for a 12-megapixel photograph through the host stand-in and the real
+// program (offscreen), and the whole windowless run for comparison.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 5;
+constexpr double kTargetSeconds = 1.0;
+
+QProcessEnvironment environment(const QString &drive)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("USER"), QStringLiteral("facetra-startup-bench-%1").arg(QCoreApplication::applicationPid()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FACETRA_BUILD_DIR "/tests/bin/libwindow_driver.so"));
+    env.insert(QStringLiteral("FACETRA_WINDOW_DRIVE"), drive);
+    return env;
+}
+
+// Seconds until the line appears on the run's output, or until the run ends
+// when the line is empty; negative when it never comes. The output goes to output.
+double secondsUntil(const QStringList &arguments, const QString &drive, const QByteArray &line, QByteArray *output)
+{
+    QProcess host;
+    host.setProcessEnvironment(environment(drive));
+    host.setProcessChannelMode(QProcess::MergedChannels);
+    QByteArray seen;
+    QElapsedTimer clock;
+    clock.start();
+    host.start(QStringLiteral(FACETRA_BUILD_DIR "/bin/facetra-host"), arguments);
+    double seconds = -1;
+    while (clock.elapsed() < 120000) {
+        const bool ended = host.waitForFinished(5) || host.state() == QProcess::NotRunning;
+        seen += host.readAll();
+        if (!line.isEmpty() && seconds < 0 && seen.contains(line))
+            seconds = clock.nsecsElapsed() / 1e9;
+        if (ended) {
+            if (line.isEmpty() && host.exitCode() == 0)
+                seconds = clock.nsecsElapsed() / 1e9;
+            break;
+        }
+    }
+    host.waitForFinished(60000);
+    *output = seen + host.readAll();
+    return seconds;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("photo12mp.png"));
+    cv::Mat source = cv::imread(FACETRA_BENCH_PHOTO, cv::IMREAD_COLOR);
+    if (source.empty()) {
+        std::fprintf(stderr, "cannot read %s\n", FACETRA_BENCH_PHOTO);
+        return 1;
+    }
+    cv::Mat big;
+    cv::resize(source, big, cv::Size(4000, 3000), 0, 0, cv::INTER_CUBIC);
+    cv::imwrite(photo.toStdString(), big);
+    const QString out = dir.filePath(QStringLiteral("out.png"));
+
+    std::vector<double> firstPreview;
+    std::vector<double> programPart;
+    std::vector<double> windowless;
+    const QByteArray ageLine("driver: program age ");
+    for (int run = 0; run < kRuns; ++run) {
+        QByteArray output;
+        firstPreview.push_back(secondsUntil({photo, QStringLiteral("-o"), out, QStringLiteral("--show")},
+                                            QStringLiteral("esc"), "driver: processed shown", &output));
+        const int at = output.indexOf(ageLine);
+        programPart.push_back(at < 0 ? -1 : output.mid(at + ageLine.size()).split(' ').first().toDouble());
+        windowless.push_back(secondsUntil({photo, QStringLiteral("-o"), out}, QString(), QByteArray(), &output));
+    }
+    for (const auto *figures : {&firstPreview, &programPart, &windowless}) {
+        if (*std::min_element(figures->begin(), figures->end()) < 0) {
+            std::fprintf(stderr, "a run did not reach its end\n");
+            return 1;
+        }
+    }
+    const double first = median(programPart);
+    std::printf("12-megapixel photograph (4000 x 3000, 8 bits) through the host stand-in, median of %d runs:\n", kRuns);
+    std::printf("  program start to first processed preview shown: %.3f s (target %.1f s) %s\n", first,
+                kTargetSeconds, first <= kTargetSeconds ? "met" : "MISSED");
+    std::printf("  the same with the stand-in reading the file and making the hand-over: %.3f s\n",
+                median(firstPreview));
+    std::printf("  whole windowless run (read, hand-over, final run, write): %.3f s\n", median(windowless));
+    return 0;
+}

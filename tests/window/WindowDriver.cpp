@@ -1,0 +1,183 @@
+// Preloaded into the program that the host stand-in starts with a window:
+// plays the user. FACETRA_WINDOW_DRIVE names what to do once the first
+// processed preview is on screen; what it saw goes to the standard error
+// stream for the test.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+#include <functional>
+
+namespace {
+
+QWidget *mainWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && qstrcmp(widget->metaObject()->className(), "VxMainWindow") == 0)
+            return widget;
+    }
+    return nullptr;
+}
+
+template <typename T>
+T *child(const char *name)
+{
+    QWidget *window = mainWindow();
+    return window ? window->findChild<T *>(QLatin1String(name)) : nullptr;
+}
+
+bool visible(const char *name)
+{
+    auto *widget = child<QWidget>(name);
+    return widget && widget->isVisible();
+}
+
+void say(const char *what)
+{
+    std::fprintf(stderr, "driver: %s\n", what);
+    std::fflush(stderr);
+}
+
+// Seconds since this process was started, from the system's process table.
+double programAge()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command name (which may hold blanks); start time is field 22.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 20)
+        return -1;
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double started = fields.at(19).toDouble() / double(sysconf(_SC_CLK_TCK));
+    return double(now.tv_sec) + now.tv_nsec / 1e9 - started;
+}
+
+void key(int keyCode, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *window = mainWindow();
+    if (!window)
+        return;
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(window, Qt::Key(keyCode), modifiers);
+}
+
+// A click within the driver's step: the driver waits until its run is over.
+void click(const char *name)
+{
+    if (auto *button = child<QAbstractButton>(name))
+        button->click();
+}
+
+// Clicked from the event loop instead, so that the driver goes on while the
+// click's run pumps events.
+void clickLater(const char *name)
+{
+    if (auto *button = child<QAbstractButton>(name))
+        QTimer::singleShot(0, button, &QAbstractButton::click);
+}
+
+// With FACETRA_WINDOW_SHOT set, a picture of the widget goes to that path (plus suffix).
+void shoot(QWidget *widget, const char *suffix)
+{
+    const QString path = QString::fromLocal8Bit(qgetenv("FACETRA_WINDOW_SHOT"));
+    if (path.isEmpty() || !widget)
+        return;
+    widget->grab().save(path + QLatin1String(suffix) + QStringLiteral(".png"));
+    std::fprintf(stderr, "driver: shot of \"%s\"\n", qPrintable(widget->windowTitle()));
+}
+
+// Steps run one after another, each once its condition holds; checked every 50 ms.
+struct Step {
+    std::function<bool()> ready;
+    std::function<void()> act;
+};
+
+void drive(QList<Step> steps)
+{
+    auto *timer = new QTimer(QCoreApplication::instance());
+    auto pending = std::make_shared<QList<Step>>(std::move(steps));
+    QObject::connect(timer, &QTimer::timeout, [timer, pending] {
+        // Boxes are answered as the user would close them.
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            if (auto *box = qobject_cast<QMessageBox *>(dialog))
+                std::fprintf(stderr, "modal box: %s\n", qPrintable(box->text()));
+            shoot(dialog, "-box");
+            dialog->reject();
+            return;
+        }
+        if (pending->isEmpty()) {
+            timer->stop();
+            return;
+        }
+        if (pending->first().ready()) {
+            const Step step = pending->takeFirst();
+            step.act();
+        }
+    });
+    timer->start(50);
+}
+
+bool processedShown()
+{
+    return visible("processedButton");
+}
+
+// Tells the test when the main window is mapped, even in a run without an event loop.
+class ShowWatcher : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qstrcmp(watched->metaObject()->className(), "VxMainWindow") == 0)
+            say("window mapped");
+        return false;
+    }
+};
+
+void startDriver()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    QCoreApplication::instance()->installEventFilter(new ShowWatcher(QCoreApplication::instance()));
+    const QByteArray action = qgetenv("FACETRA_WINDOW_DRIVE");
+    const Step seen{processedShown, [] {
+                        say("processed shown");
+                        std::fprintf(stderr, "driver: program age %.3f s\n", programAge());
+                    }};
+    if (action == "ok")
+        drive({seen, {processedShown, [] { key(Qt::Key_Return, Qt::ControlModifier); }}});
+    else if (action == "esc")
+        drive({seen, {processedShown, [] { key(Qt::Key_Escape, Qt::NoModifier); }}});
+    else if (action == "apply-esc")
+        drive({seen, {processedShown, [] { click("applyButton"); }},
+               {processedShown, [] { key(Qt::Key_Escape, Qt::NoModifier); }}});
+    else if (action == "shot")
+        drive({seen, {processedShown, [] { shoot(mainWindow(), ""); }},
+               {processedShown, [] { key(Qt::Key_Escape, Qt::NoModifier); }}});
+    else if (action == "close")
+        drive({seen, {processedShown, [] { mainWindow()->close(); }}});
+    else if (action == "apply-stop-esc")
+        drive({seen, {processedShown, [] { clickLater("applyButton"); }},
+               {[] { return visible("progressBar") && visible("stopRunButton"); },
+                [] {
+                    say("progress shown");
+                    click("stopRunButton");
+                }},
+               {[] { return !visible("progressBar"); }, [] { say("run ended"); }},
+               {processedShown, [] { key(Qt::Key_Escape, Qt::NoModifier); }}});
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startDriver)

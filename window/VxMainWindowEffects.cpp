@@ -1,0 +1,88 @@
+#include "window/VxMainWindow.h"
+
+#include "engine/VXFiltersAndEffectsModule.h"
+#include "image/MyImageData.h"
+#include "window/VxEffectList.h"
+#include "window/VxMainWindowShared.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QListWidgetItem>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace VxMainWindowShared;
+
+void VxMainWindow::setupCurrentEffect()
+{
+    m_currentEffectFile = m_filterMap.value(m_currentEffectName);
+    m_module->setupFilter(m_currentEffectFile);
+    m_effectList->setToolTip(
+        QCoreApplication::translate("RezodavUdezodarov", m_module->filterInfo().about.toUtf8().constData()));
+}
+
+void VxMainWindow::filterItemSelected(QListWidgetItem *item)
+{
+    if (heldBackByRun("select", [this, item] { filterItemSelected(item); }))
+        return;
+    qDebug() << "VxMainWindow::filterItemSelected";
+    remakeParameterPanel();
+    if (item)
+        m_currentEffectName = m_effectList->effectName(item->text());
+    setupCurrentEffect();
+    m_processingEnabled = true;
+    m_module->setProgressBar(&m_progress);
+    m_module->getFilterUI(m_effectPanelFrame, m_parameterLayout, 0);
+    if (!m_ready)
+        m_imageData->setInRectDec(QRect(0, 0, m_width, m_height), previewDecimation());
+    m_groupMap = m_module->uiGroups();
+    m_imageData->setupIOImages();
+    if (m_ready)
+        showViewMode(ProcessedView);
+    if (m_ready)
+        callDoFilter();
+    m_imageData->resetIOImageROI();
+    m_imageData->setupIOImages();
+}
+
+void VxMainWindow::onSelectFilterItem(QString effectName)
+{
+    if (!m_effectList || !m_effectList->knows(effectName))
+        return;
+    const QString name = m_effectList->effectName(effectName);
+    if (name == m_currentEffectName)
+        return;
+    const QList<QListWidgetItem *> rows = m_effectList->findItems(name, Qt::MatchExactly);
+    if (rows.isEmpty())
+        return;
+    m_processingEnabled = false;
+    filterItemSelectedFromFE(rows.first());
+    m_processingEnabled = true;
+}
+
+void VxMainWindow::filterItemSelectedFromFE(QListWidgetItem *item)
+{
+    if (!item || !m_effectList->knows(item->text()) || m_effectList->effectName(item->text()) == m_currentEffectName)
+        return;
+    m_effectList->setCurrentItem(item);
+    m_effectList->setFocus(Qt::OtherFocusReason);
+    item->setSelected(true);
+    // The last choice within the wait is the one that is built.
+    m_effectChoiceTimer->start(kEffectChoiceMs);
+}
+
+void VxMainWindow::handleFilterSelectedFromFETimer()
+{
+    // The panel is rebuilt only between runs: set-up frees what a run reads.
+    if (heldBackByRun("choice", [this] { handleFilterSelectedFromFETimer(); }))
+        return;
+    const QListWidgetItem *item = m_effectList->currentItem();
+    if (!item)
+        return;
+    remakeParameterPanel();
+    m_currentEffectName = m_effectList->effectName(item->text());
+    setupCurrentEffect();
+    m_module->getFilterUI(m_effectPanelFrame, m_parameterLayout, 0);
+    m_parameterLayout->addStretch();
+    m_groupMap = m_module->uiGroups();
+}

@@ -1,0 +1,199 @@
+#include "window/VxMainWindow.h"
+
+#include "app/VxWindowDelegate.h"
+#include "engine/VXFiltersAndEffectsModule.h"
+#include "image/MyImageData.h"
+#include "plugin/interface/VXFilterStatus.h"
+#include "presets/VxPresets.h"
+#include "window/VxMainWindowShared.h"
+#include "window/VxRunInputGate.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QToolButton>
+
+#include <climits>
+
+using namespace VxMainWindowShared;
+
+namespace {
+
+// The module's run states and events: stop the run under way, then the run is over.
+const int kStopRunEvent = 3;
+const int kStoppingState = 3;
+const int kStoppedEvent = 4;
+
+int clampToInt(long value)
+{
+    return int(qBound(0L, value, long(INT_MAX)));
+}
+
+} // namespace
+
+int VxMainWindow::callDoFilter()
+{
+    if (heldBackByRun("run", [this] { callDoFilter(); }))
+        return VXStatusNotReady;
+    if (!m_processingEnabled || !m_imageData)
+        return 1;
+    setCursor(Qt::BusyCursor);
+    const int status = m_imageData->doFilter(m_currentEffectFile);
+    saveCurrentSettings();
+    // A finished run restores the cursor in onFilterDone; a refused or
+    // failed one does not get there.
+    if (status != VXStatusSuccess)
+        unsetCursor();
+    return status;
+}
+
+void VxMainWindow::doProgressProc(long done, long total)
+{
+    if (m_noWindow)
+        return;
+    if (!m_progressShown) {
+        m_progressShown = true;
+        m_progressBar->setRange(0, clampToInt(total));
+        m_progressBar->show();
+        m_stopRunButton->setVisible(runUnderWay());
+    }
+    m_progressBar->setValue(clampToInt(done));
+    // While the presets panel loads or renders, nothing may reach it.
+    if (m_ready && !(m_presets && m_presets->isBusy()))
+        pumpEvents();
+    if (done >= total) {
+        m_progressShown = false;
+        m_progressBar->hide();
+        m_stopRunButton->hide();
+    }
+}
+
+void VxMainWindow::pumpEvents()
+{
+    // Only the stop control hears the user during a run; everything else waits.
+    if (!m_runGate)
+        m_runGate = std::make_unique<VxRunInputGate>(m_stopRunButton);
+    qApp->installEventFilter(m_runGate.get());
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(m_runGate.get());
+}
+
+void VxMainWindow::stopRun()
+{
+    if (m_module && m_module->isRunning()) {
+        m_stopRequested = true;
+        m_module->updateFEState(kStopRunEvent);
+        showUserInfo(tr("Stopping the current run..."));
+    }
+}
+
+void VxMainWindow::endRun()
+{
+    // A stopped run ends without its last progress report, and leaves the
+    // module stopping; it is made ready for the next one.
+    if (!m_stopRequested)
+        return;
+    m_stopRequested = false;
+    if (m_module && m_module->feState() == kStoppingState)
+        m_module->updateFEState(kStoppedEvent);
+    m_progressShown = false;
+    m_progressBar->hide();
+    m_stopRunButton->hide();
+}
+
+void VxMainWindow::doApplyEffect()
+{
+    if (heldBackByRun("apply", [this] { doApplyEffect(); }))
+        return;
+    if (!m_module || !m_imageData || !m_imageData->isValid())
+        return;
+    setCursor(Qt::BusyCursor);
+    if (procWholeImage(false) == 1) {
+        // The picture now holds the effect: every stage goes off, so that
+        // neither the preview nor OK applies it a second time.
+        m_module->globalUndo(false);
+        m_delegate->forceUndoCustom(m_module.get());
+        m_unsavedChanges = EditorMode == StandAloneMode;
+        callDoFilter();
+    }
+    unsetCursor();
+}
+
+bool VxMainWindow::doProgressDlgProc(long done, long total, bool close)
+{
+    if (m_progressDialog && m_progressDialog->wasCanceled()) {
+        delete m_progressDialog;
+        m_progressDialog = nullptr;
+        return false;
+    }
+    if (done < total) {
+        if (!m_progressDialog) {
+            m_progressDialog = new QProgressDialog(nullptr, Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+            m_progressDialog->setWindowTitle(tr("Orvane Plug-in Pre-processing"));
+            m_progressDialog->setLabelText(tr("The plug-in is analyzing the image ..."));
+            m_progressDialog->setFixedWidth(480);
+            m_progressDialog->setRange(0, clampToInt(total));
+            m_progressDialog->setModal(true);
+            m_progressDialog->show();
+            m_progressDialog->raise();
+        }
+        if (m_progressShown) {
+            m_progressDialog->setRange(0, clampToInt(total));
+            m_progressShown = false;
+        } else {
+            m_progressDialog->setValue(clampToInt(done));
+        }
+    } else if (close) {
+        delete m_progressDialog;
+        m_progressDialog = nullptr;
+    } else {
+        m_progressShown = true;
+    }
+    return true;
+}
+
+void VxMainWindow::updateProgressBar(int done, int total)
+{
+    doProgressProc(done, total);
+}
+
+void VxMainWindow::onFilterDone()
+{
+    unsetCursor();
+    if (m_viewImage)
+        m_module->setHistogramQImage(m_viewImage.get());
+    m_applied = false;
+    if (m_viewMode == OriginalView)
+        showViewMode(ProcessedView);
+    saveCurrentSettings();
+    doProgressProc(0, 0);
+}
+
+void VxMainWindow::handleResizeTimerEvent()
+{
+    if (heldBackByRun("resize", [this] { handleResizeTimerEvent(); }))
+        return;
+    if (!m_imageData || !m_imageData->isValid() || !m_viewImage || m_finalApply)
+        return;
+    // A preview at the decimation that fits the view as it is now.
+    const int decimation = previewDecimation();
+    if (decimation == m_imageData->decimation())
+        return;
+    m_imageData->setInRectDec(QRect(0, 0, m_width, m_height), decimation);
+    callDoFilter();
+}
+
+int VxMainWindow::procWholeImage(bool dropPreview)
+{
+    m_imageData->setupIOImagesForFinalApply(dropPreview);
+    m_module->setFinal();
+    const int status = m_module->doFilter(m_currentEffectFile);
+    int result = -6;
+    if (status == VXStatusSuccess && m_imageData->copyVXPImageOutToIn())
+        result = 1;
+    // Only a result that reached the planes counts as applied.
+    m_applied = result == 1;
+    m_imageData->setupIOImages();
+    doProgressProc(kProgressTotal, kProgressTotal);
+    return result;
+}
