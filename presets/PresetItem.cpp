@@ -143,8 +143,7 @@ QPixmap *PresetItem::getThumbPixmap()
     const int side = m_mainWindow->previewSize();
     const auto pixmap = std::make_unique<QPixmap>(
         QPixmap::fromImage(image).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    cache->insert(m_presetID, pixmap.get());
-    return cache->getPreview(m_presetID);
+    return cache->insert(m_presetID, pixmap.get());
 }
 
 void PresetItem::readAttributes(const QXmlStreamAttributes &attributes)

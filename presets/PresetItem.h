@@ -49,8 +49,8 @@ public:
     void setColors(const QString &palette);
     // Palette colours keyed by their weight, lightest first.
     QMap<float, QColor> weightedColors() const;
-    // The preset rendered on the current image, kept by the preview cache; null
-    // when it cannot be rendered or the cache is full.
+    // The preset rendered on the current image, kept by the preview cache
+    // (see VXPreviewCache::insert); null when it cannot be rendered.
     QPixmap *getThumbPixmap();
 
     // The current file format.

@@ -1,28 +1,44 @@
 #pragma once
 
-#include <QHash>
+#include <QCache>
 #include <QObject>
+#include <QPixmap>
 
-class QPixmap;
+#include <memory>
 
-// Rendered preset thumbnails by preset id, for the whole run. One instance,
-// made on first use and never deleted; GUI thread only.
+// Rendered preset thumbnails by preset id, for the whole run. The pictures
+// share a byte budget; when a new one would pass it, the least recently used
+// ones make room. One instance, made on first use and never deleted; GUI
+// thread only.
 class VXPreviewCache : public QObject {
     Q_OBJECT
 public:
     static VXPreviewCache *instance();
-    ~VXPreviewCache() override;
 
     bool previewExists(int id) const;
-    // The cache keeps the pixmap; null when there is none.
+    // The cache keeps the pixmap, valid until it is dropped or replaced; null
+    // when there is none. Asking makes it the most recently used.
     QPixmap *getPreview(int id) const;
-    // Stores a copy of its own, unless a thousand are held already.
-    void insert(int id, QPixmap *pixmap);
+    // Stores a copy of its own and answers it. A picture larger than the
+    // whole budget is not kept under the id; the copy answered then lives
+    // until the next insert, so its caller can still show it.
+    QPixmap *insert(int id, QPixmap *pixmap);
+    void remove(int id);
     void clearCache();
 
-    enum { MaxPreviews = 1000 };
+    // What the pictures may take together, in bytes.
+    void setByteBudget(qint64 bytes);
+    qint64 byteBudget() const { return m_previews.maxCost(); }
+    qint64 bytesUsed() const { return m_previews.totalCost(); }
+    int count() const { return m_previews.count(); }
+
+    // 512 MiB: about 500 previews of 500 × 500 pixels.
+    static constexpr qint64 DefaultByteBudget = qint64(512) << 20;
 
 private:
-    VXPreviewCache() = default;
-    QHash<int, QPixmap *> m_previews;
+    VXPreviewCache();
+    static qint64 bytesOf(const QPixmap &pixmap);
+
+    QCache<int, QPixmap> m_previews;
+    std::unique_ptr<QPixmap> m_unkept;
 };

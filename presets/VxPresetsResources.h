@@ -9,6 +9,8 @@ inline void vxInitPresetsResources()
     static bool done = false;
     if (!done) {
         Q_INIT_RESOURCE(presets);
+        // The presets panel shares the parameter panel's combo style and button face.
+        Q_INIT_RESOURCE(panel);
         done = true;
     }
 }

@@ -6,8 +6,11 @@
 #include "image/MyImageData.h"
 #include "image/VxPreviewPreset.h"
 #include "panel/VXFilterUI.h"
+#include "presetdb/VXModuleLookRenderer.h"
+#include "presetdb/VXPresetColorData.h"
 #include "presets/VxBuildStamp.h"
 #include "presets/VxPresetInstaller.h"
+#include "presets/VxPresets.h"
 #include "window/VxEditorImage.h"
 #include "window/VxEffectList.h"
 #include "window/VxMainWindowShared.h"
@@ -167,6 +170,9 @@ void VxMainWindow::initWithParameters(const piParam *params)
 
 VxMainWindow::~VxMainWindow()
 {
+    // The panel calls back into the window; it goes while the window is whole.
+    delete m_presets;
+    m_presets = nullptr;
     clearSettingsSnapshot();
     // The module holds the document's records; it goes first.
     m_module.reset();
@@ -246,6 +252,7 @@ void VxMainWindow::initOnImageLoaded()
     QRect region = previewRegion();
     m_imageData->setInRectDec(region, previewDecimation());
     m_imageData->setupIOImages();
+    initPresetPreview();
 }
 
 void VxMainWindow::setPresetsFolder()
@@ -321,6 +328,7 @@ bool VxMainWindow::doPreProcessing(int mode)
         }
     }
     m_ready = true;
+    loadPresetsPanel();
     trace("VQ-MainWindow::doPreProcessing()", "end");
     return true;
 }

@@ -7,12 +7,14 @@
 #include "image/VxDocumentOwner.h"
 #include "window/VxPresetThumbRenderer.h"
 #include "window/VxRecentFiles.h"
+#include "presets/VxPresetsHost.h"
 
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMap>
 #include <QPoint>
 #include <QPointer>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -39,10 +41,14 @@ class QToolButton;
 class QVBoxLayout;
 class VXFiltersAndEffectsModule;
 class VXQuickLookWidget;
+class VXModuleLookRenderer;
+class VXPresetColorData;
+class VXPresetPreviewWidget;
 class VxEditorImage;
 class NavView;
 class VxEffectList;
 class VxImage;
+class VxPresets;
 class VxRunInputGate;
 class VxPresetOwner;
 class VxPreviewArea;
@@ -54,13 +60,17 @@ class VxWorkingPlanes;
 // The main window: shows the photograph and its processed preview, runs the
 // selected effect through the effect module and hands the result back, to
 // the host through its planes or to the file it was opened from.
-class VxMainWindow : public QMainWindow, public VxDocumentOwner, public VxProgressTarget {
+class VxMainWindow : public QMainWindow,
+                     public VxDocumentOwner,
+                     public VxProgressTarget,
+                     public VxPresetsHost {
     Q_OBJECT
 public:
     enum EditorModes { StandAloneMode = 0, HostMode = 1, ExternalEditorMode = 2 };
     enum ViewModes { OriginalView = 0, ProcessedView = 3 };
     // Edge length of the square preset previews.
     static constexpr int kPreviewSize = 500;
+    static constexpr int kPresetsPanelWidth = 270;
     // How long a module-chosen effect waits before its panel is built.
     static constexpr int kEffectChoiceMs = 300;
     // Exchanged preset: group name -> parameter name -> value text.
@@ -88,7 +98,7 @@ public:
     // "Orvane Facetra 4 v4.2.0", with " - Photoshop Plugin" for the host's window.
     static QString titleFor(int editorMode);
 
-    const piParam &currentParams() const { return m_piParam; }
+    const piParam &currentParams() const override { return m_piParam; }
     MyImageData *imageData() const { return m_imageData.get(); }
     VXFiltersAndEffectsModule *module() const { return m_module.get(); }
     QString currentEffectName() const { return m_currentEffectName; }
@@ -157,6 +167,16 @@ public:
     VXQuickLookWidget *quickLook() const;
     // Renders presets on the current image for their thumbnails.
     VxPresetOwner *presetOwner();
+    // The presets panel's window (VxMainWindowPresets.cpp).
+    VxPresets *presetsPanel() const { return m_presets; }
+    VXPresetPreviewWidget *presetPreview() const { return m_presetPreview; }
+    bool okToHover() const override;
+    bool okToClick() const override { return m_ready; }
+    void applyPreset(PresetItem *item) override;
+    void applySnapshot(PresetItem *item) override;
+    QImage procPresetThumbView(PresetItem *item) override;
+    void prophotoToDeviceOrSRGB(const unsigned char *source, unsigned char *destination) override;
+    bool showsWindow() const override;
 
 signals:
     void modeChange(QRect &rect, int mode);
@@ -168,7 +188,10 @@ signals:
 public slots:
     void exitStandAlone();
     void okClicked();
-    void cancelClicked();
+    void cancelClicked() override;
+    void hidePresetPreview() override;
+    // Shows the hovered preset's picture and name beside the presets panel.
+    void previewPreset(QString name, int, QPixmap picture);
     void onEditorModeChanged(int mode);
     void onImageLoaded(bool loaded);
     void open();
@@ -260,6 +283,13 @@ private slots:
 
 private:
     void buildUi();
+    VxPresets *buildPresetsPanel(QWidget *parent);
+    // Once, when the first image is ready: collections, database and tiles.
+    void loadPresetsPanel();
+    void initPresetPreview();
+    void showPresetPreview();
+    // Runs the effect with the record from the defaults up, shows the result.
+    void applyRecord(const piParam &record);
     QFrame *buildHeaderBar(QWidget *parent);
     QFrame *buildBottomBar(QWidget *parent);
     QFrame *buildRightPanel(QWidget *parent);
@@ -475,4 +505,9 @@ private:
     QString m_lastQuickLookCollection;
     VxRecentFiles m_recentFiles;
     QList<QAction *> m_recentFileActions;
+    VxPresets *m_presets = nullptr;
+    VXPresetPreviewWidget *m_presetPreview = nullptr;
+    bool m_presetsLoaded = false;
+    std::unique_ptr<VXModuleLookRenderer> m_lookRenderer;
+    std::unique_ptr<VXPresetColorData> m_colorData;
 };

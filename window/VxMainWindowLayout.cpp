@@ -1,6 +1,7 @@
 #include "window/VxMainWindow.h"
 
 #include "image/MyImageData.h"
+#include "presets/VxPresets.h"
 #include "window/VxMainWindowShared.h"
 #include "window/NavView.h"
 #include "window/VxStyledButtons.h"
@@ -49,6 +50,7 @@ void VxMainWindow::buildUi()
     m_presetsFrame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     m_presetsLayout = new QVBoxLayout(m_presetsFrame);
     m_presetsLayout->setContentsMargins(0, 0, 0, 0);
+    m_presetsLayout->addWidget(buildPresetsPanel(m_presetsFrame));
 
     // Centre column: the header bar over the preview.
     auto *centre = new QFrame(central);

@@ -6,6 +6,7 @@
 #include "window/VxEditorImage.h"
 #include "plugin/interface/VXFilterStatus.h"
 #include "window/NavView.h"
+#include "presets/VxPresets.h"
 #include "window/VxMainWindowShared.h"
 #include "window/VxRunInputGate.h"
 
@@ -59,7 +60,8 @@ void VxMainWindow::doProgressProc(long done, long total)
         m_stopRunButton->setVisible(runUnderWay());
     }
     m_progressBar->setValue(clampToInt(done));
-    if (m_ready)
+    // While the presets panel loads or renders, nothing may reach it.
+    if (m_ready && !(m_presets && m_presets->isBusy()))
         pumpEvents();
     if (done >= total) {
         m_progressShown = false;

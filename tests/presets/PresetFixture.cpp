@@ -1,11 +1,14 @@
 #include "PresetFixture.h"
 
 #include "engine/VXFilterParamDetails.h"
+#include "presets/PresetItem.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -24,6 +27,24 @@ void FakeOwner::prophotoToDeviceOrSRGB(const unsigned char *source, unsigned cha
     destination[1] = source[1];
     destination[2] = source[0];
     destination[3] = source[3];
+}
+
+void FakeHost::applySnapshot(PresetItem *item)
+{
+    appliedRecords << item->m_params;
+}
+
+void FakeHost::doProgressProc(long done, long total)
+{
+    progress.append(qMakePair(done, total));
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QProgressDialog *>(widget);
+        if (dialog && dialog->isVisible()) {
+            const QString label = dialog->findChild<QLabel *>()->text();
+            if (dialogLabels.isEmpty() || dialogLabels.last() != label)
+                dialogLabels << label;
+        }
+    }
 }
 
 QByteArray capturedStderr(const std::function<void()> &call)

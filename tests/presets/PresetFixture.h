@@ -2,6 +2,7 @@
 
 #include "presets/VxPresetCollections.h"
 #include "presets/VxPresetOwner.h"
+#include "presets/VxPresetsHost.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -28,6 +29,39 @@ public:
     QImage picture;
     bool windowShown = true;
     QVector<QColor> converted;
+};
+
+// The main window as the presets panel sees it: renders through a FakeOwner,
+// records progress calls and the label of the progress dialog on show.
+class FakeHost : public VxPresetsHost {
+public:
+    int previewSize() const override { return owner.previewSize(); }
+    QImage procPresetThumbView(PresetItem *item) override { return owner.procPresetThumbView(item); }
+    void prophotoToDeviceOrSRGB(const unsigned char *source, unsigned char *destination) override
+    {
+        owner.prophotoToDeviceOrSRGB(source, destination);
+    }
+    bool showsWindow() const override { return owner.showsWindow(); }
+    bool okToClick() const override { return clickAllowed; }
+    void applyPreset(PresetItem *item) override { appliedFiles << item; }
+    void applySnapshot(PresetItem *item) override;
+    const piParam &currentParams() const override { return params; }
+    bool okToHover() const override { return hoverAllowed; }
+    void hidePresetPreview() override { ++previewHides; }
+    void doProgressProc(long done, long total) override;
+    void cancelClicked() override { ++cancels; }
+
+    FakeOwner owner;
+    bool hoverAllowed = true;
+    bool clickAllowed = true;
+    piParam params{};
+    QVector<PresetItem *> appliedFiles;
+    // The records applySnapshot was given.
+    QVector<piParam> appliedRecords;
+    int previewHides = 0;
+    int cancels = 0;
+    QVector<QPair<long, long>> progress;
+    QStringList dialogLabels;
 };
 
 // The panel's collection list, as the save-preset dialog reads it.

@@ -3,24 +3,19 @@
 // the selective effect's tools and of the film list of the grain effect, as
 // PNG files into the given folder. Run by hand under a display.
 //   facetra-window-panel-shots photo folder
-#include "app/VxStartup.h"
-#include "app/VxStyleSheet.h"
-#include "app/VxTrace.h"
-#include "app/piParam.h"
+#include "ShotWindow.h"
+
 #include "engine/VXEffect.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "panel/VXFilterUI.h"
 #include "panel/VxFilterGroupCombo.h"
-#include "panel/VxStyle.h"
-#include "tests/window/WindowFixture.h"
 #include "window/VxMainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QScreen>
 #include <QDir>
-#include <QFile>
+#include <QScreen>
 #include <QTest>
 
 #include <cstdio>
@@ -32,59 +27,40 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: facetra-window-panel-shots photo folder\n");
         return 2;
     }
-    // The program's look: its style, style sheet and font.
-    VxStartup::initResources();
-    QApplication::setStyle(new VxStyle);
-    QFile sheet(QStringLiteral(":/qss/vxstylesheet_mac.qss"));
-    app.setStyleSheet(VxStyleSheet::read(sheet));
-    QFile fontFile(QStringLiteral(":/fonts/OpenSans-Semibold.ttf"));
-    app.setFont(VxStartup::readApplicationFont(fontFile, VxStartup::DefaultFontSize));
-    gVxTrace_p = new VxTrace;
-    VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), buildDir() + QStringLiteral("/Resources"));
-    HostPlanes planes;
-    if (!planes.load(QString::fromLocal8Bit(argv[1]), false))
+    ShotWindow shots(app, QString::fromLocal8Bit(argv[1]));
+    VxMainWindow *window = shots.window();
+    if (!window)
         return 1;
-    const piParam params = piParamDefaults();
-    VxMainWindow window(planes.plane(0), planes.plane(1), planes.plane(2), planes.rowBytes, planes.width,
-                        planes.height, planes.sampleMode, &params, false);
-    window.show();
-    if (!window.doPreProcessing(1))
-        return 1;
-    const QDir folder(QString::fromLocal8Bit(argv[2]));
-    auto shoot = [&](const QString &name) {
-        QTest::qWait(300);
-        window.grab().save(folder.filePath(name + QStringLiteral(".png")));
-    };
-    shoot(QStringLiteral("panel-opened"));
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    shots.shoot(folder, QStringLiteral("panel-opened"));
     const QStringList groups{"Facetra", "Adjust", "Edges", "Curve Tool", "Color Temperature", "Vignette", "Quad Tone",
                              "Transparency"};
     for (const QString &group : groups) {
-        window.module()->forceOpen(group, true);
-        shoot(QStringLiteral("panel-") + QString(group).replace(QLatin1Char(' '), QLatin1Char('-')).toLower());
-        window.module()->forceOpen(group, false);
+        window->module()->forceOpen(group, true);
+        shots.shoot(folder, QStringLiteral("panel-") + QString(group).replace(QLatin1Char(' '), QLatin1Char('-')).toLower());
+        window->module()->forceOpen(group, false);
     }
 
     // The selective tools: Burn chosen, its strength on the shared slider.
-    auto widget = [&window](const QString &group, const QString &key) {
-        auto *ui = dynamic_cast<VXFilterUI *>(window.module()->panel());
-        return ui ? ui->widgets().value(window.module()->effect()->getKeyForGroup(group) + key) : nullptr;
+    auto widget = [window](const QString &group, const QString &key) {
+        auto *ui = dynamic_cast<VXFilterUI *>(window->module()->panel());
+        return ui ? ui->widgets().value(window->module()->effect()->getKeyForGroup(group) + key) : nullptr;
     };
-    window.onSelectFilterItem(QStringLiteral("Selective Adjustments"));
-    window.module()->forceOpen(QStringLiteral("Selective Tools"), true);
+    window->onSelectFilterItem(QStringLiteral("Selective Adjustments"));
+    window->module()->forceOpen(QStringLiteral("Selective Tools"), true);
     if (auto *burn = qobject_cast<QAbstractButton *>(widget(QStringLiteral("Selective Tools"), QStringLiteral("Burn"))))
         burn->click();
-    shoot(QStringLiteral("panel-selective-tools"));
+    shots.shoot(folder, QStringLiteral("panel-selective-tools"));
 
     // The film list open over the grain effect's panel; the list is a window of its own.
-    window.onSelectFilterItem(QStringLiteral("Film Grain"));
-    window.module()->forceOpen(QStringLiteral("Film Grain"), true);
-    const QString grainKey = window.module()->effect()->getKeyForParam(QStringLiteral("Grain"));
+    window->onSelectFilterItem(QStringLiteral("Film Grain"));
+    window->module()->forceOpen(QStringLiteral("Film Grain"), true);
+    const QString grainKey = window->module()->effect()->getKeyForParam(QStringLiteral("Grain"));
     if (auto *films = qobject_cast<VxFilterGroupCombo *>(widget(QStringLiteral("Film Grain"), grainKey))) {
         films->getQComboBox()->showPopup();
         QTest::qWait(300);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(folder.filePath(QStringLiteral("panel-grain-list.png")));
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(QStringLiteral("panel-grain-list.png")));
         films->getQComboBox()->hidePopup();
     }
-    delete gVxTrace_p;
     return 0;
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "image/VxPreviewPreset.h"
+
+class PresetItem;
+
+// A preset as the image document renders it for a preview. The values are
+// the ones the preset was read with, or else read from its file now, so a
+// preset shown from the database renders what its file holds.
+class VxPresetItemPreview : public VxPreviewPreset {
+public:
+    explicit VxPresetItemPreview(const PresetItem *item);
+
+    QString collectionName() const override;
+    QMap<QString, QMap<QString, QString>> values() const override;
+
+private:
+    const PresetItem *m_item;
+};

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "presets/VxPresetCollections.h"
+
+#include <QMap>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+class PresetItem;
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+class VXDBModule;
+class VXPresetColorData;
+class VXPresetItemWidget;
+class VxPresetsHost;
+struct VXDBModuleEffect;
+
+// The preset browser in the main window's left panel: the collections (one
+// folder each under the presets root) and the presets of the chosen one as
+// a column of tiles, built from the presets database, which a collection's
+// preset files fill the first time it is met.
+class VxPresets : public QWidget, public VxPresetCollections {
+    Q_OBJECT
+public:
+    explicit VxPresets(QWidget *parent = nullptr);
+    ~VxPresets() override;
+
+    void setMainWindow(VxPresetsHost *host) { m_host = host; }
+    // Learns the colours of the presets it records; not owned, may be null.
+    void setColorData(VXPresetColorData *colorData) { m_colorData = colorData; }
+
+    // Lists the collections under root, records them in the database when a
+    // synchronisation is due and shows the last used collection.
+    void loadPresets(const QString &root, const QString &workflow);
+    void populateCollectionList();
+    // True when a synchronisation was due ("DB_SYNC_REQUIRED" before the call).
+    bool dbSync(bool force);
+    // The number of preset files read: 0 when the database served it.
+    int loadPresetsOfCollection(const QString &collection, const QString &workflow);
+    bool collectionRecordedInDB(const QString &collection, const QString &workflow);
+    // Replaces the tiles by one per row; the rows are deleted.
+    void rePopulatePresetsUi(const QVector<VXDBModuleEffect *> &rows, const QString &viewName);
+    // False when the database refused the row (the reason went to a box).
+    bool recordPresetInDB(PresetItem *item);
+    void updatePresetIcon(PresetItem *item);
+    void removeSnapshotsFromDB();
+
+    // Makes the collection's folder and lists it; false when the name is
+    // refused or the folder cannot be made.
+    bool addCollection(const QString &name);
+    // Why the name cannot be a new collection; empty when it can.
+    QString collectionNameProblem(const QString &name) const;
+
+    // A view name is never the current collection.
+    void setCurrentCollection(const QString &name);
+    void reloadCurrentCollection();
+    void doClear();
+
+    QStringList collectionNames() const override { return m_collectionNames; }
+    QString currentCollection() const override { return m_currentCollection; }
+    QString shownViewName() const { return m_shownViewName; }
+    const QVector<VXPresetItemWidget *> &tiles() const { return m_tiles; }
+    QVector<PresetItem *> getPresetItems() const;
+    PresetItem *getFirstItem() const;
+    int currentTileIndex() const { return m_currentTileIndex; }
+    int hoveredTileIndex() const { return m_hoveredTileIndex; }
+    int presetCount() const { return m_presetCount; }
+    bool showsPreviews() const { return m_showPreviews; }
+    bool isBusy() const { return m_presetsDisabled; }
+    QListWidget *collectionList() const { return m_collectionList; }
+    QComboBox *viewFilter() const { return m_viewFilter; }
+    QToolButton *snapshotButton() const { return m_snapshotButton; }
+    QToolButton *gridViewButton() const { return m_gridViewButton; }
+    VXDBModule *database();
+
+    // The icons of a tile's star by the preset's own rating.
+    static QString plainStarIcon();
+    static QString favoriteStarIcon();
+    static QString snapshotIcon();
+
+signals:
+    void preProcDone();
+    void presetEntered(QString name, int, QPixmap picture);
+    void presetApplied();
+    void quickLookClicked(QString collectionName);
+
+public slots:
+    void doPresetEntered(PresetItem *presetItem);
+    // Asks, then discards the database and ends the program, so that the
+    // next start records every collection again.
+    void recreateDB();
+    void doPresetClicked(PresetItem *item);
+    void doCollectionChanged(QListWidgetItem *currItem_p, QListWidgetItem *prevItem_p);
+    // Captures the settings in effect as a snapshot, shows the snapshots and
+    // applies the new one.
+    void addSnapshot();
+    // Toggles the preset's favourite mark (rating 5) and its star.
+    void doFavorite(PresetItem *item);
+    void showSnapshots();
+    void showFavorites();
+    void showPreviouslyApplied();
+    // 0 the collection, 1 favourites, 2 snapshots, 3 applied presets.
+    void handleViewFilter(int index);
+    void doAddNewCollection();
+    // Removes the current collection's presets and its folder, never a
+    // built-in collection, never anything outside its folder.
+    void doRemoveCollection();
+    void doRenameCollection();
+
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void setupUi();
+    void setupConnections();
+    QFrame *buildPresetsHeader(const QString &buttonStyle, const QFont &headerFont);
+    QFrame *buildCollectionsHeader(const QString &buttonStyle, const QFont &headerFont);
+    QGroupBox *buildToolbar(const QString &buttonStyle);
+    QToolButton *toolButton(const QString &tooltip, const QString &icon, bool iconSized, const QString &style);
+    VXPresetItemWidget *addTile(PresetItem *item, const QString &name);
+    void applyByView(PresetItem *item);
+    // Tiles of a special view; no collection is selected meanwhile.
+    void showView(const QVector<VXDBModuleEffect *> &rows, const QString &viewName);
+    void selectCollectionRow(const QString &name);
+    // Reads the collection's files into the database; the number read.
+    int recordCollectionFiles(const QString &collection, const QString &workflow);
+    void reportDatabaseError(const QString &error, int id, const QString &name);
+    int message(const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                const QString &informative = QString());
+    // Asks until the name is usable or the user gives up (empty).
+    QString askCollectionName(const QString &title, const QString &label, const QString &preset);
+    QString collectionFolder(const QString &name) const;
+
+    QToolButton *m_savePresetButton = nullptr;
+    QToolButton *m_deletePresetButton = nullptr;
+    QToolButton *m_importPresetButton = nullptr;
+    QToolButton *m_exportPresetButton = nullptr;
+    QToolButton *m_snapshotButton = nullptr;
+    QToolButton *m_gridViewButton = nullptr;
+    QVBoxLayout *m_tilesLayout = nullptr;
+    QScrollArea *m_tilesScrollArea = nullptr;
+    QFrame *m_tilesFrame = nullptr;
+    QVector<VXPresetItemWidget *> m_tiles;
+    int m_currentTileIndex = 0;
+    int m_hoveredTileIndex = -1;
+    QComboBox *m_viewFilter = nullptr;
+    VxPresetsHost *m_host = nullptr;
+    QString m_presetsRoot;
+    QStringList m_fileList;
+    int m_presetCount = 0;
+    bool m_showPreviews = true;
+    bool m_presetsDisabled = false;
+    QListWidget *m_collectionList = nullptr;
+    QToolButton *m_collectionOptionsButton = nullptr;
+    QAction *m_newCollectionAction = nullptr;
+    QAction *m_deleteCollectionAction = nullptr;
+    QAction *m_renameCollectionAction = nullptr;
+    QMenu *m_collectionMenu = nullptr;
+    QStringList m_collectionNames;
+    QString m_currentCollection;
+    QString m_workflow;
+    QString m_shownViewName;
+    VXDBModule *m_database = nullptr;
+    VXPresetColorData *m_colorData = nullptr;
+};
