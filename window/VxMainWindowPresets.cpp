@@ -12,7 +12,7 @@
 #include "presets/VXPreviewCache.h"
 #include "presets/VxPresetItemPreview.h"
 #include "presets/VxPresets.h"
-#include "window/VxPreviewView.h"
+#include "window/VxPreviewArea.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -89,7 +89,7 @@ void VxMainWindow::showPresetPreview()
 {
     // Beside the panel, its foot on the foot of the preview area.
     const QPoint panelRight = m_presets->mapTo(this, QPoint(m_presets->width(), 0));
-    const int bottom = m_view->mapTo(this, QPoint(0, m_view->height())).y();
+    const int bottom = m_previewArea->mapTo(this, QPoint(0, m_previewArea->height())).y();
     m_presetPreview->move(panelRight.x(), qMax(0, bottom - m_presetPreview->height()));
     m_presetPreview->show();
     m_presetPreview->raise();
@@ -121,7 +121,7 @@ void VxMainWindow::applyRecord(const piParam &record)
 {
     m_delegate->updateFEWithParams(m_module.get(), record);
     callDoFilter();
-    showViewMode(ProcessedView);
+    showProcessed();
     m_delegate->forceOpenDefaults(m_module.get());
 }
 

@@ -4,6 +4,7 @@
 #include "panel/VXFilterUI.h"
 #include "plugin/interface/VXFilterStatus.h"
 #include "tests/image/DocumentFixture.h"
+#include "ModalBoxCloser.h"
 #include "window/VxToolController.h"
 #include "window/VxToolHost.h"
 
@@ -457,7 +458,7 @@ void TestToolController::colourPickStoresTheColourShown()
     t.tools.onPositionSelected(click);
     const QString group = QStringLiteral("Brush Out");
     auto *effect = t.rig.module()->effect();
-    QCOMPARE(t.boxes.closed, 0);
+    QCOMPARE(t.boxes.titles.size(), 0);
     QCOMPARE(qRound(effect->colorValue(group, QStringLiteral("red"), QStringLiteral("Tool")) / 128.49), 10);
     QCOMPARE(qRound(effect->colorValue(group, QStringLiteral("green"), QStringLiteral("Tool")) / 128.49), 200);
     QCOMPARE(qRound(effect->colorValue(group, QStringLiteral("blue"), QStringLiteral("Tool")) / 128.49), 40);

@@ -115,7 +115,7 @@ void TestWindowQuickLook::coversTheWindowWithTheCollectionRenderedOnTheImage()
     for (const auto &item : m_panel.presets())
         names << item->m_name;
     QCOMPARE(tileNames(*look), names);
-    QCOMPARE(look->header()->collectionBox->currentIndex(), 0);
+    QCOMPARE(look->header()->collectionBox->currentText(), QStringLiteral("Painting"));
 
     const int expected = qMin(8, names.size());
     QTRY_COMPARE_WITH_TIMEOUT(filledCount(*look), expected, 30000);

@@ -58,7 +58,8 @@ void TestWindowSelective::eachToolKeepsItsStrength()
     QVERIFY(window->doPreProcessing(1));
     const QString effectName = QStringLiteral("Selective Adjustments");
     window->onSelectFilterItem(effectName);
-    QCOMPARE(window->currentEffectName(), effectName);
+    // The choice is built after the effect list's short wait.
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentEffectName(), effectName, 5000);
     VXFiltersAndEffectsModule *module = window->module();
     auto *ui = dynamic_cast<VXFilterUI *>(module->panel());
     QVERIFY(ui);

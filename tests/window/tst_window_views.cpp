@@ -126,7 +126,7 @@ std::unique_ptr<VxMainWindow> TestWindowViews::showPhoto()
     HostPlanes &p = *m_planes;
     auto window = std::make_unique<VxMainWindow>(p.plane(0), p.plane(1), p.plane(2), p.rowBytes, p.width, p.height,
                                                  p.sampleMode, &params, false);
-    window->resize(1100, 800);
+    window->resize(1500, 1000);
     window->show();
     if (!window->doPreProcessing(1))
         return nullptr;
