@@ -264,6 +264,7 @@ void VxPresets::setupConnections()
     connect(m_collectionList, &QListWidget::currentItemChanged, this, &VxPresets::doCollectionChanged);
     connect(m_viewFilter, QOverload<int>::of(&QComboBox::activated), this, &VxPresets::handleViewFilter);
     connect(m_snapshotButton, &QToolButton::clicked, this, &VxPresets::addSnapshot);
+    connect(m_gridViewButton, &QToolButton::clicked, this, [this] { emit quickLookClicked(m_currentCollection); });
     connect(m_newCollectionAction, &QAction::triggered, this, &VxPresets::doAddNewCollection);
     connect(m_deleteCollectionAction, &QAction::triggered, this, &VxPresets::doRemoveCollection);
     connect(m_renameCollectionAction, &QAction::triggered, this, &VxPresets::doRenameCollection);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presets/VxPresetCollections.h"
+#include "presets/VxQuickLookPresets.h"
 
 #include <QMap>
 #include <QMessageBox>
@@ -31,7 +32,7 @@ struct VXDBModuleEffect;
 // folder each under the presets root) and the presets of the chosen one as
 // a column of tiles, built from the presets database, which a collection's
 // preset files fill the first time it is met.
-class VxPresets : public QWidget, public VxPresetCollections {
+class VxPresets : public QWidget, public VxPresetCollections, public VxQuickLookPresets {
     Q_OBJECT
 public:
     explicit VxPresets(QWidget *parent = nullptr);
@@ -65,11 +66,17 @@ public:
 
     // A view name is never the current collection.
     void setCurrentCollection(const QString &name);
-    void reloadCurrentCollection();
+    void reloadCurrentCollection() override;
     void doClear();
 
     QStringList collectionNames() const override { return m_collectionNames; }
     QString currentCollection() const override { return m_currentCollection; }
+    // What the quick look shows and applies through (VxPresetsQuickLook.cpp).
+    QVector<PresetItem *> presetItems() override { return getPresetItems(); }
+    void applyPreset(int presetId, const QString &workflow, const QString &collection) override;
+    QVector<int> appliedPresetIds() const override;
+    // Nothing marks presets in this program yet: the marked view is empty.
+    QVector<int> markedPresetIds() const override { return {}; }
     QString shownViewName() const { return m_shownViewName; }
     const QVector<VXPresetItemWidget *> &tiles() const { return m_tiles; }
     QVector<PresetItem *> getPresetItems() const;

@@ -34,6 +34,8 @@ VxPresets *VxMainWindow::buildPresetsPanel(QWidget *parent)
     m_presets->setMainWindow(this);
     connect(m_presets, &VxPresets::presetEntered, this, &VxMainWindow::previewPreset);
     connect(m_presets, &VxPresets::presetApplied, this, &VxMainWindow::hidePresetPreview);
+    connect(m_presets, &VxPresets::quickLookClicked, this, &VxMainWindow::handleQuickLook);
+    setQuickLookPresets(m_presets);
     return m_presets;
 }
 
