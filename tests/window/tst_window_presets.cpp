@@ -3,6 +3,9 @@
 #include "presets/PresetItem.h"
 #include "presets/VXPresetItemWidget.h"
 #include "presets/VXPresetPreviewWidget.h"
+#include "presets/VXPresetsCache.h"
+#include "presets/VXQuickLookTile.h"
+#include "presets/VXQuickLookWidget.h"
 #include "presets/VxPresets.h"
 #include "tests/window/WindowFixture.h"
 #include "window/VxMainWindow.h"
@@ -12,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QSettings>
+#include <QToolButton>
 #include <QtTest>
 
 #include <cstring>
@@ -30,6 +34,7 @@ private slots:
     void keysMoveTheSelection();
     void hoverShowsPreviewBesideThePanel();
     void clickAppliesTheFileAsItIsNow();
+    void gridButtonOpensTheQuickLookOnTheCollection();
 
 private:
     std::unique_ptr<VxMainWindow> open();
@@ -188,4 +193,41 @@ void TestWindowPresets::clickAppliesTheFileAsItIsNow()
 }
 
 QTEST_MAIN(TestWindowPresets)
+void TestWindowPresets::gridButtonOpensTheQuickLookOnTheCollection()
+{
+    auto window = open();
+    QVERIFY(window);
+    VxPresets *panel = window->presetsPanel();
+    const int row = panel->collectionNames().indexOf(QStringLiteral("Sketch"));
+    QVERIFY(row >= 0);
+    panel->collectionList()->setCurrentRow(row);
+    QVERIFY(panel->gridViewButton()->isEnabled());
+    panel->gridViewButton()->click();
+    VXQuickLookWidget *look = window->quickLook();
+    QVERIFY(look && look->isVisible());
+    QVERIFY(look->tiles().size() >= 2);
+
+    // Choosing a tile applies that preset through the panel and closes the quick look.
+    // A preset not applied before, so that its entry in the applied history is new.
+    VXPresetsCache *cache = VXPresetsCache::instance();
+    VXQuickLookTile *chosen = nullptr;
+    int chosenId = -1;
+    for (VXQuickLookTile *tile : look->tiles()) {
+        for (VXPresetItemWidget *panelTile : panel->tiles()) {
+            const PresetItem *item = panelTile->presetItem();
+            if (item->m_name == tile->name() && !cache->getAppliedPUIDs().contains(item->m_presetID)) {
+                chosen = tile;
+                chosenId = item->m_presetID;
+                break;
+            }
+        }
+        if (chosen)
+            break;
+    }
+    QVERIFY(chosen);
+    chosen->thumbnailButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->quickLook() || !window->quickLook()->isVisible(), 5000);
+    QVERIFY(cache->getAppliedPUIDs().contains(chosenId));
+}
+
 #include "tst_window_presets.moc"
