@@ -422,7 +422,7 @@ void TestWindowFiles::failedLoadAsksForAnother_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("answer");
-    QTest::newRow("jp2, no") << "photo.jp2" << QByteArray("\x00\x00\x00\x0cjP  ", 10) << int(QMessageBox::No);
+    QTest::newRow("jp2, no") << "photo.jp2" << QByteArray("\x00\x00\x00\x0cjP  \r\n\x87\n", 12) << int(QMessageBox::No);
     QTest::newRow("not a picture, yes") << "broken.jpg" << QByteArray("not a picture") << int(QMessageBox::Yes);
     QTest::newRow("missing, no") << "missing.png" << QByteArray() << int(QMessageBox::No);
 }

@@ -63,6 +63,11 @@ TestWindowHostRun::Outcome TestWindowHostRun::runHost(const QStringList &argumen
     env.insert(QStringLiteral("USER"), m_user);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("LD_PRELOAD"), buildDir() + QStringLiteral("/tests/bin/libwindow_driver.so"));
+    // In the sanitizer build the preloaded driver comes before the sanitizer's
+    // runtime in the library list, which the runtime must be told to accept.
+    const QString sanitizer = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + (sanitizer.isEmpty() ? "" : ":")
+                                                   + QStringLiteral("verify_asan_link_order=0"));
     env.insert(QStringLiteral("FACETRA_WINDOW_DRIVE"), QString::fromLatin1(drive));
     host.setProcessEnvironment(env);
     host.setProcessChannelMode(QProcess::MergedChannels);
