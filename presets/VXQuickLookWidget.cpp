@@ -5,6 +5,7 @@
 #include "presets/VXQuickLookHeader.h"
 #include "presets/VXQuickLookTile.h"
 #include "presets/VxPresetOwner.h"
+#include "presets/VxPresetRecord.h"
 #include "presets/VxQuickLookPresets.h"
 
 #include <QComboBox>
@@ -157,27 +158,8 @@ PresetItem *VXQuickLookWidget::itemForRow(const VXDBModuleEffect &row, int index
     PresetItem *&item = m_rowItems[row.effectID];
     if (!item)
         item = new PresetItem;
-    item->m_mainWindow = m_owner;
-    item->m_tileIndex = index;
-    item->m_listName = row.name;
-    item->m_name = row.name;
-    item->m_userPreset = true;
-    item->m_myRating = int(row.avgrating);
-    item->m_sharedRating = int(row.avgrating);
-    item->m_xml = row.xml;
-    item->setColors(row.colorPalette);
-    item->m_colorWeights = row.colorWeights;
-    item->m_category = QStringLiteral("MyOrvane");
-    item->m_presetID = row.effectID;
-    item->m_colorModel = row.colorModel;
-    item->m_workflow = row.forAppName;
-    item->m_locale = row.locale;
-    item->m_collection = row.genre;
+    VxPresetRecord::fillPreset(item, row, m_owner, index);
     item->setParams(row.params);
-    item->m_filePath = row.fileName;
-    item->m_description = row.description;
-    item->m_goodFor = row.keywords;
-    item->m_author = row.creatorName;
     return item;
 }
 
