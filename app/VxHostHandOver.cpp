@@ -4,11 +4,10 @@
 #include "app/VxImProc.h"
 #include "app/VxStartup.h"
 #include "app/VxTrace.h"
-#include "image/MyImageData.h"
-#include "window/VxMainWindow.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QWidget>
 #include <QWindow>
 
 #include <cstdio>
@@ -63,8 +62,9 @@ private:
     VxHostHandOver &m_handOver;
 };
 
-VxHostHandOver::VxHostHandOver(QApplication &app)
+VxHostHandOver::VxHostHandOver(QApplication &app, VxHostWindow::Maker makeWindow)
     : m_app(app)
+    , m_makeWindow(std::move(makeWindow))
 {
     std::memset(&m_params, 0, sizeof m_params);
 }
@@ -152,12 +152,7 @@ VxHostHandOver::Outcome VxHostHandOver::work()
     if (gVxLib_p)
         gVxLib_p->setSourceICCData(record.iccSize > 0 ? m_icc->data() : nullptr, record.iccSize);
 
-    int sampleMode = 0;
-    if (record.imageType == IPC_IMAGE_8BIT) {
-        sampleMode = MyImageData::Sample8;
-    } else if (record.imageType == IPC_IMAGE_16BIT) {
-        sampleMode = MyImageData::Sample16;
-    } else {
+    if (record.imageType != IPC_IMAGE_8BIT && record.imageType != IPC_IMAGE_16BIT) {
         deferReport(2006, QStringLiteral("Unsupported image type"), QString::number(record.imageType));
         return fail(record, "Unsupported image type");
     }
@@ -175,9 +170,9 @@ VxHostHandOver::Outcome VxHostHandOver::work()
 
     std::memcpy(&m_params, &record.params, sizeof m_params);
     const bool showWindow = record.showWindow != 0;
-    m_window = std::make_unique<VxMainWindow>(m_planes[0]->data(), m_planes[1]->data(), m_planes[2]->data(),
-                                              record.rowBytes, record.width, record.height, sampleMode, &m_params,
-                                              !showWindow);
+    m_window = m_makeWindow(VxHostWindow::Picture{{m_planes[0]->data(), m_planes[1]->data(), m_planes[2]->data()},
+                                                  record.rowBytes, record.width, record.height,
+                                                  record.imageType == IPC_IMAGE_16BIT, &m_params, !showWindow});
 
     if (record.exchangePreset != 0) {
         CVXIPC<char> preset(IPC_SEGMENT_XCHG_PRESET, 0);
@@ -186,34 +181,32 @@ VxHostHandOver::Outcome VxHostHandOver::work()
             m_window.reset();
             return fail(record, presetProblem.c_str());
         }
-        m_window->readPreset(QString::fromLatin1(preset.data()));
-        m_window->setDefaultParams();
-        m_window->doPreProcessing(3);
-        m_window->okForGlimmora();
+        m_window->applyExchangedPreset(QString::fromLatin1(preset.data()));
         return Outcome::Finished;
     }
 
+    QWidget *widget = m_window->widget();
     if (showWindow) {
         trace("VQ-Main(), show window", "begin");
-        if (m_window->windowState() & Qt::WindowFullScreen)
-            m_window->setWindowState(m_window->windowState() & ~Qt::WindowFullScreen);
-        m_window->show();
-        m_window->raise();
+        if (widget->windowState() & Qt::WindowFullScreen)
+            widget->setWindowState(widget->windowState() & ~Qt::WindowFullScreen);
+        widget->show();
+        widget->raise();
         trace("VQ-Main(), show window", "end");
     }
-    m_app.installEventFilter(m_window.get());
-    if (showWindow && m_window->windowHandle()) {
+    m_app.installEventFilter(widget);
+    if (showWindow && widget->windowHandle()) {
         if (gVxLib_p)
-            gVxLib_p->setDeviceICCData(m_window->windowHandle());
-        emit m_window->devicePixelRatioChanged(float(m_window->windowHandle()->devicePixelRatio()));
+            gVxLib_p->setDeviceICCData(widget->windowHandle());
+        m_window->setDevicePixelRatio(float(widget->windowHandle()->devicePixelRatio()));
     }
-    if (m_window->doPreProcessing(showWindow ? 1 : 0)) {
+    if (m_window->prepare(showWindow)) {
         if (showWindow) {
             trace("VQ-Main(), app.exec()", "begin");
             m_app.exec();
             trace("VQ-Main(), app.exec()", "end");
         } else {
-            m_window->okClicked();
+            m_window->handBack();
         }
     }
     return Outcome::Finished;
@@ -244,7 +237,7 @@ VxHostHandOver::Outcome VxHostHandOver::fail(IPCParams2 &record, const char *mes
 
 void VxHostHandOver::writeResult(IPCParams2 &record)
 {
-    const int code = m_window ? m_window->errorCode : -1;
+    const int code = m_window ? m_window->errorCode() : -1;
     trace("VQ-main(), errorCode", code);
     if (code == 0) {
         record.status = IPC_STATUS_DONE;

@@ -2,6 +2,7 @@
 
 #include "app/CVXIPC.h"
 #include "app/IPCParams2.h"
+#include "app/VxHostWindow.h"
 
 #include <QString>
 
@@ -9,10 +10,9 @@
 #include <string>
 
 class QApplication;
-class VxMainWindow;
 
 // The program's side of a host hand-over: opens the host's segments, lets the
-// main window work on the planes (or applies the record without a window),
+// window work on the planes (or applies the record without a window),
 // writes status, message and final record back and closes the segments.
 // Expects the trace and the colour-profile holder to exist and releases both.
 // A hand-over is consumed once: its segment files are deleted before the
@@ -20,7 +20,8 @@ class VxMainWindow;
 // Error reports open only after the host has its answer.
 class VxHostHandOver {
 public:
-    explicit VxHostHandOver(QApplication &app);
+    // makeWindow gives the window that works on the planes.
+    VxHostHandOver(QApplication &app, VxHostWindow::Maker makeWindow);
     ~VxHostHandOver();
     VxHostHandOver(const VxHostHandOver &) = delete;
     VxHostHandOver &operator=(const VxHostHandOver &) = delete;
@@ -53,12 +54,13 @@ private:
     void closeSegments();
 
     QApplication &m_app;
+    VxHostWindow::Maker m_makeWindow;
     std::unique_ptr<CVXIPC<IPCParams2>> m_param;
     std::unique_ptr<CVXIPC<unsigned char>> m_planes[3];
     std::unique_ptr<CVXIPC<unsigned char>> m_icc;
     bool m_paramLocked = false;
     bool m_planeLocked[3] = {false, false, false};
     piParam m_params;
-    std::unique_ptr<VxMainWindow> m_window;
+    std::unique_ptr<VxHostWindow> m_window;
     Report m_report;
 };

@@ -2,8 +2,6 @@
 
 #include "app/VxImProc.h"
 #include "app/VxTrace.h"
-#include "image/Workspace.h"
-#include "panel/VxStyle.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -38,14 +36,14 @@ VxRunMode VxStartup::chooseRunMode(int argc, const char *const *argv)
     return VxRunMode::Refused;
 }
 
-void VxStartup::setIdentity(QApplication &app)
+void VxStartup::setIdentity(QApplication &app, QStyle *style)
 {
     QCoreApplication::setOrganizationDomain(QLatin1String(OrganizationDomain));
     QCoreApplication::setOrganizationName(QLatin1String(OrganizationName));
     QCoreApplication::setApplicationName(QLatin1String(ApplicationName));
     QCoreApplication::setApplicationVersion(QLatin1String(ApplicationVersion));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/viVod_icon.png")));
-    QApplication::setStyle(new VxStyle);
+    QApplication::setStyle(style);
     app.setAttribute(Qt::AA_UseHighDpiPixmaps);
 }
 
@@ -91,15 +89,11 @@ void VxStartup::installTranslators(QApplication &app, QTranslator &program, QTra
         gVxTrace_p->put("VQ-Main() - load Translator, end", locale);
 }
 
-bool VxStartup::createImProc()
+bool VxStartup::createImProc(const VxDisplayProfileLookup &displayProfile)
 {
     QString detail;
     try {
-        gVxLib_p = new VxImProc([](void **bytes, int x, int y) {
-            // A copy shares the profiles and asks the display the same way.
-            ColorManagementSystem system = Workspace::m_colorManagementSystem;
-            return system.getMonitorColorProfile(bytes, x, y);
-        });
+        gVxLib_p = new VxImProc(displayProfile);
         return true;
     } catch (const char *text) {
         detail = QString::fromLocal8Bit(text);

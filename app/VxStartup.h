@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/VxImProc.h"
+
 #include <QFont>
 #include <QString>
 
 class QApplication;
 class QFile;
 class QSettings;
+class QStyle;
 class QTranslator;
 
 // How the program was started.
@@ -28,8 +31,9 @@ public:
 
     static VxRunMode chooseRunMode(int argc, const char *const *argv);
 
-    // Identity, window icon, application style and high-resolution pixmaps.
-    static void setIdentity(QApplication &app);
+    // Identity, window icon, the program's style (the application takes it)
+    // and high-resolution pixmaps.
+    static void setIdentity(QApplication &app, QStyle *style);
     static int userFontSize(const QSettings &settings);
     // Registers the compiled-in font; the application font at the given size.
     static QFont readApplicationFont(QFile &file, int pointSize);
@@ -37,9 +41,9 @@ public:
     static void beginTrace();
     // Installs both translators whether or not a catalogue was found.
     static void installTranslators(QApplication &app, QTranslator &program, QTranslator &scripts);
-    // Creates the colour-profile holder; on failure reports it, releases the
-    // trace and answers false.
-    static bool createImProc();
+    // Creates the colour-profile holder over the display-profile lookup; on
+    // failure reports it, releases the trace and answers false.
+    static bool createImProc(const VxDisplayProfileLookup &displayProfile);
     // Deletes the colour-profile holder and the trace; both pointers end null.
     static void releaseRunObjects();
     // The kernel release, standing in for the system version.

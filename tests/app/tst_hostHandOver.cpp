@@ -5,7 +5,10 @@
 #include "app/VxImProc.h"
 #include "app/VxStartup.h"
 #include "app/VxTrace.h"
+#include "panel/VxStyle.h"
 #include "window/VxMainWindow.h"
+#include "window/program/VxHostMainWindow.h"
+#include "window/program/VxWorkspaceDisplayProfile.h"
 
 #include "ModalBoxCloser.h"
 
@@ -66,7 +69,7 @@ void TestHostHandOver::initTestCase()
     m_user = "facetra-handover-test-" + QByteArray::number(qint64(::getpid()));
     qputenv("USER", m_user);
     VxStartup::initResources();
-    VxStartup::setIdentity(*qApp);
+    VxStartup::setIdentity(*qApp, new VxStyle);
     // The real plug-in and the product's scripts of the build.
     VxMainWindow::setFolders(QStringLiteral(FACETRA_BUILD_DIR "/bin"), QStringLiteral(FACETRA_BUILD_DIR "/Resources"));
 }
@@ -127,9 +130,9 @@ std::unique_ptr<TestHostHandOver::Host> TestHostHandOver::makeHost(int width, in
 int TestHostHandOver::runHandOver()
 {
     VxStartup::beginTrace();
-    if (!VxStartup::createImProc())
+    if (!VxStartup::createImProc(VxWorkspaceDisplayProfile::lookup()))
         return -2;
-    const int code = VxHostHandOver(*qApp).run();
+    const int code = VxHostHandOver(*qApp, &VxHostMainWindow::make).run();
     // The hand-over always leaves without trace and holder.
     if (gVxTrace_p || gVxLib_p)
         return -100;

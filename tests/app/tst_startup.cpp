@@ -32,7 +32,7 @@ private slots:
 void TestStartup::initTestCase()
 {
     VxStartup::initResources();
-    VxStartup::setIdentity(*qApp);
+    VxStartup::setIdentity(*qApp, new VxStyle);
 }
 
 void TestStartup::runMode_data()
@@ -172,7 +172,7 @@ void TestStartup::traceAndTranslators()
 void TestStartup::runObjectsReleased()
 {
     VxStartup::beginTrace();
-    QVERIFY(VxStartup::createImProc());
+    QVERIFY(VxStartup::createImProc(VxDisplayProfileLookup()));
     QVERIFY(gVxLib_p);
     QVERIFY(gVxTrace_p->contents().contains("VQ-VxImProc() - load library - begin\n"));
     VxStartup::releaseRunObjects();

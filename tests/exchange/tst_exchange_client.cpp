@@ -1,20 +1,16 @@
 // The exchange client against the tests' own MariaDB server (see
 // exchange-server.sh for its samples: effects 1 to 3 have pictures, 4 has none).
 #include "ExchangeFixture.h"
+#include "ModalSteps.h"
 
 #include "presetdb/VXDBModule.h"
 #include "presetdb/VXExchangeTypes.h"
 
 #include <QApplication>
 #include <QInputDialog>
-#include <QMessageBox>
 #include <QSqlDatabase>
-#include <QTimer>
 #include <QtTest>
 
-#include <QElapsedTimer>
-
-#include <functional>
 #include <limits>
 
 namespace {
@@ -41,26 +37,6 @@ void closeExchange()
 }
 
 const QByteArray kPassword = "exchange-test-password";
-
-// Acts on the next modal dialog once it shows, for at most five seconds, so
-// that no dialog is left waiting for a person.
-void whenModal(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    auto *deadline = new QElapsedTimer;
-    deadline->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, deadline, act] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal && deadline->elapsed() < 5000)
-            return;
-        if (modal)
-            act(modal);
-        timer->stop();
-        timer->deleteLater();
-        delete deadline;
-    });
-    timer->start(20);
-}
 
 } // namespace
 
@@ -525,12 +501,12 @@ private slots:
     {
         VXExchangeDialogs dialogs;
         QString typed;
-        whenModal([](QWidget *modal) {
+        // The name is typed; the genre question and the warning are closed.
+        ModalSteps steps;
+        steps.then([](QDialog *modal) {
             auto *dialog = qobject_cast<QInputDialog *>(modal);
-            if (!dialog) {
-                modal->close();
-                return;
-            }
+            if (!dialog)
+                return modal->reject();
             dialog->setTextValue(QStringLiteral("Painter's Dusk"));
             dialog->accept();
         });
@@ -538,15 +514,12 @@ private slots:
         QCOMPARE(typed, QStringLiteral("Painter's Dusk"));
 
         QString chosen;
-        whenModal([](QWidget *modal) { modal->close(); });
         QVERIFY(!dialogs.askItem(QStringLiteral("Genre"), QStringLiteral("Pick Effect Genre"),
                                  VXExchangeNames::builtInGenres(), &chosen));
 
-        whenModal([](QWidget *modal) {
-            QVERIFY(qobject_cast<QMessageBox *>(modal));
-            modal->close();
-        });
         dialogs.showWarning(QStringLiteral("Glimmora"), QStringLiteral("/tmp/OrvanePresetsDB"));
+        QCOMPARE(steps.seen.size(), 3);
+        QVERIFY(steps.seen.last().startsWith(QStringLiteral("QMessageBox: ")));
     }
 };
 

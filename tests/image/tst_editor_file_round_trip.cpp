@@ -1,19 +1,18 @@
 #include "ImageFileFixture.h"
+#include "ModalBoxCloser.h"
+#include "ModalSteps.h"
 #include "StandardProfiles.h"
 
 #include "app/VxStartup.h"
+#include "panel/VxStyle.h"
 #include "window/VxMainWindow.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <functional>
 
 // The external-editor run reads its file and writes it back through the
 // program's image reader and writer; Save As reports a failed write.
@@ -28,7 +27,7 @@ private slots:
 void TestEditorFileRoundTrip::initTestCase()
 {
     VxStartup::initResources();
-    VxStartup::setIdentity(*qApp);
+    VxStartup::setIdentity(*qApp, new VxStyle);
     VxMainWindow::setFolders(QStringLiteral(FACETRA_BUILD_DIR "/bin"), QStringLiteral(FACETRA_BUILD_DIR "/Resources"));
 }
 
@@ -86,42 +85,31 @@ void TestEditorFileRoundTrip::failedSaveAsIsShown()
     VxMainWindow window;
     // The stand-alone window refuses to run alone one second after it is
     // made; Save As is tried after that refusal, so its box is not the report.
-    QTimer refusal;
-    connect(&refusal, &QTimer::timeout, this, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->accept();
-    });
-    refusal.start(20);
-    QTest::qWait(1200);
-    refusal.stop();
+    {
+        ModalBoxCloser refusal;
+        QTest::qWait(1200);
+    }
     QVERIFY(window.openImage(source));
     // Choose a name, accept the PNG options after the folder went away, read the report.
-    QString report;
-    QStringList seen;
-    QTimer driver;
-    connect(&driver, &QTimer::timeout, this, [&]() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || (!seen.isEmpty() && seen.last() == QLatin1String(modal->metaObject()->className())))
-            return;
-        seen << QLatin1String(modal->metaObject()->className());
-        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-            files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(folder + QStringLiteral("/out.png"));
-            files->findChild<QDialogButtonBox *>()->buttons().first()->click();
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            report = box->text();
-            box->accept();
-        } else if (auto *options = qobject_cast<QDialog *>(modal)) {
-            QDir(folder).removeRecursively();
-            options->accept();
-        }
+    ModalSteps steps;
+    steps.then([&](QDialog *files) {
+        auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *buttons = files->findChild<QDialogButtonBox *>();
+        if (!name || !buttons)
+            return files->reject();
+        name->setText(folder + QStringLiteral("/out.png"));
+        buttons->buttons().first()->click();
     });
-    driver.start(20);
-    QTimer::singleShot(20000, &driver, &QTimer::stop);
+    steps.then([&](QDialog *options) {
+        QDir(folder).removeRecursively();
+        options->accept();
+    });
+    steps.then([](QDialog *box) { box->accept(); });
     window.okClicked();
-    QTRY_VERIFY_WITH_TIMEOUT(!report.isEmpty(), 20000);
-    driver.stop();
-    QCOMPARE(seen, (QStringList{QStringLiteral("QFileDialog"), QStringLiteral("VxSavePNGDialog"),
-                                QStringLiteral("QMessageBox")}));
+    QTRY_COMPARE_WITH_TIMEOUT(steps.seen.size(), 3, 20000);
+    QCOMPARE(steps.seen.mid(0, 2), (QStringList{QStringLiteral("QFileDialog"), QStringLiteral("VxSavePNGDialog")}));
+    QCOMPARE(steps.boxTexts.size(), 1);
+    const QString report = steps.boxTexts.first();
     QVERIFY2(report.startsWith(QStringLiteral("The image could not be saved.")), qPrintable(report));
     QVERIFY(report.contains(QStringLiteral("out.png")));
     QVERIFY(!QFile::exists(folder + QStringLiteral("/out.png")));

@@ -1,9 +1,12 @@
+#include "ModalSteps.h"
+
 #include "app/VxStartup.h"
 #include "app/VxStyleSheet.h"
 #include "image/VxSaveJPEGDialog.h"
 #include "image/VxSavePNGDialog.h"
 #include "image/VxSaveTIFFDialog.h"
 #include "image/Workspace.h"
+#include "panel/VxStyle.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,38 +20,10 @@
 #include <QFileDialog>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
-#include <functional>
-
 namespace {
-
-// Acts on the next modal widget once it shows (for up to five seconds, and
-// not after the end of the scope that made it).
-class OnNextModal {
-public:
-    explicit OnNextModal(std::function<void(QWidget *)> act)
-        : m_act(std::move(act))
-    {
-        m_started.start();
-        QObject::connect(&m_timer, &QTimer::timeout, [this]() {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal && m_started.elapsed() < 5000)
-                return;
-            m_timer.stop();
-            if (modal)
-                m_act(modal);
-        });
-        m_timer.start(20);
-    }
-
-private:
-    std::function<void(QWidget *)> m_act;
-    QElapsedTimer m_started;
-    QTimer m_timer;
-};
 
 void pick(QWidget *dialog, int list, const QString &word)
 {
@@ -92,7 +67,7 @@ void TestSaveOptions::initTestCase()
 {
     // The program's look: its style, style sheet and font.
     VxStartup::initResources();
-    VxStartup::setIdentity(*qApp);
+    VxStartup::setIdentity(*qApp, new VxStyle);
     QFile styleSheet(QStringLiteral(":/qss/vxstylesheet_mac.qss"));
     qApp->setStyleSheet(VxStyleSheet::read(styleSheet));
     QFile font(QStringLiteral(":/fonts/OpenSans-Semibold.ttf"));
@@ -193,11 +168,8 @@ void TestSaveOptions::chosenOptions()
     QFETCH(QString, file);
     QFETCH(bool, accept);
     QFETCH(Options, expected);
-    bool shown = false;
-    OnNextModal closer([&](QWidget *modal) {
-        shown = true;
-        auto *dialog = qobject_cast<QDialog *>(modal);
-        QVERIFY(dialog);
+    ModalSteps steps;
+    steps.then([&](QDialog *dialog) {
         if (accept && !file.endsWith(QLatin1String("JPG"))) {
             pick(dialog, 0, expected.value(QStringLiteral("TIFF_COMPRESSION"),
                                            expected.value(QStringLiteral("PNG_COMPRESSION"))));
@@ -209,7 +181,7 @@ void TestSaveOptions::chosenOptions()
     Options options;
     QTEST(VxSaveOptionsDialog::chooseOptions(file, options), "result");
     QCOMPARE(options, expected);
-    QCOMPARE(shown, !file.endsWith(QLatin1String(".bmp")));
+    QCOMPARE(steps.seen.size(), file.endsWith(QLatin1String(".bmp")) ? 0 : 1);
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 6000);
 }
 
@@ -279,7 +251,8 @@ void TestSaveOptions::saveDialog()
     Workspace workspace;
     workspace.setFilePath(dir.filePath(QStringLiteral("pic.bmp")));
     QString shownFilter;
-    auto saver = std::make_unique<OnNextModal>([&](QWidget *modal) {
+    ModalSteps steps;
+    steps.then([&](QDialog *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         shownFilter = dialog->selectedNameFilter();
@@ -295,9 +268,7 @@ void TestSaveOptions::saveDialog()
     QCOMPARE(shownFilter, QStringLiteral("JPEG (*.jpg)"));
     QCOMPARE(workspace.filePath(), dir.filePath(QStringLiteral("out.png")));
 
-    // Cancel: nothing chosen, the path stays.
-    saver.reset();
-    OnNextModal canceller([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+    // Cancel (the dialog beyond the steps): nothing chosen, the path stays.
     QCOMPARE(workspace.getSaveFileNameUsingDlg(), QString());
     QCOMPARE(workspace.filePath(), dir.filePath(QStringLiteral("out.png")));
 }
@@ -307,7 +278,8 @@ void TestSaveOptions::openDialogCancelled()
     Workspace workspace;
     workspace.setFilePath(QStringLiteral("/tmp/photo.jpg"));
     QStringList filters;
-    OnNextModal closer([&](QWidget *modal) {
+    ModalSteps steps;
+    steps.then([&](QDialog *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         filters = dialog->nameFilters();

@@ -1,4 +1,6 @@
 // The create-effect dialog: its fields, its keys, and the module running it.
+#include "ModalSteps.h"
+
 #include "panel/VXFilterUI.h"
 #include "panel/VxEffectWizard.h"
 
@@ -78,22 +80,9 @@ void EffectWizardTest::moduleRunsItModally()
     QVERIFY(empty.isValid());
     VXFiltersAndEffectsModule module(nullptr, empty.path(), empty.path(), empty.path(), empty.path(), nullptr);
     VXFilterUI::attachTo(&module);
-    bool shown = false;
-    QTimer closer;
-    closer.setInterval(50);
-    connect(&closer, &QTimer::timeout, [&] {
-        if (auto *dialog = qobject_cast<VxEffectWizard *>(QApplication::activeModalWidget())) {
-            shown = true;
-            dialog->reject();
-        }
-    });
-    closer.start();
-    QTimer::singleShot(5000, [] {
-        if (QWidget *dialog = QApplication::activeModalWidget())
-            dialog->close();
-    });
+    ModalSteps steps;
     module.execEffectWizard();
-    QVERIFY(shown);
+    QCOMPARE(steps.seen, QStringList{QStringLiteral("VxEffectWizard")});
     QVERIFY(!QApplication::activeModalWidget());
 }
 

@@ -4,10 +4,8 @@
 #include "presets/PresetItem.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QFile>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QTemporaryFile>
 
@@ -61,29 +59,6 @@ QByteArray capturedStderr(const std::function<void()> &call)
     ::close(saved);
     file.seek(0);
     return file.readAll();
-}
-
-ModalAnswerer::ModalAnswerer(Handler handler)
-    : m_handler(std::move(handler))
-{
-    connect(&m_timer, &QTimer::timeout, this, &ModalAnswerer::poll);
-    m_timer.start(10);
-}
-
-void ModalAnswerer::poll()
-{
-    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-    if (!dialog)
-        return;
-    if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
-        boxTexts << box->text();
-        box->accept();
-        return;
-    }
-    if (m_handler)
-        m_handler(dialog);
-    if (dialog->isVisible())
-        dialog->reject();
 }
 
 VXFilterParamDetails param(const QString &name, const QString &kind, float min, float max, float value,

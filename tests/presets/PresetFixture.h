@@ -6,10 +6,8 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <functional>
 
@@ -76,21 +74,6 @@ public:
 
 // What a call writes to the standard error stream.
 QByteArray capturedStderr(const std::function<void()> &call);
-
-// Answers each modal dialog as it shows: the handler gets the dialog and says
-// whether it answered it; when it did not, the dialog is rejected.
-class ModalAnswerer : public QObject {
-    Q_OBJECT
-public:
-    using Handler = std::function<void(QWidget *dialog)>;
-    explicit ModalAnswerer(Handler handler);
-    QStringList boxTexts;
-
-private:
-    void poll();
-    Handler m_handler;
-    QTimer m_timer;
-};
 
 // A parameter of the given kind and fields.
 VXFilterParamDetails param(const QString &name, const QString &kind, float min, float max, float value,

@@ -1,3 +1,4 @@
+#include "ModalSteps.h"
 #include "PresetFixture.h"
 
 #include "engine/VXFilterParamGroup.h"
@@ -553,7 +554,8 @@ void TestPresetFiles::unknownVersionAsksOnlyWithAWindow()
     writeFile(path, presetDocument("Version=\"5.0.0\"", ""));
     FakeOwner owner;
     owner.windowShown = windowShown;
-    ModalAnswerer answerer(nullptr);
+    ModalSteps answerer;
+    answerer.otherwise(ModalSteps::acceptBoxes());
     PresetReader reader(QStringLiteral("OrvaneFacetra"), &owner);
     int count = -1;
     const QByteArray err = capturedStderr([&] { count = reader.readFile(path); });

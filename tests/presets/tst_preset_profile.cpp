@@ -1,3 +1,4 @@
+#include "ModalSteps.h"
 #include "PresetFixture.h"
 
 #include "app/VxRecordField.h"
@@ -108,13 +109,14 @@ private:
     piParam recordOfFile(const QString &path, const piParam &start);
 
     QTemporaryDir m_dir;
-    std::unique_ptr<ModalAnswerer> m_boxes;
+    std::unique_ptr<ModalSteps> m_boxes;
     std::unique_ptr<VXFiltersAndEffectsModule> m_module;
 };
 
 void TestPresetProfile::initTestCase()
 {
-    m_boxes = std::make_unique<ModalAnswerer>(nullptr);
+    m_boxes = std::make_unique<ModalSteps>();
+    m_boxes->otherwise(ModalSteps::acceptBoxes());
     const QString build = QStringLiteral(FACETRA_BUILD_DIR);
     m_module = std::make_unique<VXFiltersAndEffectsModule>(
         nullptr, build + QStringLiteral("/Resources/Filters"), build + QStringLiteral("/bin"),

@@ -1,3 +1,4 @@
+#include "ModalSteps.h"
 #include "PresetFixture.h"
 
 #include "presetdb/VXDBModule.h"
@@ -20,7 +21,6 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -99,16 +99,6 @@ void copyAsNewPreset(const QString &shipped, const QString &to, int id)
 }
 
 // Clicks Yes on the next question box.
-void answerYesSoon()
-{
-    QTimer::singleShot(50, [] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
-                box->button(QMessageBox::Yes)->click();
-        }
-    });
-}
-
 } // namespace
 
 void TestPresetsPanel::initTestCase()
@@ -223,7 +213,8 @@ void TestPresetsPanel::discardedDatabaseIsRebuilt()
     auto panel = start();
     const QString dbPath = panel->database()->databasePath();
     QVERIFY(QFile::exists(dbPath));
-    answerYesSoon();
+    ModalSteps yes;
+    yes.click(QMessageBox::Yes);
     panel->recreateDB();
     QCOMPARE(m_host.cancels, 1);
     QVERIFY(!QFile::exists(dbPath));
@@ -604,14 +595,15 @@ void TestPresetsPanel::newCollectionNames()
     makeRoot({QStringLiteral("Sketch")});
     auto panel = start();
     int asked = 0;
-    ModalAnswerer answerer([&](QWidget *dialog) {
+    ModalSteps answerer;
+    answerer.otherwise(ModalSteps::acceptBoxes([&](QDialog *dialog) {
         // The first answer is the name under test; a refusal asks again, and
         // the second dialog is cancelled.
         if (auto *input = qobject_cast<QInputDialog *>(dialog); input && asked++ == 0) {
             input->setTextValue(name);
             input->accept();
         }
-    });
+    }));
     panel->doAddNewCollection();
     QCOMPARE(panel->collectionNames().contains(name), made || name == QStringLiteral("Sketch"));
     QCOMPARE(QFileInfo(m_root->filePath(name)).isDir() && name != QStringLiteral(".."), made || name == QStringLiteral("Sketch"));
@@ -638,13 +630,15 @@ void TestPresetsPanel::removingCollectionTakesOnlyItsPresets()
 
     // No keeps everything.
     {
-        ModalAnswerer no(nullptr);
+        ModalSteps no;
+        no.otherwise(ModalSteps::acceptBoxes());
         panel->doRemoveCollection();
         QCOMPARE(no.boxTexts, QStringList{QStringLiteral("Remove Collection")});
     }
     QVERIFY(QFile::exists(m_root->filePath(QStringLiteral("Mine/a.vxp"))));
 
-    answerYesSoon();
+    ModalSteps yes;
+    yes.click(QMessageBox::Yes);
     panel->doRemoveCollection();
     QVERIFY(!QFile::exists(m_root->filePath(QStringLiteral("Mine/a.vxp"))));
     QVERIFY(QFile::exists(m_root->filePath(QStringLiteral("Mine/notes.txt"))));
@@ -660,7 +654,8 @@ void TestPresetsPanel::builtInCollectionsStay()
     makeRoot({QStringLiteral("Sketch")});
     auto panel = start();
     panel->collectionList()->setCurrentRow(0);
-    ModalAnswerer answerer(nullptr);
+    ModalSteps answerer;
+    answerer.otherwise(ModalSteps::acceptBoxes());
     panel->doRemoveCollection();
     panel->doRenameCollection();
     QCOMPARE(answerer.boxTexts, (QStringList{QStringLiteral("<p>This is a built-in collection, it cannot be deleted."),
@@ -675,12 +670,13 @@ void TestPresetsPanel::renamedCollectionIsRecordedAgain()
     copyAsNewPreset(QStringLiteral("Sketch/Color_Sketch.vxp"), m_root->filePath(QStringLiteral("Mine/a.vxp")), 7002);
     auto panel = start();
     panel->collectionList()->setCurrentRow(panel->collectionNames().indexOf(QStringLiteral("Mine")));
-    ModalAnswerer answerer([](QWidget *dialog) {
+    ModalSteps answerer;
+    answerer.otherwise(ModalSteps::acceptBoxes([](QDialog *dialog) {
         if (auto *input = qobject_cast<QInputDialog *>(dialog)) {
             input->setTextValue(QStringLiteral("Ours"));
             input->accept();
         }
-    });
+    }));
     panel->doRenameCollection();
     QVERIFY(answerer.boxTexts.isEmpty());
     QVERIFY(QFile::exists(m_root->filePath(QStringLiteral("Ours/a.vxp"))));

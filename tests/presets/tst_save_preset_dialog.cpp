@@ -1,3 +1,4 @@
+#include "ModalSteps.h"
 #include "PresetFixture.h"
 
 #include "presets/VxSavePresetDialog.h"
@@ -193,7 +194,8 @@ void TestSavePresetDialog::newCollectionAsksAgainUntilAccepted()
     // Each question is answered with the next text; a null text cancels it.
     QStringList answers;
     QStringList asked;
-    ModalAnswerer answerer([&](QWidget *widget) {
+    ModalSteps answerer;
+    answerer.otherwise(ModalSteps::acceptBoxes([&](QDialog *widget) {
         auto *input = qobject_cast<QInputDialog *>(widget);
         if (!input || answers.isEmpty())
             return;
@@ -205,7 +207,7 @@ void TestSavePresetDialog::newCollectionAsksAgainUntilAccepted()
         line->clear();
         QTest::keyClicks(line, answer);
         input->accept();
-    });
+    }));
 
     answers << QStringLiteral("..") << QStringLiteral("Painting") << QStringLiteral("Travel");
     QTest::mouseClick(dialog.newCollectionButton(), Qt::LeftButton);

@@ -27,6 +27,26 @@ ModalSteps &ModalSteps::then(Action action)
     return *this;
 }
 
+ModalSteps &ModalSteps::otherwise(Action action)
+{
+    m_otherwise = std::move(action);
+    return *this;
+}
+
+ModalSteps::Action ModalSteps::acceptBoxes(Action others)
+{
+    return [others = std::move(others)](QDialog *dialog) {
+        if (qobject_cast<QMessageBox *>(dialog)) {
+            dialog->accept();
+            return;
+        }
+        if (others)
+            others(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    };
+}
+
 void ModalSteps::answerActive()
 {
     auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -36,8 +56,12 @@ void ModalSteps::answerActive()
     m_handled = dialog;
     auto *box = qobject_cast<QMessageBox *>(dialog);
     seen << QString::fromLatin1(dialog->metaObject()->className()) + (box ? QStringLiteral(": ") + box->text() : QString());
+    if (box)
+        boxTexts << box->text();
     if (m_next < m_steps.size())
         m_steps.at(m_next++)(dialog);
+    else if (m_otherwise)
+        m_otherwise(dialog);
     else
         dialog->reject();
 }

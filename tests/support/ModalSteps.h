@@ -12,8 +12,9 @@ class QDialog;
 
 // Answers the modal dialogs of a test in the order they appear, one step per
 // dialog: a button of a message box, or an action of the test's own on any
-// dialog. A dialog beyond the steps is rejected. Every dialog is recorded as
-// its class name and, for a message box, ": " and its text.
+// dialog. A dialog beyond the steps is rejected, or given to the action set
+// by otherwise(). Every dialog is recorded as its class name and, for a
+// message box, ": " and its text; boxTexts keeps the message boxes' texts.
 class ModalSteps : public QObject {
 public:
     using Action = std::function<void(QDialog *)>;
@@ -22,15 +23,22 @@ public:
 
     ModalSteps &click(QMessageBox::StandardButton button);
     ModalSteps &then(Action action);
+    ModalSteps &otherwise(Action action);
     bool allTaken() const { return m_next >= m_steps.size(); }
 
+    // Accepts a message box; gives any other dialog to the action and rejects
+    // it when the action left it open.
+    static Action acceptBoxes(Action others = {});
+
     QStringList seen;
+    QStringList boxTexts;
 
 private:
     void answerActive();
 
     QList<Action> m_steps;
     int m_next = 0;
+    Action m_otherwise;
     QPointer<QDialog> m_handled;
     QTimer m_timer;
 };

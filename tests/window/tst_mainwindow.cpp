@@ -3,6 +3,7 @@
 #include "plugin/interface/VXFilterStatus.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
+#include "panel/VxStyle.h"
 #include "window/VxEditorImage.h"
 #include "window/VxMainWindow.h"
 
@@ -47,7 +48,7 @@ private:
 void TestMainWindow::initTestCase()
 {
     VxStartup::initResources();
-    VxStartup::setIdentity(*qApp);
+    VxStartup::setIdentity(*qApp, new VxStyle);
     // The real plug-in and the product's scripts of the build.
     VxMainWindow::setFolders(QStringLiteral(FACETRA_BUILD_DIR "/bin"), QStringLiteral(FACETRA_BUILD_DIR "/Resources"));
     for (auto &p : m_planes)

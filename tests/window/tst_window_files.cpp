@@ -6,6 +6,7 @@
 #include "app/VxStartup.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
+#include "panel/VxStyle.h"
 #include "window/VxMainWindow.h"
 #include "window/VxPreviewArea.h"
 
@@ -151,7 +152,7 @@ void acceptFileDialog(QDialog *dialog, const QString &name, const QString &filte
 void TestWindowFiles::initTestCase()
 {
     VxStartup::initResources();
-    VxStartup::setIdentity(*qApp);
+    VxStartup::setIdentity(*qApp, new VxStyle);
     VxMainWindow::setFolders(QStringLiteral(FACETRA_BUILD_DIR "/bin"), QStringLiteral(FACETRA_BUILD_DIR "/Resources"));
 }
 

@@ -3,6 +3,7 @@
 //   facetra-exchange-shots <output folder>
 #include "app/VxStartup.h"
 #include "app/VxStyleSheet.h"
+#include "panel/VxStyle.h"
 #include "presetdb/VXDBModule.h"
 #include "presetdb/VXExchangePrompter.h"
 
@@ -53,7 +54,7 @@ int main(int argc, char **argv)
         return 2;
     }
     VxStartup::initResources();
-    VxStartup::setIdentity(app);
+    VxStartup::setIdentity(app, new VxStyle);
     QFile sheet(QStringLiteral(":/qss/vxstylesheet_mac.qss"));
     app.setStyleSheet(VxStyleSheet::read(sheet));
     QFile font(QStringLiteral(":/fonts/OpenSans-Semibold.ttf"));

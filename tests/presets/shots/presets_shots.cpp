@@ -4,6 +4,7 @@
 //   facetra-presets-shots <output folder> [--stay]
 #include "app/VxStartup.h"
 #include "app/VxStyleSheet.h"
+#include "panel/VxStyle.h"
 #include "presets/VxPresetCollections.h"
 #include "presets/VxSavePresetDialog.h"
 
@@ -50,7 +51,7 @@ int main(int argc, char **argv)
         return 2;
     }
     VxStartup::initResources();
-    VxStartup::setIdentity(app);
+    VxStartup::setIdentity(app, new VxStyle);
     QFile sheet(QStringLiteral(":/qss/vxstylesheet_mac.qss"));
     app.setStyleSheet(VxStyleSheet::read(sheet));
     QFile font(QStringLiteral(":/fonts/OpenSans-Semibold.ttf"));

@@ -32,8 +32,7 @@ int main(int argc, char **argv)
         return 2;
     }
     VxStartup::initResources();
-    VxStartup::setIdentity(app);
-    QApplication::setStyle(new VxStyle);
+    VxStartup::setIdentity(app, new VxStyle);
     QFile sheet(QStringLiteral(":/qss/vxstylesheet_mac.qss"));
     app.setStyleSheet(VxStyleSheet::read(sheet));
     QFile fontFile(QStringLiteral(":/fonts/OpenSans-Semibold.ttf"));

@@ -5,7 +5,10 @@
 #include "app/VxTrace.h"
 #include "app/VxUpdateManager.h"
 #include "image/Workspace.h"
+#include "panel/VxStyle.h"
 #include "window/VxMainWindow.h"
+#include "window/program/VxHostMainWindow.h"
+#include "window/program/VxWorkspaceDisplayProfile.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -71,7 +74,7 @@ int main(int argc, char **argv)
     if (mode == VxRunMode::HostHandOver)
         VxTrace::setReportBoxes(VxTrace::displayAvailable());
     VxStartup::initResources();
-    VxStartup::setIdentity(app);
+    VxStartup::setIdentity(app, new VxStyle);
 
     QSettings settings;
     const int fontSize = VxStartup::userFontSize(settings);
@@ -92,10 +95,10 @@ int main(int argc, char **argv)
     if (updateManager.isTimeToCheckUpdate())
         updateManager.checkForUpdate(QLatin1String(VxStartup::ApplicationName));
 
-    if (!VxStartup::createImProc())
+    if (!VxStartup::createImProc(VxWorkspaceDisplayProfile::lookup()))
         return -2;
 
     if (mode == VxRunMode::HostHandOver)
-        return VxHostHandOver(app).run();
+        return VxHostHandOver(app, &VxHostMainWindow::make).run();
     return runStandAlone(app, mode == VxRunMode::ExternalEditor ? QString::fromLocal8Bit(editorFile) : QString());
 }

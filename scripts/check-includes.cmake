@@ -1,0 +1,18 @@
+# cmake -DLIST=<file> -P check-includes.cmake: fails when a file of the list's
+# `files` includes a header of a program folder outside its `allowed` ones.
+cmake_minimum_required(VERSION 3.16)
+include(${LIST})
+set(layers app engine image panel window presets presetdb exchange plugin standin)
+set(wrong "")
+foreach(file ${files})
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z]+/")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[^\"]*\"([a-z]+)/.*" "\\1" folder "${line}")
+    if(folder IN_LIST layers AND NOT folder IN_LIST allowed)
+      string(APPEND wrong "  ${file}: ${line}\n")
+    endif()
+  endforeach()
+endforeach()
+if(wrong)
+  message(FATAL_ERROR "Includes of a higher layer (may include: ${allowed}):\n${wrong}")
+endif()
