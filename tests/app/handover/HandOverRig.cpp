@@ -36,6 +36,7 @@ std::string readAll(const std::string &path)
 HandOverRig::HandOverRig(int width, int height)
 {
     const std::size_t bytes = std::size_t(width) * height;
+    m_planeBytes = bytes;
     m_param = std::make_unique<CVXIPC<IPCParams2>>(IPC_SEGMENT_PARAM, 1);
     for (int k = 0; k < 3; ++k) {
         m_planes[k] = std::make_unique<CVXIPC<unsigned char>>(kNames[Plane0 + k], bytes);

@@ -38,6 +38,8 @@ public:
     IPCParams2 &record() { return *m_param->data(); }
     CVXIPCHeader *header(Segment segment) const;
     unsigned char *plane(int index) const { return m_planes[index]->data(); }
+    // The payload size the rig made, whatever a spoilt header now says.
+    std::size_t planeBytes() const { return m_planeBytes; }
     // An exchanged-preset segment with this text (NUL included) and the record's flag.
     void addPreset(const std::string &text);
 
@@ -52,6 +54,7 @@ public:
     static std::string programPath();
 
 private:
+    std::size_t m_planeBytes = 0;
     std::unique_ptr<CVXIPC<IPCParams2>> m_param;
     std::unique_ptr<CVXIPC<unsigned char>> m_planes[3];
     std::unique_ptr<CVXIPC<unsigned char>> m_icc;

@@ -58,8 +58,7 @@ void spoil(HandOverRig &rig, std::mt19937 &random)
             break;
         case 8: { // a guard byte
             const int plane = pick(3);
-            rig.plane(plane)[std::size_t(rig.header(HandOverRig::Segment(HandOverRig::Plane0 + plane))->count)
-                             + std::size_t(pick(16))] = static_cast<unsigned char>(random());
+            rig.plane(plane)[rig.planeBytes() + std::size_t(pick(int(CVXIPC_GUARD_SIZE)))] = static_cast<unsigned char>(random());
             break;
         }
         default: { // a field of an Info header
