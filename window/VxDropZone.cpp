@@ -1,7 +1,8 @@
 #include "window/VxDropZone.h"
 
+#include "window/VxWindowResources.h"
+
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
@@ -21,12 +22,6 @@ QLabel *centredLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-QString readStyleSheet(const QString &resource)
-{
-    QFile file(resource);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 } // namespace
 
 VxDropZone::VxDropZone(QWidget *parent)
@@ -43,7 +38,8 @@ VxDropZone::VxDropZone(QWidget *parent)
     browse->setObjectName(QStringLiteral("browseButton"));
     browse->setText(tr("BROWSE..."));
     browse->setFixedSize(120, 30);
-    browse->setStyleSheet(readStyleSheet(QStringLiteral(":/qss/browseButton.qss")));
+    vxInitWindowResources();
+    browse->setStyleSheet(vxPanelStyleSheet(QStringLiteral(":/qss/browseButton.qss")));
     layout->addWidget(browse, 0, Qt::AlignHCenter);
     connect(browse, &QToolButton::clicked, this, &VxDropZone::browseClicked);
 }

@@ -239,6 +239,10 @@ public slots:
     void redoLoupe();
     void onPositionSelected(const QPoint &pos);
     void changePhotoBG();
+    // Side panes: each command hides its pane when shown and shows it when hidden.
+    void moveLeftSplitter();
+    void moveRightSplitter();
+    void handleMainSplitter(int pos, int index);
 
     // Help, preferences and the product's web pages.
     void showFirstTimeUI();
@@ -323,6 +327,7 @@ private:
     void zoomTo(double value, const QString &text);
     void split();
     void unsplit();
+    void togglePane(int index);
     void setMouseMode(int mode);
     // Commands and menus (VxMainWindowMenus.cpp).
     void createZoomButtons();

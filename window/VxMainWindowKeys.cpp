@@ -109,9 +109,12 @@ bool VxMainWindow::eventFilter(QObject *watched, QEvent *event)
         // or the file an editor run writes back to, is never replaced.
         if (EditorMode != StandAloneMode)
             return false;
-        EditorMode = ExternalEditorMode;
-        emit editorModeChanged(ExternalEditorMode);
-        openImage(static_cast<QFileOpenEvent *>(event)->file());
+        // Work on the picture shown is asked about before it is replaced.
+        if (okToOpen()) {
+            EditorMode = ExternalEditorMode;
+            emit editorModeChanged(ExternalEditorMode);
+            openImage(static_cast<QFileOpenEvent *>(event)->file());
+        }
         return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {

@@ -78,6 +78,9 @@ void VxMainWindow::buildUi()
     m_mainSplitter->setStretchFactor(0, 0);
     m_mainSplitter->setStretchFactor(1, 1);
     m_mainSplitter->setStretchFactor(2, 1);
+    // Side panes may be dragged shut; the preview may not.
+    m_mainSplitter->setCollapsible(1, false);
+    connect(m_mainSplitter, &QSplitter::splitterMoved, this, &VxMainWindow::handleMainSplitter);
 
     auto *outer = new QVBoxLayout(central);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -123,8 +126,10 @@ QFrame *VxMainWindow::buildHeaderBar(QWidget *parent)
 
     m_leftPanelButton = VxStyledButtons::make(header, VxStyledButtons::Thin, QSize(16, 21),
                                               tr("Show/hide left panel"));
+    m_leftPanelButton->setObjectName(QStringLiteral("leftPanelButton"));
     m_leftPanelButton->setArrowType(Qt::LeftArrow);
     layout->addWidget(m_leftPanelButton);
+    connect(m_leftPanelButton, &QToolButton::clicked, this, &VxMainWindow::moveLeftSplitter);
 
     auto *splitPair = new QHBoxLayout;
     splitPair->setSpacing(0);
@@ -189,8 +194,10 @@ QFrame *VxMainWindow::buildHeaderBar(QWidget *parent)
     connect(m_backgroundButton, &QToolButton::clicked, this, &VxMainWindow::changePhotoBG);
     m_rightPanelButton = VxStyledButtons::make(header, VxStyledButtons::Thin, QSize(16, 21),
                                                tr("Show/hide right panel"));
+    m_rightPanelButton->setObjectName(QStringLiteral("rightPanelButton"));
     m_rightPanelButton->setArrowType(Qt::RightArrow);
     layout->addWidget(m_rightPanelButton);
+    connect(m_rightPanelButton, &QToolButton::clicked, this, &VxMainWindow::moveRightSplitter);
     return header;
 }
 

@@ -165,11 +165,13 @@ void VxMainWindow::updateProgressBar(int done, int total)
 void VxMainWindow::onFilterDone()
 {
     unsetCursor();
-    if (m_viewImage)
-        m_module->setHistogramQImage(m_viewImage.get());
+    // The histograms are of the view that received the processed image, with the curve that made it.
+    if (QImage *shown = getViewImagePtr()) {
+        m_module->setHistogramQImage(shown);
+        if (m_navView)
+            m_navView->setHistogramImage(shown, m_module->getControlPoints());
+    }
     m_applied = false;
-    if (m_navView && m_viewImage)
-        m_navView->setHistogramImage(m_viewImage.get(), QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(255, 255)}));
     // The run has written the processed image into the view that shows output.
     if (m_viewCount == 1)
         setViewMode(ProcessedView);

@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 
@@ -26,6 +27,10 @@ namespace {
 
 const int kResizeRunMs = 1000;
 const int kUnattendedPreviewSide = 256;
+// Panes of the main splitter; the preview is the one between them.
+const int kLeftPane = 0;
+const int kCentrePane = 1;
+const int kRightPane = 2;
 
 } // namespace
 
@@ -514,6 +519,54 @@ void VxMainWindow::onPositionSelected(const QPoint &pos)
 {
     if (m_loupeMode)
         setLoupeAt(pos, true);
+}
+
+// ---- side panes -------------------------------------------------------------------
+
+void VxMainWindow::moveLeftSplitter()
+{
+    togglePane(kLeftPane);
+}
+
+void VxMainWindow::moveRightSplitter()
+{
+    togglePane(kRightPane);
+}
+
+void VxMainWindow::handleMainSplitter(int pos, int index)
+{
+    Q_UNUSED(pos)
+    // A drag reports every step: only the step that shuts its pane hides it,
+    // as its button would, so that the button shows it again.
+    const int pane = index == kRightPane ? kRightPane : kLeftPane;
+    if (m_mainSplitter->sizes().value(pane) == 0 && !m_mainSplitter->widget(pane)->isHidden())
+        togglePane(pane);
+}
+
+void VxMainWindow::togglePane(int index)
+{
+    QWidget *pane = m_mainSplitter->widget(index);
+    const bool hide = !pane->isHidden();
+    const bool fitted = m_views[0] && VxZoomSteps::equals(zoom(), m_views[0]->getFitZoom());
+    pane->setVisible(!hide);
+    // The preview takes its new width now, so that the run below is for it.
+    m_mainSplitter->refresh();
+    QList<int> sizes = m_mainSplitter->sizes();
+    if (!hide && sizes.value(index) == 0) {
+        // A pane dragged shut opens at the width it asks for.
+        const int width = pane->sizeHint().width();
+        sizes[kCentrePane] -= width;
+        sizes[index] = width;
+        m_mainSplitter->setSizes(sizes);
+    }
+    // The arrow points the way the pane would go.
+    QToolButton *button = index == kLeftPane ? m_leftPanelButton : m_rightPanelButton;
+    button->setArrowType((index == kLeftPane) != hide ? Qt::LeftArrow : Qt::RightArrow);
+    // A fitted picture stays fitted in the new width.
+    if (fitted)
+        m_views[0]->setZoom(0);
+    if (m_views[0])
+        zoomChanged();
 }
 
 // ---- background -------------------------------------------------------------------

@@ -5,9 +5,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -133,6 +135,32 @@ bool processedShown()
     return visible("processedButton");
 }
 
+// Ready once the processed preview has been on screen, with no run under way, for ms.
+std::function<bool()> settledFor(int ms)
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    return [clock, ms] {
+        if (!processedShown() || visible("progressBar")) {
+            clock->invalidate();
+            return false;
+        }
+        if (!clock->isValid())
+            clock->start();
+        return clock->elapsed() >= ms;
+    };
+}
+
+// The navigator's tab of this index.
+void showNavigatorTab(int index)
+{
+    for (QWidget *widget = child<QWidget>("navViewLabel"); widget; widget = widget->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
+            tabs->setCurrentIndex(index);
+            return;
+        }
+    }
+}
+
 // Tells the test when the main window is mapped, even in a run without an event loop.
 class ShowWatcher : public QObject {
 public:
@@ -165,6 +193,12 @@ void startDriver()
     else if (action == "shot")
         drive({seen, {processedShown, [] { shoot(mainWindow(), ""); }},
                {processedShown, [] { key(Qt::Key_Escape, Qt::NoModifier); }}});
+    else if (action == "panes-shot")
+        drive({seen, {settledFor(500), [] { shoot(mainWindow(), "-panes-shown"); clickLater("leftPanelButton"); }},
+               {settledFor(500), [] { clickLater("rightPanelButton"); }},
+               {settledFor(500), [] { shoot(mainWindow(), "-panes-hidden"); clickLater("rightPanelButton"); }},
+               {settledFor(500), [] { showNavigatorTab(2); }},
+               {settledFor(500), [] { shoot(mainWindow(), "-histogram"); key(Qt::Key_Escape, Qt::NoModifier); }}});
     else if (action == "close")
         drive({seen, {processedShown, [] { mainWindow()->close(); }}});
     else if (action == "apply-stop-esc")

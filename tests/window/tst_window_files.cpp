@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileOpenEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -52,6 +53,8 @@ private slots:
     void droppedFileOpens();
     void recentFilesListOpenedFilesNewestFirst();
     void editorRunSwitchesTheFileMenuOff();
+    void handedFileAsksAboutChanges_data();
+    void handedFileAsksAboutChanges();
 };
 
 namespace {
@@ -539,6 +542,42 @@ void TestWindowFiles::editorRunSwitchesTheFileMenuOff()
             enabled << action->text();
     QCOMPARE(enabled, QStringList());
     QVERIFY(!window->findChild<VxPreviewArea *>()->acceptDrops());
+}
+
+void TestWindowFiles::handedFileAsksAboutChanges_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("nothing changed: no question") << false << int(QMessageBox::NoButton) << true;
+    QTest::newRow("changed, cancel keeps the picture") << true << int(QMessageBox::Cancel) << false;
+    QTest::newRow("changed, do not save") << true << int(QMessageBox::No) << true;
+}
+
+void TestWindowFiles::handedFileAsksAboutChanges()
+{
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(bool, opened);
+    QTemporaryDir dir;
+    const QString first = smallPng(dir, QStringLiteral("first.png"));
+    const QString handed = deepAdobeTiff(dir, QStringLiteral("handed.tif"));
+    auto window = standAloneWindow();
+    QVERIFY(window->openImage(first));
+    window->show();
+    if (changed)
+        changeSomething(*window);
+    // The program watches every event: the system's request reaches the window's filter.
+    qApp->installEventFilter(window.get());
+    ModalSteps steps;
+    steps.click(QMessageBox::StandardButton(answer));
+    QFileOpenEvent event(handed);
+    QCoreApplication::sendEvent(qApp, &event);
+    qApp->removeEventFilter(window.get());
+    QCOMPARE(steps.seen, changed ? QStringList{QLatin1String(kUnsaved)} : QStringList());
+    QCOMPARE(window->imageData()->width(), opened ? 64 : 40);
+    QCOMPARE(window->EditorMode, int(opened ? VxMainWindow::ExternalEditorMode : VxMainWindow::StandAloneMode));
+    QCOMPARE(window->hasUnsavedChanges(), changed && !opened);
 }
 
 QTEST_MAIN(TestWindowFiles)

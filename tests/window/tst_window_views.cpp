@@ -6,6 +6,10 @@
 #include "app/piParam.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
+#include "panel/VXColorTransformWidget.h"
+#include "panel/VXColorTransformation.h"
+#include "panel/VXFilterCurveWidget.h"
+#include "panel/VXFilterUI.h"
 #include "tests/window/WindowFixture.h"
 #include "window/NavView.h"
 #include "window/VxImage.h"
@@ -18,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -56,6 +61,10 @@ private slots:
     void helpLinksReachTheOpener_data();
     void helpLinksReachTheOpener();
     void fileOpenEventLeavesTheHostImage();
+    void paneButtonsHideAndShowThePanes_data();
+    void paneButtonsHideAndShowThePanes();
+    void onlyDraggingAPaneShutHidesIt();
+    void histogramTabShowsTheResultAndItsCurve();
 
 private:
     std::unique_ptr<VxMainWindow> showPhoto();
@@ -83,6 +92,43 @@ QStringList entries(const QMenu *menu)
     for (const QAction *action : menu->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return texts;
+}
+
+// Mean level of the red channel: of an image's pixels, or of a histogram's bins.
+double meanRed(const QImage &image)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); y += 5)
+        for (int x = 0; x < image.width(); x += 5, ++count)
+            sum += qRed(image.pixel(x, y));
+    return count ? sum / count : 0;
+}
+
+double meanRed(const QVector<VXHistogramEntry> &bins)
+{
+    double sum = 0;
+    double count = 0;
+    for (int level = 0; level < bins.size(); ++level) {
+        sum += level * bins[level].red;
+        count += bins[level].red;
+    }
+    return count > 0 ? sum / count : 0;
+}
+
+// A press on the handle, one step of dx and the release.
+void dragHandle(QSplitterHandle *handle, int dx)
+{
+    const QPoint at = handle->rect().center();
+    const QPoint to = at + QPoint(dx, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, handle->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &press);
+    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &release);
 }
 
 void sendKey(QObject *target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -478,6 +524,104 @@ void TestWindowViews::fileOpenEventLeavesTheHostImage()
     QVERIFY(!window->eventFilter(qApp, &event));
     QCOMPARE(window->EditorMode, int(VxMainWindow::HostMode));
     QCOMPARE(window->imageData()->fullImage()->size(), before.size());
+}
+
+void TestWindowViews::paneButtonsHideAndShowThePanes_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<int>("shownArrow");
+    QTest::addColumn<int>("hiddenArrow");
+    QTest::newRow("left: presets") << "leftPanelButton" << "presetsFrame" << int(Qt::LeftArrow)
+                                   << int(Qt::RightArrow);
+    QTest::newRow("right: navigator and parameters") << "rightPanelButton" << "rightPanel" << int(Qt::RightArrow)
+                                                     << int(Qt::LeftArrow);
+}
+
+void TestWindowViews::paneButtonsHideAndShowThePanes()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, pane);
+    QFETCH(int, shownArrow);
+    QFETCH(int, hiddenArrow);
+    auto window = showPhoto();
+    QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->imageData()->isBusy(), 10000);
+    auto *toggle = window->findChild<QToolButton *>(button);
+    auto *side = window->findChild<QWidget *>(pane);
+    QVERIFY(toggle && side && side->isVisible());
+    QCOMPARE(int(toggle->arrowType()), shownArrow);
+    VxImage *canvas = window->canvas(0);
+    const int width = canvas->width();
+    QSignalSpy runs(window->imageData(), &MyImageData::filterDone);
+
+    toggle->click();
+    QVERIFY(side->isHidden());
+    QCOMPARE(int(toggle->arrowType()), hiddenArrow);
+    // The preview takes the pane's room at once, stays fitted, and is processed for its new size.
+    QVERIFY2(canvas->width() >= width + 150, qPrintable(QStringLiteral("%1 -> %2").arg(width).arg(canvas->width())));
+    QCOMPARE(canvas->zoom(), canvas->getFitZoom());
+    QTRY_COMPARE_WITH_TIMEOUT(runs.count(), 1, 10000);
+    QCOMPARE(window->viewMode(), int(VxMainWindow::ProcessedView));
+
+    toggle->click();
+    QVERIFY(side->isVisible());
+    QCOMPARE(int(toggle->arrowType()), shownArrow);
+    QCOMPARE(canvas->width(), width);
+    QCOMPARE(canvas->zoom(), canvas->getFitZoom());
+    QTRY_COMPARE_WITH_TIMEOUT(runs.count(), 2, 10000);
+}
+
+void TestWindowViews::onlyDraggingAPaneShutHidesIt()
+{
+    auto window = showPhoto();
+    QVERIFY(window);
+    auto *splitter = window->findChild<QSplitter *>(QStringLiteral("mainSplitter"));
+    auto *toggle = window->findChild<QToolButton *>(QStringLiteral("leftPanelButton"));
+    QVERIFY(splitter && toggle);
+    QWidget *presets = splitter->widget(0);
+    const int width = presets->width();
+
+    // Widening the pane is no request to hide it.
+    dragHandle(splitter->handle(1), 40);
+    QVERIFY(presets->isVisible());
+    QVERIFY(presets->width() > width);
+    QCOMPARE(int(toggle->arrowType()), int(Qt::LeftArrow));
+
+    // Dragged shut, it is hidden as its button would hide it, and the button brings it back.
+    dragHandle(splitter->handle(1), -presets->width());
+    QVERIFY(presets->isHidden());
+    QCOMPARE(int(toggle->arrowType()), int(Qt::RightArrow));
+    toggle->click();
+    QVERIFY(presets->isVisible());
+    QVERIFY2(presets->width() >= width / 2, qPrintable(QString::number(presets->width())));
+    QCOMPARE(int(toggle->arrowType()), int(Qt::LeftArrow));
+
+    // The preview cannot be dragged shut.
+    dragHandle(splitter->handle(2), -window->width());
+    QVERIFY(splitter->sizes().at(1) > 0);
+}
+
+void TestWindowViews::histogramTabShowsTheResultAndItsCurve()
+{
+    auto window = showPhoto();
+    QVERIFY(window);
+    auto *ui = dynamic_cast<VXFilterUI *>(window->module()->panel());
+    QVERIFY(ui && ui->curveWidget());
+    // A negative curve, as a finished edit in the panel reports it.
+    const QPolygon negative(QVector<QPoint>{QPoint(0, 255), QPoint(255, 0)});
+    ui->curveWidget()->setControlPoints(negative);
+    ui->curveWidget()->onUpdate(nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->imageData()->isBusy(), 10000);
+
+    VXFilterCurveWidget *histogram = window->navigator()->histogramWidget();
+    QCOMPARE(histogram->controlPoints(), negative);
+    // The bins are those of the processed preview, not of the photograph.
+    const double shown = meanRed(histogram->curvesPanel()->colorTransformation()->histogram());
+    const double processed = meanRed(*window->getViewImagePtr());
+    const double original = meanRed(*window->imageData()->fullImage());
+    QVERIFY2(qAbs(shown - processed) < 4 && qAbs(shown - original) > 20,
+             qPrintable(QStringLiteral("%1 / %2 / %3").arg(shown).arg(processed).arg(original)));
 }
 
 QTEST_MAIN(TestWindowViews)
