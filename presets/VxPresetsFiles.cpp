@@ -254,7 +254,9 @@ void VxPresets::doEditPreset()
         return;
     const QString name = dialog.m_presetName.simplified();
     if (name.isEmpty()) {
+        // A preset stored without a name is saved anew under one.
         message(tr("<p>The preset name is empty. Please enter a preset name."));
+        doSavePreset();
         return;
     }
     // The file is rewritten where it lies, under its own id, so that its

@@ -15,7 +15,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -94,20 +93,6 @@ ModalSteps::Action fillSaveDialog(const QString &name, const QString &collection
                 save->collectionItemClicked(rows.first());
         }
         save->buttonBox()->button(QDialogButtonBox::Ok)->click();
-    };
-}
-
-ModalSteps::Action pickFile(const QString &path)
-{
-    return [path](QDialog *dialog) {
-        auto *chooser = qobject_cast<QFileDialog *>(dialog);
-        if (!chooser) {
-            dialog->reject();
-            return;
-        }
-        chooser->selectFile(path);
-        // From the chooser's own loop, so that a question it asks is answered too.
-        QTimer::singleShot(0, chooser, &QDialog::accept);
     };
 }
 
@@ -464,7 +449,7 @@ void TestPresetsPanelFiles::importAddsOneTile()
     auto panel = start(QStringLiteral("Mine"));
     QVERIFY(panel->tiles().isEmpty());
     ModalSteps steps;
-    steps.then(pickFile(picked));
+    steps.chooseFile(picked);
     panel->doImportPreset();
     QVERIFY(steps.allTaken());
     QCOMPARE(panel->tiles().size(), 1);
@@ -492,7 +477,7 @@ void TestPresetsPanelFiles::importRefusals()
     const int tiles = panel->tiles().size();
     const QStringList files = QDir(path(QStringLiteral("Sketch"))).entryList(QDir::Files);
     ModalSteps steps;
-    steps.then(pickFile(path(source)));
+    steps.chooseFile(path(source));
     panel->doImportPreset();
     QCOMPARE(steps.seen.mid(1), refusal.isEmpty() ? QStringList() : QStringList{box(refusal)});
     QCOMPARE(QDir(path(QStringLiteral("Sketch"))).entryList(QDir::Files), files);
@@ -508,7 +493,7 @@ void TestPresetsPanelFiles::exportCopiesTheFile()
     tile->setSelected();
     {
         ModalSteps steps;
-        steps.then(pickFile(chosen));
+        steps.chooseFile(chosen);
         panel->doExportPreset();
         QVERIFY(steps.allTaken());
     }
@@ -519,7 +504,7 @@ void TestPresetsPanelFiles::exportCopiesTheFile()
     const QDateTime modified = QFileInfo(own).lastModified();
     {
         ModalSteps steps;
-        steps.then(pickFile(own)).click(QMessageBox::Yes);
+        steps.chooseFile(own).click(QMessageBox::Yes);
         panel->doExportPreset();
     }
     QCOMPARE(QFileInfo(own).lastModified(), modified);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 
 ModalSteps::ModalSteps()
 {
@@ -25,6 +26,19 @@ ModalSteps &ModalSteps::then(Action action)
 {
     m_steps << std::move(action);
     return *this;
+}
+
+ModalSteps &ModalSteps::chooseFile(const QString &path)
+{
+    return then([path](QDialog *dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(dialog);
+        if (!chooser) {
+            dialog->reject();
+            return;
+        }
+        chooser->selectFile(path);
+        QTimer::singleShot(0, chooser, &QDialog::accept);
+    });
 }
 
 void ModalSteps::answerActive()

@@ -15,7 +15,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,19 +88,6 @@ ModalSteps::Action typeText(const QString &text)
         } else {
             dialog->reject();
         }
-    };
-}
-
-ModalSteps::Action pickFile(const QString &path)
-{
-    return [path](QDialog *dialog) {
-        auto *chooser = qobject_cast<QFileDialog *>(dialog);
-        if (!chooser) {
-            dialog->reject();
-            return;
-        }
-        chooser->selectFile(path);
-        QTimer::singleShot(0, chooser, &QDialog::accept);
     };
 }
 
@@ -374,7 +360,7 @@ void TestWindowPresets::exportWritesAndImportAddsTile()
     const QString exported = outside.filePath(QStringLiteral("exported.vxp"));
     {
         ModalSteps steps;
-        steps.then(pickFile(exported));
+        steps.chooseFile(exported);
         panel->doExportPreset();
     }
     QFile source(panel->tiles().at(1)->presetItem()->m_filePath);
@@ -394,7 +380,7 @@ void TestWindowPresets::exportWritesAndImportAddsTile()
     const int tiles = panel->tiles().size();
     {
         ModalSteps steps;
-        steps.then(pickFile(gift));
+        steps.chooseFile(gift);
         panel->doImportPreset();
     }
     QCOMPARE(panel->tiles().size(), tiles + 1);
