@@ -6,6 +6,7 @@
 #include "presets/VXPresetItemWidget.h"
 #include "presets/VXPresetsCache.h"
 #include "presets/VXPreviewCache.h"
+#include "presets/VxPresetInfoBox.h"
 #include "presets/VxPresetNameCheck.h"
 #include "presets/VxPresetsHost.h"
 #include "presets/VxPresetsResources.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QSettings>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -138,6 +140,8 @@ void VxPresets::setupUi()
     main->addSpacing(3);
     main->setSpacing(0);
     main->addWidget(m_tilesScrollArea, 1);
+    setupInfoBox();
+    main->addWidget(m_infoBox, 0, Qt::AlignHCenter);
     main->addWidget(toolbar);
     setLayout(main);
 }
@@ -155,6 +159,11 @@ QGroupBox *VxPresets::buildToolbar(const QString &buttonStyle)
     m_snapshotButton = toolButton(tr("(S) Capture a snapshot of the current settings."),
                                   QStringLiteral(":/images/Camera.png"), true, buttonStyle);
     m_snapshotButton->setShortcut(QKeySequence(tr("S")));
+    m_editPresetButton = toolButton(tr("Edit Preset"), QString(), true, buttonStyle);
+    m_editPresetButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_infoButton = toolButton(tr("Preset Info"), QString(), true, buttonStyle);
+    m_infoButton->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    m_infoButton->setCheckable(true);
 
     auto *row = new QHBoxLayout;
     row->setSizeConstraint(QLayout::SetMaximumSize);
@@ -166,6 +175,10 @@ QGroupBox *VxPresets::buildToolbar(const QString &buttonStyle)
     row->addWidget(m_importPresetButton);
     row->addSpacing(0);
     row->addWidget(m_exportPresetButton);
+    row->addSpacing(0);
+    row->addWidget(m_editPresetButton);
+    row->addSpacing(0);
+    row->addWidget(m_infoButton);
     row->addStretch();
     row->addWidget(m_snapshotButton);
 
@@ -268,6 +281,16 @@ void VxPresets::setupConnections()
     connect(m_newCollectionAction, &QAction::triggered, this, &VxPresets::doAddNewCollection);
     connect(m_deleteCollectionAction, &QAction::triggered, this, &VxPresets::doRemoveCollection);
     connect(m_renameCollectionAction, &QAction::triggered, this, &VxPresets::doRenameCollection);
+    connect(m_savePresetButton, &QToolButton::clicked, this, &VxPresets::doSavePreset);
+    connect(m_deletePresetButton, &QToolButton::clicked, this, &VxPresets::doDeletePreset);
+    connect(m_importPresetButton, &QToolButton::clicked, this, &VxPresets::doImportPreset);
+    connect(m_exportPresetButton, &QToolButton::clicked, this, &VxPresets::doExportPreset);
+    connect(m_editPresetButton, &QToolButton::clicked, this, &VxPresets::doEditPreset);
+    connect(m_infoButton, &QToolButton::toggled, this, [this](bool shown) {
+        // The box shows the selected preset, and follows clicks while open.
+        displayPresetInfo(shown ? currentPresetItem() : nullptr);
+        m_infoBox->setVisible(shown);
+    });
 }
 
 // ---- collections -------------------------------------------------------------
@@ -351,6 +374,7 @@ void VxPresets::doClear()
     m_currentTileIndex = 0;
     m_hoveredTileIndex = -1;
     m_tiles.clear();
+    clearInfoBox();
 }
 
 QVector<PresetItem *> VxPresets::getPresetItems() const
@@ -384,6 +408,9 @@ void VxPresets::doPresetClicked(PresetItem *item)
         m_tiles.at(m_currentTileIndex)->setUnSelected();
     m_currentTileIndex = item->m_tileIndex;
     m_deletePresetButton->setEnabled(true);
+    m_editPresetButton->setEnabled(true);
+    if (m_infoBox->isVisible())
+        displayPresetInfo(item);
     applyByView(item);
     // Only the applied preset's own tile: another tile of the same name in
     // a view is another preset.

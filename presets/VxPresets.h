@@ -25,6 +25,8 @@ class QVBoxLayout;
 class VXDBModule;
 class VXPresetColorData;
 class VXPresetItemWidget;
+class VxPresetInfoBox;
+class VxSavePresetDialog;
 class VxPresetsHost;
 struct VXDBModuleEffect;
 
@@ -90,6 +92,15 @@ public:
     QComboBox *viewFilter() const { return m_viewFilter; }
     QToolButton *snapshotButton() const { return m_snapshotButton; }
     QToolButton *gridViewButton() const { return m_gridViewButton; }
+    QToolButton *infoButton() const { return m_infoButton; }
+    VxPresetInfoBox *infoBox() const { return m_infoBox; }
+    // The preset of the selected tile; null when none is selected.
+    PresetItem *currentPresetItem() const;
+    // The colour data of the preset's database row; both stay as they were
+    // when it has none.
+    void getHistogram(int presetId, QString &xmlText, QString &colourModelText);
+    // Hands the first selected tile's colour data to the window.
+    void clearHistogram();
     VXDBModule *database();
 
     // The icons of a tile's star by the preset's own rating.
@@ -125,6 +136,16 @@ public slots:
     // built-in collection, never anything outside its folder.
     void doRemoveCollection();
     void doRenameCollection();
+    // Saving never replaces a preset without asking, nor a built-in one at
+    // all; the file is written whole before an old one goes.
+    void doSavePreset();
+    // Rewrites the selected preset's own file with the settings in effect.
+    void doEditPreset();
+    void doDeletePreset();
+    void doImportPreset();
+    void doExportPreset();
+    void displayPresetInfo(PresetItem *item);
+    void clearInfoBox();
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -150,6 +171,18 @@ private:
     // Asks until the name is usable or the user gives up (empty).
     QString askCollectionName(const QString &title, const QString &label, const QString &preset);
     QString collectionFolder(const QString &name) const;
+    void setupInfoBox();
+    // Rebuilds the collection or view on show after a preset changed.
+    void refreshShownView();
+    // Records the preset of the file in the database as one of the
+    // collection; false when the file gives no preset or no row.
+    bool recordPresetFile(const QString &path, const QString &collection);
+    // The preset the file holds; null when it gives none.
+    PresetItem *readPresetFile(const QString &path);
+    // Writes a new preset of the settings in effect; false when not written.
+    bool writeCurrentSettings(PresetItem *item, const QString &path);
+    // One save dialog's answer; false when the dialog should come again.
+    bool saveFromDialog(const VxSavePresetDialog &dialog);
 
     QToolButton *m_savePresetButton = nullptr;
     QToolButton *m_deletePresetButton = nullptr;
@@ -157,6 +190,9 @@ private:
     QToolButton *m_exportPresetButton = nullptr;
     QToolButton *m_snapshotButton = nullptr;
     QToolButton *m_gridViewButton = nullptr;
+    QToolButton *m_editPresetButton = nullptr;
+    QToolButton *m_infoButton = nullptr;
+    VxPresetInfoBox *m_infoBox = nullptr;
     QVBoxLayout *m_tilesLayout = nullptr;
     QScrollArea *m_tilesScrollArea = nullptr;
     QFrame *m_tilesFrame = nullptr;

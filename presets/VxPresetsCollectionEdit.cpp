@@ -4,6 +4,7 @@
 #include "app/VxWindowDelegate.h"
 #include "presetdb/VXDBModule.h"
 #include "presets/VxPresetNameCheck.h"
+#include "presets/VxPresetsHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +61,11 @@ QString VxPresets::askCollectionName(const QString &title, const QString &label,
 {
     for (;;) {
         bool ok = false;
+        if (m_host)
+            m_host->setSpaceEnabled(false);
         const QString name = QInputDialog::getText(this, title, label, QLineEdit::Normal, preset, &ok);
+        if (m_host)
+            m_host->setSpaceEnabled(true);
         if (!ok || name.isEmpty())
             return QString();
         const QString problem = collectionNameProblem(name);

@@ -114,6 +114,7 @@ int VxPresets::loadPresetsOfCollection(const QString &collection, const QString 
         updatePresetIcon(tile->presetItem());
     m_presetsDisabled = false;
     m_deletePresetButton->setEnabled(false);
+    m_editPresetButton->setEnabled(false);
     return read;
 }
 

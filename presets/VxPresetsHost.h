@@ -3,6 +3,11 @@
 #include "app/piParam.h"
 #include "presets/VxPresetOwner.h"
 
+#include <QMap>
+#include <QString>
+
+struct VXFilterParamGroup;
+
 // What the presets panel asks of the window it sits in, beyond what its
 // presets need. The main window implements it.
 class VxPresetsHost : public VxPresetOwner {
@@ -25,4 +30,15 @@ public:
     virtual void doProgressProc(long done, long total) = 0;
     // Ends the program as Cancel does.
     virtual void cancelClicked() = 0;
+    // New copies of the effect's parameter groups as they are now; the
+    // caller deletes them.
+    virtual QMap<QString, VXFilterParamGroup *> feParams() = 0;
+    // Refreshes the record of currentParams() from the effect.
+    virtual void saveCurrentSettings() = 0;
+    virtual QString currentEffectName() const = 0;
+    // While off, Space leaves the window's view alone (a dialog of the
+    // panel is open).
+    virtual void setSpaceEnabled(bool enabled) = 0;
+    // The colour data of the selected preset, for the window's histogram.
+    virtual void setVGmColorHist(const QString &xml, const QString &colourModel, bool show) = 0;
 };

@@ -101,7 +101,7 @@ public:
     const piParam &currentParams() const override { return m_piParam; }
     MyImageData *imageData() const { return m_imageData.get(); }
     VXFiltersAndEffectsModule *module() const { return m_module.get(); }
-    QString currentEffectName() const { return m_currentEffectName; }
+    QString currentEffectName() const override { return m_currentEffectName; }
     const PresetMap &exchangedPreset() const { return m_presetMap; }
     bool isNoWindow() const override { return m_noWindow; }
     bool isReady() const { return m_ready; }
@@ -131,7 +131,7 @@ public:
     // with the planes unchanged.
     int procWholeImage(bool dropPreview);
     // The record from the module's current parameters (zero-filled first).
-    void saveCurrentSettings();
+    void saveCurrentSettings() override;
     void updateFEWithParams();
     // Copies the 976 bytes of params into the window's record.
     void initWithParameters(const piParam *params);
@@ -177,6 +177,10 @@ public:
     QImage procPresetThumbView(PresetItem *item) override;
     void prophotoToDeviceOrSRGB(const unsigned char *source, unsigned char *destination) override;
     bool showsWindow() const override;
+    QMap<QString, VXFilterParamGroup *> feParams() override;
+    void setSpaceEnabled(bool enabled) override { m_spaceEnabled = enabled; }
+    bool spaceEnabled() const { return m_spaceEnabled; }
+    void setVGmColorHist(const QString &xml, const QString &colourModel, bool show) override;
 
 signals:
     void modeChange(QRect &rect, int mode);

@@ -28,10 +28,8 @@ const int kBrushSizeToolId = 8;
 void VxMainWindow::keyPressEvent(QKeyEvent *event)
 {
     const bool ctrl = event->modifiers() == Qt::ControlModifier;
+    // Space is spaceKey()'s alone, through the event filter.
     switch (event->key()) {
-    case Qt::Key_Space:
-        showOriginal();
-        return;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
         if (ctrl)

@@ -3,6 +3,7 @@
 #include "window/VxMainWindow.h"
 
 #include "app/VxWindowDelegate.h"
+#include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
 #include "presetdb/VXModuleLookRenderer.h"
 #include "presetdb/VXPresetColorData.h"
@@ -11,6 +12,7 @@
 #include "presets/VXPresetsCache.h"
 #include "presets/VXPreviewCache.h"
 #include "presets/VxPresetItemPreview.h"
+#include "presets/VXQuickLookWidget.h"
 #include "presets/VxPresets.h"
 #include "window/VxPreviewArea.h"
 
@@ -69,7 +71,8 @@ void VxMainWindow::initPresetPreview()
 
 bool VxMainWindow::okToHover() const
 {
-    return QApplication::activeWindow() && !m_progressShown && m_ready && m_imageData && !m_imageData->isBusy();
+    return QApplication::activeWindow() && !m_progressShown && m_ready && m_imageData && !m_imageData->isBusy()
+           && (!m_quickLook || m_quickLook->isHidden());
 }
 
 void VxMainWindow::hidePresetPreview()
@@ -125,6 +128,8 @@ void VxMainWindow::applyRecord(const piParam &record)
     callDoFilter();
     showProcessed();
     m_delegate->forceOpenDefaults(m_module.get());
+    // A preset changes the picture as much as a slider does.
+    setUnsavedChanges();
 }
 
 QImage VxMainWindow::procPresetThumbView(PresetItem *item)
@@ -156,4 +161,15 @@ void VxMainWindow::prophotoToDeviceOrSRGB(const unsigned char *source, unsigned 
 bool VxMainWindow::showsWindow() const
 {
     return !m_noWindow;
+}
+
+QMap<QString, VXFilterParamGroup *> VxMainWindow::feParams()
+{
+    return m_module ? m_module->uiGroupsSnapshot() : QMap<QString, VXFilterParamGroup *>();
+}
+
+void VxMainWindow::setVGmColorHist(const QString &, const QString &, bool)
+{
+    // The histogram does not show a preset's colours; only the progress goes.
+    doProgressProc(0, 0);
 }

@@ -46,6 +46,8 @@ void VxMainWindow::handleQuickLook(QString collection)
     connect(m_quickLook, &VXQuickLookWidget::quicklookClosed, this, &VxMainWindow::handleQuicklookClosed);
     m_quickLook->move(0, 0);
     m_quickLook->raise();
+    // Space is the quick look's own while it is open.
+    m_spaceEnabled = false;
     m_quickLook->show();
 }
 
@@ -62,6 +64,7 @@ void VxMainWindow::handlePresetClicked(int presetId, QString workflow, QString c
 
 void VxMainWindow::handleQuicklookClosed()
 {
+    m_spaceEnabled = true;
     if (m_quickLookPresets)
         m_quickLookPresets->reloadCurrentCollection();
     doProgressProc(0, 0);

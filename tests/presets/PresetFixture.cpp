@@ -32,6 +32,14 @@ void FakeHost::applySnapshot(PresetItem *item)
     appliedRecords << item->m_params;
 }
 
+QMap<QString, VXFilterParamGroup *> FakeHost::feParams()
+{
+    QMap<QString, VXFilterParamGroup *> copies;
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group)
+        copies.insert(group.key(), new VXFilterParamGroup(group.value()));
+    return copies;
+}
+
 void FakeHost::doProgressProc(long done, long total)
 {
     progress.append(qMakePair(done, total));

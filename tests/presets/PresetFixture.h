@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/VXFilterParamGroup.h"
 #include "presets/VxPresetCollections.h"
 #include "presets/VxPresetOwner.h"
 #include "presets/VxPresetsHost.h"
@@ -10,8 +11,6 @@
 #include <QStringList>
 
 #include <functional>
-
-struct VXFilterParamDetails;
 
 // A window stand-in: counts renders, converts colours by swapping red and
 // blue (so that a test sees the conversion was used), says whether a window shows.
@@ -48,6 +47,15 @@ public:
     void hidePresetPreview() override { ++previewHides; }
     void doProgressProc(long done, long total) override;
     void cancelClicked() override { ++cancels; }
+    // New copies of `groups`, as the window hands out the module's.
+    QMap<QString, VXFilterParamGroup *> feParams() override;
+    void saveCurrentSettings() override { ++settingsSaved; }
+    QString currentEffectName() const override { return effectName; }
+    void setSpaceEnabled(bool enabled) override { spaceSwitches << enabled; }
+    void setVGmColorHist(const QString &xml, const QString &colourModel, bool) override
+    {
+        histograms << xml + QLatin1Char('|') + colourModel;
+    }
 
     FakeOwner owner;
     bool hoverAllowed = true;
@@ -58,6 +66,11 @@ public:
     QVector<piParam> appliedRecords;
     int previewHides = 0;
     int cancels = 0;
+    QMap<QString, VXFilterParamGroup> groups;
+    int settingsSaved = 0;
+    QString effectName;
+    QVector<bool> spaceSwitches;
+    QStringList histograms;
     QVector<QPair<long, long>> progress;
     QStringList dialogLabels;
 };

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 
 ModalSteps::ModalSteps()
 {
@@ -45,6 +46,19 @@ ModalSteps::Action ModalSteps::acceptBoxes(Action others)
         if (dialog->isVisible())
             dialog->reject();
     };
+}
+
+ModalSteps &ModalSteps::chooseFile(const QString &path)
+{
+    return then([path](QDialog *dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(dialog);
+        if (!chooser) {
+            dialog->reject();
+            return;
+        }
+        chooser->selectFile(path);
+        QTimer::singleShot(0, chooser, &QDialog::accept);
+    });
 }
 
 void ModalSteps::answerActive()

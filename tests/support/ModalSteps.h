@@ -24,6 +24,9 @@ public:
     ModalSteps &click(QMessageBox::StandardButton button);
     ModalSteps &then(Action action);
     ModalSteps &otherwise(Action action);
+    // Picks the path in a file dialog and accepts it from the dialog's own
+    // loop, so that a question the dialog then asks is the next step.
+    ModalSteps &chooseFile(const QString &path);
     bool allTaken() const { return m_next >= m_steps.size(); }
 
     // Accepts a message box; gives any other dialog to the action and rejects

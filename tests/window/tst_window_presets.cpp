@@ -7,12 +7,19 @@
 #include "presets/VXQuickLookTile.h"
 #include "presets/VXQuickLookWidget.h"
 #include "presets/VxPresets.h"
+#include "presets/VxSavePresetDialog.h"
 #include "tests/window/WindowFixture.h"
+#include "ModalSteps.h"
 #include "window/VxMainWindow.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QListWidget>
 #include <QSettings>
 #include <QToolButton>
@@ -35,16 +42,59 @@ private slots:
     void hoverShowsPreviewBesideThePanel();
     void clickAppliesTheFileAsItIsNow();
     void gridButtonOpensTheQuickLookOnTheCollection();
+    void saveIntoNewCollectionWritesFileAndTile();
+    void overwritingAsks();
+    void exportWritesAndImportAddsTile();
+    void userPresetNamedSnapshotAppliesItsValues();
+    void applyingMarksUnsavedChanges();
+    void spaceIsOffWhileQuickLookOrDialogIsOpen();
 
 private:
     std::unique_ptr<VxMainWindow> open();
     int filesIn(const QString &collection) const;
+    // Selects the collection's row; false when there is none.
+    bool show(VxPresets *panel, const QString &collection) const;
     QString m_root;
 };
 
 namespace {
 
 const QString kPhoto = QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg");
+
+// Names the preset in the save dialog and saves it, from the dialog's own loop.
+ModalSteps::Action saveAs(const QString &name, bool newCollection)
+{
+    return [name, newCollection](QDialog *dialog) {
+        auto *save = qobject_cast<VxSavePresetDialog *>(dialog);
+        if (!save) {
+            dialog->reject();
+            return;
+        }
+        QTimer::singleShot(0, save, [save, name, newCollection] {
+            save->nameEdit()->setText(name);
+            if (newCollection)
+                save->newCollectionButton()->click();
+            save->buttonBox()->button(QDialogButtonBox::Ok)->click();
+        });
+    };
+}
+
+ModalSteps::Action typeText(const QString &text)
+{
+    return [text](QDialog *dialog) {
+        if (auto *input = qobject_cast<QInputDialog *>(dialog)) {
+            input->setTextValue(text);
+            input->accept();
+        } else {
+            dialog->reject();
+        }
+    };
+}
+
+QString withId(QString text, int id)
+{
+    return text.replace(QRegularExpression(QStringLiteral("PUID=\"[^\"]*\"")), QStringLiteral("PUID=\"%1\"").arg(id));
+}
 
 } // namespace
 
@@ -78,6 +128,15 @@ std::unique_ptr<VxMainWindow> TestWindowPresets::open()
 int TestWindowPresets::filesIn(const QString &collection) const
 {
     return QDir(m_root + QLatin1Char('/') + collection).entryList({QStringLiteral("*.vxp")}, QDir::Files).size();
+}
+
+bool TestWindowPresets::show(VxPresets *panel, const QString &collection) const
+{
+    const int row = panel->collectionNames().indexOf(collection);
+    if (row < 0)
+        return false;
+    panel->collectionList()->setCurrentRow(row);
+    return panel->currentCollection() == collection;
 }
 
 void TestWindowPresets::firstStartRecordsInstalledPresets()
@@ -192,7 +251,6 @@ void TestWindowPresets::clickAppliesTheFileAsItIsNow()
     QCOMPARE(window->currentParams().useAdjust, 0);
 }
 
-QTEST_MAIN(TestWindowPresets)
 void TestWindowPresets::gridButtonOpensTheQuickLookOnTheCollection()
 {
     auto window = open();
@@ -230,4 +288,195 @@ void TestWindowPresets::gridButtonOpensTheQuickLookOnTheCollection()
     QVERIFY(cache->getAppliedPUIDs().contains(chosenId));
 }
 
+void TestWindowPresets::saveIntoNewCollectionWritesFileAndTile()
+{
+    auto window = open();
+    QVERIFY(window);
+    VxPresets *panel = window->presetsPanel();
+    {
+        ModalSteps steps;
+        steps.then(saveAs(QStringLiteral("My Look"), true)).then(typeText(QStringLiteral("Tests")));
+        panel->doSavePreset();
+    }
+    // The record as the save took it from the effect.
+    const piParam settings = window->currentParams();
+    const QString file = m_root + QStringLiteral("/Tests/My_Look.vxp");
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(filesIn(QStringLiteral("Tests")), 1);
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(written.readAll());
+    QVERIFY(xml.contains(QStringLiteral("NAME=\"My Look\"")));
+    QVERIFY(xml.contains(QStringLiteral("COLLECTION=\"Tests\"")));
+    QVERIFY(xml.contains(QStringLiteral("Mod=\"1\"")));
+    QVERIFY(xml.contains(QStringLiteral("FILTER=\"") + window->currentEffectName() + QLatin1Char('"')));
+
+    QVERIFY(show(panel, QStringLiteral("Tests")));
+    QCOMPARE(panel->tiles().size(), 1);
+    QCOMPARE(panel->tiles().first()->presetItem()->m_name, QStringLiteral("My Look"));
+    // Applying it gives back the settings it was saved from.
+    panel->tiles().first()->setSelected();
+    QCOMPARE(std::memcmp(&settings, &window->currentParams(), sizeof settings), 0);
+}
+
+void TestWindowPresets::overwritingAsks()
+{
+    QDir(m_root).mkpath(QStringLiteral("Again"));
+    auto window = open();
+    QVERIFY(window);
+    VxPresets *panel = window->presetsPanel();
+    QVERIFY(show(panel, QStringLiteral("Again")));
+    {
+        ModalSteps steps;
+        steps.then(saveAs(QStringLiteral("Twice"), false));
+        panel->doSavePreset();
+        QCOMPARE(steps.seen, QStringList{QStringLiteral("VxSavePresetDialog")});
+    }
+    const QString file = m_root + QStringLiteral("/Again/Twice.vxp");
+    QFile before(file);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    ModalSteps steps;
+    steps.then(saveAs(QStringLiteral("Twice"), false)).click(QMessageBox::No);
+    panel->doSavePreset();
+    QCOMPARE(steps.seen.last(),
+             QStringLiteral("QMessageBox: <p>The preset name already exists. Do you want to overwrite it?"));
+    QFile after(file);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), bytes);
+    QCOMPARE(panel->tiles().size(), 1);
+}
+
+void TestWindowPresets::exportWritesAndImportAddsTile()
+{
+    QDir(m_root).mkpath(QStringLiteral("Gifts"));
+    auto window = open();
+    QVERIFY(window);
+    VxPresets *panel = window->presetsPanel();
+    QVERIFY(show(panel, QStringLiteral("Sketch")));
+    panel->tiles().at(1)->setSelected();
+    QTemporaryDir outside;
+    const QString exported = outside.filePath(QStringLiteral("exported.vxp"));
+    {
+        ModalSteps steps;
+        steps.chooseFile(exported);
+        panel->doExportPreset();
+    }
+    QFile source(panel->tiles().at(1)->presetItem()->m_filePath);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QFile copy(exported);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    const QByteArray bytes = copy.readAll();
+    QCOMPARE(bytes, source.readAll());
+
+    // The same preset under an id of its own, into the user's collection.
+    const QString gift = outside.filePath(QStringLiteral("gift.vxp"));
+    QFile giftFile(gift);
+    QVERIFY(giftFile.open(QIODevice::WriteOnly));
+    giftFile.write(withId(QString::fromUtf8(bytes), 424242).toUtf8());
+    giftFile.close();
+    QVERIFY(show(panel, QStringLiteral("Gifts")));
+    const int tiles = panel->tiles().size();
+    {
+        ModalSteps steps;
+        steps.chooseFile(gift);
+        panel->doImportPreset();
+    }
+    QCOMPARE(panel->tiles().size(), tiles + 1);
+    QVERIFY(QFile::exists(m_root + QStringLiteral("/Gifts/gift.vxp")));
+    QVERIFY(QFile::exists(gift));
+}
+
+void TestWindowPresets::userPresetNamedSnapshotAppliesItsValues()
+{
+    // A shipped preset with its Adjust stage on, saved by the user as "My Snapshot".
+    const QString adjustOn = QStringLiteral("Use_Adjust=\"1\"");
+    QString text;
+    const QDir sketch(m_root + QStringLiteral("/Sketch"));
+    for (const QString &name : sketch.entryList({QStringLiteral("*.vxp")}, QDir::Files)) {
+        QFile file(sketch.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        text = QString::fromUtf8(file.readAll());
+        if (text.contains(adjustOn))
+            break;
+    }
+    QVERIFY(text.contains(adjustOn));
+    text = withId(text, 515151);
+    text.replace(QRegularExpression(QStringLiteral("NAME=\"[^\"]*\"")), QStringLiteral("NAME=\"My Snapshot\""));
+    text.replace(QRegularExpression(QStringLiteral("AUTHOR=\"[^\"]*\"")), QStringLiteral("AUTHOR=\"Me\""));
+    QDir(m_root).mkpath(QStringLiteral("Mine"));
+    const QString path = m_root + QStringLiteral("/Mine/My_Snapshot.vxp");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+
+    auto window = open();
+    QVERIFY(window);
+    VxPresets *panel = window->presetsPanel();
+    QVERIFY(show(panel, QStringLiteral("Mine")));
+    QCOMPARE(panel->tiles().size(), 1);
+    panel->tiles().first()->setSelected();
+    QCOMPARE(window->currentParams().useAdjust, 1);
+    // Its own values again after a change of its file: no snapshot record stands in.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.replace(adjustOn, QStringLiteral("Use_Adjust=\"0\"")).toUtf8());
+    file.close();
+    panel->tiles().first()->setUnSelected();
+    panel->tiles().first()->setSelected();
+    QCOMPARE(window->currentParams().useAdjust, 0);
+}
+
+void TestWindowPresets::applyingMarksUnsavedChanges()
+{
+    auto window = open();
+    QVERIFY(window);
+    QVERIFY(show(window->presetsPanel(), QStringLiteral("Sketch")));
+    QVERIFY(!window->hasUnsavedChanges());
+    window->presetsPanel()->tiles().at(1)->setSelected();
+    QVERIFY(window->hasUnsavedChanges());
+    // Exit asks before the change is lost; Cancel keeps the window.
+    ModalSteps steps;
+    steps.click(QMessageBox::Cancel);
+    QVERIFY(!window->okToClose());
+    QCOMPARE(steps.seen.size(), 1);
+    QVERIFY(steps.seen.first().contains(QStringLiteral("There are unsaved changes.")));
+    QVERIFY(window->hasUnsavedChanges());
+}
+
+void TestWindowPresets::spaceIsOffWhileQuickLookOrDialogIsOpen()
+{
+    auto window = open();
+    QVERIFY(window);
+    VxPresets *panel = window->presetsPanel();
+    QVERIFY(show(panel, QStringLiteral("Sketch")));
+    QVERIFY(window->spaceEnabled());
+    bool offWhileOpen = true;
+    {
+        ModalSteps steps;
+        steps.then([&](QDialog *dialog) {
+            offWhileOpen = !window->spaceEnabled();
+            dialog->reject();
+        });
+        panel->doSavePreset();
+        QVERIFY(steps.allTaken());
+    }
+    QVERIFY(offWhileOpen);
+    QVERIFY(window->spaceEnabled());
+
+    panel->gridViewButton()->click();
+    QVERIFY(window->quickLook() && window->quickLook()->isVisible());
+    QVERIFY(!window->spaceEnabled());
+    QVERIFY(!window->spaceKey(true));
+    QCOMPARE(window->viewMode(), int(VxMainWindow::ProcessedView));
+    QVERIFY(!window->okToHover());
+    window->quickLook()->closeQuicklook();
+    QVERIFY(window->spaceEnabled());
+    QVERIFY(window->spaceKey(true));
+    QCOMPARE(window->viewMode(), int(VxMainWindow::OriginalView));
+    window->spaceKey(false);
+}
+
+QTEST_MAIN(TestWindowPresets)
 #include "tst_window_presets.moc"
