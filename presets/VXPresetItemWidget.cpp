@@ -2,13 +2,16 @@
 
 #include "presets/PresetItem.h"
 #include "presets/VXClickableLabel.h"
+#include "presets/VXColorSwatch.h"
 #include "presets/VxPresetsResources.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QSettings>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -16,6 +19,21 @@ namespace {
 
 const char kAvailable[] = ":/images/available.png";
 const char kUnavailable[] = ":/images/unavailable.png";
+const QString kBuiltLook = QStringLiteral("background-color: rgb(68,73,77);margin: 0; padding: 0 8px;");
+
+// Pictures shared by every tile, read and scaled once.
+QPixmap cachedPixmap(const QString &path, QSize size)
+{
+    const QString key = path + QLatin1Char('@') + QString::number(size.width());
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(path);
+        if (size.isValid())
+            picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        QPixmapCache::insert(key, picture);
+    }
+    return picture;
+}
 
 } // namespace
 
@@ -29,15 +47,9 @@ VXPresetItemWidget::VXPresetItemWidget(int size, const QString &name, int tileIn
 {
     vxInitPresetsResources();
     setFixedWidth(m_tileWidth);
-    const QString displayName =
-        QLatin1Char(' ') + QCoreApplication::translate("QObject", name.toUtf8().constData());
-
-    QLayout *colorBar = buildColorBar();
 
     m_nameButton = new QToolButton(this);
-    m_nameButton->setFixedWidth(m_tileWidth - (colorBar ? 60 : 24));
     m_nameButton->setFixedHeight(24);
-    m_nameButton->setText(displayName);
     m_nameButton->setStyleSheet(
         QStringLiteral("text-align: left;margin: 0; padding: 0; padding-top: 3 px;position: relative; left: -18px;"));
     connect(m_nameButton, &QToolButton::clicked, this, &VXPresetItemWidget::handlePreset);
@@ -52,11 +64,10 @@ VXPresetItemWidget::VXPresetItemWidget(int size, const QString &name, int tileIn
 
     m_previewMark = new QLabel(this);
     m_previewMark->setFixedSize(6, 6);
-    if (m_showMarks)
-        showMark(QLatin1String(previewAvailable ? kAvailable : kUnavailable));
 
     auto *divider = new QLabel(this);
-    divider->setPixmap(QIcon(QStringLiteral(":images/horizontal-divider2.png")).pixmap(QSize(290, 1)));
+    // The 250 × 1 line as it is: asked for at 290 × 1, an icon would not enlarge it.
+    divider->setPixmap(cachedPixmap(QStringLiteral(":/images/horizontal-divider2.png"), QSize()));
     auto *dividerLayout = new QHBoxLayout;
     dividerLayout->setSpacing(0);
     dividerLayout->setContentsMargins(0, 0, 0, 0);
@@ -69,39 +80,81 @@ VXPresetItemWidget::VXPresetItemWidget(int size, const QString &name, int tileIn
     topRow->addWidget(m_nameButton);
     topRow->addWidget(m_previewMark);
 
+    // Without swatches shown the bar is empty and takes no room.
+    m_colorBar = new QHBoxLayout;
+    m_colorBar->setSpacing(0);
+    m_colorBar->setAlignment(Qt::AlignCenter);
+    m_colorBar->addStretch();
+
     auto *main = new QVBoxLayout;
     main->setContentsMargins(0, 0, 0, 0);
     main->addLayout(topRow);
-    if (colorBar)
-        main->addLayout(colorBar);
+    main->addLayout(m_colorBar);
     main->addLayout(dividerLayout);
     setLayout(main);
-    setStyleSheet(QStringLiteral("background-color: rgb(68,73,77);margin: 0; padding: 0 8px;"));
+    setStyleSheet(kBuiltLook);
+    showPreset(name, item, previewAvailable);
 }
 
-QLayout *VXPresetItemWidget::buildColorBar()
+void VXPresetItemWidget::reuse(const QString &name, int tileIndex, PresetItem *item, bool showMarks)
 {
-    if (!m_item || m_item->m_colors.isEmpty())
-        return nullptr;
-    auto *bar = new QHBoxLayout;
-    bar->setSpacing(0);
-    const QMap<float, QColor> weighted = m_item->weightedColors();
+    m_tileIndex = tileIndex;
+    m_showMarks = showMarks;
+    m_selected = false;
+    m_hovered = false;
+    // Most tiles kept their first look; only those that changed it are polished again.
+    if (styleSheet() != kBuiltLook)
+        setStyleSheet(kBuiltLook);
+    showPreset(name, item, false);
+}
+
+void VXPresetItemWidget::showPreset(const QString &name, PresetItem *item, bool previewAvailable)
+{
+    m_item = item;
+    const bool hasColorBar = fillColorBar();
+    m_nameButton->setFixedWidth(m_tileWidth - (hasColorBar ? 60 : 24));
+    const QString displayName =
+        QLatin1Char(' ') + QCoreApplication::translate("QObject", name.toUtf8().constData());
+    // A name wider than its button ends in an ellipsis, whole in the tooltip,
+    // rather than being cut at both ends.
+    const int frame = m_nameButton->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_nameButton);
+    const QString shown =
+        m_nameButton->fontMetrics().elidedText(displayName, Qt::ElideRight, m_nameButton->width() - 2 * frame - 4);
+    m_nameButton->setText(shown);
+    m_nameButton->setToolTip(shown == displayName ? QString() : displayName.trimmed());
+    if (m_showMarks)
+        showMark(QLatin1String(previewAvailable ? kAvailable : kUnavailable));
+    else
+        m_previewMark->clear();
+}
+
+bool VXPresetItemWidget::fillColorBar()
+{
+    const bool hasColors = m_item && !m_item->m_colors.isEmpty();
+    const QMap<float, QColor> weighted = hasColors ? m_item->weightedColors() : QMap<float, QColor>();
     int k = 0;
     // Heaviest colour first.
     for (auto entry = weighted.constEnd(); entry != weighted.constBegin(); ++k) {
         --entry;
-        auto *swatch = new VXClickableLabel(this);
-        connect(swatch, &VXClickableLabel::labelClicked, this, &VXPresetItemWidget::handleLabelClicked);
+        VXColorSwatch *swatch = k < m_swatches.size() ? m_swatches.at(k) : addSwatch();
         swatch->setBGColor(entry.value());
         swatch->setID(k);
         swatch->setFixedSize(int(float(m_tileWidth) * entry.key()), 6);
-        swatch->setStyleSheet(QStringLiteral("background-color: ") + entry.value().name() + QLatin1Char(';'));
-        swatch->setFocusPolicy(Qt::NoFocus);
-        bar->addWidget(swatch);
+        swatch->show();
+        swatch->update();
     }
-    bar->setAlignment(Qt::AlignCenter);
-    bar->addStretch();
-    return bar;
+    for (; k < m_swatches.size(); ++k)
+        m_swatches.at(k)->hide();
+    return hasColors;
+}
+
+VXColorSwatch *VXPresetItemWidget::addSwatch()
+{
+    auto *swatch = new VXColorSwatch(this);
+    connect(swatch, &VXClickableLabel::labelClicked, this, &VXPresetItemWidget::handleLabelClicked);
+    m_colorBar->insertWidget(m_swatches.size(), swatch);
+    m_swatches.append(swatch);
+    return swatch;
 }
 
 QString VXPresetItemWidget::normalLook()
@@ -121,7 +174,7 @@ QString VXPresetItemWidget::hoveredLook()
 
 void VXPresetItemWidget::showMark(const QString &path)
 {
-    m_previewMark->setPixmap(QPixmap(path).scaled(6, 6, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    m_previewMark->setPixmap(cachedPixmap(path, QSize(6, 6)));
 }
 
 void VXPresetItemWidget::select()

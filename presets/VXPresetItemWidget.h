@@ -2,12 +2,15 @@
 
 #include <QIcon>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 class PresetItem;
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class VXClickableLabel;
+class VXColorSwatch;
 
 // One tile of the presets panel: a favourite star, the preset's name, a dot
 // that tells whether a rendered preview is cached, and a bar of colour
@@ -18,6 +21,11 @@ public:
     // Tiles are size × 1.25 pixels wide.
     VXPresetItemWidget(int size, const QString &name, int tileIndex, PresetItem *item, QWidget *parent,
                        bool previewAvailable);
+
+    // Shows another preset as a tile just built for it would, so that the
+    // panel keeps its tiles from one list to the next instead of building
+    // them again.
+    void reuse(const QString &name, int tileIndex, PresetItem *item, bool showMarks);
 
     // Selects the tile and reports it, unless it is selected already.
     void setSelected();
@@ -55,7 +63,10 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    QLayout *buildColorBar();
+    void showPreset(const QString &name, PresetItem *item, bool previewAvailable);
+    // True when the preset has colours, and so a colour bar.
+    bool fillColorBar();
+    VXColorSwatch *addSwatch();
     void showMark(const QString &path);
     void select();
 
@@ -69,4 +80,6 @@ private:
     QToolButton *m_favButton = nullptr;
     QToolButton *m_nameButton = nullptr;
     QLabel *m_previewMark = nullptr;
+    QHBoxLayout *m_colorBar = nullptr;
+    QVector<VXColorSwatch *> m_swatches;
 };

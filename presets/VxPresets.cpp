@@ -363,12 +363,14 @@ void VxPresets::doClear()
 {
     if (m_host)
         m_host->hidePresetPreview();
-    // One layout pass afterwards rather than one per tile.
+    // One layout pass afterwards rather than one per tile. The tiles stay,
+    // hidden, for the next list: showing a kept tile again costs a fraction
+    // of building one. They follow the shown ones in the layout, and the
+    // next list takes them in that order.
     m_tilesFrame->hide();
-    for (VXPresetItemWidget *tile : qAsConst(m_tiles)) {
-        m_tilesLayout->removeWidget(tile);
-        tile->hide();
-        delete tile;
+    for (auto tile = m_tiles.crbegin(); tile != m_tiles.crend(); ++tile) {
+        (*tile)->hide();
+        m_spareTiles.append(*tile);
     }
     m_tilesFrame->show();
     m_currentTileIndex = 0;

@@ -3,6 +3,8 @@
 #include "presets/VxPresetCollections.h"
 #include "presets/VxQuickLookPresets.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QMap>
 #include <QMessageBox>
 #include <QPixmap>
@@ -159,6 +161,7 @@ private:
     QGroupBox *buildToolbar(const QString &buttonStyle);
     QToolButton *toolButton(const QString &tooltip, const QString &icon, bool iconSized, const QString &style);
     VXPresetItemWidget *addTile(PresetItem *item, const QString &name);
+    QIcon icon(const QString &path);
     void applyByView(PresetItem *item);
     // Tiles of a special view; no collection is selected meanwhile.
     void showView(const QVector<VXDBModuleEffect *> &rows, const QString &viewName);
@@ -197,6 +200,9 @@ private:
     QScrollArea *m_tilesScrollArea = nullptr;
     QFrame *m_tilesFrame = nullptr;
     QVector<VXPresetItemWidget *> m_tiles;
+    // Tiles of earlier lists, hidden, in reverse layout order.
+    QVector<VXPresetItemWidget *> m_spareTiles;
+    QHash<QString, QIcon> m_icons;
     int m_currentTileIndex = 0;
     int m_hoveredTileIndex = -1;
     QComboBox *m_viewFilter = nullptr;

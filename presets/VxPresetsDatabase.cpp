@@ -49,6 +49,15 @@ QString VxPresets::snapshotIcon()
     return QStringLiteral(":/images/Camera.png");
 }
 
+QIcon VxPresets::icon(const QString &path)
+{
+    // Read once: a thousand tiles share three pictures.
+    auto known = m_icons.constFind(path);
+    if (known == m_icons.constEnd())
+        known = m_icons.insert(path, QIcon(path));
+    return *known;
+}
+
 VXDBModule *VxPresets::database()
 {
     if (!m_database) {
@@ -188,7 +197,7 @@ void VxPresets::rePopulatePresetsUi(const QVector<VXDBModuleEffect *> &rows, con
             cache->insertPreset(row.effectID, item);
         }
         VxPresetRecord::fillPreset(item, row, m_host, i);
-        addTile(item, row.name)->setIcon(QIcon(plainStarIcon()));
+        addTile(item, row.name)->setIcon(icon(plainStarIcon()));
     }
     m_tilesFrame->show();
     m_tilesScrollArea->ensureVisible(0, 0, 0, 0);
@@ -196,12 +205,19 @@ void VxPresets::rePopulatePresetsUi(const QVector<VXDBModuleEffect *> &rows, con
 
 VXPresetItemWidget *VxPresets::addTile(PresetItem *item, const QString &name)
 {
-    auto *tile = new VXPresetItemWidget(200, name, item->m_tileIndex, item, m_tilesFrame, false);
-    connect(tile, &VXPresetItemWidget::presetClicked, this, &VxPresets::doPresetClicked);
-    connect(tile, &VXPresetItemWidget::presetHoverEntered, this, &VxPresets::doPresetEntered);
-    connect(tile, &VXPresetItemWidget::icon1Clicked, this, &VxPresets::doFavorite);
+    VXPresetItemWidget *tile = nullptr;
+    if (!m_spareTiles.isEmpty()) {
+        tile = m_spareTiles.takeLast();
+        tile->reuse(name, item->m_tileIndex, item, m_showPreviews);
+        tile->show();
+    } else {
+        tile = new VXPresetItemWidget(200, name, item->m_tileIndex, item, m_tilesFrame, false);
+        connect(tile, &VXPresetItemWidget::presetClicked, this, &VxPresets::doPresetClicked);
+        connect(tile, &VXPresetItemWidget::presetHoverEntered, this, &VxPresets::doPresetEntered);
+        connect(tile, &VXPresetItemWidget::icon1Clicked, this, &VxPresets::doFavorite);
+        m_tilesLayout->addWidget(tile);
+    }
     m_tiles.append(tile);
-    m_tilesLayout->addWidget(tile);
     return tile;
 }
 
@@ -213,7 +229,7 @@ void VxPresets::updatePresetIcon(PresetItem *item)
     if (VXPreviewCache::instance()->previewExists(item->m_presetID))
         tile->showPreviewAvailable();
     const int rating = item->m_myRating;
-    tile->setIcon(QIcon(rating == 1 ? plainStarIcon() : rating > 1 ? favoriteStarIcon() : snapshotIcon()));
+    tile->setIcon(icon(rating == 1 ? plainStarIcon() : rating > 1 ? favoriteStarIcon() : snapshotIcon()));
 }
 
 bool VxPresets::recordPresetInDB(PresetItem *item)

@@ -83,7 +83,10 @@ void VxMainWindow::hidePresetPreview()
 
 void VxMainWindow::previewPreset(QString name, int, QPixmap picture)
 {
-    initPresetPreview();
+    // Made with the image; only a new image empties the preview cache, a
+    // hover must not, or every hover would render again.
+    if (!m_presetPreview)
+        initPresetPreview();
     m_presetPreview->setPixmap(picture);
     m_presetPreview->setInfo(name);
     if (m_presetPreview->isHidden())

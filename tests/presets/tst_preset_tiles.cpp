@@ -23,6 +23,9 @@ private slots:
     void init();
     void swatchesFollowWeights_data();
     void swatchesFollowWeights();
+    void longNamesEndInEllipsis_data();
+    void longNamesEndInEllipsis();
+    void reusedTileShowsNewPreset();
     void clicksSelectOnce_data();
     void clicksSelectOnce();
     void hoverReportsOnce();
@@ -46,6 +49,15 @@ const QString kFivePalette = QStringLiteral("255,0,0  0,255,0  0,0,255  255,255,
 void press(QWidget *widget, Qt::MouseButton button, QPoint at = QPoint(2, 2))
 {
     QTest::mousePress(widget, button, Qt::NoModifier, at);
+}
+
+QToolButton *nameButton(const VXPresetItemWidget &tile)
+{
+    for (QToolButton *button : tile.findChildren<QToolButton *>()) {
+        if (!button->text().isEmpty())
+            return button;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -106,6 +118,83 @@ void TestPresetTiles::swatchesFollowWeights()
     QVERIFY(name);
     QCOMPARE(name->width(), nameWidth);
     QCOMPARE(name->text(), QStringLiteral(" Pencil"));
+}
+
+void TestPresetTiles::longNamesEndInEllipsis_data()
+{
+    QTest::addColumn<QString>("palette");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short name") << kFivePalette << QStringLiteral("Pencil") << false;
+    QTest::newRow("long name beside a colour bar")
+        << kFivePalette << QStringLiteral("Colored Pencil Hard on Black, Smudged and Washed Out") << true;
+    QTest::newRow("long name, no colour bar")
+        << QString() << QStringLiteral("Colored Pencil Hard on Black, Smudged, Washed Out and Framed") << true;
+}
+
+void TestPresetTiles::longNamesEndInEllipsis()
+{
+    QFETCH(QString, palette);
+    QFETCH(QString, name);
+    QFETCH(bool, cut);
+    auto item = preset(palette, QStringLiteral("0.5 0.5"));
+    VXPresetItemWidget tile(200, name, 0, item.get(), nullptr, false);
+    tile.show();
+    QToolButton *button = nameButton(tile);
+    QVERIFY(button);
+    QCOMPARE(button->text().endsWith(QChar(0x2026)), cut);
+    QCOMPARE(button->toolTip(), cut ? name : QString());
+    // The text stays inside the button: its outer columns look as they do
+    // around a short name.
+    VXPresetItemWidget reference(200, QStringLiteral("Pencil"), 0, item.get(), nullptr, false);
+    reference.show();
+    const QImage shown = button->grab().toImage();
+    const QImage around = nameButton(reference)->grab().toImage();
+    QCOMPARE(shown.size(), around.size());
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x : {0, 1, 2, 3, shown.width() - 4, shown.width() - 3, shown.width() - 2, shown.width() - 1})
+            QCOMPARE(shown.pixel(x, y), around.pixel(x, y));
+    }
+}
+
+void TestPresetTiles::reusedTileShowsNewPreset()
+{
+    auto first = preset(kFivePalette, QStringLiteral("0.2 0.5 0.3"));
+    auto second = preset(QString(), QString());
+    second->m_name = QStringLiteral("Charcoal");
+    VXPresetItemWidget tile(200, first->m_name, 0, first.get(), nullptr, false);
+    tile.show();
+    tile.setSelected();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&tile, &enter);
+    tile.reuse(second->m_name, 7, second.get(), true);
+    QCOMPARE(tile.presetItem(), second.get());
+    QCOMPARE(tile.tileIndex(), 7);
+    QVERIFY(!tile.isSelected());
+    QToolButton *button = nameButton(tile);
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral(" Charcoal"));
+    QCOMPARE(button->width(), 226);
+    // No swatch of the preset before stays on show.
+    for (VXClickableLabel *swatch : tile.findChildren<VXClickableLabel *>())
+        QVERIFY(!swatch->isVisible());
+    // It reports its new preset, and a hover again.
+    QSignalSpy clicked(&tile, &VXPresetItemWidget::presetClicked);
+    QSignalSpy entered(&tile, &VXPresetItemWidget::presetHoverEntered);
+    tile.setSelected();
+    QApplication::sendEvent(&tile, &enter);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.first().first().value<PresetItem *>(), second.get());
+    QCOMPARE(entered.count(), 1);
+    // And back to a preset with colours: its swatches show again.
+    tile.reuse(first->m_name, 0, first.get(), true);
+    QList<int> widths;
+    for (VXClickableLabel *swatch : tile.findChildren<VXClickableLabel *>()) {
+        if (swatch->isVisible())
+            widths << swatch->width();
+    }
+    QCOMPARE(widths, (QList<int>{125, 75, 50}));
+    QCOMPARE(button->width(), 190);
 }
 
 void TestPresetTiles::clicksSelectOnce_data()

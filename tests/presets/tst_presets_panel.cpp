@@ -39,6 +39,7 @@ private slots:
     void firstStartRecordsEveryPreset();
     void discardedDatabaseIsRebuilt();
     void collectionShowsTilesInOrder();
+    void keptTilesShowTheNextList();
     void lastUsedCollectionIsShown();
     void viewNamesNeverBecomeCurrent_data();
     void viewNamesNeverBecomeCurrent();
@@ -251,6 +252,42 @@ void TestPresetsPanel::collectionShowsTilesInOrder()
     panel->collectionList()->setCurrentRow(0);
     panel->collectionList()->setCurrentRow(1);
     QCOMPARE(panel->getFirstItem(), first);
+}
+
+void TestPresetsPanel::keptTilesShowTheNextList()
+{
+    makeRoot({QStringLiteral("Painting"), QStringLiteral("Sketch")});
+    auto panel = start();
+    panel->resize(280, 900);
+    panel->show();
+    panel->collectionList()->setCurrentRow(0);
+    const QStringList painting = names(*panel);
+    panel->tiles().at(1)->markSelected();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(panel->tiles().at(2), &enter);
+    for (int row : {1, 0, 1}) {
+        panel->collectionList()->setCurrentRow(row);
+        QApplication::processEvents();
+        const QString collection = row ? QStringLiteral("Sketch") : QStringLiteral("Painting");
+        QCOMPARE(panel->tiles().size(), filesIn(collection));
+        // Only this list's tiles are on show, top to bottom in list order, in their first look.
+        int shown = 0;
+        for (VXPresetItemWidget *tile : panel->findChildren<VXPresetItemWidget *>())
+            shown += tile->isVisible() ? 1 : 0;
+        QCOMPARE(shown, panel->tiles().size());
+        for (int i = 0; i < panel->tiles().size(); ++i) {
+            VXPresetItemWidget *tile = panel->tiles().at(i);
+            QCOMPARE(tile->tileIndex(), i);
+            QCOMPARE(tile->presetItem()->m_collection, collection);
+            QVERIFY(!tile->isSelected());
+            QVERIFY(tile->styleSheet() != VXPresetItemWidget::selectedLook());
+            QVERIFY(tile->styleSheet() != VXPresetItemWidget::hoveredLook());
+            if (i > 0)
+                QVERIFY(tile->y() > panel->tiles().at(i - 1)->y());
+        }
+    }
+    panel->collectionList()->setCurrentRow(0);
+    QCOMPARE(names(*panel), painting);
 }
 
 void TestPresetsPanel::lastUsedCollectionIsShown()

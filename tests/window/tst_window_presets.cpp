@@ -4,6 +4,7 @@
 #include "presets/VXPresetItemWidget.h"
 #include "presets/VXPresetPreviewWidget.h"
 #include "presets/VXPresetsCache.h"
+#include "presets/VXPreviewCache.h"
 #include "presets/VXQuickLookTile.h"
 #include "presets/VXQuickLookWidget.h"
 #include "presets/VxPresets.h"
@@ -215,6 +216,15 @@ void TestWindowPresets::hoverShowsPreviewBesideThePanel()
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(panel, &leave);
     QVERIFY(!popup->isVisible());
+
+    // The next hover over the same preset shows the picture the first one cached.
+    const QPixmap *cached = VXPreviewCache::instance()->getPreview(panel->tiles().at(2)->presetItem()->m_presetID);
+    QVERIFY(cached);
+    const qint64 firstRender = cached->cacheKey();
+    QApplication::sendEvent(panel->tiles().at(2), &leave);
+    QApplication::sendEvent(panel->tiles().at(2), &enter);
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->pictureLabel()->pixmap(Qt::ReturnByValue).cacheKey(), firstRender);
 }
 
 void TestWindowPresets::clickAppliesTheFileAsItIsNow()
