@@ -129,6 +129,8 @@ int main(int argc, char **argv)
     QElapsedTimer opened;
     opened.start();
     window->handleQuickLook(panel.currentCollection());
+    std::printf("%-58s %9.1f ms\n", "open to the grid on show (no thumbnail yet)",
+                double(opened.nsecsElapsed()) / 1e6);
     VXQuickLookWidget *look = window->quickLook();
     const int firstScreen = look->fillBound() + 1;
     const double screen = waitFor([&] { return filledCount(*look) >= firstScreen; }, 60000);
