@@ -79,8 +79,7 @@ public:
     QVector<PresetItem *> presetItems() override { return getPresetItems(); }
     void applyPreset(int presetId, const QString &workflow, const QString &collection) override;
     QVector<int> appliedPresetIds() const override;
-    // Nothing marks presets in this program yet: the marked view is empty.
-    QVector<int> markedPresetIds() const override { return {}; }
+    QVector<int> markedPresetIds() const override;
     QString shownViewName() const { return m_shownViewName; }
     const QVector<VXPresetItemWidget *> &tiles() const { return m_tiles; }
     QVector<PresetItem *> getPresetItems() const;

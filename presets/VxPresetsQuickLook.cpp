@@ -21,3 +21,10 @@ QVector<int> VxPresets::appliedPresetIds() const
 {
     return VXPresetsCache::instance()->getAppliedPUIDs();
 }
+
+// The quick look's marked view shows the snapshots, the presets marked in
+// this run.
+QVector<int> VxPresets::markedPresetIds() const
+{
+    return VXPresetsCache::instance()->getSnapshotPUIDs();
+}

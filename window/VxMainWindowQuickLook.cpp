@@ -41,7 +41,10 @@ void VxMainWindow::handleQuickLook(QString collection)
     const QString workflow = presets.isEmpty() || !presets.first() ? QString() : presets.first()->m_workflow;
     m_quickLook = new VXQuickLookWidget(size, presets, current, workflow, presetsFolder(), presetOwner(),
                                         m_quickLookPresets, this);
-    m_quickLook->setBeforeImage(m_imageData->getBeforeImage());
+    // A shared copy: the overlay is scaled from it only when it is asked for,
+    // and a deep copy of a large picture would hold up every opening.
+    const QImage *original = m_imageData->fullImage();
+    m_quickLook->setBeforeImage(original ? *original : QImage());
     connect(m_quickLook, &VXQuickLookWidget::presetClicked, this, &VxMainWindow::handlePresetClicked);
     connect(m_quickLook, &VXQuickLookWidget::quicklookClosed, this, &VxMainWindow::handleQuicklookClosed);
     m_quickLook->move(0, 0);

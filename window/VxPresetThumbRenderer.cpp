@@ -4,6 +4,7 @@
 #include "image/VxPreviewPreset.h"
 #include "image/Workspace.h"
 #include "presets/PresetItem.h"
+#include "presets/VXPresetsCache.h"
 #include "window/VxMainWindow.h"
 #include "window/VxPresetXmlReader.h"
 
@@ -43,6 +44,10 @@ QImage VxPresetThumbRenderer::procPresetThumbView(PresetItem *item)
     MyImageData *document = m_window->imageData();
     if (!item || !document)
         return QImage();
+    // A snapshot has no values of its own to read, only the record the
+    // window keeps for it.
+    if (VXPresetsCache::instance()->snapshotExists(item->m_presetID))
+        return m_window->procPresetThumbView(item);
     ItemPreview preview(*item);
     const QImage picture = document->procPresetThumbView(&preview);
     m_window->updateFEWithParams();

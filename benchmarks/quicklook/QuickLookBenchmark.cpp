@@ -2,7 +2,8 @@
 // 12-megapixel photograph: from opening to the first screen of thumbnails
 // rendered through the engine (and to 16 of them), and a search over a
 // database of 5000 rows to the grid. "--shots <folder>" also saves the quick
-// look over the photograph, after a colour search and after a keyword search.
+// look over the photograph, after a colour search, after a keyword search and
+// with the original shown.
 #include "app/VxTrace.h"
 #include "app/piParam.h"
 #include "presetdb/VXDBModule.h"
@@ -129,6 +130,8 @@ int main(int argc, char **argv)
     QElapsedTimer opened;
     opened.start();
     window->handleQuickLook(panel.currentCollection());
+    std::printf("%-58s %9.1f ms\n", "open to the grid on show (no thumbnail yet)",
+                double(opened.nsecsElapsed()) / 1e6);
     VXQuickLookWidget *look = window->quickLook();
     const int firstScreen = look->fillBound() + 1;
     const double screen = waitFor([&] { return filledCount(*look) >= firstScreen; }, 60000);
@@ -166,6 +169,9 @@ int main(int argc, char **argv)
         QTest::keyClicks(look->header()->keywordEdit, QStringLiteral("sk"));
         waitFor([&] { return filledCount(*look) >= qMin(int(look->tiles().size()), firstScreen); }, 60000);
         window->grab().save(QDir(shots).filePath(QStringLiteral("quicklook-keywords.png")));
+        look->showOriginalImage();
+        waitFor([] { return false; }, 300);
+        window->grab().save(QDir(shots).filePath(QStringLiteral("quicklook-original.png")));
     }
     look->closeQuicklook();
     window.reset();

@@ -5,6 +5,9 @@
 #include "presets/PresetItem.h"
 #include "presets/VXPresetItemWidget.h"
 #include "presets/VXPresetsCache.h"
+#include "presets/VXQuickLookHeader.h"
+#include "presets/VXQuickLookTile.h"
+#include "presets/VXQuickLookWidget.h"
 #include "presets/VXPreviewCache.h"
 #include "presets/VxPresetRecord.h"
 #include "presets/VxPresets.h"
@@ -56,6 +59,7 @@ private slots:
     void clickAppliesByView();
     void clickBeforeReadyAppliesNothing();
     void snapshotsAreNumberedAndShown();
+    void quickLookMarkedViewShowsTheSnapshots();
     void starTogglesFavourite_data();
     void starTogglesFavourite();
     void viewMenuSwitchesViews();
@@ -562,6 +566,40 @@ void TestPresetsPanel::snapshotsAreNumberedAndShown()
     for (int id : VXPresetsCache::instance()->getSnapshotPUIDs()) {
         if (!before.contains(id))
             VXPresetsCache::instance()->removeSnapshot(id);
+    }
+}
+
+void TestPresetsPanel::quickLookMarkedViewShowsTheSnapshots()
+{
+    makeRoot({QStringLiteral("Sketch")});
+    auto panel = start();
+    panel->tiles().first()->setSelected();
+    VXPresetsCache *cache = VXPresetsCache::instance();
+    const QVector<int> before = cache->getSnapshotPUIDs();
+    panel->snapshotButton()->click();
+    panel->snapshotButton()->click();
+    QStringList taken;
+    for (PresetItem *item : panel->getPresetItems()) {
+        if (!before.contains(item->m_presetID))
+            taken << item->m_name;
+    }
+    QCOMPARE(taken.size(), 2);
+    panel->handleViewFilter(0);
+
+    VXQuickLookWidget look(QSize(1000, 700), panel->presetItems(), panel->currentCollection(), kWorkflow,
+                           m_root->path(), &m_host.owner, panel.get(), nullptr);
+    QVERIFY(look.header()->markedButton->isEnabled());
+    QTest::qWait(30);
+    look.handleViewFilter(2);
+    QStringList shown;
+    for (const VXQuickLookTile *tile : look.tiles())
+        shown << tile->name();
+    for (const QString &name : qAsConst(taken))
+        QVERIFY2(shown.contains(name), qPrintable(name));
+    QCOMPARE(look.presets().size(), cache->getSnapshotPUIDs().size());
+    for (int id : cache->getSnapshotPUIDs()) {
+        if (!before.contains(id))
+            cache->removeSnapshot(id);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "app/piParam.h"
 #include "presetdb/VXDBModule.h"
 #include "presets/PresetItem.h"
+#include "presets/VXPresetsCache.h"
 #include "presets/VXPreviewCache.h"
 #include "presets/VXQuickLookHeader.h"
 #include "presets/VXQuickLookTile.h"
@@ -13,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -45,6 +47,7 @@ private slots:
     void coversTheWindowWithTheCollectionRenderedOnTheImage();
     void scrollingFillsTheTilesComingIntoView();
     void collectionSearchShowsTheDatabaseRowsRendered();
+    void snapshotTilesRenderTheirRecord();
     void clickAppliesThroughThePanelAndCloses();
     void cancelAndCloseCloseOnlyTheQuickLook();
     void resizingReopensAtTheNewSize();
@@ -127,6 +130,11 @@ void TestWindowQuickLook::coversTheWindowWithTheCollectionRenderedOnTheImage()
     // Rendering thumbnails leaves the window's own settings in the module.
     window->saveCurrentSettings();
     QCOMPARE(std::memcmp(&window->currentParams(), &before, sizeof(piParam)), 0);
+    // The original is the photograph, made small for the overlay.
+    look->showOriginalImage();
+    const QImage original = look->originalOverlay()->pixmap(Qt::ReturnByValue).toImage();
+    QVERIFY(!original.isNull());
+    QCOMPARE(original.size(), QSize(m_planes.width, m_planes.height).scaled(600, 600, Qt::KeepAspectRatio));
 }
 
 void TestWindowQuickLook::scrollingFillsTheTilesComingIntoView()
@@ -166,6 +174,36 @@ void TestWindowQuickLook::collectionSearchShowsTheDatabaseRowsRendered()
     // Presets known only from their rows render from their stored text.
     QTRY_VERIFY_WITH_TIMEOUT(filledCount(*look) >= 2, 30000);
     QVERIFY(thumbnail(look->tiles()[0]) != thumbnail(look->tiles()[1]));
+}
+
+void TestWindowQuickLook::snapshotTilesRenderTheirRecord()
+{
+    auto window = showWindow();
+    QVERIFY(window);
+    VXDBModule db(QStringLiteral("OrvaneFacetra"),
+                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Presets/");
+    QVector<int> ids;
+    for (VXDBModuleEffect *row : db.getCachedEffects(GetByCollection, QStringLiteral("Line and Ink"))) {
+        ids << row->effectID;
+        delete row;
+    }
+    QVERIFY(ids.size() >= 2);
+    ids.resize(2);
+    // Two presets marked with the same record look the same, whatever their own values.
+    VXPresetsCache *cache = VXPresetsCache::instance();
+    for (int id : qAsConst(ids))
+        cache->insertSnapshot(id, window->currentParams());
+    window->handleQuickLook(QStringLiteral("Painting"));
+    VXQuickLookWidget *look = window->quickLook();
+    QTRY_VERIFY_WITH_TIMEOUT(look->safeToStartSearch(), 30000);
+    look->searchByPUIDs(ids);
+    QCOMPARE(look->presets().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(filledCount(*look), 2, 30000);
+    const QImage first = thumbnail(look->tiles()[0]);
+    for (int id : qAsConst(ids))
+        cache->removeSnapshot(id);
+    QVERIFY(!first.isNull());
+    QCOMPARE(first, thumbnail(look->tiles()[1]));
 }
 
 void TestWindowQuickLook::clickAppliesThroughThePanelAndCloses()
