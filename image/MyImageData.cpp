@@ -203,6 +203,16 @@ bool MyImageData::reinitImageData()
     return false;
 }
 
+void MyImageData::movePlanes(unsigned char *const *planes)
+{
+    for (int k = 0; k < 3; ++k) {
+        m_planes[k] = planes[k];
+        // The module may hold the record: it is rewritten, never replaced.
+        if (m_inputImage)
+            m_inputImage->planes[k] = planes[k];
+    }
+}
+
 void MyImageData::buildInputRecord()
 {
     m_previewCopyValid = false;

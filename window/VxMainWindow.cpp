@@ -99,15 +99,9 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
         setUnattended();
     buildUi();
     unsigned char *planes[3] = {plane0, plane1, plane2};
-    if (!m_noWindow) {
-        // APPLY and the previews work on a copy; only OK writes the host's planes.
-        m_workingPlanes = std::make_unique<VxWorkingPlanes>();
-        m_workingPlanes->copyFrom(planes, rowBytes, height);
-        if (!m_workingPlanes->isEmpty()) {
-            for (int k = 0; k < 3; ++k)
-                planes[k] = m_workingPlanes->plane(k);
-        }
-    }
+    // APPLY works on a copy, made when it first writes; only OK writes the host's planes.
+    if (!m_noWindow)
+        m_workingPlanes = std::make_unique<VxWorkingPlanes>(planes, rowBytes, height);
     setImageData(width, height, planes, rowBytes, sampleMode);
     if (m_imageData->isValid()) {
         setupFilterEngine();
