@@ -4,6 +4,7 @@
 #include "app/VxWindowDelegate.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
+#include "image/VxLargeImage.h"
 #include "image/VxPreviewPreset.h"
 #include "panel/VXFilterUI.h"
 #include "presetdb/VXModuleLookRenderer.h"
@@ -279,7 +280,7 @@ void VxMainWindow::setImageData(int width, int height, unsigned char **planes, i
     m_viewImage.reset();
     resetCanvases();
     if (width > 0 && height > 0)
-        m_viewImage = std::make_unique<QImage>(width, height, QImage::Format_ARGB32);
+        m_viewImage = std::make_unique<QImage>(VxLargeImage::make(width, height, QImage::Format_ARGB32));
     m_imageData->setup(planes[0], planes[1], planes[2], rowBytes, sampleMode, width, height, m_viewImage.get());
     resetCanvases();
     if (m_module)
