@@ -4,6 +4,7 @@
 #include "app/VxTrace.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/VxDocumentOwner.h"
+#include "image/VxLargeImage.h"
 #include "image/ParamHistory.h"
 #include "image/VxPreviewPreset.h"
 #include "image/VxTrimapHist.h"
@@ -162,7 +163,7 @@ int MyImageData::setup(unsigned char *plane0, unsigned char *plane1, unsigned ch
         return PlanesUnusable;
 
     QString failure;
-    m_image_p = new QImage(width, height, QImage::Format_ARGB32);
+    m_image_p = new QImage(VxLargeImage::make(width, height, QImage::Format_ARGB32));
     if (m_image_p->bytesPerLine() == 0 || !m_image_p->bits()) {
         failure = QString::fromLatin1(kNoMemory);
     } else {
@@ -201,6 +202,16 @@ bool MyImageData::reinitImageData()
     traceEngineError("VQ-MyImageData::setup(), vxVXPImage2QImage");
     reportError(1, engineErrorText());
     return false;
+}
+
+void MyImageData::movePlanes(unsigned char *const *planes)
+{
+    for (int k = 0; k < 3; ++k) {
+        m_planes[k] = planes[k];
+        // The module may hold the record: it is rewritten, never replaced.
+        if (m_inputImage)
+            m_inputImage->planes[k] = planes[k];
+    }
 }
 
 void MyImageData::buildInputRecord()

@@ -48,6 +48,9 @@ public:
     // The planes were changed outside (restored after a save): renders them
     // again; false (traced and reported) when that fails.
     bool reinitImageData();
+    // The planes' pixels now also lie at these addresses (a private copy):
+    // the document reads and writes there from now on; nothing is rendered again.
+    void movePlanes(unsigned char *const *planes);
     void setModule(VXFiltersAndEffectsModule *module) { m_module = module; }
     // The main mask (8-bit indexed, the image's size), its record and the
     // seven mask records handed to every pass; all stay the caller's.

@@ -4,6 +4,7 @@
 #include "app/VxWindowDelegate.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
+#include "image/VxLargeImage.h"
 #include "image/VxPreviewPreset.h"
 #include "panel/VXFilterUI.h"
 #include "presetdb/VXModuleLookRenderer.h"
@@ -99,15 +100,9 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
         setUnattended();
     buildUi();
     unsigned char *planes[3] = {plane0, plane1, plane2};
-    if (!m_noWindow) {
-        // APPLY and the previews work on a copy; only OK writes the host's planes.
-        m_workingPlanes = std::make_unique<VxWorkingPlanes>();
-        m_workingPlanes->copyFrom(planes, rowBytes, height);
-        if (!m_workingPlanes->isEmpty()) {
-            for (int k = 0; k < 3; ++k)
-                planes[k] = m_workingPlanes->plane(k);
-        }
-    }
+    // APPLY works on a copy, made when it first writes; only OK writes the host's planes.
+    if (!m_noWindow)
+        m_workingPlanes = std::make_unique<VxWorkingPlanes>(planes, rowBytes, height);
     setImageData(width, height, planes, rowBytes, sampleMode);
     if (m_imageData->isValid()) {
         setupFilterEngine();
@@ -285,7 +280,7 @@ void VxMainWindow::setImageData(int width, int height, unsigned char **planes, i
     m_viewImage.reset();
     resetCanvases();
     if (width > 0 && height > 0)
-        m_viewImage = std::make_unique<QImage>(width, height, QImage::Format_ARGB32);
+        m_viewImage = std::make_unique<QImage>(VxLargeImage::make(width, height, QImage::Format_ARGB32));
     m_imageData->setup(planes[0], planes[1], planes[2], rowBytes, sampleMode, width, height, m_viewImage.get());
     resetCanvases();
     if (m_module)

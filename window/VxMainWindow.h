@@ -130,6 +130,8 @@ public:
     // The whole image through the current effect into the planes: 1, or -6
     // with the planes unchanged.
     int procWholeImage(bool dropPreview);
+    // Points the document at the private copy of the host's planes, made now if need be.
+    void useWorkingPlanes();
     // The record from the module's current parameters (zero-filled first).
     void saveCurrentSettings() override;
     void updateFEWithParams();

@@ -8,6 +8,7 @@
 #include "window/NavView.h"
 #include "presets/VxPresets.h"
 #include "window/VxMainWindowShared.h"
+#include "window/VxWorkingPlanes.h"
 #include "window/VxRunInputGate.h"
 
 #include <QApplication>
@@ -179,8 +180,19 @@ void VxMainWindow::onFilterDone()
     doProgressProc(0, 0);
 }
 
+void VxMainWindow::useWorkingPlanes()
+{
+    if (!m_workingPlanes || m_workingPlanes->copied() || !m_workingPlanes->makeCopy())
+        return;
+    unsigned char *const planes[3] = {m_workingPlanes->plane(0), m_workingPlanes->plane(1),
+                                      m_workingPlanes->plane(2)};
+    m_imageData->movePlanes(planes);
+}
+
 int VxMainWindow::procWholeImage(bool dropPreview)
 {
+    // The result goes into the planes: from here on the window works on its copy.
+    useWorkingPlanes();
     m_imageData->setupIOImagesForFinalApply(dropPreview);
     m_module->setFinal();
     const int status = m_module->doFilter(m_currentEffectFile);

@@ -3,18 +3,22 @@
 #include <cstddef>
 #include <vector>
 
-// A private copy of the host's three planes for a run with a window: APPLY
-// and the previews work on it, and only OK writes it into the host's planes,
-// so that Cancel leaves the host's picture as it was.
+// The host's three planes for a run with a window, and a private copy of
+// them that APPLY works on: only OK writes the copy into the host's planes,
+// so that Cancel leaves the host's picture as it was. The previews only
+// read, so the copy waits for the first write and a run without APPLY
+// never makes one.
 class VxWorkingPlanes {
 public:
-    // Copies rowBytes x height bytes of each plane.
-    void copyFrom(unsigned char *const *planes, int rowBytes, int height);
-    // Writes the copy over the planes it was made from.
-    void writeBack() const;
+    // The planes of rowBytes x height bytes each; nothing is copied yet.
+    VxWorkingPlanes(unsigned char *const *planes, int rowBytes, int height);
 
-    bool isEmpty() const { return m_bytes == 0; }
+    // Makes the copy unless it exists; false when there is nothing to copy.
+    bool makeCopy();
+    bool copied() const { return m_bytes != 0 && m_copies[0].size() == m_bytes; }
     unsigned char *plane(int k) { return m_copies[k].data(); }
+    // Writes the copy, when there is one, over the planes it was made from.
+    void writeBack() const;
 
 private:
     std::vector<unsigned char> m_copies[3];

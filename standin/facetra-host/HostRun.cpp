@@ -212,10 +212,10 @@ int HostRun::exec()
     if (waits.empty())
         return 2;
 
-    if (!param->tryLock())
+    // Every program has ended, and a lock taken over from an ended owner
+    // would hide it: an owner still named here never released the record.
+    if (param->lockOwner() != 0)
         std::cerr << "facetra-host: the program left the parameter segment locked\n";
-    else
-        param->unlock();
     const std::string message(record.message, strnlen(record.message, sizeof record.message));
     std::cout << "status: " << int(record.status) << "\n";
     std::cout << "message: " << (record.status == IPC_STATUS_ERROR ? message : std::string()) << "\n";
@@ -224,6 +224,11 @@ int HostRun::exec()
     for (int p = 0; p < 3; ++p)
         changed = changed || !std::equal(image.plane(p).begin(), image.plane(p).end(), planes[p]->data());
     std::cout << "planes: " << (changed ? "changed" : "unchanged") << "\n";
+    // A program that took the hand-over deletes its files before it lets go of it.
+    bool filesLeft = param->filesPresent() || icc->filesPresent() || (xchg && xchg->filesPresent());
+    for (const auto &plane : planes)
+        filesLeft = filesLeft || plane->filesPresent();
+    std::cout << "segment files: " << (filesLeft ? "left" : "removed") << "\n";
     bool finished = false;
     for (const int wait : waits) {
         if (WIFEXITED(wait))

@@ -7,14 +7,17 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLibrary>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <dlfcn.h>
 #include <unistd.h>
 #include <functional>
 
@@ -130,6 +133,14 @@ void drive(QList<Step> steps)
     timer->start(50);
 }
 
+// Once armed, the engine's main stage answers as a failing engine does.
+std::atomic<bool> g_mainStageFails{false};
+
+int failingMainStage(void *, void *, void *, void *, const void *)
+{
+    return -4;
+}
+
 bool processedShown()
 {
     return visible("processedButton");
@@ -201,6 +212,15 @@ void startDriver()
                {settledFor(500), [] { shoot(mainWindow(), "-histogram"); key(Qt::Key_Escape, Qt::NoModifier); }}});
     else if (action == "close")
         drive({seen, {processedShown, [] { mainWindow()->close(); }}});
+    else if (action == "engine-error")
+        drive({seen,
+               {processedShown,
+                [] {
+                    g_mainStageFails = true;
+                    // From the event loop, so that this driver closes the boxes the run raises.
+                    QTimer::singleShot(0, [] { key(Qt::Key_Return, Qt::ControlModifier); });
+                }},
+               {[] { return !mainWindow(); }, [] { say("window closed"); }}});
     else if (action == "apply-stop-esc")
         drive({seen, {processedShown, [] { clickLater("applyButton"); }},
                {[] { return visible("progressBar") && visible("stopRunButton"); },
@@ -213,5 +233,17 @@ void startDriver()
 }
 
 } // namespace
+
+// The plug-in finds each engine function by name just before it runs it;
+// coming first in the program's library order, this stands in front of the
+// toolkit's own lookup and hands out the failing stage when armed.
+QFunctionPointer QLibrary::resolve(const char *symbol)
+{
+    using Lookup = QFunctionPointer (*)(QLibrary *, const char *);
+    static const auto toolkitLookup = reinterpret_cast<Lookup>(dlsym(RTLD_NEXT, "_ZN8QLibrary7resolveEPKc"));
+    if (g_mainStageFails && qstrcmp(symbol, "vxRGBFacetra2") == 0)
+        return reinterpret_cast<QFunctionPointer>(&failingMainStage);
+    return toolkitLookup(this, symbol);
+}
 
 Q_COREAPP_STARTUP_FUNCTION(startDriver)

@@ -30,6 +30,7 @@ private slots:
     void externalEditorIsNotRefused();
     void externalEditorOkWritesFileBack();
     void hostWindowStartsUnfinished();
+    void applyWorksOnACopyOfTheHostPlanes();
     void hostOkHandsBack();
     void hostCancel();
     void closingIsCancel();
@@ -133,13 +134,38 @@ void TestMainWindow::hostWindowStartsUnfinished()
     QCOMPARE(window->EditorMode, 1);
     QCOMPARE(window->errorCode, -1);
     QCOMPARE(window->currentParams().contrast, 1.25);
-    // With a window the document works on a copy of the host's planes: only OK writes them.
-    QVERIFY(static_cast<void *>(window->imageData()->inputImage()->planes[2])
-            != static_cast<void *>(m_planes[2].data()));
+    // The previews only read: the copy of the host's planes waits for APPLY.
+    QCOMPARE(static_cast<void *>(window->imageData()->inputImage()->planes[2]),
+             static_cast<void *>(m_planes[2].data()));
     // Host windows are never refused.
     window->show();
     QTest::qWait(1200);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestMainWindow::applyWorksOnACopyOfTheHostPlanes()
+{
+    // A ramp, so that the effect changes what APPLY writes.
+    std::vector<unsigned char> planes[3];
+    for (int k = 0; k < 3; ++k) {
+        planes[k].resize(64 * 48);
+        for (size_t i = 0; i < planes[k].size(); ++i)
+            planes[k][i] = static_cast<unsigned char>((i * (k + 3)) % 251);
+    }
+    const std::vector<unsigned char> original = planes[0];
+    piParam params = piParamDefaults();
+    VxMainWindow window(planes[0].data(), planes[1].data(), planes[2].data(), 64, 64, 48,
+                        int(MyImageData::Sample8), &params, false);
+    window.show();
+    QVERIFY(window.doPreProcessing(1));
+    window.doApplyEffect();
+    const unsigned char *working = window.imageData()->inputImage()->planes[0];
+    QVERIFY(working != planes[0].data());
+    QVERIFY(std::memcmp(working, original.data(), original.size()) != 0);
+    QVERIFY(planes[0] == original);
+    window.cancelClicked();
+    QCOMPARE(window.errorCode, 1);
+    QVERIFY(planes[0] == original);
 }
 
 void TestMainWindow::hostOkHandsBack()

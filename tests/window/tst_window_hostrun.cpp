@@ -19,6 +19,7 @@ private slots:
     void userAnswers_data();
     void userAnswers();
     void windowlessRunMapsNoWindow();
+    void engineErrorInTheFinalRunReachesTheHost();
     void stopControlEndsASlowRun();
 
 private:
@@ -129,6 +130,28 @@ void TestWindowHostRun::windowlessRunMapsNoWindow()
     QVERIFY2(outcome.report.contains(QStringLiteral("status: 0\n")), qPrintable(outcome.report));
     QCOMPARE(outcome.exitCode, 0);
     QVERIFY2(!outcome.report.contains(QStringLiteral("window mapped")), qPrintable(outcome.report));
+}
+
+void TestWindowHostRun::engineErrorInTheFinalRunReachesTheHost()
+{
+    const QString output = m_dir.filePath(QStringLiteral("engine-error.png"));
+    const QString record = m_dir.filePath(QStringLiteral("engine-error.rec"));
+    const Outcome outcome = runHost({m_input, QStringLiteral("-o"), output, QStringLiteral("--show"),
+                                     QStringLiteral("--params-out"), record},
+                                    QByteArrayLiteral("engine-error"));
+    QVERIFY2(outcome.report.contains(QStringLiteral("driver: processed shown")), qPrintable(outcome.report));
+    QVERIFY2(outcome.report.contains(QStringLiteral("Image Proc Error - Error Code: 2008")), qPrintable(outcome.report));
+    QVERIFY2(outcome.report.contains(QStringLiteral("status: 2\nmessage: unknown error from GUI\n")),
+             qPrintable(outcome.report));
+    QVERIFY2(outcome.report.contains(QStringLiteral("planes: unchanged\n")), qPrintable(outcome.report));
+    // The program itself ends normally: the error is the window's answer.
+    QVERIFY2(outcome.report.contains(QStringLiteral("exit code: 0\n")), qPrintable(outcome.report));
+    QVERIFY2(!outcome.report.contains(QStringLiteral("left the parameter segment locked")), qPrintable(outcome.report));
+    QVERIFY2(outcome.report.contains(QStringLiteral("segment files: removed\n")), qPrintable(outcome.report));
+    // A host only writes its picture and the record back after a result.
+    QVERIFY(!QFileInfo::exists(output));
+    QVERIFY(!QFileInfo::exists(record));
+    QCOMPARE(outcome.exitCode, 1);
 }
 
 void TestWindowHostRun::stopControlEndsASlowRun()
