@@ -43,19 +43,23 @@ public:
     // seven records. False when there is no memory for it (reported).
     bool createDftMask();
     // Makes slot n current in the document, making its mask first when it
-    // has none. False (reported as 1001) when it cannot be made.
-    bool setupMaskForSelAdj(int n);
-    // Empties the mask history and makes slot n current; a refused switch
-    // keeps the current slot.
+    // has none; its history starts over from the mask as it is. A switch
+    // refused for want of memory (reported as 1001) keeps the current slot.
     bool switchSlot(int n);
     void updateMaskView();
     void resetMask(int n);
     void resetMasks();
     void fillMaskWith(int fillValue);
     void restoreToolState();
+    // Every canvas to mode, with the mode's own cursor.
+    void setMouseMode(int mode);
+    // The brush settings into the tool panel, as far as its kind shows them.
+    void showBrushSettings();
     // The document's current mask into the panel's mask preview.
     void showMaskInPanel();
 
+    const QString &toolGroup() const { return m_toolGroup; }
+    const QString &toolParam() const { return m_toolParam; }
     const VxMaskSlots &masks() const { return m_masks; }
     int selectedMask() const { return m_selectedMask; }
     const QImage *maskPreview() const { return m_maskPreview.get(); }
@@ -87,12 +91,10 @@ private:
     void fillSelection(int toolValue);
     void brushToolSelection();
     void clickSelection();
-    void setMouseModeEverywhere(int mode);
     void toolPanel(int id, double value);
     void tip(const char *text);
     void setBrushCursor(int mode, int size, int inner, double zoom);
     void handMaskToPanel(QImage *image);
-    void showSlot(int n, bool fresh);
     void reportNoMaskMemory();
     int maskValueAt(const QPoint &pos) const;
     int lineWidth() const { return (m_brushSize - 1) / 2; }
