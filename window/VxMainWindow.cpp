@@ -256,7 +256,6 @@ void VxMainWindow::setupConnections()
 void VxMainWindow::initOnImageLoaded()
 {
     setPresetsFolder();
-    m_tools->attachDocument(m_imageData.get());
     setViewMode(OriginalView);
     QRect region = previewRegion();
     m_imageData->setInRectDec(region, previewDecimation());
@@ -296,6 +295,9 @@ void VxMainWindow::setImageData(int width, int height, unsigned char **planes, i
     if (width > 0 && height > 0)
         m_viewImage = std::make_unique<QImage>(width, height, QImage::Format_ARGB32);
     m_imageData->setup(planes[0], planes[1], planes[2], rowBytes, sampleMode, width, height, m_viewImage.get());
+    // Before the canvases, which paint into the tools' document.
+    if (m_imageData->isValid())
+        m_tools->attachDocument(m_imageData.get());
     resetCanvases();
     if (m_module)
         m_imageData->setModule(m_module.get());

@@ -52,7 +52,7 @@ void VxMainWindow::connectCanvas(VxImage *canvas)
     connect(canvas, &VxImage::viewRectChanged, this, &VxMainWindow::viewRectChanged);
     connect(canvas, &VxImage::viewChanged, this, &VxMainWindow::doViewChanged);
     connect(canvas, &VxImage::mousePressedOnImage, this, &VxMainWindow::doDisplayOriginal);
-    m_tools->attachCanvas(canvas);
+    m_tools->controller().attachCanvas(canvas);
 }
 
 void VxMainWindow::resetCanvases()

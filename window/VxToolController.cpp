@@ -2,8 +2,10 @@
 
 #include "app/VxTrace.h"
 #include "engine/VXFilterModuleInterace.h"
+#include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
 #include "window/VxCursorPixmaps.h"
+#include "window/VxImage.h"
 #include "window/VxToolHost.h"
 
 #include <QCursor>
@@ -40,6 +42,31 @@ VxToolController::VxToolController(VxToolHost *host, QObject *parent)
 }
 
 VxToolController::~VxToolController() = default;
+
+void VxToolController::attachModule(VXFiltersAndEffectsModule *module)
+{
+    setModule(module);
+    connect(module, &VXFiltersAndEffectsModule::filterUISignaled, this, &VxToolController::onFilterUISignaled);
+    connect(module, &VXFiltersAndEffectsModule::filterGroupClicked, this, &VxToolController::onFilterUIGroupChanged);
+    connect(module, &VXFiltersAndEffectsModule::selectCenter, this, &VxToolController::onSelectCenter);
+    connect(module, &VXFiltersAndEffectsModule::selectColor, this, &VxToolController::onSelectColor);
+    connect(module, &VXFiltersAndEffectsModule::freeMask, this, &VxToolController::onFreeMask);
+}
+
+void VxToolController::attachDocument(MyImageData *document)
+{
+    setDocument(document);
+    connect(document, &MyImageData::trimapHistoryStatusChange, this, &VxToolController::setEnableTrimapUndoReDo);
+    connect(document, &MyImageData::paintCirclesCompleted, this, &VxToolController::onPaintCirclesCompleted);
+}
+
+void VxToolController::attachCanvas(VxImage *canvas)
+{
+    if (m_document)
+        connect(canvas, &VxImage::paintCircle, m_document, &MyImageData::onPaintCircle);
+    connect(canvas, &VxImage::drawGradientLine, this, &VxToolController::onDrawGradientLine);
+    connect(canvas, &VxImage::positionSelected, this, &VxToolController::onPositionSelected);
+}
 
 void VxToolController::setBrushSettings(int size, float hardness, float opacity, float edgeAware)
 {

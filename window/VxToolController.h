@@ -10,6 +10,8 @@
 
 class MyImageData;
 class VXFilterModuleInterace;
+class VXFiltersAndEffectsModule;
+class VxImage;
 class VxToolHost;
 
 // The mask and brush tools of the main window: turns every tool id of the
@@ -32,6 +34,12 @@ public:
 
     void setModule(VXFilterModuleInterace *module) { m_module = module; }
     void setDocument(MyImageData *document) { m_document = document; }
+    // As setModule and setDocument, and the tool panels' signals, the picks
+    // and the document's painting reach this controller.
+    void attachModule(VXFiltersAndEffectsModule *module);
+    void attachDocument(MyImageData *document);
+    // The canvas paints into the current document and sends its gradient lines and picks here.
+    void attachCanvas(VxImage *canvas);
     // Brush settings as kept between runs.
     void setBrushSettings(int size, float hardness, float opacity, float edgeAware);
     // The effect's tool parameter (kind "masktools", "smartmasktool" or

@@ -41,13 +41,7 @@ void VxWindowTools::forEachCanvas(Apply apply) const
 
 void VxWindowTools::attachModule(VXFiltersAndEffectsModule *module)
 {
-    m_tools.setModule(module);
-    connect(module, &VXFiltersAndEffectsModule::filterUISignaled, &m_tools, &VxToolController::onFilterUISignaled);
-    connect(module, &VXFiltersAndEffectsModule::filterGroupClicked, &m_tools,
-            &VxToolController::onFilterUIGroupChanged);
-    connect(module, &VXFiltersAndEffectsModule::selectCenter, &m_tools, &VxToolController::onSelectCenter);
-    connect(module, &VXFiltersAndEffectsModule::selectColor, &m_tools, &VxToolController::onSelectColor);
-    connect(module, &VXFiltersAndEffectsModule::freeMask, &m_tools, &VxToolController::onFreeMask);
+    m_tools.attachModule(module);
     // The panel reports each finished change before it runs.
     connect(module, &VXFiltersAndEffectsModule::filterUIUpdated, this, &VxWindowTools::recordStep);
 }
@@ -55,27 +49,16 @@ void VxWindowTools::attachModule(VXFiltersAndEffectsModule *module)
 bool VxWindowTools::attachDocument(MyImageData *document)
 {
     m_document = document;
-    m_tools.setDocument(document);
+    m_tools.attachDocument(document);
     m_dispatch.setDocument(document);
     // The steps of an earlier picture cannot be brought back on this one.
     m_dispatch.history().clearAll();
     // The new document paints with the brush as it was.
     m_tools.setBrushSettings(m_tools.brushSize(), m_tools.brushHardness(), m_tools.brushOpacity(),
                              m_tools.brushEdgeAware());
-    connect(document, &MyImageData::trimapHistoryStatusChange, &m_tools,
-            &VxToolController::setEnableTrimapUndoReDo);
-    connect(document, &MyImageData::paintCirclesCompleted, &m_tools, &VxToolController::onPaintCirclesCompleted);
     connect(document, &MyImageData::paramHistoryStatusChange, this, &VxWindowTools::setEnableUndoRedo);
     setEnableUndoRedo(0);
     return m_tools.createDftMask();
-}
-
-void VxWindowTools::attachCanvas(VxImage *canvas)
-{
-    if (m_window->m_imageData)
-        connect(canvas, &VxImage::paintCircle, m_window->m_imageData.get(), &MyImageData::onPaintCircle);
-    connect(canvas, &VxImage::drawGradientLine, &m_tools, &VxToolController::onDrawGradientLine);
-    connect(canvas, &VxImage::positionSelected, &m_tools, &VxToolController::onPositionSelected);
 }
 
 void VxWindowTools::effectSelected(const QMap<QString, VXFilterParamGroup *> &groups, bool showSettings)

@@ -30,7 +30,6 @@ public:
     // A new picture: its masks are made and the history starts over. False
     // when the default mask cannot be made (reported).
     bool attachDocument(MyImageData *document);
-    void attachCanvas(VxImage *canvas);
     // After the module built an effect's panel: finds the effect's painting
     // tool in its groups; the tools start over in the click mode. With
     // showSettings the tool panel gets the brush settings.

@@ -42,6 +42,8 @@ private slots:
 private:
     // The window over planes, shown, with the effect selected and its runs done.
     std::unique_ptr<VxMainWindow> open(HostPlanes &planes, const QString &effect);
+    // The photograph of fruit in the window, with the selective effect's brush group opened.
+    std::unique_ptr<VxMainWindow> openBrushTools(HostPlanes &planes);
     std::unique_ptr<ModalBoxCloser> m_boxes;
 };
 
@@ -205,6 +207,17 @@ std::unique_ptr<VxMainWindow> TestWindowTools::open(HostPlanes &planes, const QS
     return window;
 }
 
+std::unique_ptr<VxMainWindow> TestWindowTools::openBrushTools(HostPlanes &planes)
+{
+    if (!planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false))
+        return nullptr;
+    auto window = open(planes, QLatin1String(kSelective));
+    if (!window)
+        return nullptr;
+    window->module()->forceOpen(QLatin1String(kTools), true);
+    return settle(window.get()) ? std::move(window) : nullptr;
+}
+
 void TestWindowTools::strokeChangesTheResultOnlyWherePainted_data()
 {
     QTest::addColumn<QString>("tool");
@@ -221,14 +234,11 @@ void TestWindowTools::strokeChangesTheResultOnlyWherePainted()
     QFETCH(QString, tool);
     QFETCH(int, slot);
     HostPlanes planes;
-    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
-    auto window = open(planes, QLatin1String(kSelective));
+    auto window = openBrushTools(planes);
     QVERIFY(window);
     VxImage *canvas = window->canvas(0);
     QCOMPARE(canvas->zoom(), 1.0);
     VxToolController &tools = window->tools()->controller();
-    window->module()->forceOpen(QLatin1String(kTools), true);
-    QVERIFY(settle(window.get()));
     QCOMPARE(tools.selectedMask(), 1);
     QCOMPARE(canvas->m_mouseMode, int(VxImage::MM_SMART_BRUSH));
     QCOMPARE(canvas->cursor().shape(), Qt::BitmapCursor);
@@ -277,12 +287,9 @@ void TestWindowTools::strokeChangesTheResultOnlyWherePainted()
 void TestWindowTools::dodgeAndBurnKeepTheirPaintings()
 {
     HostPlanes planes;
-    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
-    auto window = open(planes, QLatin1String(kSelective));
+    auto window = openBrushTools(planes);
     QVERIFY(window);
     VxToolController &tools = window->tools()->controller();
-    window->module()->forceOpen(QLatin1String(kTools), true);
-    QVERIFY(settle(window.get()));
     const QVector<QPoint> dodgePath = {{60, 60}, {200, 80}};
     const QVector<QPoint> burnPath = {{100, 350}, {300, 400}};
     clickRadio(window.get(), "Dodge");
@@ -316,12 +323,9 @@ void TestWindowTools::dodgeAndBurnKeepTheirPaintings()
 void TestWindowTools::maskUndoAndRedo()
 {
     HostPlanes planes;
-    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
-    auto window = open(planes, QLatin1String(kSelective));
+    auto window = openBrushTools(planes);
     QVERIFY(window);
     VxToolController &tools = window->tools()->controller();
-    window->module()->forceOpen(QLatin1String(kTools), true);
-    QVERIFY(settle(window.get()));
     QVERIFY(stroke(window.get(), {{60, 60}, {200, 80}}));
     const QImage first = window->imageData()->maskImage()->copy();
     QVERIFY(stroke(window.get(), {{100, 350}, {300, 400}}));
