@@ -18,6 +18,7 @@
 #include "window/VxPresetXmlReader.h"
 #include "window/VxRunInputGate.h"
 #include "window/VxUnattendedBoxCloser.h"
+#include "window/VxWindowTools.h"
 #include "window/VxWorkingPlanes.h"
 
 #include <QCoreApplication>
@@ -72,6 +73,7 @@ VxMainWindow::VxMainWindow(QWidget *parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
     , m_delegate(VxWindowDelegate::Inst())
     , m_piParam(m_delegate->getDefaultParams())
+    , m_tools(std::make_unique<VxWindowTools>(this))
 {
     trace("VQ-MainWindow::MainWindow()", "begin");
     buildUi();
@@ -92,6 +94,7 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
     , m_delegate(VxWindowDelegate::Inst())
     , m_piParam(params ? *params : m_delegate->getDefaultParams())
     , m_noWindow(noWindow)
+    , m_tools(std::make_unique<VxWindowTools>(this))
 {
     trace("VQ-MainWindow::MainWindow()", "begin");
     // Boxes the effect engine raises while loading must not stall a run
@@ -130,6 +133,9 @@ void VxMainWindow::init2()
 {
     if (heldBackByRun("init2", [this] { init2(); }))
         return;
+    // The state at start is the first step of the history, unless a selection has recorded it already.
+    if (m_tools->dispatch().history().undoCount() == 0)
+        m_tools->recordStep();
     if (m_module)
         m_delegate->forceOpenDefaults(m_module.get());
 }
@@ -140,10 +146,11 @@ void VxMainWindow::readSettings()
     const QByteArray geometry = settings.value(QLatin1String(kGeometryKey)).toByteArray();
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
-    m_brushSize = settings.value(QLatin1String(kBrushSizeKey), m_brushSize).toInt();
-    m_brushHardness = settings.value(QLatin1String(kBrushHardnessKey), m_brushHardness).toFloat();
-    m_brushOpacity = settings.value(QLatin1String(kBrushOpacityKey), m_brushOpacity).toFloat();
-    m_brushEdgeAwareness = settings.value(QLatin1String(kBrushEdgeKey), m_brushEdgeAwareness).toFloat();
+    VxToolController &tools = m_tools->controller();
+    m_brushSize = settings.value(QLatin1String(kBrushSizeKey), tools.brushSize()).toInt();
+    tools.setBrushSettings(m_brushSize, settings.value(QLatin1String(kBrushHardnessKey), tools.brushHardness()).toFloat(),
+                           settings.value(QLatin1String(kBrushOpacityKey), tools.brushOpacity()).toFloat(),
+                           settings.value(QLatin1String(kBrushEdgeKey), tools.brushEdgeAware()).toFloat());
     copyInstalledPresets();
 }
 
@@ -151,10 +158,11 @@ void VxMainWindow::writeSettings()
 {
     QSettings settings;
     settings.setValue(QLatin1String(kGeometryKey), saveGeometry());
-    settings.setValue(QLatin1String(kBrushSizeKey), m_brushSize);
-    settings.setValue(QLatin1String(kBrushOpacityKey), m_brushOpacity);
-    settings.setValue(QLatin1String(kBrushHardnessKey), m_brushHardness);
-    settings.setValue(QLatin1String(kBrushEdgeKey), m_brushEdgeAwareness);
+    const VxToolController &tools = m_tools->controller();
+    settings.setValue(QLatin1String(kBrushSizeKey), tools.brushSize());
+    settings.setValue(QLatin1String(kBrushOpacityKey), tools.brushOpacity());
+    settings.setValue(QLatin1String(kBrushHardnessKey), tools.brushHardness());
+    settings.setValue(QLatin1String(kBrushEdgeKey), tools.brushEdgeAware());
 }
 
 void VxMainWindow::initWithParameters(const piParam *params)
@@ -191,7 +199,7 @@ void VxMainWindow::setupFilterEngine()
     connect(module, &VXFiltersAndEffectsModule::updateProgressBar, this, &VxMainWindow::updateProgressBar);
     connect(module, &VXFiltersAndEffectsModule::showUserInfo, this, &VxMainWindow::showUserInfo);
     connect(module, &VXFiltersAndEffectsModule::selectFilterItem, this, &VxMainWindow::onSelectFilterItem);
-    connect(module, &VXFiltersAndEffectsModule::freeMask, this, &VxMainWindow::onFreeMask);
+    m_tools->attachModule(module);
     // Queued: the requests run once the call that ran the module has returned.
     connect(module, &VXFiltersAndEffectsModule::runFinished, this, &VxMainWindow::runHeldBackRequests,
             Qt::QueuedConnection);
@@ -282,6 +290,9 @@ void VxMainWindow::setImageData(int width, int height, unsigned char **planes, i
     if (width > 0 && height > 0)
         m_viewImage = std::make_unique<QImage>(VxLargeImage::make(width, height, QImage::Format_ARGB32));
     m_imageData->setup(planes[0], planes[1], planes[2], rowBytes, sampleMode, width, height, m_viewImage.get());
+    // Before the canvases, which paint into the tools' document.
+    if (m_imageData->isValid())
+        m_tools->attachDocument(m_imageData.get());
     resetCanvases();
     if (m_module)
         m_imageData->setModule(m_module.get());
@@ -339,12 +350,6 @@ void VxMainWindow::exitStandAlone()
                     QMessageBox::Ok);
     box.exec();
     close();
-}
-
-void VxMainWindow::onFreeMask(int index)
-{
-    // Masks are not made yet, so there is nothing to release.
-    Q_UNUSED(index)
 }
 
 void VxMainWindow::readPreset(QString xml)

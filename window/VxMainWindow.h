@@ -55,6 +55,7 @@ class VxPreviewArea;
 class VxQuickLookPresets;
 class VxUnattendedBoxCloser;
 class VxWindowDelegate;
+class VxWindowTools;
 class VxWorkingPlanes;
 
 // The main window: shows the photograph and its processed preview, runs the
@@ -65,6 +66,9 @@ class VxMainWindow : public QMainWindow,
                      public VxProgressTarget,
                      public VxPresetsHost {
     Q_OBJECT
+    // The tools stand for the window towards the tool controller and the undo dispatch.
+    friend class VxWindowTools;
+
 public:
     enum EditorModes { StandAloneMode = 0, HostMode = 1, ExternalEditorMode = 2 };
     enum ViewModes { OriginalView = 0, ProcessedView = 3 };
@@ -150,6 +154,8 @@ public:
     // Preview views: canvas 0 always, canvas 1 while split; null before an image.
     VxImage *canvas(int index) const;
     NavView *navigator() const { return m_navView; }
+    // The mask and brush tools, the picks and the undo history.
+    VxWindowTools *tools() const { return m_tools.get(); }
     int viewCount() const { return m_viewCount; }
     double zoom() const;
     QString zoomText() const { return m_zoomText; }
@@ -243,7 +249,6 @@ public slots:
     void exitLoupeMode();
     void handeTabSelection(int index);
     void redoLoupe();
-    void onPositionSelected(const QPoint &pos);
     void changePhotoBG();
     // Side panes: each command hides its pane when shown and shows it when hidden.
     void moveLeftSplitter();
@@ -264,7 +269,6 @@ public slots:
     void doAbout();
     void doDumpTrace();
     void doClearTrace();
-    void onFreeMask(int index);
     void setEnableGUI(bool enable);
     void filterItemSelectedFromFE(QListWidgetItem *item);
     void handleFilterSelectedFromFETimer();
@@ -274,6 +278,10 @@ public slots:
     void doQuickLook();
     void handlePresetClicked(int presetId, QString workflow, QString collection);
     void handleQuicklookClosed();
+    // RESET: every parameter to its default and every mask cleared; an undo step.
+    void doResetAll();
+    // The dice: random values for the sliders, run and shown; an undo step.
+    void doRandParams();
 
 protected:
     // The user's presets root, "Presets" in the application's data folder;
@@ -380,6 +388,7 @@ private:
     VxWindowDelegate *m_delegate;
     piParam m_piParam;
     bool m_noWindow = false;
+    std::unique_ptr<VxWindowTools> m_tools;
     bool m_processingEnabled = false;
     bool m_ready = false;
     bool m_applied = false;
@@ -433,11 +442,8 @@ private:
     VxPreviewPreset *m_appliedPreset = nullptr;
     int m_mouseMode = 0;
     int m_brushSize = 100;
-    QString m_toolGroupKey;
-    QString m_toolParamKey;
     bool m_spaceEnabled = true;
     bool m_spaceHeld = false;
-    int m_spaceReturnMode = 0;
     QToolButton *m_menuButton = nullptr;
     QToolButton *m_splitButton = nullptr;
     QToolButton *m_unsplitButton = nullptr;
@@ -504,9 +510,6 @@ private:
     // The host's planes as the window works on them; only OK writes them back.
     std::unique_ptr<VxWorkingPlanes> m_workingPlanes;
     std::unique_ptr<VxRunInputGate> m_runGate;
-    float m_brushHardness = 0.1f;
-    float m_brushOpacity = 0.25f;
-    float m_brushEdgeAwareness = 0.5f;
     bool m_stopRequested = false;
     QVector<QPair<const char *, std::function<void()>>> m_heldBack;
 

@@ -4,6 +4,7 @@
 #include "image/MyImageData.h"
 #include "window/VxEffectList.h"
 #include "window/VxMainWindowShared.h"
+#include "window/VxWindowTools.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -38,11 +39,13 @@ void VxMainWindow::filterItemSelected(QListWidgetItem *item)
         m_imageData->setInRectDec(region, previewDecimation());
     }
     m_groupMap = m_module->uiGroups();
+    m_tools->effectSelected(m_groupMap, true);
     m_imageData->setupIOImages();
     if (m_ready)
         callDoFilter();
     m_imageData->resetIOImageROI();
     m_imageData->setupIOImages();
+    m_tools->recordStep();
 }
 
 void VxMainWindow::onSelectFilterItem(QString effectName)
@@ -85,4 +88,5 @@ void VxMainWindow::handleFilterSelectedFromFETimer()
     m_module->getFilterUI(m_effectPanelFrame, m_parameterLayout, 0);
     m_parameterLayout->addStretch();
     m_groupMap = m_module->uiGroups();
+    m_tools->effectSelected(m_groupMap, false);
 }

@@ -6,6 +6,7 @@
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "window/VxEffectList.h"
 #include "window/VxImage.h"
+#include "window/VxWindowTools.h"
 #include "window/VxZoomSteps.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@ namespace {
 const int kBrushStep = 5;
 const int kBrushMin = 10;
 const int kBrushMax = 1000;
-const int kBrushSizeToolId = 8;
 
 } // namespace
 
@@ -69,13 +69,7 @@ void VxMainWindow::handleKeyPressEvent(QKeyEvent *event)
 
 void VxMainWindow::setBrushSize(int size)
 {
-    if (m_module)
-        m_module->updateParamValue(m_toolGroupKey, m_toolParamKey, kBrushSizeToolId, double(size));
-    m_brushSize = size;
-    for (VxImage *view : m_views) {
-        if (view)
-            view->setLineWidth((size - 1) / 2);
-    }
+    m_tools->setBrushSize(size);
 }
 
 bool VxMainWindow::spaceKey(bool pressed)
@@ -85,13 +79,12 @@ bool VxMainWindow::spaceKey(bool pressed)
     if (pressed) {
         if (m_viewMode == ProcessedView)
             showOriginal();
-        m_spaceReturnMode = m_mouseMode;
         setMouseMode(VxImage::MM_PAN);
     } else {
         if (m_viewMode == OriginalView && m_viewCount == 1)
             showProcessed();
-        // The brush comes back; any other tool gives way to viewing.
-        setMouseMode(m_spaceReturnMode == VxImage::MM_BRUSH ? VxImage::MM_BRUSH : VxImage::MM_VIEW);
+        // The brush tool comes back; any other tool gives way to viewing.
+        m_tools->controller().restoreToolState();
     }
     m_spaceHeld = pressed;
     return true;

@@ -5,6 +5,7 @@
 #include "window/VxMainWindowShared.h"
 #include "window/NavView.h"
 #include "window/VxStyledButtons.h"
+#include "window/VxWindowTools.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -348,6 +349,10 @@ QFrame *VxMainWindow::buildToolRow(QWidget *parent)
     layout->addWidget(m_applyButton);
     layout->addWidget(m_resetButton);
     connect(m_applyButton, &QToolButton::clicked, this, &VxMainWindow::doApplyEffect);
+    connect(m_undoButton, &QToolButton::clicked, m_tools.get(), &VxWindowTools::undo);
+    connect(m_redoButton, &QToolButton::clicked, m_tools.get(), &VxWindowTools::redo);
+    connect(m_resetButton, &QToolButton::clicked, this, &VxMainWindow::doResetAll);
+    connect(m_randomButton, &QToolButton::clicked, this, &VxMainWindow::doRandParams);
     return row;
 }
 

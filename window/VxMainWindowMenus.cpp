@@ -4,6 +4,7 @@
 #include "window/VxMainWindow.h"
 
 #include "window/VxWindowResources.h"
+#include "window/VxWindowTools.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -166,14 +167,15 @@ void VxMainWindow::createMainActions()
         this->*entry.member = action;
     }
 
-    // Disabled until the undo history drives them; the undo and redo
-    // buttons own Ctrl+Z and Ctrl+Shift+Z.
+    // Enabled by the undo history; the undo and redo buttons own Ctrl+Z and Ctrl+Shift+Z.
     m_undoAct = commandAction(tr("&Undo"), this, tr("Undo the last change"));
     m_undoAct->setIcon(QIcon(QStringLiteral(":/images/icons/187Icons/BWIcons187_0000s_0027_ic_action_goleft.png")));
     m_undoAct->setEnabled(false);
+    connect(m_undoAct, &QAction::triggered, m_tools.get(), &VxWindowTools::undo);
     m_redoAct = commandAction(tr("&Redo"), this, tr("Redo the last change"));
     m_redoAct->setIcon(QIcon(QStringLiteral(":/images/icons/187Icons/BWIcons187_0000s_0026_ic_action_goright.png")));
     m_redoAct->setEnabled(false);
+    connect(m_redoAct, &QAction::triggered, m_tools.get(), &VxWindowTools::redo);
 
     // Zoom in and out work from any window of the program; Ctrl+0 and
     // Ctrl+1 stay with the window's key handling.

@@ -9,6 +9,7 @@
 #include "window/VxPreviewArea.h"
 #include "window/VxMainWindowShared.h"
 #include "window/VxImage.h"
+#include "window/VxWindowTools.h"
 #include "window/VxZoomSteps.h"
 
 #include <QAbstractButton>
@@ -56,7 +57,7 @@ void VxMainWindow::connectCanvas(VxImage *canvas)
     connect(canvas, &VxImage::viewRectChanged, this, &VxMainWindow::viewRectChanged);
     connect(canvas, &VxImage::viewChanged, this, &VxMainWindow::doViewChanged);
     connect(canvas, &VxImage::mousePressedOnImage, this, &VxMainWindow::doDisplayOriginal);
-    connect(canvas, &VxImage::positionSelected, this, &VxMainWindow::onPositionSelected);
+    m_tools->controller().attachCanvas(canvas);
 }
 
 void VxMainWindow::resetCanvases()
@@ -477,13 +478,7 @@ void VxMainWindow::setLoupeAt(const QPoint &point, bool reread)
 
 void VxMainWindow::setMouseMode(int mode)
 {
-    m_mouseMode = mode;
-    for (VxImage *view : m_views) {
-        if (view) {
-            view->m_mouseMode = mode;
-            view->setMyCursor(mode, view->m_tmValue);
-        }
-    }
+    m_tools->controller().setMouseMode(mode);
 }
 
 void VxMainWindow::enterLoupeMode()
@@ -513,12 +508,6 @@ void VxMainWindow::redoLoupe()
 {
     if (m_navView && m_navView->isLoupeVisible())
         setLoupeAt(m_loupePoint, false);
-}
-
-void VxMainWindow::onPositionSelected(const QPoint &pos)
-{
-    if (m_loupeMode)
-        setLoupeAt(pos, true);
 }
 
 // ---- side panes -------------------------------------------------------------------

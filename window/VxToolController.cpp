@@ -2,8 +2,10 @@
 
 #include "app/VxTrace.h"
 #include "engine/VXFilterModuleInterace.h"
+#include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
 #include "window/VxCursorPixmaps.h"
+#include "window/VxImage.h"
 #include "window/VxToolHost.h"
 
 #include <QCursor>
@@ -40,6 +42,31 @@ VxToolController::VxToolController(VxToolHost *host, QObject *parent)
 }
 
 VxToolController::~VxToolController() = default;
+
+void VxToolController::attachModule(VXFiltersAndEffectsModule *module)
+{
+    setModule(module);
+    connect(module, &VXFiltersAndEffectsModule::filterUISignaled, this, &VxToolController::onFilterUISignaled);
+    connect(module, &VXFiltersAndEffectsModule::filterGroupClicked, this, &VxToolController::onFilterUIGroupChanged);
+    connect(module, &VXFiltersAndEffectsModule::selectCenter, this, &VxToolController::onSelectCenter);
+    connect(module, &VXFiltersAndEffectsModule::selectColor, this, &VxToolController::onSelectColor);
+    connect(module, &VXFiltersAndEffectsModule::freeMask, this, &VxToolController::onFreeMask);
+}
+
+void VxToolController::attachDocument(MyImageData *document)
+{
+    setDocument(document);
+    connect(document, &MyImageData::trimapHistoryStatusChange, this, &VxToolController::setEnableTrimapUndoReDo);
+    connect(document, &MyImageData::paintCirclesCompleted, this, &VxToolController::onPaintCirclesCompleted);
+}
+
+void VxToolController::attachCanvas(VxImage *canvas)
+{
+    if (m_document)
+        connect(canvas, &VxImage::paintCircle, m_document, &MyImageData::onPaintCircle);
+    connect(canvas, &VxImage::drawGradientLine, this, &VxToolController::onDrawGradientLine);
+    connect(canvas, &VxImage::positionSelected, this, &VxToolController::onPositionSelected);
+}
 
 void VxToolController::setBrushSettings(int size, float hardness, float opacity, float edgeAware)
 {
@@ -114,7 +141,7 @@ void VxToolController::clickSelection()
     m_host->setCanvasCursor(ClickMode, -1);
 }
 
-void VxToolController::setMouseModeEverywhere(int mode)
+void VxToolController::setMouseMode(int mode)
 {
     m_mouseMode = mode;
     m_host->setCanvasMouseMode(mode);
@@ -240,13 +267,13 @@ void VxToolController::onFilterUISignaled(int tid, double value, QString grpName
             m_host->updateStatusTip(QStringLiteral("Draw a gradient by drawing a line on the mask. Gradient will use "
                                                    "the selected starting & ending values."),
                                     true);
-            setMouseModeEverywhere(GradientMode);
+            setMouseMode(GradientMode);
         }
         break;
     case 20:
         m_valuePick = true;
         m_returnToolState = m_mouseMode == GradientMode ? kAfterGradientValuePick : kAfterValuePick;
-        setMouseModeEverywhere(PickPositionMode);
+        setMouseMode(PickPositionMode);
         m_host->updateStatusTip(QStringLiteral("Click on a point on the depth-map/mask to choose a depth-value."),
                                 true);
         break;
@@ -280,16 +307,26 @@ void VxToolController::onFilterUIGroupChanged(QString grpName, bool newState)
             m_document->setBrushValue(m_brushValue);
         updateMaskView();
         toolPanel(BrushButton, 1.0);
-        toolPanel(SizeSlider, m_brushSize);
-        toolPanel(ValueSlider, m_brushValue);
-        toolPanel(HardnessSlider, m_brushHardness);
-        toolPanel(OpacitySlider, m_brushOpacity);
-        toolPanel(EdgeAwareSlider, m_brushEdgeAware);
+        showBrushSettings();
         m_savedToolState = BrushTool;
         m_returnToolState = BrushTool;
         switchSlot(m_selectedMask == 0 ? 1 : m_selectedMask);
         m_host->callDoFilter();
         m_host->unsetWindowCursor();
+    }
+}
+
+void VxToolController::showBrushSettings()
+{
+    const bool smart = m_toolKind == QLatin1String("smartmasktool");
+    const bool brush = m_toolKind == QLatin1String("brushtool");
+    toolPanel(SizeSlider, m_brushSize);
+    if (smart || brush)
+        toolPanel(ValueSlider, m_brushValue);
+    if (brush) {
+        toolPanel(HardnessSlider, m_brushHardness);
+        toolPanel(OpacitySlider, m_brushOpacity);
+        toolPanel(EdgeAwareSlider, m_brushEdgeAware);
     }
 }
 
@@ -347,40 +384,22 @@ bool VxToolController::createDftMask()
     return true;
 }
 
-bool VxToolController::setupMaskForSelAdj(int n)
-{
-    const bool fresh = !m_masks.has(n);
-    if (fresh && !m_masks.make(n)) {
-        reportNoMaskMemory();
-        return false;
-    }
-    showSlot(n, fresh);
-    return true;
-}
-
-void VxToolController::showSlot(int n, bool fresh)
-{
-    if (!m_document)
-        return;
-    m_document->setMasks(m_masks.image(n), m_masks.record(n), m_masks.records());
-    // A new, empty mask is the first state of its history.
-    if (fresh)
-        m_document->trimapHistoryRequest(1);
-}
-
 bool VxToolController::switchSlot(int n)
 {
     if (n < 0 || n >= VxMaskSlots::Count)
         return false;
-    const bool fresh = !m_masks.has(n);
-    if (fresh && !m_masks.make(n)) {
+    if (!m_masks.has(n) && !m_masks.make(n)) {
         reportNoMaskMemory();
         return false;
     }
-    if (m_document)
-        m_document->trimapHistoryRequest(0);
     m_selectedMask = n;
-    showSlot(n, fresh);
+    if (m_document) {
+        m_document->trimapHistoryRequest(0);
+        m_document->setMasks(m_masks.image(n), m_masks.record(n), m_masks.records());
+        // The mask as it is now, painted before or not, is the first state of its
+        // history: the next stroke can be undone.
+        m_document->trimapHistoryRequest(1);
+    }
     updateMaskView();
     if (m_document) {
         m_document->setupIOImages();
@@ -464,7 +483,7 @@ void VxToolController::onSelectCenter(QString groupName, QString paramName)
 {
     m_pickGroup = groupName;
     m_pickParam = paramName;
-    setMouseModeEverywhere(PickPositionMode);
+    setMouseMode(PickPositionMode);
     tip("Click on image to Make a selection of the focus center. ");
 }
 
@@ -472,7 +491,7 @@ void VxToolController::onSelectColor(QString groupName, QString paramName)
 {
     m_pickGroup = groupName;
     m_pickParam = paramName;
-    setMouseModeEverywhere(PickColorMode);
+    setMouseMode(PickColorMode);
     tip("Click on image to pick border color");
 }
 

@@ -10,6 +10,8 @@
 
 class MyImageData;
 class VXFilterModuleInterace;
+class VXFiltersAndEffectsModule;
+class VxImage;
 class VxToolHost;
 
 // The mask and brush tools of the main window: turns every tool id of the
@@ -32,6 +34,12 @@ public:
 
     void setModule(VXFilterModuleInterace *module) { m_module = module; }
     void setDocument(MyImageData *document) { m_document = document; }
+    // As setModule and setDocument, and the tool panels' signals, the picks
+    // and the document's painting reach this controller.
+    void attachModule(VXFiltersAndEffectsModule *module);
+    void attachDocument(MyImageData *document);
+    // The canvas paints into the current document and sends its gradient lines and picks here.
+    void attachCanvas(VxImage *canvas);
     // Brush settings as kept between runs.
     void setBrushSettings(int size, float hardness, float opacity, float edgeAware);
     // The effect's tool parameter (kind "masktools", "smartmasktool" or
@@ -43,19 +51,23 @@ public:
     // seven records. False when there is no memory for it (reported).
     bool createDftMask();
     // Makes slot n current in the document, making its mask first when it
-    // has none. False (reported as 1001) when it cannot be made.
-    bool setupMaskForSelAdj(int n);
-    // Empties the mask history and makes slot n current; a refused switch
-    // keeps the current slot.
+    // has none; its history starts over from the mask as it is. A switch
+    // refused for want of memory (reported as 1001) keeps the current slot.
     bool switchSlot(int n);
     void updateMaskView();
     void resetMask(int n);
     void resetMasks();
     void fillMaskWith(int fillValue);
     void restoreToolState();
+    // Every canvas to mode, with the mode's own cursor.
+    void setMouseMode(int mode);
+    // The brush settings into the tool panel, as far as its kind shows them.
+    void showBrushSettings();
     // The document's current mask into the panel's mask preview.
     void showMaskInPanel();
 
+    const QString &toolGroup() const { return m_toolGroup; }
+    const QString &toolParam() const { return m_toolParam; }
     const VxMaskSlots &masks() const { return m_masks; }
     int selectedMask() const { return m_selectedMask; }
     const QImage *maskPreview() const { return m_maskPreview.get(); }
@@ -87,12 +99,10 @@ private:
     void fillSelection(int toolValue);
     void brushToolSelection();
     void clickSelection();
-    void setMouseModeEverywhere(int mode);
     void toolPanel(int id, double value);
     void tip(const char *text);
     void setBrushCursor(int mode, int size, int inner, double zoom);
     void handMaskToPanel(QImage *image);
-    void showSlot(int n, bool fresh);
     void reportNoMaskMemory();
     int maskValueAt(const QPoint &pos) const;
     int lineWidth() const { return (m_brushSize - 1) / 2; }

@@ -27,6 +27,8 @@ public:
                    QObject *parent = nullptr);
 
     VxHistory &history() { return m_history; }
+    // A new picture brings a new document.
+    void setDocument(MyImageData *document) { m_document = document; }
     // Set while an undo or redo selects an effect: that selection records nothing.
     bool isRestoring() const { return m_restoring; }
 

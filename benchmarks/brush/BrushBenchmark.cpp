@@ -3,7 +3,7 @@
 // 66 ms tick re-runs the area painted so far. A tick must take well under
 // the cadence, so strokes keep it.
 
-#include "PhotoRecord.h"
+#include "BenchDocument.h"
 #include "tests/image/DocumentFixture.h"
 
 #include "engine/VXEffect.h"
@@ -16,9 +16,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,33 +35,15 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    cv::Mat photo = cv::imread(FACETRA_BENCH_PHOTO, cv::IMREAD_COLOR);
-    if (photo.empty()) {
-        std::fprintf(stderr, "cannot read %s\n", FACETRA_BENCH_PHOTO);
-        return 1;
-    }
-    cv::resize(photo, photo, cv::Size(4000, 3000), 0, 0, cv::INTER_CUBIC);
-    PhotoRecord planes(photo, true);
-    const VXPImage &r = *planes.record();
-
-    const QString filters = QStringLiteral(FACETRA_BUILD_DIR "/Resources/Filters");
-    VXFiltersAndEffectsModule module(nullptr, filters, QStringLiteral(FACETRA_BUILD_DIR "/bin"), QString(),
-                                     QStringLiteral(FACETRA_BUILD_DIR "/Resources/Grain"), nullptr);
+    BenchDocument bench(QStringLiteral(FACETRA_BENCH_PHOTO), QStringLiteral(FACETRA_BUILD_DIR));
     RecordingOwner owner;
-    owner.effect = QFileInfo(filters + QStringLiteral("/Selective/SelectiveAdjustments.js"));
-    QImage view(r.width, r.height, QImage::Format_ARGB32);
-    owner.view = &view;
-    MyImageData document(&owner);
-    if (document.setup(r.planes[0], r.planes[1], r.planes[2], r.rowBytes, MyImageData::Sample16, r.width, r.height,
-                       &view)
-        != 0)
+    owner.effect = bench.script(QStringLiteral("Selective/SelectiveAdjustments.js"));
+    owner.view = bench.view();
+    if (!bench.start(&owner, owner.effect))
         return 1;
-    document.setModule(&module);
-    if (module.setupFilter(owner.effect) != VXStatusSuccess) {
-        std::fprintf(stderr, "cannot set up %s\n", qPrintable(owner.effect.filePath()));
-        return 1;
-    }
-    module.effect()->storeSpecialValue(QStringLiteral("Dodge"), 0.5f);
+    const VXPImage &r = bench.record();
+    MyImageData &document = bench.document();
+    bench.module().effect()->storeSpecialValue(QStringLiteral("Dodge"), 0.5f);
     VxMaskSlots masks;
     if (!masks.createDefault(QSize(r.width, r.height)) || !masks.make(VxMaskSlots::Dodge)) {
         std::fprintf(stderr, "no memory for the masks\n");

@@ -3,7 +3,7 @@
 // effect: for the canvas preview of a 12-megapixel photograph shown in a
 // 1600 x 1000 view, and for a 500-pixel preset preview of the same photograph.
 
-#include "PhotoRecord.h"
+#include "BenchDocument.h"
 
 #include "plugin/interface/VXFilterStatus.h"
 #include "engine/VXFiltersAndEffectsModule.h"
@@ -15,9 +15,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -82,32 +79,15 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    cv::Mat photo = cv::imread(FACETRA_BENCH_PHOTO, cv::IMREAD_COLOR);
-    if (photo.empty()) {
-        std::fprintf(stderr, "cannot read %s\n", FACETRA_BENCH_PHOTO);
-        return 1;
-    }
-    cv::resize(photo, photo, cv::Size(4000, 3000), 0, 0, cv::INTER_CUBIC);
-    PhotoRecord planes(photo, true);
-    const VXPImage &r = *planes.record();
-
-    const QString filters = QStringLiteral(FACETRA_BUILD_DIR "/Resources/Filters");
-    VXFiltersAndEffectsModule module(nullptr, filters, QStringLiteral(FACETRA_BUILD_DIR "/bin"), QString(),
-                                     QStringLiteral(FACETRA_BUILD_DIR "/Resources/Grain"), nullptr);
+    BenchDocument bench(QStringLiteral(FACETRA_BENCH_PHOTO), QStringLiteral(FACETRA_BUILD_DIR));
     BenchOwner owner;
-    owner.effect = QFileInfo(filters + QStringLiteral("/Facetra/Facetra.js"));
-    QImage view(r.width, r.height, QImage::Format_ARGB32);
-    owner.view = &view;
-    MyImageData document(&owner);
-    if (document.setup(r.planes[0], r.planes[1], r.planes[2], r.rowBytes, MyImageData::Sample16, r.width, r.height,
-                       &view)
-        != 0)
+    owner.effect = bench.script(QStringLiteral("Facetra/Facetra.js"));
+    owner.view = bench.view();
+    if (!bench.start(&owner, owner.effect))
         return 1;
-    document.setModule(&module);
-    if (module.setupFilter(owner.effect) != VXStatusSuccess) {
-        std::fprintf(stderr, "cannot set up %s\n", qPrintable(owner.effect.filePath()));
-        return 1;
-    }
+    const VXPImage &r = bench.record();
+    MyImageData &document = bench.document();
+    VXFiltersAndEffectsModule &module = bench.module();
     const QString adjust = groupKey(module, QStringLiteral("Adjust"));
     owner.loadPreset = [&](VxPreviewPreset *preset) {
         const auto values = preset->values().value(QStringLiteral("Adjust"));

@@ -49,23 +49,10 @@ bool CanvasToolRig::start(const QString &script, const QString &group, const QSt
     m_canvas->setOrigin(QPoint(0, 0));
 
     m_groupKey = m_rig.groupKey(group);
-    m_tools.setModule(m_rig.module());
-    m_tools.setDocument(m_document.get());
+    m_tools.attachModule(m_rig.module());
+    m_tools.attachDocument(m_document.get());
+    m_tools.attachCanvas(m_canvas);
     m_tools.setToolParameter(m_groupKey, param, kind);
-    VXFiltersAndEffectsModule *module = m_rig.module();
-    connect(module, &VXFiltersAndEffectsModule::filterUISignaled, &m_tools, &VxToolController::onFilterUISignaled);
-    connect(module, &VXFiltersAndEffectsModule::filterGroupClicked, &m_tools,
-            &VxToolController::onFilterUIGroupChanged);
-    connect(module, &VXFiltersAndEffectsModule::selectCenter, &m_tools, &VxToolController::onSelectCenter);
-    connect(module, &VXFiltersAndEffectsModule::selectColor, &m_tools, &VxToolController::onSelectColor);
-    connect(module, &VXFiltersAndEffectsModule::freeMask, &m_tools, &VxToolController::onFreeMask);
-    connect(m_document.get(), &MyImageData::trimapHistoryStatusChange, &m_tools,
-            &VxToolController::setEnableTrimapUndoReDo);
-    connect(m_document.get(), &MyImageData::paintCirclesCompleted, &m_tools,
-            &VxToolController::onPaintCirclesCompleted);
-    connect(m_canvas, &VxImage::paintCircle, m_document.get(), &MyImageData::onPaintCircle);
-    connect(m_canvas, &VxImage::drawGradientLine, &m_tools, &VxToolController::onDrawGradientLine);
-    connect(m_canvas, &VxImage::positionSelected, &m_tools, &VxToolController::onPositionSelected);
     connect(m_document.get(), &MyImageData::updateView, m_canvas, [this](QRect &rect) { m_canvas->updateView(rect); });
     if (!m_tools.createDftMask())
         return false;

@@ -8,6 +8,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLibrary>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -19,6 +23,7 @@
 #include <ctime>
 #include <dlfcn.h>
 #include <unistd.h>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -172,6 +177,94 @@ void showNavigatorTab(int index)
     }
 }
 
+// The panel's header button whose caption reads like text, blanks aside.
+QAbstractButton *panelHeader(const QString &text)
+{
+    QWidget *window = mainWindow();
+    if (!window)
+        return nullptr;
+    const QString wanted = QString(text).remove(QLatin1Char(' ')).toLower();
+    const auto buttons = window->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons) {
+        if (qstrcmp(button->metaObject()->className(), "VxFilterGroupButton") == 0
+            && button->text().remove(QLatin1Char(' ')).toLower().contains(wanted))
+            return button;
+    }
+    return nullptr;
+}
+
+// A stroke of the mouse across the middle of the preview.
+void paintStroke()
+{
+    auto *canvas = child<QWidget>("ImageView");
+    if (!canvas)
+        return;
+    const int w = canvas->width(), h = canvas->height();
+    const QVector<QPoint> path = {{w / 4, h / 2}, {w * 2 / 5, h * 2 / 5}, {w / 2, h / 2}, {w * 3 / 5, h * 3 / 5},
+                                  {w * 3 / 4, h / 2}};
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, path.first());
+    for (const QPoint &p : path) {
+        for (int k = 1; k <= 8; ++k) {
+            QMouseEvent move(QEvent::MouseMove, p, canvas->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(canvas, &move);
+        }
+    }
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, path.last());
+    QTest::qWait(400);
+    say("stroke painted");
+}
+
+// The user takes the visible sliders of the parameter panel (counted from
+// the top) to their maximum, then scrolls the panel to its end.
+void maximisePanelSliders(const QVector<int> &which)
+{
+    QWidget *window = mainWindow();
+    QScrollArea *panel = nullptr;
+    for (QScrollArea *area : window->findChildren<QScrollArea *>())
+        if (area->widget() && area->widget()->findChild<QSlider *>())
+            panel = area;
+    if (!panel)
+        return;
+    QList<QSlider *> sliders;
+    for (QSlider *slider : panel->widget()->findChildren<QSlider *>())
+        if (slider->isVisible())
+            sliders.append(slider);
+    std::sort(sliders.begin(), sliders.end(), [window](QSlider *a, QSlider *b) {
+        return a->mapTo(window, QPoint()).y() < b->mapTo(window, QPoint()).y();
+    });
+    for (int index : which) {
+        if (index >= sliders.size())
+            continue;
+        sliders[index]->setFocus();
+        QTest::keyClick(sliders[index], Qt::Key_End);
+        QTest::qWait(300);
+    }
+    panel->verticalScrollBar()->setValue(panel->verticalScrollBar()->maximum());
+}
+
+// The effect list is hidden; its choice is made as the Return key makes it.
+void selectEffect(const char *name)
+{
+    QWidget *window = mainWindow();
+    auto *list = window ? window->findChild<QListWidget *>() : nullptr;
+    const QList<QListWidgetItem *> rows = list ? list->findItems(QLatin1String(name), Qt::MatchFixedString)
+                                               : QList<QListWidgetItem *>();
+    if (rows.isEmpty())
+        return;
+    QMetaObject::invokeMethod(window, "filterItemSelected", Q_ARG(QListWidgetItem *, rows.first()));
+    say("effect selected");
+}
+
+// The view shows the original with the mask over it.
+void showMaskOverlay()
+{
+    // Any rectangle over the whole picture: the document keeps to the picture.
+    QRect whole(0, 0, 1 << 20, 1 << 20);
+    if (!QMetaObject::invokeMethod(mainWindow(), "modeChange", QGenericArgument("QRect&", &whole), Q_ARG(int, 1)))
+        say("no mask overlay");
+}
+
 // Tells the test when the main window is mapped, even in a run without an event loop.
 class ShowWatcher : public QObject {
 public:
@@ -210,6 +303,27 @@ void startDriver()
                {settledFor(500), [] { shoot(mainWindow(), "-panes-hidden"); clickLater("rightPanelButton"); }},
                {settledFor(500), [] { showNavigatorTab(2); }},
                {settledFor(500), [] { shoot(mainWindow(), "-histogram"); key(Qt::Key_Escape, Qt::NoModifier); }}});
+    else if (action == "paint")
+        drive({seen, {processedShown, [] { selectEffect("Selective Adjustments"); }},
+               {[] { return panelHeader(QStringLiteral("Selective Tools")) != nullptr; },
+                [] {
+                    if (QAbstractButton *header = panelHeader(QStringLiteral("Selective Tools")))
+                        header->click();
+                }},
+               {[] { return programAge() > 0; }, [] { QTest::qWait(1500); }},
+               {processedShown, [] { maximisePanelSliders({0, 2, 3}); }},
+               {[] { return programAge() > 0; }, [] { QTest::qWait(1000); }},
+               {processedShown, [] { shoot(mainWindow(), "-unpainted"); }},
+               {processedShown, paintStroke},
+               {processedShown, paintStroke},
+               {[] { return programAge() > 0; }, [] { QTest::qWait(2000); }},
+               {processedShown, [] { shoot(mainWindow(), "-painted"); }},
+               {processedShown, [] {
+                    showMaskOverlay();
+                    QTest::qWait(500);
+                    shoot(mainWindow(), "-overlay");
+                }},
+               {[] { return true; }, [] { key(Qt::Key_Escape, Qt::NoModifier); }}});
     else if (action == "close")
         drive({seen, {processedShown, [] { mainWindow()->close(); }}});
     else if (action == "engine-error")

@@ -1,0 +1,497 @@
+#include "app/VxTrace.h"
+#include "app/piParam.h"
+#include "engine/VXEffect.h"
+#include "engine/VXFilterParamGroup.h"
+#include "engine/VXFiltersAndEffectsModule.h"
+#include "engine/VXValueText.h"
+#include "image/MyImageData.h"
+#include "panel/VXFilterPushButton.h"
+#include "panel/VXFilterUI.h"
+#include "tests/window/WindowFixture.h"
+#include "window/VxImage.h"
+#include "window/VxMainWindow.h"
+#include "window/VxWindowTools.h"
+
+#include <QPushButton>
+#include <QSettings>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+// The mask and brush tools, the picks and the undo history in the real
+// window: strokes drawn with the mouse on its canvas, the panel's buttons,
+// and the tool row's undo, redo, RESET and dice.
+class TestWindowTools : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void strokeChangesTheResultOnlyWherePainted_data();
+    void strokeChangesTheResultOnlyWherePainted();
+    void dodgeAndBurnKeepTheirPaintings();
+    void maskUndoAndRedo();
+    void parameterUndoAndRedoAcrossEffects();
+    void resetCanBeUndone();
+    void randomParametersChangeThePreview();
+    void centrePickWritesTheRelativePosition();
+    void colourPickStoresTheColourShown();
+
+private:
+    // The window over planes, shown, with the effect selected and its runs done.
+    std::unique_ptr<VxMainWindow> open(HostPlanes &planes, const QString &effect);
+    // The photograph of fruit in the window, with the selective effect's brush group opened.
+    std::unique_ptr<VxMainWindow> openBrushTools(HostPlanes &planes);
+    std::unique_ptr<ModalBoxCloser> m_boxes;
+};
+
+namespace {
+
+const char *const kSelective = "Selective Adjustments";
+const char *const kTools = "Selective Tools";
+
+double distanceToPath(const QPointF &p, const QVector<QPoint> &path)
+{
+    double best = 1e9;
+    for (int i = 1; i < path.size(); ++i) {
+        const QPointF a = path[i - 1], b = path[i], d = b - a;
+        const double len2 = QPointF::dotProduct(d, d);
+        const double t = len2 > 0 ? qBound(0.0, QPointF::dotProduct(p - a, d) / len2, 1.0) : 0.0;
+        const QPointF q = a + t * d - p;
+        best = qMin(best, std::hypot(q.x(), q.y()));
+    }
+    return best;
+}
+
+// Pixels of the mask above 0 within the distance of the path, and beyond it.
+QPair<int, int> paintedNearAndFar(const QImage &mask, const QVector<QPoint> &path, double near)
+{
+    int nearCount = 0, farCount = 0;
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            if (qGray(mask.pixel(x, y)) > 0)
+                ++(distanceToPath(QPointF(x, y), path) <= near ? nearCount : farCount);
+    return qMakePair(nearCount, farCount);
+}
+
+VXFilterUI *panelOf(VxMainWindow *window)
+{
+    return dynamic_cast<VXFilterUI *>(window->module()->panel());
+}
+
+QString groupKey(VxMainWindow *window, const char *group)
+{
+    return window->module()->effect()->getKeyForGroup(QLatin1String(group));
+}
+
+VXFilterParamDetails param(VxMainWindow *window, const char *group, const char *name)
+{
+    VXFilterParamGroup *g = window->module()->uiGroups().value(groupKey(window, group));
+    return g ? g->params.value(window->module()->effect()->getKeyForParam(QLatin1String(name)))
+             : VXFilterParamDetails();
+}
+
+void setParam(VxMainWindow *window, const char *group, const char *name, double value)
+{
+    window->module()->updateParamValue(groupKey(window, group),
+                                       window->module()->effect()->getKeyForParam(QLatin1String(name)), value);
+    // As the panel does after a finished change: the step is recorded.
+    window->module()->filterWidgetsUpdated();
+}
+
+bool settle(VxMainWindow *window)
+{
+    return QTest::qWaitFor([window] { return !window->imageData()->isBusy(); }, 10000);
+}
+
+// A stroke of the mouse over the canvas through image points.
+void drag(VxImage *canvas, const QVector<QPoint> &imagePoints)
+{
+    QVector<QPoint> device;
+    for (const QPoint &p : imagePoints)
+        device.append(canvas->transformFromImageToDeviceCoordinates(p));
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, device.first());
+    for (int i = 1; i < device.size(); ++i) {
+        QMouseEvent move(QEvent::MouseMove, device[i], canvas->mapToGlobal(device[i]), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(canvas, &move);
+    }
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, device.last());
+}
+
+// A stroke, and the painting it starts, finished.
+bool stroke(VxMainWindow *window, const QVector<QPoint> &path)
+{
+    QSignalSpy completed(window->imageData(), &MyImageData::paintCirclesCompleted);
+    drag(window->canvas(0), path);
+    return completed.wait(5000) || completed.count() > 0 ? settle(window) : false;
+}
+
+void clickRadio(VxMainWindow *window, const char *tool)
+{
+    auto *button = qobject_cast<VXFilterPushButton *>(
+        panelOf(window)->widgets().value(groupKey(window, kTools) + QLatin1String(tool)));
+    QVERIFY2(button, tool);
+    QTest::mouseClick(button, Qt::LeftButton);
+    // The panel handles the choice once more a moment later; a stroke comes after that.
+    QTest::qWait(100);
+    QVERIFY(settle(window));
+}
+
+QToolButton *toolRowButton(VxMainWindow *window, const std::function<bool(QToolButton *)> &which)
+{
+    const auto buttons = window->findChildren<QToolButton *>();
+    for (QToolButton *button : buttons)
+        if (which(button))
+            return button;
+    return nullptr;
+}
+
+QToolButton *buttonWithKeys(VxMainWindow *window, const char *keys)
+{
+    return toolRowButton(window, [keys](QToolButton *b) { return b->shortcut() == QKeySequence(QLatin1String(keys)); });
+}
+
+QPushButton *panelButton(VxMainWindow *window, const QString &text)
+{
+    for (QWidget *widget : panelOf(window)->widgets())
+        if (auto *button = qobject_cast<QPushButton *>(widget))
+            if (button->text() == text)
+                return button;
+    return nullptr;
+}
+
+} // namespace
+
+void TestWindowTools::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvane Works Tests"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_window_tools"));
+    qRegisterMetaType<QRect>("QRect&");
+    gVxTrace_p = new VxTrace;
+    VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), buildDir() + QStringLiteral("/Resources"));
+}
+
+void TestWindowTools::cleanupTestCase()
+{
+    VxMainWindow::setFolders(QString(), QString());
+    delete gVxTrace_p;
+    gVxTrace_p = nullptr;
+}
+
+void TestWindowTools::cleanup()
+{
+    if (m_boxes)
+        QVERIFY2(m_boxes->texts.isEmpty(), qPrintable(m_boxes->texts.join('\n')));
+    m_boxes.reset();
+    QSettings().clear();
+}
+
+std::unique_ptr<VxMainWindow> TestWindowTools::open(HostPlanes &planes, const QString &effect)
+{
+    // A box would stop the test until closed: it is closed and reported.
+    m_boxes = std::make_unique<ModalBoxCloser>();
+    const piParam params = piParamDefaults();
+    auto window = std::make_unique<VxMainWindow>(planes.plane(0), planes.plane(1), planes.plane(2), planes.rowBytes,
+                                                 planes.width, planes.height, planes.sampleMode, &params, false);
+    // Room for the photograph one to one.
+    window->resize(1700, 1000);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()) || !window->doPreProcessing(1))
+        return nullptr;
+    window->tools()->selectEffectForHistory(effect);
+    if (window->currentEffectName() != effect || !settle(window.get()))
+        return nullptr;
+    return window;
+}
+
+std::unique_ptr<VxMainWindow> TestWindowTools::openBrushTools(HostPlanes &planes)
+{
+    if (!planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false))
+        return nullptr;
+    auto window = open(planes, QLatin1String(kSelective));
+    if (!window)
+        return nullptr;
+    window->module()->forceOpen(QLatin1String(kTools), true);
+    return settle(window.get()) ? std::move(window) : nullptr;
+}
+
+void TestWindowTools::strokeChangesTheResultOnlyWherePainted_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<int>("slot");
+    QTest::newRow("Dodge, as the group opens") << QString() << 1;
+    QTest::newRow("Burn, from its radio row") << QStringLiteral("Burn") << 2;
+}
+
+// Opening the brush group selects slot 1 with a circle cursor; a stroke
+// with the mouse paints the slot's mask, shows in the mask preview and
+// changes the result only near the stroke.
+void TestWindowTools::strokeChangesTheResultOnlyWherePainted()
+{
+    QFETCH(QString, tool);
+    QFETCH(int, slot);
+    HostPlanes planes;
+    auto window = openBrushTools(planes);
+    QVERIFY(window);
+    VxImage *canvas = window->canvas(0);
+    QCOMPARE(canvas->zoom(), 1.0);
+    VxToolController &tools = window->tools()->controller();
+    QCOMPARE(tools.selectedMask(), 1);
+    QCOMPARE(canvas->m_mouseMode, int(VxImage::MM_SMART_BRUSH));
+    QCOMPARE(canvas->cursor().shape(), Qt::BitmapCursor);
+    if (!tool.isEmpty()) {
+        clickRadio(window.get(), qPrintable(tool));
+        QVERIFY(settle(window.get()));
+    }
+    QCOMPARE(tools.selectedMask(), slot);
+    const QString toolGroup = groupKey(window.get(), kTools);
+    window->module()->filterWidgetsSignaled(8, 31, toolGroup, QStringLiteral("Mask Tools"));
+    window->module()->filterWidgetsSignaled(15, 1.0, toolGroup, QStringLiteral("Mask Tools"));
+    QCOMPARE(canvas->m_lineWidth, 15);
+    const QImage unpainted = window->imageData()->processedImage()->copy();
+
+    const QVector<QPoint> path = {{80, 90}, {160, 120}, {260, 150}, {380, 260}};
+    QVERIFY(stroke(window.get(), path));
+    QCOMPARE(tools.maskHistoryStatus() & 1, 1);
+    const QImage *preview = tools.maskPreview();
+    QVERIFY(preview);
+    QCOMPARE(preview->size(), QSize(180, 168));
+    int litPreview = 0;
+    for (int y = 0; y < preview->height(); ++y)
+        for (int x = 0; x < preview->width(); ++x)
+            litPreview += qGray(preview->pixel(x, y)) > 0;
+    QVERIFY(litPreview > 50);
+
+    const QImage painted = *window->imageData()->processedImage();
+    QCOMPARE(painted.size(), unpainted.size());
+    int changedNear = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x) {
+            const double d = distanceToPath(QPointF(x, y), path);
+            // The canvas places its dots on whole pixels along its own steps, and the
+            // brush's soft edge reaches a little further: a few pixels of slack.
+            if (d > 15 + 6)
+                QVERIFY2(painted.pixel(x, y) == unpainted.pixel(x, y),
+                         qPrintable(QStringLiteral("changed at %1, %2").arg(x).arg(y)));
+            else if (d < 7 && painted.pixel(x, y) != unpainted.pixel(x, y))
+                ++changedNear;
+        }
+    QVERIFY2(changedNear > 200, qPrintable(QString::number(changedNear)));
+}
+
+// Each selective tool paints its own mask; switching tools brings each
+// painting back where it was left.
+void TestWindowTools::dodgeAndBurnKeepTheirPaintings()
+{
+    HostPlanes planes;
+    auto window = openBrushTools(planes);
+    QVERIFY(window);
+    VxToolController &tools = window->tools()->controller();
+    const QVector<QPoint> dodgePath = {{60, 60}, {200, 80}};
+    const QVector<QPoint> burnPath = {{100, 350}, {300, 400}};
+    clickRadio(window.get(), "Dodge");
+    QVERIFY(stroke(window.get(), dodgePath));
+    clickRadio(window.get(), "Burn");
+    QCOMPARE(tools.selectedMask(), 2);
+    QVERIFY(stroke(window.get(), burnPath));
+    clickRadio(window.get(), "Dodge");
+    QVERIFY(settle(window.get()));
+    QCOMPARE(tools.selectedMask(), 1);
+    QCOMPARE(window->imageData()->maskImage(), tools.masks().image(1));
+
+    const double reach = window->canvas(0)->m_lineWidth + 4;
+    const auto dodge = paintedNearAndFar(*tools.masks().image(1), dodgePath, reach);
+    const auto burn = paintedNearAndFar(*tools.masks().image(2), burnPath, reach);
+    QVERIFY(dodge.first > 100);
+    QCOMPARE(dodge.second, 0);
+    QVERIFY(burn.first > 100);
+    QCOMPARE(burn.second, 0);
+
+    // Back on a painted mask, the first stroke can be undone.
+    const QImage dodged = tools.masks().image(1)->copy();
+    QVERIFY(stroke(window.get(), burnPath));
+    QCOMPARE(tools.maskHistoryStatus() & 1, 1);
+    window->module()->filterWidgetsSignaled(6, 0, groupKey(window.get(), kTools), QStringLiteral("Mask Tools"));
+    QVERIFY(settle(window.get()));
+    QCOMPARE(*tools.masks().image(1), dodged);
+}
+
+// The brush panel's undo and redo take the last stroke back and bring it again.
+void TestWindowTools::maskUndoAndRedo()
+{
+    HostPlanes planes;
+    auto window = openBrushTools(planes);
+    QVERIFY(window);
+    VxToolController &tools = window->tools()->controller();
+    QVERIFY(stroke(window.get(), {{60, 60}, {200, 80}}));
+    const QImage first = window->imageData()->maskImage()->copy();
+    QVERIFY(stroke(window.get(), {{100, 350}, {300, 400}}));
+    const QImage both = window->imageData()->maskImage()->copy();
+    QCOMPARE(tools.maskHistoryStatus(), 1);
+
+    const QString toolGroup = groupKey(window.get(), kTools);
+    window->module()->filterWidgetsSignaled(6, 0, toolGroup, QStringLiteral("Mask Tools"));
+    QVERIFY(settle(window.get()));
+    QCOMPARE(*window->imageData()->maskImage(), first);
+    QCOMPARE(tools.maskHistoryStatus(), 3);
+    window->module()->filterWidgetsSignaled(7, 0, toolGroup, QStringLiteral("Mask Tools"));
+    QVERIFY(settle(window.get()));
+    QCOMPARE(*window->imageData()->maskImage(), both);
+    QCOMPARE(tools.maskHistoryStatus(), 1);
+}
+
+// Undo and redo through the tool row's buttons (those of Ctrl+Z and
+// Ctrl+Shift+Z) bring back each step's effect and values; each marks the
+// picture changed.
+void TestWindowTools::parameterUndoAndRedoAcrossEffects()
+{
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    auto window = open(planes, QStringLiteral("Black and White"));
+    QVERIFY(window);
+    QToolButton *undo = buttonWithKeys(window.get(), "Ctrl+Z");
+    QToolButton *redo = buttonWithKeys(window.get(), "Ctrl+Shift+Z");
+    QVERIFY(undo && redo);
+    setParam(window.get(), "Black and White", "Gain", 1.0);
+    window->tools()->selectEffectForHistory(QStringLiteral("Border"));
+    QVERIFY(settle(window.get()));
+    setParam(window.get(), "Border", "Border Size", 0.1);
+    QVERIFY(undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    QVERIFY(!window->hasUnsavedChanges());
+
+    // The first undo stays in Border; the second selects Black and White again.
+    QTest::mouseClick(undo, Qt::LeftButton);
+    QVERIFY(settle(window.get()));
+    QCOMPARE(window->currentEffectName(), QStringLiteral("Border"));
+    QCOMPARE(param(window.get(), "Border", "Border Size").value, 0.03f);
+    QVERIFY(window->hasUnsavedChanges());
+    QTest::mouseClick(undo, Qt::LeftButton);
+    QVERIFY(settle(window.get()));
+    QCOMPARE(window->currentEffectName(), QStringLiteral("Black and White"));
+    QCOMPARE(param(window.get(), "Black and White", "Gain").value, 1.0f);
+    QVERIFY(redo->isEnabled());
+
+    QTest::mouseClick(redo, Qt::LeftButton);
+    QVERIFY(settle(window.get()));
+    QCOMPARE(window->currentEffectName(), QStringLiteral("Border"));
+    QCOMPARE(param(window.get(), "Border", "Border Size").value, 0.03f);
+    QTest::mouseClick(redo, Qt::LeftButton);
+    QVERIFY(settle(window.get()));
+    QCOMPARE(param(window.get(), "Border", "Border Size").value, 0.1f);
+    QVERIFY(!redo->isEnabled());
+}
+
+// RESET shows the defaults and is a step of its own: undo brings the values back.
+void TestWindowTools::resetCanBeUndone()
+{
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    auto window = open(planes, QStringLiteral("Black and White"));
+    QVERIFY(window);
+    const float gain = param(window.get(), "Black and White", "Gain").defaultValue;
+    setParam(window.get(), "Black and White", "Gain", 1.0);
+    QToolButton *reset = toolRowButton(window.get(), [](QToolButton *b) { return b->text() == QLatin1String("RESET"); });
+    QVERIFY(reset);
+    QTest::mouseClick(reset, Qt::LeftButton);
+    QVERIFY(settle(window.get()));
+    QCOMPARE(param(window.get(), "Black and White", "Gain").value, gain);
+    QCOMPARE(window->viewMode(), int(VxMainWindow::OriginalView));
+
+    QTest::mouseClick(buttonWithKeys(window.get(), "Ctrl+Z"), Qt::LeftButton);
+    QVERIFY(settle(window.get()));
+    QCOMPARE(param(window.get(), "Black and White", "Gain").value, 1.0f);
+    QTest::mouseClick(buttonWithKeys(window.get(), "Ctrl+Shift+Z"), Qt::LeftButton);
+    QVERIFY(settle(window.get()));
+    QCOMPARE(param(window.get(), "Black and White", "Gain").value, gain);
+}
+
+// The dice draws new slider values within their ranges, the preview shows
+// them, and undo brings the values before back.
+void TestWindowTools::randomParametersChangeThePreview()
+{
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    auto window = open(planes, QStringLiteral("Black and White"));
+    QVERIFY(window);
+    const QImage before = window->imageData()->processedImage()->copy();
+    const VXFilterParamDetails gain = param(window.get(), "Black and White", "Gain");
+    QToolButton *dice = toolRowButton(window.get(), [](QToolButton *b) {
+        return b->toolTip() == QLatin1String("Apply randomly generated parameters to the image.");
+    });
+    QVERIFY(dice);
+    QTest::mouseClick(dice, Qt::LeftButton);
+    QVERIFY(settle(window.get()));
+    const float drawn = param(window.get(), "Black and White", "Gain").value;
+    QVERIFY(drawn >= gain.min && drawn <= gain.max);
+    QCOMPARE(window->viewMode(), int(VxMainWindow::ProcessedView));
+    QVERIFY(*window->imageData()->processedImage() != before);
+
+    QTest::mouseClick(buttonWithKeys(window.get(), "Ctrl+Z"), Qt::LeftButton);
+    QVERIFY(settle(window.get()));
+    QCOMPARE(param(window.get(), "Black and White", "Gain").value, gain.value);
+}
+
+// The panel's centre button, then a click one quarter into a 4000 x 3000
+// picture, writes POS(0.25, 0.25) and returns the canvas to the click mode.
+void TestWindowTools::centrePickWritesTheRelativePosition()
+{
+    HostPlanes planes;
+    planes.width = 4000;
+    planes.height = 3000;
+    planes.rowBytes = planes.width + 24;
+    for (int k = 0; k < 3; ++k)
+        planes.planes[k].assign(size_t(planes.rowBytes) * planes.height, uint8_t(60 + 50 * k));
+    auto window = open(planes, QStringLiteral("Facetra"));
+    QVERIFY(window);
+    QPushButton *centre = panelButton(window.get(), QStringLiteral("Center"));
+    QVERIFY(centre);
+    window->module()->forceOpen(QStringLiteral("Vignette"), true);
+    QTest::mouseClick(centre, Qt::LeftButton);
+    VxImage *canvas = window->canvas(0);
+    QCOMPARE(canvas->m_mouseMode, int(VxImage::MM_PICK_POSITION));
+    canvas->setZoom(1.0);
+    canvas->setOrigin(QPoint(100 - 1000, 100 - 750));
+    QSignalSpy picked(canvas, &VxImage::positionSelected);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->transformFromImageToDeviceCoordinates(QPoint(1000, 750)));
+    QCOMPARE(picked.count(), 1);
+    QCOMPARE(picked.first().at(0).toPoint(), QPoint(1000, 750));
+    QVERIFY(settle(window.get()));
+    const VXFilterParamDetails pos = param(window.get(), "Vignette", "Center");
+    QCOMPARE(VXValueText::centerText(pos.min, pos.max), QStringLiteral("POS(0.25, 0.25)"));
+    QCOMPARE(canvas->m_mouseMode, int(VxImage::MM_VIEW));
+}
+
+// The panel's pick button, then a click: the colour shown under the
+// cursor becomes the effect's filter colour.
+void TestWindowTools::colourPickStoresTheColourShown()
+{
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    auto window = open(planes, QStringLiteral("Color Brush Out"));
+    QVERIFY(window);
+    window->module()->forceOpen(QStringLiteral("Brush Out"), true);
+    QVERIFY(settle(window.get()));
+    QPushButton *pick = panelButton(window.get(), QStringLiteral("Pick Color From Image"));
+    QVERIFY(pick);
+    QTest::mouseClick(pick, Qt::LeftButton);
+    VxImage *canvas = window->canvas(0);
+    QCOMPARE(canvas->m_mouseMode, int(VxImage::MM_PICK_COLOR));
+    const QPoint at(300, 200);
+    const QRgb shown = window->imageData()->viewImage()->pixel(at);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->transformFromImageToDeviceCoordinates(at));
+    QVERIFY(settle(window.get()));
+    VXEffect *effect = window->module()->effect();
+    const QString group = QStringLiteral("Brush Out");
+    const QString tool = QStringLiteral("Tool");
+    QCOMPARE(qRound(effect->colorValue(group, QStringLiteral("red"), tool) / 128.49), qRed(shown));
+    QCOMPARE(qRound(effect->colorValue(group, QStringLiteral("green"), tool) / 128.49), qGreen(shown));
+    QCOMPARE(qRound(effect->colorValue(group, QStringLiteral("blue"), tool) / 128.49), qBlue(shown));
+    QCOMPARE(canvas->m_mouseMode, int(VxImage::MM_VIEW));
+}
+
+QTEST_MAIN(TestWindowTools)
+#include "tst_window_tools.moc"

@@ -1,0 +1,231 @@
+#include "window/VxWindowTools.h"
+
+#include "engine/VXFiltersAndEffectsModule.h"
+#include "image/MyImageData.h"
+#include "window/NavView.h"
+#include "window/VxEffectList.h"
+#include "window/VxImage.h"
+#include "window/VxMainWindow.h"
+
+#include <QAction>
+#include <QListWidgetItem>
+#include <QToolButton>
+
+namespace {
+
+bool isToolKind(const VXParamKind &kind)
+{
+    return kind == VXParamKind::MaskTools || kind == VXParamKind::SmartMaskTool || kind == VXParamKind::BrushTool;
+}
+
+} // namespace
+
+VxWindowTools::VxWindowTools(VxMainWindow *window)
+    : QObject(window)
+    , m_window(window)
+    , m_tools(this)
+    , m_dispatch(this, &m_tools, nullptr)
+{
+}
+
+VxWindowTools::~VxWindowTools() = default;
+
+template <typename Apply>
+void VxWindowTools::forEachCanvas(Apply apply) const
+{
+    for (VxImage *view : m_window->m_views) {
+        if (view)
+            apply(view);
+    }
+}
+
+void VxWindowTools::attachModule(VXFiltersAndEffectsModule *module)
+{
+    m_tools.attachModule(module);
+    // The panel reports each finished change before it runs.
+    connect(module, &VXFiltersAndEffectsModule::filterUIUpdated, this, &VxWindowTools::recordStep);
+}
+
+bool VxWindowTools::attachDocument(MyImageData *document)
+{
+    m_document = document;
+    m_tools.attachDocument(document);
+    m_dispatch.setDocument(document);
+    // The steps of an earlier picture cannot be brought back on this one.
+    m_dispatch.history().clearAll();
+    // The new document paints with the brush as it was.
+    m_tools.setBrushSettings(m_tools.brushSize(), m_tools.brushHardness(), m_tools.brushOpacity(),
+                             m_tools.brushEdgeAware());
+    connect(document, &MyImageData::paramHistoryStatusChange, this, &VxWindowTools::setEnableUndoRedo);
+    setEnableUndoRedo(0);
+    return m_tools.createDftMask();
+}
+
+void VxWindowTools::effectSelected(const QMap<QString, VXFilterParamGroup *> &groups, bool showSettings)
+{
+    QString group, param, kind;
+    for (auto g = groups.constBegin(); g != groups.constEnd() && kind.isEmpty(); ++g) {
+        if (!g.value())
+            continue;
+        for (auto p = g.value()->params.constBegin(); p != g.value()->params.constEnd(); ++p) {
+            if (isToolKind(p.value().kind)) {
+                group = g.key();
+                param = p.key();
+                kind = p.value().kind.text();
+                break;
+            }
+        }
+    }
+    m_tools.setToolParameter(group, param, kind);
+    m_tools.setMouseMode(VxToolController::ClickMode);
+    if (showSettings && !kind.isEmpty())
+        m_tools.showBrushSettings();
+}
+
+void VxWindowTools::recordStep()
+{
+    if (m_document && !m_dispatch.isRestoring())
+        m_dispatch.onUndoRedoRequest(VxHistory::Add, VxHistory::ParameterEntry);
+}
+
+void VxWindowTools::setBrushSize(int size)
+{
+    m_tools.onFilterUISignaled(8, size, QString(), QString());
+    if (m_window->m_module)
+        m_window->m_module->updateParamValue(m_tools.toolGroup(), m_tools.toolParam(), 8, double(size));
+}
+
+void VxWindowTools::undo()
+{
+    if (m_document && m_dispatch.history().undo())
+        m_window->setUnsavedChanges();
+}
+
+void VxWindowTools::redo()
+{
+    if (m_document && m_dispatch.history().redo())
+        m_window->setUnsavedChanges();
+}
+
+void VxWindowTools::setEnableUndoRedo(int status)
+{
+    const bool undo = status & 1;
+    const bool redo = status & 2;
+    m_window->m_undoButton->setEnabled(undo);
+    m_window->m_redoButton->setEnabled(redo);
+    if (m_window->m_undoAct) {
+        m_window->m_undoAct->setEnabled(undo);
+        m_window->m_redoAct->setEnabled(redo);
+    }
+}
+
+// ---- the window's canvases and state ---------------------------------------------
+
+void VxWindowTools::setCanvasMouseMode(int mode)
+{
+    m_window->m_mouseMode = mode;
+    forEachCanvas([mode](VxImage *view) { view->m_mouseMode = mode; });
+}
+
+void VxWindowTools::setCanvasBrushMode(int mode)
+{
+    forEachCanvas([mode](VxImage *view) { view->m_brushMode = mode; });
+}
+
+void VxWindowTools::setCanvasToolValue(int value)
+{
+    forEachCanvas([value](VxImage *view) { view->m_tmValue = value; });
+}
+
+void VxWindowTools::setCanvasSmartBrushRatio(double ratio)
+{
+    forEachCanvas([ratio](VxImage *view) { view->m_smartBrushRatio = float(ratio); });
+}
+
+void VxWindowTools::setCanvasLineWidth(int width)
+{
+    // The width follows the brush size, which the window keeps for new canvases and its settings.
+    m_window->m_brushSize = m_tools.brushSize();
+    forEachCanvas([width](VxImage *view) { view->setLineWidth(width); });
+}
+
+void VxWindowTools::setCanvasCursor(int mouseMode, int toolValue)
+{
+    forEachCanvas([mouseMode, toolValue](VxImage *view) { view->setMyCursor(mouseMode, toolValue); });
+}
+
+double VxWindowTools::canvasZoom() const
+{
+    return m_window->m_views[0] ? m_window->m_views[0]->zoom() : 1.0;
+}
+
+void VxWindowTools::updateStatusTip(const QString &text, bool show)
+{
+    m_window->updateStatusTip(text, show);
+}
+
+void VxWindowTools::setWindowCursor(const QCursor &cursor)
+{
+    m_window->setCursor(cursor);
+}
+
+void VxWindowTools::unsetWindowCursor()
+{
+    m_window->unsetCursor();
+}
+
+int VxWindowTools::callDoFilter()
+{
+    return m_window->callDoFilter();
+}
+
+void VxWindowTools::showProcessedAfterPick()
+{
+    if (m_window->m_viewCount == 1)
+        m_window->showProcessed();
+}
+
+bool VxWindowTools::loupeShown() const
+{
+    return m_window->m_navView && m_window->m_navView->isLoupeVisible();
+}
+
+bool VxWindowTools::loupeMode() const
+{
+    return m_window->m_loupeMode;
+}
+
+void VxWindowTools::setLoupeAt(const QPoint &point)
+{
+    m_window->setLoupeAt(point, true);
+}
+
+void VxWindowTools::enterLoupeMode()
+{
+    m_window->enterLoupeMode();
+}
+
+bool VxWindowTools::finalApplyRunning() const
+{
+    return m_window->m_finalApply;
+}
+
+QSize VxWindowTools::imageSize() const
+{
+    return QSize(m_window->m_width, m_window->m_height);
+}
+
+QString VxWindowTools::currentEffectName() const
+{
+    return m_window->m_currentEffectName;
+}
+
+void VxWindowTools::selectEffectForHistory(const QString &name)
+{
+    VxEffectList *list = m_window->m_effectList;
+    const QList<QListWidgetItem *> rows = list ? list->findItems(name, Qt::MatchFixedString) : QList<QListWidgetItem *>();
+    if (rows.isEmpty())
+        return;
+    m_window->filterItemSelected(rows.first());
+    list->setCurrentItem(rows.first());
+}
