@@ -15,6 +15,7 @@
 #include "presets/VXQuickLookWidget.h"
 #include "presets/VxPresets.h"
 #include "window/VxPreviewArea.h"
+#include "window/VxWindowTools.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -131,7 +132,8 @@ void VxMainWindow::applyRecord(const piParam &record)
     callDoFilter();
     showProcessed();
     m_delegate->forceOpenDefaults(m_module.get());
-    // A preset changes the picture as much as a slider does.
+    // A preset changes the picture as much as a slider does, and can be undone like one.
+    m_tools->recordStep();
     setUnsavedChanges();
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 
 ModalSteps::ModalSteps()
 {
@@ -57,6 +58,10 @@ ModalSteps &ModalSteps::chooseFile(const QString &path)
             return;
         }
         chooser->selectFile(path);
+        // The whole path typed in, as a user may: the dialog then needs no
+        // answer from its folder view, which fills later on a busy machine.
+        if (auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
         QTimer::singleShot(0, chooser, &QDialog::accept);
     });
 }

@@ -245,10 +245,20 @@ void TestWindowPresets::clickAppliesTheFileAsItIsNow()
     }
     QVERIFY(k < panel->tiles().size());
     const QImage before = window->getViewImagePtr()->copy();
+    const int adjustBefore = window->currentParams().useAdjust;
     panel->tiles().at(k)->setSelected();
     QCOMPARE(window->viewMode(), int(VxMainWindow::ProcessedView));
     QVERIFY(*window->getViewImagePtr() != before);
     QCOMPARE(window->currentParams().useAdjust, 1);
+
+    // Applying is a step of the undo history.
+    QToolButton *undo = nullptr;
+    for (QToolButton *button : window->findChildren<QToolButton *>())
+        if (button->shortcut() == QKeySequence(QStringLiteral("Ctrl+Z")))
+            undo = button;
+    QVERIFY(undo && undo->isEnabled());
+    QTest::mouseClick(undo, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentParams().useAdjust, adjustBefore, 5000);
 
     // An edit on disk: the next click applies it.
     QFile file(panel->tiles().at(k)->presetItem()->m_filePath);

@@ -47,7 +47,8 @@ int main(int argc, char **argv)
         return ui ? ui->widgets().value(window->module()->effect()->getKeyForGroup(group) + key) : nullptr;
     };
     window->onSelectFilterItem(QStringLiteral("Selective Adjustments"));
-    QTest::qWaitFor([window] { return window->currentEffectName() == QLatin1String("Selective Adjustments"); }, 5000);
+    if (!QTest::qWaitFor([window] { return window->currentEffectName() == QLatin1String("Selective Adjustments"); }, 5000))
+        qWarning("Selective Adjustments was not selected");
     window->module()->forceOpen(QStringLiteral("Selective Tools"), true);
     if (auto *burn = qobject_cast<QAbstractButton *>(widget(QStringLiteral("Selective Tools"), QStringLiteral("Burn"))))
         burn->click();
@@ -55,7 +56,8 @@ int main(int argc, char **argv)
 
     // The film list open over the grain effect's panel; the list is a window of its own.
     window->onSelectFilterItem(QStringLiteral("Film Grain"));
-    QTest::qWaitFor([window] { return window->currentEffectName() == QLatin1String("Film Grain"); }, 5000);
+    if (!QTest::qWaitFor([window] { return window->currentEffectName() == QLatin1String("Film Grain"); }, 5000))
+        qWarning("Film Grain was not selected");
     window->module()->forceOpen(QStringLiteral("Film Grain"), true);
     const QString grainKey = window->module()->effect()->getKeyForParam(QStringLiteral("Grain"));
     if (auto *films = qobject_cast<VxFilterGroupCombo *>(widget(QStringLiteral("Film Grain"), grainKey))) {
