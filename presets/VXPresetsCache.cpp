@@ -95,12 +95,16 @@ QVector<int> VXPresetsCache::getAppliedPUIDs() const
 
 void VXPresetsCache::insertPreset(int id, PresetItem *item)
 {
+    PresetItem *old = m_items.value(id, nullptr);
+    if (old && old != item)
+        m_retired.append(old);
     m_items.insert(id, item);
 }
 
 void VXPresetsCache::removePreset(int id)
 {
-    m_items.remove(id);
+    if (PresetItem *old = m_items.take(id))
+        m_retired.append(old);
 }
 
 PresetItem *VXPresetsCache::getPresetItem(int id) const

@@ -55,4 +55,7 @@ private:
     QHash<int, TextMap> m_snapshotTexts;
     QHash<int, piParam> m_applied;
     QHash<int, PresetItem *> m_items;
+    // Items the cache no longer lists are kept, not freed: a shown tile or
+    // the applied history may still point to one.
+    QVector<PresetItem *> m_retired;
 };
