@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QProgressDialog>
 
 ModalBoxCloser::ModalBoxCloser(Answer answer) : m_answer(answer)
 {
@@ -30,7 +31,8 @@ void ModalBoxCloser::reset()
 void ModalBoxCloser::closeActive()
 {
     auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-    if (!dialog)
+    // A progress dialog asks nothing and ends by itself; rejecting it would cancel its work.
+    if (!dialog || qobject_cast<QProgressDialog *>(dialog))
         return;
     auto *box = qobject_cast<QMessageBox *>(dialog);
     titles << dialog->windowTitle();

@@ -183,13 +183,8 @@ void TestWindowTools::cleanupTestCase()
 
 void TestWindowTools::cleanup()
 {
-    if (m_boxes) {
-        // The first window on a fresh home records the installed presets behind
-        // a progress dialog; on a slow (sanitizer) build it stays long enough to show.
-        QStringList reports = m_boxes->texts;
-        reports.removeAll(QStringLiteral("One time setup for presets"));
-        QVERIFY2(reports.isEmpty(), qPrintable(reports.join('\n')));
-    }
+    if (m_boxes)
+        QVERIFY2(m_boxes->texts.isEmpty(), qPrintable(m_boxes->texts.join('\n')));
     m_boxes.reset();
     QSettings().clear();
 }
