@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include <malloc.h>
 #include <sys/utsname.h>
 
 static void initFacetraResources()
@@ -74,6 +75,16 @@ void VxStartup::beginTrace()
     gVxTrace_p->put("VQ-Main() Facetra 4 - begin", QDateTime::currentDateTime().toString());
     gVxTrace_p->put("Mac OSX Version", systemVersion());
     gVxTrace_p->put("VQ-Main() - load Translator", "begin");
+}
+
+void VxStartup::keepImageMemory()
+{
+    // Runs ask for buffers of the same few sizes again and again. Handed back
+    // to the system after each run, every one is faulted in and cleared afresh,
+    // which cost more than the work on a preset thumbnail itself. Buffers up to
+    // 32 MB come from the heap, and up to 256 MB of it stays for the next run.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }
 
 void VxStartup::installTranslators(QApplication &app, QTranslator &program, QTranslator &scripts)

@@ -39,6 +39,8 @@ public:
     static QFont readApplicationFont(QFile &file, int pointSize);
     // Creates the trace with its first lines.
     static void beginTrace();
+    // Keeps freed image buffers in the process for the next run.
+    static void keepImageMemory();
     // Installs both translators whether or not a catalogue was found.
     static void installTranslators(QApplication &app, QTranslator &program, QTranslator &scripts);
     // Creates the colour-profile holder over the display-profile lookup; on

@@ -5,6 +5,7 @@
 
 #include "BenchDocument.h"
 
+#include "app/VxStartup.h"
 #include "plugin/interface/VXFilterStatus.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
@@ -77,6 +78,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    VxStartup::keepImageMemory(); // as the program does
     QApplication app(argc, argv);
 
     BenchDocument bench(QStringLiteral(FACETRA_BENCH_PHOTO), QStringLiteral(FACETRA_BUILD_DIR));

@@ -2,6 +2,7 @@
 // building the whole panel, and a slider release up to the repainted preview
 // of a 12-megapixel photograph in the shown main window.
 //   panel-benchmark [photo]
+#include "app/VxStartup.h"
 #include "app/VxTrace.h"
 #include "app/piParam.h"
 #include "engine/VXEffect.h"
@@ -43,6 +44,7 @@ double medianMs(const std::function<void()> &work, int runs)
 
 int main(int argc, char **argv)
 {
+    VxStartup::keepImageMemory(); // as the program does
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Orvane Works Benchmarks"));
     const char *path = argc > 1 ? argv[1] : FACETRA_BENCH_IMAGE;

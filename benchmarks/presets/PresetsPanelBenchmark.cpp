@@ -4,6 +4,7 @@
 // preview cache.
 //   facetra-presets-benchmark [photo]
 
+#include "app/VxStartup.h"
 #include "presetdb/VXDBModule.h"
 #include "presets/PresetItem.h"
 #include "presets/VXPresetItemWidget.h"
@@ -166,6 +167,7 @@ void hoverPreviews(const QString &source)
 
 int main(int argc, char **argv)
 {
+    VxStartup::keepImageMemory(); // as the program does
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Orvane Works"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvane Facetra 4 presets benchmark"));

@@ -64,6 +64,7 @@ int runStandAlone(QApplication &app, const QString &editorFile)
 
 int main(int argc, char **argv)
 {
+    VxStartup::keepImageMemory();
     // The run mode and the file are read from the arguments as the system
     // passed them, before the toolkit takes out the options it knows.
     const VxRunMode mode = VxStartup::chooseRunMode(argc, argv);
