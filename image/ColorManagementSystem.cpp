@@ -157,12 +157,6 @@ void runAlphaPass(const cv::Mat &src, cv::Mat &dst, cmsUInt32Number inFormat, cm
     }
 }
 
-// The "ICCProfile" attribute, found regardless of case and type.
-const OIIO::ParamValue *iccAttribute(const OIIO::ImageSpec &spec)
-{
-    return spec.find_attribute("ICCProfile", OIIO::TypeUnknown, false);
-}
-
 } // namespace
 
 ColorManagementSystem::ColorManagementSystem()
@@ -170,14 +164,12 @@ ColorManagementSystem::ColorManagementSystem()
 {
 }
 
-bool ColorManagementSystem::convert(const cv::Mat &src, cv::Mat &dst, OIIO::ImageSpec &spec, int inFormat,
-                                    int outFormat, DIRECTION direction, bool alpha)
+bool ColorManagementSystem::convertFile(const cv::Mat &src, cv::Mat &dst, const unsigned char *profile,
+                                        unsigned int profileSize, int inFormat, int outFormat, DIRECTION direction,
+                                        bool alpha)
 {
-    unsigned char *bytes = nullptr;
-    unsigned int size = 0;
-    getImageColorProfile(spec, &bytes, size);
-    qDebug() << "*************************** file iccProfileSize:**********************" << size;
-    const ColorProfile fileProfile(bytes, int(size));
+    qDebug() << "*************************** file iccProfileSize:**********************" << profileSize;
+    const ColorProfile fileProfile(profile, int(profileSize));
     const ColorProfile *source = nullptr;
     const ColorProfile *destination = nullptr;
     if (direction == WORKSPACE_TO_FILE) {
@@ -258,30 +250,6 @@ bool ColorManagementSystem::convert(float *pixels, int count)
         float *at = pixels + size_t(start) * 3;
         cmsDoTransform(transform.get(), at, at, cmsUInt32Number(std::min(chunk, count - start)));
     }
-    return true;
-}
-
-bool ColorManagementSystem::getImageColorProfile(const OIIO::ImageSpec &spec, unsigned char **data,
-                                                 unsigned int &size)
-{
-    *data = nullptr;
-    size = 0;
-    const OIIO::ParamValue *attribute = iccAttribute(spec);
-    if (!attribute)
-        return false;
-    const OIIO::TypeDesc type = attribute->type();
-    size = unsigned(type.basesize() * size_t(type.aggregate) * size_t(std::max(type.arraylen, 1)));
-    *data = static_cast<unsigned char *>(const_cast<void *>(attribute->data()));
-    return *data && size;
-}
-
-bool ColorManagementSystem::setImageColorProfile(OIIO::ImageSpec &spec, const unsigned char **data,
-                                                 unsigned int size)
-{
-    while (iccAttribute(spec))
-        spec.erase_attribute("ICCProfile", OIIO::TypeUnknown, false);
-    if (data && *data && size > 0)
-        spec.attribute("ICCProfile", OIIO::TypeDesc(OIIO::TypeDesc::UINT8, int(size)), *data);
     return true;
 }
 

@@ -2,13 +2,17 @@
 
 #include "image/ColorProfile.h"
 
-#include <OpenImageIO/imageio.h>
+#include <OpenImageIO/oiioversion.h>
 #include <opencv2/core.hpp>
 
 #include <vector>
 
 class QImage;
 class QWindow;
+
+OIIO_NAMESPACE_BEGIN
+class ImageSpec;
+OIIO_NAMESPACE_END
 
 // Colour management of the application: converts pixel buffers between the
 // working profile, the profile of an image file or of a host, and the device
@@ -24,9 +28,13 @@ public:
 
     // Between the working profile and the ImageSpec's "ICCProfile" (built-in sRGB
     // when it has none). dst must have src's size in outFormat's layout. With
-    // alpha, the fourth channel of dst is set by the alpha pass.
-    bool convert(const cv::Mat &src, cv::Mat &dst, OIIO::ImageSpec &spec, int inFormat, int outFormat,
+    // alpha, the fourth channel of dst is set by the alpha pass. This and the
+    // two ImageSpec functions below belong to the image-file library.
+    bool convert(const cv::Mat &src, cv::Mat &dst, const OIIO::ImageSpec &spec, int inFormat, int outFormat,
                  DIRECTION direction, bool alpha);
+    // The same with the file's profile as bytes (built-in sRGB when there are none).
+    bool convertFile(const cv::Mat &src, cv::Mat &dst, const unsigned char *profile, unsigned int profileSize,
+                     int inFormat, int outFormat, DIRECTION direction, bool alpha);
     // Between the working profile and the given profile bytes (built-in sRGB
     // when there are none); HOST_TO_WORKSPACE converts into the working
     // profile, anything else out of it. Only RGB and RGBA input is converted.

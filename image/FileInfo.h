@@ -1,26 +1,37 @@
 #pragma once
 
-#include <OpenImageIO/imageio.h>
+#include <OpenImageIO/oiioversion.h>
 
 #include <map>
+#include <memory>
 #include <string>
+
+OIIO_NAMESPACE_BEGIN
+class ImageSpec;
+OIIO_NAMESPACE_END
 
 namespace Orvane {
 
 // What is known of the image file read last: its spec with every metadata
 // attribute, so that writing can carry the metadata over and undo what
-// reading did (orientation, profile).
-class FileInfo : public OIIO::ImageSpec {
+// reading did (orientation, profile). Specs are made and read only by the
+// image-file library (image/files), so the program starts without it.
+// Copies share the spec; nothing changes a spec once it is made.
+class FileInfo {
 public:
+    // Before any file: stands for a spec made without a value format.
     FileInfo() = default;
-    explicit FileInfo(const OIIO::ImageSpec &spec)
-        : OIIO::ImageSpec(spec)
-    {
-    }
+    explicit FileInfo(const OIIO::ImageSpec &spec);
+
+    // Null before any file.
+    const OIIO::ImageSpec *spec() const { return m_spec.get(); }
 
     // Every attribute's name and readable value, in the ImageSpec's order;
     // existing keys are overwritten, others kept.
     bool getMetaInfo(std::map<std::string, std::string> &info) const;
+
+private:
+    std::shared_ptr<const OIIO::ImageSpec> m_spec;
 };
 
 } // namespace Orvane

@@ -1,25 +1,17 @@
 #include "image/VxMaskLibrary.h"
 
+#include "image/VxLibFolder.h"
+
 #include <vxieffecta11.h>
 #include <vxifacetra40.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLibrary>
 
-#include <dlfcn.h>
 
 #include <cstring>
 
 namespace {
-
-QString engineFolder()
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void *>(&vxVXPImageReAlloc), &info) == 0 || !info.dli_fname)
-        return QString();
-    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
-}
 
 void fail(QString *why, const QString &text)
 {
@@ -31,8 +23,7 @@ void fail(QString *why, const QString &text)
 
 QString VxMaskLibrary::path()
 {
-    const QString folder = engineFolder();
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("/libvxieffecta11.so");
+    return VxLibFolder::filePath(QStringLiteral("libvxieffecta11.so"));
 }
 
 QImage VxMaskLibrary::read(const QString &file, const QSize &size, QString *why)

@@ -12,6 +12,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <functional>
+
 namespace {
 
 const char *const kProfileNames[] = {"sRGB IEC61966-2.1", "ProPhoto RGB", "Adobe RGB(1998)", "Apple RGB",
@@ -308,9 +310,14 @@ static cv::Mat workingPattern()
     return rgba;
 }
 
-static Orvane::FileInfo sourceInfo(int channels, OIIO::TypeDesc format)
+// The description of a 16 x 16 source file, with the attributes `more` adds.
+static Orvane::FileInfo sourceInfo(int channels, OIIO::TypeDesc format,
+                                   const std::function<void(OIIO::ImageSpec &)> &more = {})
 {
-    return Orvane::FileInfo(OIIO::ImageSpec(16, 16, channels, format));
+    OIIO::ImageSpec spec(16, 16, channels, format);
+    if (more)
+        more(spec);
+    return Orvane::FileInfo(spec);
 }
 
 void TestImageFiles::jpegOptions_data()
@@ -334,8 +341,8 @@ void TestImageFiles::jpegOptions()
     QFETCH(QString, coding);
     const QString path = m_dir.filePath(QStringLiteral("options.jpg"));
     // A 16-bit RGBA TIFF with LZW compression as source: none of it may reach the JPEG.
-    Orvane::FileInfo info = sourceInfo(4, OIIO::TypeDesc::UINT16);
-    info.attribute("Compression", "lzw");
+    const Orvane::FileInfo info =
+        sourceInfo(4, OIIO::TypeDesc::UINT16, [](OIIO::ImageSpec &spec) { spec.attribute("Compression", "lzw"); });
     const ImageIOManager::Options options{{"FILE_URL", path.toStdString()},
                                           {"IMAGE_FORMAT", "JPEG"},
                                           {"JPEG_QUALITY", quality.toStdString()},
@@ -468,8 +475,9 @@ void TestImageFiles::colourSpaces()
 void TestImageFiles::unknownColourSpaceKeepsProfile()
 {
     const std::vector<uint8_t> adobe = standardProfileBytes(StandardProfile::AdobeRgb);
-    Orvane::FileInfo info = sourceInfo(3, OIIO::TypeDesc::UINT16);
-    info.attribute("ICCProfile", OIIO::TypeDesc(OIIO::TypeDesc::UINT8, int(adobe.size())), adobe.data());
+    const Orvane::FileInfo info = sourceInfo(3, OIIO::TypeDesc::UINT16, [&](OIIO::ImageSpec &spec) {
+        spec.attribute("ICCProfile", OIIO::TypeDesc(OIIO::TypeDesc::UINT8, int(adobe.size())), adobe.data());
+    });
     const QString path = m_dir.filePath(QStringLiteral("kept.png"));
     const ImageIOManager::Options options{{"FILE_URL", path.toStdString()},
                                           {"IMAGE_FORMAT", "PNG"},
@@ -574,9 +582,9 @@ void TestImageFiles::brokenFiles()
     QCOMPARE(working.at<cv::Vec4w>(1, 2)[0], uint16_t(7));
     // A file that opened and was then refused leaves its description.
     if (!reason.isEmpty())
-        QVERIFY(info.width > 0);
+        QVERIFY(info.spec() && info.spec()->width > 0);
     if (reason == QLatin1String("wrong channels"))
-        QCOMPARE(info.nchannels, 2);
+        QCOMPARE(info.spec()->nchannels, 2);
 }
 
 void TestImageFiles::failedWriteLeavesTarget()
@@ -622,9 +630,10 @@ void TestImageFiles::recodingRefusesWhatIsNoJpeg()
 
 void TestImageFiles::metaInfo()
 {
-    Orvane::FileInfo info = sourceInfo(3, OIIO::TypeDesc::UINT8);
-    info.attribute("Orientation", 6);
-    info.attribute("ImageDescription", "a lake");
+    const Orvane::FileInfo info = sourceInfo(3, OIIO::TypeDesc::UINT8, [](OIIO::ImageSpec &spec) {
+        spec.attribute("Orientation", 6);
+        spec.attribute("ImageDescription", "a lake");
+    });
     std::map<std::string, std::string> text{{"kept", "yes"}, {"Orientation", "old"}};
     QVERIFY(info.getMetaInfo(text));
     QCOMPARE(QString::fromStdString(text["kept"]), QStringLiteral("yes"));

@@ -1,0 +1,21 @@
+#include "image/FileInfo.h"
+
+#include <OpenImageIO/imageio.h>
+
+namespace Orvane {
+
+FileInfo::FileInfo(const OIIO::ImageSpec &spec)
+    : m_spec(std::make_shared<const OIIO::ImageSpec>(spec))
+{
+}
+
+bool FileInfo::getMetaInfo(std::map<std::string, std::string> &info) const
+{
+    if (!m_spec)
+        return true;
+    for (const OIIO::ParamValue &attribute : m_spec->extra_attribs)
+        info[attribute.name().string()] = m_spec->metadata_val(attribute, true);
+    return true;
+}
+
+} // namespace Orvane
