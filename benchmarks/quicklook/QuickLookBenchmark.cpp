@@ -4,6 +4,7 @@
 // database of 5000 rows to the grid. "--shots <folder>" also saves the quick
 // look over the photograph, after a colour search, after a keyword search and
 // with the original shown.
+#include "app/VxStartup.h"
 #include "app/VxTrace.h"
 #include "app/piParam.h"
 #include "presetdb/VXDBModule.h"
@@ -74,6 +75,7 @@ bool recordManyRows(const QString &folder)
 
 int main(int argc, char **argv)
 {
+    VxStartup::keepImageMemory(); // as the program does
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Orvane Works Bench"));
     QCoreApplication::setApplicationName(QStringLiteral("quicklook-benchmark"));
