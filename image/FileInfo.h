@@ -12,14 +12,14 @@ OIIO_NAMESPACE_END
 
 namespace Orvane {
 
-// What is known of the image file read last: its spec with every metadata
+// What is known of the image file read last: its ImageSpec with every metadata
 // attribute, so that writing can carry the metadata over and undo what
-// reading did (orientation, profile). Specs are made and read only by the
+// reading did (orientation, profile). ImageSpecs are made and read only by the
 // image-file library (image/files), so the program starts without it.
-// Copies share the spec; nothing changes a spec once it is made.
+// Copies share one ImageSpec, which stays as it was read.
 class FileInfo {
 public:
-    // Before any file: stands for a spec made without a value format.
+    // Before any file: stands for an ImageSpec made without a value format.
     FileInfo() = default;
     explicit FileInfo(const OIIO::ImageSpec &spec);
 

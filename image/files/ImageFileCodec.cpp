@@ -328,7 +328,7 @@ bool writeImage(const std::string &path, const cv::Mat &image, const Orvane::Fil
 {
     if (image.type() != CV_16UC4 || image.empty())
         return fail(message, "There is no picture to write to " + path);
-    // No file read: the spec of a file of no particular format.
+    // No file read: an ImageSpec without a value format.
     OIIO::ImageSpec spec = info.spec() ? *info.spec() : OIIO::ImageSpec();
     if (!applyColorSpace(spec, options, message))
         return false;
