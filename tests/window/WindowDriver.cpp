@@ -82,6 +82,11 @@ void key(int keyCode, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(window, Qt::Key(keyCode), modifiers);
 }
 
+void escape()
+{
+    key(Qt::Key_Escape, Qt::NoModifier);
+}
+
 // A click within the driver's step: the driver waits until its run is over.
 void click(const char *name)
 {
@@ -108,9 +113,11 @@ void shoot(QWidget *widget, const char *suffix)
 }
 
 // Steps run one after another, each once its condition holds; checked every 50 ms.
+// A step with a repeat condition stays first while that holds after its act.
 struct Step {
     std::function<bool()> ready;
     std::function<void()> act;
+    std::function<bool()> repeat = {};
 };
 
 void drive(QList<Step> steps)
@@ -131,7 +138,9 @@ void drive(QList<Step> steps)
             return;
         }
         if (pending->first().ready()) {
-            const Step step = pending->takeFirst();
+            const Step step = pending->first();
+            if (!step.repeat || !step.repeat())
+                pending->removeFirst();
             step.act();
         }
     });
@@ -164,6 +173,23 @@ std::function<bool()> settledFor(int ms)
             clock->start();
         return clock->elapsed() >= ms;
     };
+}
+
+// The window takes no keys while a run is under way, and a run the user
+// cannot see may start at any time (a resize, the presets' renders): like
+// the user, the driver presses again after a pause while the window stays.
+Step untilClosed(std::function<void()> press)
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    const auto windowStays = [] { return mainWindow() != nullptr; };
+    return {[clock] { return !mainWindow() || (processedShown() && (!clock->isValid() || clock->elapsed() > 2000)); },
+            [clock, press] {
+                if (!mainWindow())
+                    return;
+                clock->start();
+                press();
+            },
+            windowStays};
 }
 
 // The navigator's tab of this index.
@@ -288,21 +314,19 @@ void startDriver()
                         std::fprintf(stderr, "driver: program age %.3f s\n", programAge());
                     }};
     if (action == "ok")
-        drive({seen, {processedShown, [] { key(Qt::Key_Return, Qt::ControlModifier); }}});
+        drive({seen, untilClosed([] { key(Qt::Key_Return, Qt::ControlModifier); })});
     else if (action == "esc")
-        drive({seen, {processedShown, [] { key(Qt::Key_Escape, Qt::NoModifier); }}});
+        drive({seen, untilClosed(escape)});
     else if (action == "apply-esc")
-        drive({seen, {processedShown, [] { click("applyButton"); }},
-               {processedShown, [] { key(Qt::Key_Escape, Qt::NoModifier); }}});
+        drive({seen, {processedShown, [] { click("applyButton"); }}, untilClosed(escape)});
     else if (action == "shot")
-        drive({seen, {processedShown, [] { shoot(mainWindow(), ""); }},
-               {processedShown, [] { key(Qt::Key_Escape, Qt::NoModifier); }}});
+        drive({seen, {processedShown, [] { shoot(mainWindow(), ""); }}, untilClosed(escape)});
     else if (action == "panes-shot")
         drive({seen, {settledFor(500), [] { shoot(mainWindow(), "-panes-shown"); clickLater("leftPanelButton"); }},
                {settledFor(500), [] { clickLater("rightPanelButton"); }},
                {settledFor(500), [] { shoot(mainWindow(), "-panes-hidden"); clickLater("rightPanelButton"); }},
                {settledFor(500), [] { showNavigatorTab(2); }},
-               {settledFor(500), [] { shoot(mainWindow(), "-histogram"); key(Qt::Key_Escape, Qt::NoModifier); }}});
+               {settledFor(500), [] { shoot(mainWindow(), "-histogram"); }}, untilClosed(escape)});
     else if (action == "paint")
         drive({seen, {processedShown, [] { selectEffect("Selective Adjustments"); }},
                {[] { return panelHeader(QStringLiteral("Selective Tools")) != nullptr; },
@@ -323,7 +347,7 @@ void startDriver()
                     QTest::qWait(500);
                     shoot(mainWindow(), "-overlay");
                 }},
-               {[] { return true; }, [] { key(Qt::Key_Escape, Qt::NoModifier); }}});
+               untilClosed(escape)});
     else if (action == "close")
         drive({seen, {processedShown, [] { mainWindow()->close(); }}});
     else if (action == "engine-error")
@@ -342,8 +366,7 @@ void startDriver()
                     say("progress shown");
                     click("stopRunButton");
                 }},
-               {[] { return !visible("progressBar"); }, [] { say("run ended"); }},
-               {processedShown, [] { key(Qt::Key_Escape, Qt::NoModifier); }}});
+               {[] { return !visible("progressBar"); }, [] { say("run ended"); }}, untilClosed(escape)});
 }
 
 } // namespace

@@ -26,6 +26,9 @@ private:
     struct Outcome {
         QString report;
         int exitCode = -1;
+        // A failed check's message is cut at about 1000 characters; the host's
+        // answer is at the end of the report.
+        QByteArray tail() const { return report.right(900).toLocal8Bit(); }
     };
     Outcome runHost(const QStringList &arguments, const QByteArray &drive);
     static std::vector<float> readPixels(const QString &path);
@@ -103,13 +106,13 @@ void TestWindowHostRun::userAnswers()
     const Outcome outcome = runHost({m_input, QStringLiteral("-o"), output, QStringLiteral("--show"),
                                      QStringLiteral("--params-out"), record},
                                     drive);
-    QVERIFY2(outcome.report.contains(QStringLiteral("driver: window mapped")), qPrintable(outcome.report));
-    QVERIFY2(outcome.report.contains(QStringLiteral("driver: processed shown")), qPrintable(outcome.report));
-    QVERIFY2(outcome.report.contains(QStringLiteral("status: %1\n").arg(status)), qPrintable(outcome.report));
+    QVERIFY2(outcome.report.contains(QStringLiteral("driver: window mapped")), outcome.tail().constData());
+    QVERIFY2(outcome.report.contains(QStringLiteral("driver: processed shown")), outcome.tail().constData());
+    QVERIFY2(outcome.report.contains(QStringLiteral("status: %1\n").arg(status)), outcome.tail().constData());
 
     QVERIFY2(outcome.report.contains(processed ? QStringLiteral("planes: changed\n")
                                                : QStringLiteral("planes: unchanged\n")),
-             qPrintable(outcome.report));
+             outcome.tail().constData());
     if (!processed)
         return;
     const std::vector<float> before = readPixels(m_input);
@@ -127,9 +130,9 @@ void TestWindowHostRun::windowlessRunMapsNoWindow()
 {
     const QString output = m_dir.filePath(QStringLiteral("windowless.png"));
     const Outcome outcome = runHost({m_input, QStringLiteral("-o"), output}, QByteArray());
-    QVERIFY2(outcome.report.contains(QStringLiteral("status: 0\n")), qPrintable(outcome.report));
+    QVERIFY2(outcome.report.contains(QStringLiteral("status: 0\n")), outcome.tail().constData());
     QCOMPARE(outcome.exitCode, 0);
-    QVERIFY2(!outcome.report.contains(QStringLiteral("window mapped")), qPrintable(outcome.report));
+    QVERIFY2(!outcome.report.contains(QStringLiteral("window mapped")), outcome.tail().constData());
 }
 
 void TestWindowHostRun::engineErrorInTheFinalRunReachesTheHost()
@@ -139,15 +142,15 @@ void TestWindowHostRun::engineErrorInTheFinalRunReachesTheHost()
     const Outcome outcome = runHost({m_input, QStringLiteral("-o"), output, QStringLiteral("--show"),
                                      QStringLiteral("--params-out"), record},
                                     QByteArrayLiteral("engine-error"));
-    QVERIFY2(outcome.report.contains(QStringLiteral("driver: processed shown")), qPrintable(outcome.report));
-    QVERIFY2(outcome.report.contains(QStringLiteral("Image Proc Error - Error Code: 2008")), qPrintable(outcome.report));
+    QVERIFY2(outcome.report.contains(QStringLiteral("driver: processed shown")), outcome.tail().constData());
+    QVERIFY2(outcome.report.contains(QStringLiteral("Image Proc Error - Error Code: 2008")), outcome.tail().constData());
     QVERIFY2(outcome.report.contains(QStringLiteral("status: 2\nmessage: unknown error from GUI\n")),
-             qPrintable(outcome.report));
-    QVERIFY2(outcome.report.contains(QStringLiteral("planes: unchanged\n")), qPrintable(outcome.report));
+             outcome.tail().constData());
+    QVERIFY2(outcome.report.contains(QStringLiteral("planes: unchanged\n")), outcome.tail().constData());
     // The program itself ends normally: the error is the window's answer.
-    QVERIFY2(outcome.report.contains(QStringLiteral("exit code: 0\n")), qPrintable(outcome.report));
-    QVERIFY2(!outcome.report.contains(QStringLiteral("left the parameter segment locked")), qPrintable(outcome.report));
-    QVERIFY2(outcome.report.contains(QStringLiteral("segment files: removed\n")), qPrintable(outcome.report));
+    QVERIFY2(outcome.report.contains(QStringLiteral("exit code: 0\n")), outcome.tail().constData());
+    QVERIFY2(!outcome.report.contains(QStringLiteral("left the parameter segment locked")), outcome.tail().constData());
+    QVERIFY2(outcome.report.contains(QStringLiteral("segment files: removed\n")), outcome.tail().constData());
     // A host only writes its picture and the record back after a result.
     QVERIFY(!QFileInfo::exists(output));
     QVERIFY(!QFileInfo::exists(record));
@@ -164,10 +167,10 @@ void TestWindowHostRun::stopControlEndsASlowRun()
     QVERIFY(cv::imwrite(big.toStdString(), picture));
     const Outcome outcome = runHost({big, QStringLiteral("--show")},
                                     QByteArrayLiteral("apply-stop-esc"));
-    QVERIFY2(outcome.report.contains(QStringLiteral("driver: progress shown")), qPrintable(outcome.report));
-    QVERIFY2(outcome.report.contains(QStringLiteral("driver: run ended")), qPrintable(outcome.report));
-    QVERIFY2(outcome.report.contains(QStringLiteral("status: 1\n")), qPrintable(outcome.report));
-    QVERIFY2(outcome.report.contains(QStringLiteral("planes: unchanged\n")), qPrintable(outcome.report));
+    QVERIFY2(outcome.report.contains(QStringLiteral("driver: progress shown")), outcome.tail().constData());
+    QVERIFY2(outcome.report.contains(QStringLiteral("driver: run ended")), outcome.tail().constData());
+    QVERIFY2(outcome.report.contains(QStringLiteral("status: 1\n")), outcome.tail().constData());
+    QVERIFY2(outcome.report.contains(QStringLiteral("planes: unchanged\n")), outcome.tail().constData());
 }
 
 QTEST_MAIN(TestWindowHostRun)
