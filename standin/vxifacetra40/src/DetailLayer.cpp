@@ -1,5 +1,6 @@
 #include "DetailLayer.h"
 #include "FacetraSettings.h"
+#include "GaussianBlur.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -18,9 +19,7 @@ cv::Mat detailLayer(const cv::Mat &luma, const FacetraSettings &s, float scale)
 {
     CV_Assert(luma.type() == CV_32F);
     const double sigma = std::max(0.5, double(s.detailSigma * scale));
-    cv::Mat base;
-    cv::GaussianBlur(luma, base, cv::Size(), sigma, sigma, cv::BORDER_REFLECT);
-    cv::Mat detail = luma - base;
+    cv::Mat detail = luma - gaussianBlur(luma, float(sigma));
 
     const float weak = s.detailMinStrength;
     const int smallRadius = int(std::lround(0.5f * s.detailMinSize * scale));

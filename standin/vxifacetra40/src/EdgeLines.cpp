@@ -1,5 +1,6 @@
 #include "EdgeLines.h"
 #include "FacetraSettings.h"
+#include "GaussianBlur.h"
 #include "PixelMath.h"
 
 #include <opencv2/imgproc.hpp>
@@ -46,11 +47,10 @@ cv::Mat edgeLines(const cv::Mat &luma, const FacetraSettings &s, float scale, Pr
 {
     CV_Assert(luma.type() == CV_32F);
     const double sigma = std::max(0.5, double(s.edgeSigma * scale));
-    cv::Mat inner, outer;
-    cv::GaussianBlur(luma, inner, cv::Size(), sigma, sigma, cv::BORDER_REFLECT);
+    const cv::Mat inner = gaussianBlur(luma, float(sigma));
     if (!progress.report(from + 0.25 * (to - from)))
         return cv::Mat();
-    cv::GaussianBlur(luma, outer, cv::Size(), sigma * kScaleRatio, sigma * kScaleRatio, cv::BORDER_REFLECT);
+    const cv::Mat outer = gaussianBlur(luma, float(sigma * kScaleRatio));
 
     const float gain = s.edgeStrength / kStepPeak;
     const float lo = s.edgeMinContrast;

@@ -44,69 +44,144 @@ int findRoot(std::vector<int> &parent, int i)
     return i;
 }
 
-// 4-connected areas of equal code, numbered 0..count-1.
-cv::Mat connectedAreas(const cv::Mat &codes, int &count)
-{
-    const int rows = codes.rows, cols = codes.cols;
-    std::vector<int> parent(size_t(rows) * cols);
-    std::iota(parent.begin(), parent.end(), 0);
-    for (int y = 0; y < rows; ++y) {
-        const int *c = codes.ptr<int>(y);
-        const int *up = y > 0 ? codes.ptr<int>(y - 1) : nullptr;
-        for (int x = 0; x < cols; ++x) {
-            const int i = y * cols + x;
-            if (x > 0 && c[x] == c[x - 1])
-                parent[findRoot(parent, i)] = findRoot(parent, i - 1);
-            if (up && c[x] == up[x]) {
-                const int a = findRoot(parent, i), b = findRoot(parent, i - cols);
-                if (a != b)
-                    parent[std::max(a, b)] = std::min(a, b);
+// A stretch of one row with one code: [begin, end).
+struct Run {
+    int begin;
+    int end;
+    int code;
+};
+
+// 4-connected areas of equal code, found between runs rather than pixels
+// (smoothed, quantised pictures have long runs); areas are numbered
+// 0..count-1 in the order their first pixel is met.
+class Areas {
+public:
+    explicit Areas(const cv::Mat &codes)
+        : m_rows(codes.rows)
+        , m_rowRuns(size_t(codes.rows))
+    {
+        cv::parallel_for_(cv::Range(0, m_rows), [&](const cv::Range &r) {
+            for (int y = r.start; y < r.end; ++y)
+                m_rowRuns[size_t(y)] = rowRuns(codes.ptr<int>(y), codes.cols);
+        });
+        joinRows();
+    }
+
+    int count() const { return int(m_size.size()); }
+    int size(int area) const { return m_size[size_t(area)]; }
+
+    cv::Mat labels(int cols) const
+    {
+        cv::Mat labels(m_rows, cols, CV_32S);
+        cv::parallel_for_(cv::Range(0, m_rows), [&](const cv::Range &r) {
+            for (int y = r.start; y < r.end; ++y) {
+                int *out = labels.ptr<int>(y);
+                const auto &runs = m_rowRuns[size_t(y)];
+                const int *area = m_runArea.data() + m_firstRun[size_t(y)];
+                for (size_t k = 0; k < runs.size(); ++k)
+                    std::fill(out + runs[k].begin, out + runs[k].end, area[k]);
+            }
+        });
+        return labels;
+    }
+
+private:
+    static std::vector<Run> rowRuns(const int *code, int cols)
+    {
+        std::vector<Run> runs;
+        for (int x = 0; x < cols;) {
+            const int begin = x;
+            while (x < cols && code[x] == code[begin])
+                ++x;
+            runs.push_back({begin, x, code[begin]});
+        }
+        return runs;
+    }
+
+    void joinRows()
+    {
+        m_firstRun.resize(size_t(m_rows) + 1, 0);
+        for (int y = 0; y < m_rows; ++y)
+            m_firstRun[size_t(y) + 1] = m_firstRun[size_t(y)] + int(m_rowRuns[size_t(y)].size());
+        std::vector<int> parent(size_t(m_firstRun.back()));
+        std::iota(parent.begin(), parent.end(), 0);
+        // Runs of neighbouring rows that overlap and share a code are one area.
+        for (int y = 1; y < m_rows; ++y) {
+            const auto &up = m_rowRuns[size_t(y) - 1], &row = m_rowRuns[size_t(y)];
+            const int upBase = m_firstRun[size_t(y) - 1], base = m_firstRun[size_t(y)];
+            for (size_t i = 0, j = 0; i < up.size() && j < row.size();) {
+                if (up[i].code == row[j].code) {
+                    const int a = findRoot(parent, upBase + int(i)), b = findRoot(parent, base + int(j));
+                    if (a != b)
+                        parent[size_t(std::max(a, b))] = std::min(a, b);
+                }
+                if (up[i].end < row[j].end)
+                    ++i;
+                else if (row[j].end < up[i].end)
+                    ++j;
+                else
+                    ++i, ++j;
+            }
+        }
+        m_runArea.assign(parent.size(), -1);
+        for (int y = 0; y < m_rows; ++y) {
+            const auto &runs = m_rowRuns[size_t(y)];
+            for (size_t k = 0; k < runs.size(); ++k) {
+                const int run = m_firstRun[size_t(y)] + int(k);
+                const int root = findRoot(parent, run);
+                if (m_runArea[size_t(root)] < 0) {
+                    m_runArea[size_t(root)] = count();
+                    m_size.push_back(0);
+                }
+                m_runArea[size_t(run)] = m_runArea[size_t(root)];
+                m_size[size_t(m_runArea[size_t(run)])] += runs[k].end - runs[k].begin;
             }
         }
     }
-    cv::Mat labels(rows, cols, CV_32S);
-    std::vector<int> number(parent.size(), -1);
-    count = 0;
-    int *out = labels.ptr<int>(0);
-    for (size_t i = 0; i < parent.size(); ++i) {
-        const int root = findRoot(parent, int(i));
-        if (number[root] < 0)
-            number[root] = count++;
-        out[i] = number[root];
-    }
-    return labels;
-}
+
+    int m_rows;
+    std::vector<std::vector<Run>> m_rowRuns;
+    std::vector<int> m_firstRun; // index of each row's first run among all runs
+    std::vector<int> m_runArea;  // area number of every run
+    std::vector<int> m_size;     // pixels of every area
+};
 
 // Gives every pixel of a small area the label of the nearest pixel of a large one.
-void joinSmallAreas(cv::Mat &labels, int count, float minArea)
+void joinSmallAreas(cv::Mat &labels, const Areas &areas, float minArea)
 {
-    std::vector<int> area(size_t(count), 0);
-    const int total = int(labels.total());
-    int *lab = labels.ptr<int>(0);
-    for (int i = 0; i < total; ++i)
-        ++area[lab[i]];
-    cv::Mat small(labels.size(), CV_8U);
-    uint8_t *mask = small.ptr<uint8_t>(0);
-    int smallCount = 0;
-    for (int i = 0; i < total; ++i) {
-        mask[i] = area[lab[i]] < minArea ? 255 : 0;
-        smallCount += mask[i] != 0;
+    std::vector<uint8_t> small(size_t(areas.count()));
+    int smallPixels = 0;
+    for (int i = 0; i < areas.count(); ++i) {
+        small[size_t(i)] = areas.size(i) < minArea;
+        smallPixels += small[size_t(i)] ? areas.size(i) : 0;
     }
-    if (smallCount == 0 || smallCount == total)
+    const int total = int(labels.total());
+    if (smallPixels == 0 || smallPixels == total)
         return;
+    int *lab = labels.ptr<int>(0);
+    cv::Mat mask(labels.size(), CV_8U);
+    uint8_t *isSmall = mask.ptr<uint8_t>(0);
+    cv::parallel_for_(cv::Range(0, total), [&](const cv::Range &r) {
+        for (int i = r.start; i < r.end; ++i)
+            isSmall[i] = small[size_t(lab[i])] ? 255 : 0;
+    });
     cv::Mat distance, nearest;
-    cv::distanceTransform(small, distance, nearest, cv::DIST_L2, cv::DIST_MASK_3, cv::DIST_LABEL_PIXEL);
+    cv::distanceTransform(mask, distance, nearest, cv::DIST_L2, cv::DIST_MASK_3, cv::DIST_LABEL_PIXEL);
     // Every large-area pixel carries its own seed number; map seeds to labels.
     double maxSeed = 0;
     cv::minMaxLoc(nearest, nullptr, &maxSeed);
     std::vector<int> seedLabel(size_t(maxSeed) + 1, 0);
     const int *seed = nearest.ptr<int>(0);
-    for (int i = 0; i < total; ++i)
-        if (!mask[i])
-            seedLabel[seed[i]] = lab[i];
-    for (int i = 0; i < total; ++i)
-        if (mask[i])
-            lab[i] = seedLabel[seed[i]];
+    cv::parallel_for_(cv::Range(0, total), [&](const cv::Range &r) {
+        for (int i = r.start; i < r.end; ++i)
+            if (!isSmall[i])
+                seedLabel[size_t(seed[i])] = lab[i];
+    });
+    cv::parallel_for_(cv::Range(0, total), [&](const cv::Range &r) {
+        for (int i = r.start; i < r.end; ++i)
+            if (isSmall[i])
+                lab[i] = seedLabel[size_t(seed[i])];
+    });
 }
 
 } // namespace
@@ -115,12 +190,13 @@ cv::Mat flattenRegions(const cv::Mat &smoothed, float step, float minArea, Progr
                        double to)
 {
     CV_Assert(smoothed.type() == CV_32FC3 && smoothed.isContinuous());
-    int count = 0;
-    cv::Mat labels = connectedAreas(levelCodes(smoothed, step), count);
+    const Areas areas(levelCodes(smoothed, step));
+    cv::Mat labels = areas.labels(smoothed.cols);
+    const int count = areas.count();
     if (!progress.report(from + 0.4 * (to - from)))
         return cv::Mat();
     if (minArea > 1)
-        joinSmallAreas(labels, count, minArea);
+        joinSmallAreas(labels, areas, minArea);
     if (!progress.report(from + 0.8 * (to - from)))
         return cv::Mat();
 
@@ -143,8 +219,10 @@ cv::Mat flattenRegions(const cv::Mat &smoothed, float step, float minArea, Progr
 
     cv::Mat flat(smoothed.size(), CV_32FC3);
     cv::Vec3f *out = flat.ptr<cv::Vec3f>(0);
-    for (int i = 0; i < total; ++i)
-        out[i] = mean[lab[i]];
+    cv::parallel_for_(cv::Range(0, total), [&](const cv::Range &r) {
+        for (int i = r.start; i < r.end; ++i)
+            out[i] = mean[size_t(lab[i])];
+    });
     return flat;
 }
 
