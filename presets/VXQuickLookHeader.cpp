@@ -87,7 +87,10 @@ void VXQuickLookHeader::setUpButtons(const QString &buttonStyle)
     setUpIconButton(stopButton, ":/images/stop2.png", 17, tr("Stop current result before completion"),
                     QStringLiteral("border-color: rgb(190,190,190);border-width: 0px;border-style: solid;"
                                    "color: rgb(190,190,190);"));
-    originalButton->setFixedSize(73, 21);
+    // At least 73 wide, wider when the header font needs it: the whole text shows.
+    originalButton->setFixedHeight(21);
+    originalButton->setMinimumWidth(73);
+    originalButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     originalButton->setText(QStringLiteral(" ") + tr("ORIGINAL") + QStringLiteral(" "));
     originalButton->setToolTip(tr("Show original image"));
     originalButton->setStyleSheet(resourceStyleSheet(":/qss/tabbutton.qss"));
