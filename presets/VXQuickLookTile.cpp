@@ -1,5 +1,6 @@
 #include "presets/VXQuickLookTile.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -17,7 +18,7 @@ const int kStarEdge = 15;
 } // namespace
 
 VXQuickLookTile::VXQuickLookTile(int index, const QString &name, bool favourite, int edge, QWidget *parent)
-    : QFrame(parent), m_index(index), m_thumbnail(new QToolButton(this)), m_star(new QToolButton(this)),
+    : QFrame(parent), m_index(index), m_fullName(name), m_thumbnail(new QToolButton(this)), m_star(new QToolButton(this)),
       m_name(new QLabel(name, this))
 {
     setStyleSheet(QStringLiteral("border-color: rgb(60,60,60);border-width: 1px;"));
@@ -40,6 +41,12 @@ VXQuickLookTile::VXQuickLookTile(int index, const QString &name, bool favourite,
     font.setPixelSize(12);
     m_name->setFont(font);
     m_name->setMaximumWidth(int(edge * 0.38));
+    // A name wider than its label ends in an ellipsis; the tooltip tells it whole.
+    const QString shown = QFontMetrics(font).elidedText(name, Qt::ElideRight, m_name->maximumWidth());
+    if (shown != name) {
+        m_name->setText(shown);
+        m_name->setToolTip(name);
+    }
     m_name->setAlignment(Qt::AlignBottom);
 
     auto *footer = new QHBoxLayout;
@@ -51,11 +58,6 @@ VXQuickLookTile::VXQuickLookTile(int index, const QString &name, bool favourite,
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_thumbnail);
     layout->addLayout(footer);
-}
-
-QString VXQuickLookTile::name() const
-{
-    return m_name->text();
 }
 
 void VXQuickLookTile::setThumbnail(const QPixmap &thumbnail)

@@ -5,8 +5,26 @@
 
 #include <memory>
 
+namespace {
+
+QMap<QString, QMap<QString, QString>> readValues(const PresetItem *item)
+{
+    if (!item)
+        return {};
+    if (!item->m_groupMap.isEmpty() || item->m_filePath.isEmpty())
+        return item->m_groupMap;
+    PresetReader reader(QStringLiteral("OrvaneFacetra"));
+    if (reader.readFile(item->m_filePath) == 0)
+        return {};
+    const std::unique_ptr<PresetItem> read(reader.currentPreset());
+    return read->m_groupMap;
+}
+
+} // namespace
+
 VxPresetItemPreview::VxPresetItemPreview(const PresetItem *item)
     : m_item(item)
+    , m_values(readValues(item))
 {
 }
 
@@ -17,13 +35,5 @@ QString VxPresetItemPreview::collectionName() const
 
 QMap<QString, QMap<QString, QString>> VxPresetItemPreview::values() const
 {
-    if (!m_item)
-        return {};
-    if (!m_item->m_groupMap.isEmpty() || m_item->m_filePath.isEmpty())
-        return m_item->m_groupMap;
-    PresetReader reader(QStringLiteral("OrvaneFacetra"));
-    if (reader.readFile(m_item->m_filePath) == 0)
-        return {};
-    const std::unique_ptr<PresetItem> read(reader.currentPreset());
-    return read->m_groupMap;
+    return m_values;
 }

@@ -363,7 +363,8 @@ void VxMainWindow::reReadPresetAndUpdateFEParams(VxPreviewPreset *preset)
 {
     if (!preset || !m_module)
         return;
-    piParam values = m_piParam;
+    // From the defaults, as applying the preset does: the picture shows what applying gives.
+    piParam values = m_delegate->getDefaultParams();
     m_delegate->setParamsFromPreset(preset->values(), &values);
     m_delegate->updateFEWithParams(m_module.get(), values);
 }

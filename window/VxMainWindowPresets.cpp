@@ -146,6 +146,9 @@ QImage VxMainWindow::procPresetThumbView(PresetItem *item)
     // render is asked to read no values of its own.
     VXPresetsCache *cache = VXPresetsCache::instance();
     const bool snapshot = item && cache->snapshotExists(item->m_presetID);
+    // A preset whose file is gone has no picture, rather than the window's own settings.
+    if (!snapshot && preview.values().isEmpty())
+        return QImage();
     if (snapshot)
         m_delegate->updateFEWithParams(m_module.get(), cache->getSnapshotParams(item->m_presetID));
     const QImage image = m_imageData->procPresetThumbView(snapshot ? nullptr : &preview);

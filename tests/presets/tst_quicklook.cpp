@@ -125,6 +125,8 @@ private slots:
     void starTogglesTheFavouriteMark();
     void spaceShowsTheOriginalUnlessTyping();
     void deletedWhileRenderingStopsCleanly();
+    void longNamesEndInAnEllipsis_data();
+    void longNamesEndInAnEllipsis();
 
 private:
     std::unique_ptr<VXQuickLookWidget> makeLook(int count, QSize size = QSize(1000, 700));
@@ -610,6 +612,32 @@ void TestQuickLook::deletedWhileRenderingStopsCleanly()
     QTRY_VERIFY_WITH_TIMEOUT(!look, 5000);
     QTest::qWait(50);
     QCOMPARE(m_owner.renders, 1);
+}
+
+void TestQuickLook::longNamesEndInAnEllipsis_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("short") << QStringLiteral("Sea") << false;
+    QTest::newRow("long") << QStringLiteral("Colored Pencil Hard on Black") << true;
+    QTest::newRow("one long word") << QStringLiteral("Watercolourwashoverinkandpencilonpaper") << true;
+}
+
+void TestQuickLook::longNamesEndInAnEllipsis()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, elided);
+    QWidget parent;
+    auto *tile = new VXQuickLookTile(0, name, false, 300, &parent);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    auto *label = tile->findChild<QLabel *>();
+    QVERIFY(label);
+    QCOMPARE(tile->name(), name);
+    // What shows fits the label: nothing is cut at its edge.
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+    QCOMPARE(label->text().endsWith(QChar(0x2026)), elided);
+    QCOMPARE(label->toolTip(), elided ? name : QString());
 }
 
 QTEST_MAIN(TestQuickLook)

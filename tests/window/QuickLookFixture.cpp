@@ -81,6 +81,7 @@ int recordInstalledCollection(const QString &folder, const QString &collection, 
         VXDBModuleEffect row = presetRow(item->getPUID(), item->m_name, collection);
         row.keywords = item->m_goodFor;
         row.xml = QString::fromUtf8(text.readAll());
+        row.fileName = path; // as the program records its files: thumbnails read the values there
         row.params = QByteArray(reinterpret_cast<const char *>(&item->m_params), sizeof(piParam));
         rows << row;
     }

@@ -1,5 +1,6 @@
 #include "app/VxTrace.h"
 #include "app/piParam.h"
+#include "PresetDbFixture.h"
 #include "presetdb/VXDBModule.h"
 #include "presets/PresetItem.h"
 #include "presets/VXPresetsCache.h"
@@ -48,6 +49,7 @@ private slots:
     void scrollingFillsTheTilesComingIntoView();
     void collectionSearchShowsTheDatabaseRowsRendered();
     void snapshotTilesRenderTheirRecord();
+    void presetWhoseFileIsGoneHasNoPicture();
     void clickAppliesThroughThePanelAndCloses();
     void cancelAndCloseCloseOnlyTheQuickLook();
     void resizingReopensAtTheNewSize();
@@ -171,7 +173,7 @@ void TestWindowQuickLook::collectionSearchShowsTheDatabaseRowsRendered()
         delete row;
     }
     QCOMPARE(tileNames(*look), expected);
-    // Presets known only from their rows render from their stored text.
+    // Presets known only from their rows render from their files.
     QTRY_VERIFY_WITH_TIMEOUT(filledCount(*look) >= 2, 30000);
     QVERIFY(thumbnail(look->tiles()[0]) != thumbnail(look->tiles()[1]));
 }
@@ -204,6 +206,37 @@ void TestWindowQuickLook::snapshotTilesRenderTheirRecord()
         cache->removeSnapshot(id);
     QVERIFY(!first.isNull());
     QCOMPARE(first, thumbnail(look->tiles()[1]));
+}
+
+void TestWindowQuickLook::presetWhoseFileIsGoneHasNoPicture()
+{
+    // Two rows of one preset's values: one file stays, the other goes away.
+    QTemporaryDir files;
+    const QString source = installedPresetsFolder() + QStringLiteral("Line and Ink/")
+                           + QDir(installedPresetsFolder() + QStringLiteral("Line and Ink"))
+                                 .entryList({QStringLiteral("*.vxp")}, QDir::Files, QDir::Name)
+                                 .first();
+    VXDBModuleEffect kept = presetRow(771001, QStringLiteral("Kept"), QStringLiteral("Moved"));
+    VXDBModuleEffect gone = presetRow(771002, QStringLiteral("Gone"), QStringLiteral("Moved"));
+    kept.fileName = files.filePath(QStringLiteral("kept.vxp"));
+    gone.fileName = files.filePath(QStringLiteral("gone.vxp"));
+    QVERIFY(QFile::copy(source, kept.fileName));
+    QCOMPARE(recordRows(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Presets/",
+                        {kept, gone}),
+             2);
+
+    auto window = showWindow();
+    QVERIFY(window);
+    window->handleQuickLook(QStringLiteral("Painting"));
+    VXQuickLookWidget *look = window->quickLook();
+    QTRY_VERIFY_WITH_TIMEOUT(look->safeToStartSearch(), 30000);
+    look->searchByPUIDs({771001, 771002});
+    QCOMPARE(tileNames(*look).size(), 2);
+    const int keptTile = tileNames(*look).indexOf(QStringLiteral("Kept"));
+    QTRY_VERIFY_WITH_TIMEOUT(look->tiles()[keptTile]->hasThumbnail(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(look->safeToStartSearch(), 30000);
+    // The window's own settings are not passed off as the missing preset's picture.
+    QVERIFY(!look->tiles()[1 - keptTile]->hasThumbnail());
 }
 
 void TestWindowQuickLook::clickAppliesThroughThePanelAndCloses()
