@@ -50,6 +50,8 @@ VXQuickLookWidget::VXQuickLookWidget(QSize size, QVector<PresetItem *> presets, 
 {
     Q_INIT_RESOURCE(quicklook);
     setFixedSize(size);
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("background-color: rgb(68,73,77);border-color: rgb(68,73,77);"));
     m_scrollArea->setWidgetResizable(true);
     QScrollBar *bar = m_scrollArea->verticalScrollBar();
     bar->setTracking(true);
@@ -64,8 +66,6 @@ VXQuickLookWidget::VXQuickLookWidget(QSize size, QVector<PresetItem *> presets, 
     layout->setContentsMargins(5, 1, 5, 1);
     layout->addWidget(m_header);
     layout->addWidget(m_scrollArea);
-    setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("background-color: rgb(68,73,77);border-color: rgb(68,73,77);"));
 
     buildVisibleTiles();
     m_populating = true;

@@ -107,6 +107,7 @@ private slots:
     void cleanup();
     void gridGeometry_data();
     void gridGeometry();
+    void gapsShowTheBackgroundAsAfterASearch();
     void firstPassFillsUpToTheBound_data();
     void firstPassFillsUpToTheBound();
     void scrollingPastTheThresholdFillsMore();
@@ -237,6 +238,32 @@ void TestQuickLook::gridGeometry()
         QCOMPARE(row, i / perRow);
         QCOMPARE(column, i % perRow);
     }
+}
+
+void TestQuickLook::gapsShowTheBackgroundAsAfterASearch()
+{
+    const QColor background(68, 73, 77);
+    // Over a window with a style sheet of its own, as the main window has.
+    QWidget window;
+    window.setStyleSheet(QStringLiteral("QToolTip { color: black; }"));
+    window.resize(1000, 700);
+    m_items.push_back(std::make_unique<PresetItem>());
+    auto *look = new VXQuickLookWidget(QSize(1000, 700), {m_items.back().get(), m_items.back().get()},
+                                       QStringLiteral("Painting"), QStringLiteral("OrvaneFacetra"),
+                                       m_folder->folder(), &m_owner, &m_panel, &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Between the first two tiles of the grid, as opened and after a search rebuilt it.
+    const auto gap = [&] {
+        const QRect first = look->tiles()[0]->geometry(), second = look->tiles()[1]->geometry();
+        const QPoint inGrid((first.right() + second.left()) / 2, first.center().y());
+        return look->grab().toImage().pixelColor(look->tiles()[0]->parentWidget()->mapTo(look, inGrid));
+    };
+    QCOMPARE(gap(), background);
+    QTRY_VERIFY_WITH_TIMEOUT(look->safeToStartSearch(), 5000);
+    look->searchByPUIDs({101, 102, 103});
+    QVERIFY(look->tiles().size() >= 2);
+    QCOMPARE(gap(), background);
 }
 
 void TestQuickLook::firstPassFillsUpToTheBound_data()
