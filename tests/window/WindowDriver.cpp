@@ -192,6 +192,18 @@ Step untilClosed(std::function<void()> press)
             windowStays};
 }
 
+// Ready ms after it was first asked: a pause that, unlike a wait inside the
+// step, lets a pass that pumps events (the quick look's fill) go on meanwhile.
+std::function<bool()> afterMs(int ms)
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    return [clock, ms] {
+        if (!clock->isValid())
+            clock->start();
+        return clock->elapsed() >= ms;
+    };
+}
+
 // The navigator's tab of this index.
 void showNavigatorTab(int index)
 {
@@ -327,6 +339,11 @@ void startDriver()
                {settledFor(500), [] { shoot(mainWindow(), "-panes-hidden"); clickLater("rightPanelButton"); }},
                {settledFor(500), [] { showNavigatorTab(2); }},
                {settledFor(500), [] { shoot(mainWindow(), "-histogram"); }}, untilClosed(escape)});
+    else if (action == "quicklook-shot")
+        drive({seen, {settledFor(500), [] {
+                          QMetaObject::invokeMethod(mainWindow(), "handleQuickLook", Q_ARG(QString, QString()));
+                      }},
+               {afterMs(4000), [] { shoot(mainWindow(), "-quicklook"); }}, untilClosed(escape)});
     else if (action == "paint")
         drive({seen, {processedShown, [] { selectEffect("Selective Adjustments"); }},
                {[] { return panelHeader(QStringLiteral("Selective Tools")) != nullptr; },
