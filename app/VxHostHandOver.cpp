@@ -201,12 +201,15 @@ VxHostHandOver::Outcome VxHostHandOver::work()
         m_window->setDevicePixelRatio(float(widget->windowHandle()->devicePixelRatio()));
     }
     if (m_window->prepare(showWindow)) {
-        if (showWindow) {
+        if (!showWindow) {
+            m_window->handBack();
+        } else if (widget->isVisible()) {
+            // Only while the window is there: the first runs let events
+            // through, so the user may already have answered, and the loop
+            // would then wait for a window that is gone.
             trace("VQ-Main(), app.exec()", "begin");
             m_app.exec();
             trace("VQ-Main(), app.exec()", "end");
-        } else {
-            m_window->handBack();
         }
     }
     return Outcome::Finished;

@@ -309,8 +309,12 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && qstrcmp(watched->metaObject()->className(), "VxMainWindow") == 0)
+        if (event->type() == QEvent::Show && qstrcmp(watched->metaObject()->className(), "VxMainWindow") == 0) {
             say("window mapped");
+            // The user answers before the program has started waiting for answers.
+            if (qgetenv("FACETRA_WINDOW_DRIVE") == "close-at-once")
+                static_cast<QWidget *>(watched)->close();
+        }
         return false;
     }
 };

@@ -135,7 +135,10 @@ void TestWindowHandBack::failingScriptLeavesPlanesWithoutBlocking()
     const HostPlanes original = planes;
     // Only a stand-by: the window must close its own boxes in this run.
     std::unique_ptr<ModalBoxCloser> standBy;
-    QTimer::singleShot(5000, this, [&standBy] { standBy = std::make_unique<ModalBoxCloser>(ModalBoxCloser::Reject); });
+    // Goes before the stand-by does, and takes the pending timer with it.
+    QObject standByTimer;
+    QTimer::singleShot(5000, &standByTimer,
+                       [&standBy] { standBy = std::make_unique<ModalBoxCloser>(ModalBoxCloser::Reject); });
 
     auto window = hostWindow(planes, piParamDefaults(), true);
     QVERIFY(window->doPreProcessing(0));

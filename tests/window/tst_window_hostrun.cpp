@@ -18,6 +18,7 @@ private slots:
     void cleanupTestCase();
     void userAnswers_data();
     void userAnswers();
+    void closingBeforeTheProgramWaitsCancels();
     void windowlessRunMapsNoWindow();
     void engineErrorInTheFinalRunReachesTheHost();
     void stopControlEndsASlowRun();
@@ -124,6 +125,20 @@ void TestWindowHostRun::userAnswers()
     const double mean = 255.0 * sum / double(after.size());
     QVERIFY2(mean > 12.0, qPrintable(QString::number(mean)));
     QCOMPARE(QFileInfo(record).size(), qint64(976));
+}
+
+void TestWindowHostRun::closingBeforeTheProgramWaitsCancels()
+{
+    // Closed while the program still prepares its first picture: the answer
+    // must end the run, not leave the program waiting for a window that is gone.
+    const Outcome outcome = runHost({m_input, QStringLiteral("-o"), m_dir.filePath(QStringLiteral("at-once.png")),
+                                     QStringLiteral("--show")},
+                                    QByteArrayLiteral("close-at-once"));
+    QVERIFY2(outcome.report.contains(QStringLiteral("driver: window mapped")), outcome.tail().constData());
+    QVERIFY2(outcome.report.contains(QStringLiteral("status: 1\n")), outcome.tail().constData());
+    QVERIFY2(outcome.report.contains(QStringLiteral("planes: unchanged\n")), outcome.tail().constData());
+    QVERIFY2(outcome.report.contains(QStringLiteral("segment files: removed\n")), outcome.tail().constData());
+    QVERIFY2(outcome.report.contains(QStringLiteral("exit code: 0\n")), outcome.tail().constData());
 }
 
 void TestWindowHostRun::windowlessRunMapsNoWindow()
