@@ -18,7 +18,7 @@ const int kStarEdge = 15;
 } // namespace
 
 VXQuickLookTile::VXQuickLookTile(int index, const QString &name, bool favourite, int edge, QWidget *parent)
-    : QFrame(parent), m_index(index), m_fullName(name), m_thumbnail(new QToolButton(this)), m_star(new QToolButton(this)),
+    : QFrame(parent), m_index(index), m_thumbnail(new QToolButton(this)), m_star(new QToolButton(this)),
       m_name(new QLabel(name, this))
 {
     setStyleSheet(QStringLiteral("border-color: rgb(60,60,60);border-width: 1px;"));
@@ -58,6 +58,11 @@ VXQuickLookTile::VXQuickLookTile(int index, const QString &name, bool favourite,
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_thumbnail);
     layout->addLayout(footer);
+}
+
+QString VXQuickLookTile::name() const
+{
+    return m_thumbnail->objectName();
 }
 
 void VXQuickLookTile::setThumbnail(const QPixmap &thumbnail)

@@ -15,7 +15,8 @@ public:
     VXQuickLookTile(int index, const QString &name, bool favourite, int edge, QWidget *parent);
 
     int index() const { return m_index; }
-    QString name() const { return m_fullName; }
+    // The whole name, also where the label shows it cut short.
+    QString name() const;
     void setThumbnail(const QPixmap &thumbnail);
     bool hasThumbnail() const { return m_hasThumbnail; }
     void setFavourite(bool favourite);
@@ -29,7 +30,6 @@ signals:
 
 private:
     int m_index;
-    QString m_fullName;
     bool m_hasThumbnail = false;
     bool m_favourite = false;
     QToolButton *m_thumbnail;

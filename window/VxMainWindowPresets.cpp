@@ -22,6 +22,7 @@
 #include <QPushButton>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -141,17 +142,20 @@ QImage VxMainWindow::procPresetThumbView(PresetItem *item)
 {
     if (!m_imageData || !m_module)
         return QImage();
-    VxPresetItemPreview preview(item);
     // A snapshot has no file: its record goes into the module, and the
     // render is asked to read no values of its own.
     VXPresetsCache *cache = VXPresetsCache::instance();
     const bool snapshot = item && cache->snapshotExists(item->m_presetID);
-    // A preset whose file is gone has no picture, rather than the window's own settings.
-    if (!snapshot && preview.values().isEmpty())
-        return QImage();
-    if (snapshot)
+    std::optional<VxPresetItemPreview> preview;
+    if (snapshot) {
         m_delegate->updateFEWithParams(m_module.get(), cache->getSnapshotParams(item->m_presetID));
-    const QImage image = m_imageData->procPresetThumbView(snapshot ? nullptr : &preview);
+    } else {
+        preview.emplace(item);
+        // A preset whose file is gone has no picture, rather than the window's own settings.
+        if (preview->values().isEmpty())
+            return QImage();
+    }
+    const QImage image = m_imageData->procPresetThumbView(preview ? &*preview : nullptr);
     // The render left the preset's values in the module; the window's own
     // record puts back what was in effect.
     updateFEWithParams();
