@@ -115,11 +115,11 @@ void VXPresetItemWidget::showPreset(const QString &name, PresetItem *item, bool 
     m_nameButton->setFixedWidth(m_tileWidth - (hasColorBar ? 60 : 24));
     const QString displayName =
         QLatin1Char(' ') + QCoreApplication::translate("QObject", name.toUtf8().constData());
-    // A name wider than its button ends in an ellipsis, whole in the tooltip,
-    // rather than being cut at both ends.
+    // A name wider than its button loses its middle, whole in the tooltip:
+    // names of a series differ at their end ("... Toned II", "... Toned III").
     const int frame = m_nameButton->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_nameButton);
     const QString shown =
-        m_nameButton->fontMetrics().elidedText(displayName, Qt::ElideRight, m_nameButton->width() - 2 * frame - 4);
+        m_nameButton->fontMetrics().elidedText(displayName, Qt::ElideMiddle, m_nameButton->width() - 2 * frame - 4);
     m_nameButton->setText(shown);
     m_nameButton->setToolTip(shown == displayName ? QString() : displayName.trimmed());
     if (m_showMarks)

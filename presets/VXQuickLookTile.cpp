@@ -41,8 +41,9 @@ VXQuickLookTile::VXQuickLookTile(int index, const QString &name, bool favourite,
     font.setPixelSize(12);
     m_name->setFont(font);
     m_name->setMaximumWidth(int(edge * 0.38));
-    // A name wider than its label ends in an ellipsis; the tooltip tells it whole.
-    const QString shown = QFontMetrics(font).elidedText(name, Qt::ElideRight, m_name->maximumWidth());
+    // A name wider than its label loses its middle, so that names of a series
+    // ("... Toned II", "... Toned III") stay apart; the tooltip tells it whole.
+    const QString shown = QFontMetrics(font).elidedText(name, Qt::ElideMiddle, m_name->maximumWidth());
     if (shown != name) {
         m_name->setText(shown);
         m_name->setToolTip(name);

@@ -6,6 +6,7 @@
 #include "presets/VXPresetPreviewWidget.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -23,8 +24,10 @@ private slots:
     void init();
     void swatchesFollowWeights_data();
     void swatchesFollowWeights();
-    void longNamesEndInEllipsis_data();
-    void longNamesEndInEllipsis();
+    void longNamesLoseTheirMiddle_data();
+    void longNamesLoseTheirMiddle();
+    void namesOfASeriesStayApart_data();
+    void namesOfASeriesStayApart();
     void reusedTileShowsNewPreset();
     void clicksSelectOnce_data();
     void clicksSelectOnce();
@@ -120,7 +123,7 @@ void TestPresetTiles::swatchesFollowWeights()
     QCOMPARE(name->text(), QStringLiteral(" Pencil"));
 }
 
-void TestPresetTiles::longNamesEndInEllipsis_data()
+void TestPresetTiles::longNamesLoseTheirMiddle_data()
 {
     QTest::addColumn<QString>("palette");
     QTest::addColumn<QString>("name");
@@ -132,7 +135,7 @@ void TestPresetTiles::longNamesEndInEllipsis_data()
         << QString() << QStringLiteral("Colored Pencil Hard on Black, Smudged, Washed Out and Framed") << true;
 }
 
-void TestPresetTiles::longNamesEndInEllipsis()
+void TestPresetTiles::longNamesLoseTheirMiddle()
 {
     QFETCH(QString, palette);
     QFETCH(QString, name);
@@ -142,7 +145,8 @@ void TestPresetTiles::longNamesEndInEllipsis()
     tile.show();
     QToolButton *button = nameButton(tile);
     QVERIFY(button);
-    QCOMPARE(button->text().endsWith(QChar(0x2026)), cut);
+    QCOMPARE(button->text().contains(QChar(0x2026)), cut);
+    QVERIFY(button->text().endsWith(name.right(4)));
     QCOMPARE(button->toolTip(), cut ? name : QString());
     // The text stays inside the button: its outer columns look as they do
     // around a short name.
@@ -155,6 +159,41 @@ void TestPresetTiles::longNamesEndInEllipsis()
         for (int x : {0, 1, 2, 3, shown.width() - 4, shown.width() - 3, shown.width() - 2, shown.width() - 1})
             QCOMPARE(shown.pixel(x, y), around.pixel(x, y));
     }
+}
+
+void TestPresetTiles::namesOfASeriesStayApart_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("split toned") << QStringList{QStringLiteral("Mirthel Split Toned I"),
+                                                QStringLiteral("Mirthel Split Toned II"),
+                                                QStringLiteral("Mirthel Split Toned III")};
+    QTest::newRow("oil painting toned")
+        << QStringList{QStringLiteral("Oil Painting Toned I"), QStringLiteral("Oil Painting Toned II"),
+                       QStringLiteral("Oil Painting Toned III"), QStringLiteral("Oil Painting Toned IV")};
+}
+
+void TestPresetTiles::namesOfASeriesStayApart()
+{
+    QFETCH(QStringList, names);
+    // Small tiles in a large font: the names of the series are all cut.
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+    QFont large = before;
+    large.setPixelSize(20);
+    QApplication::setFont(large);
+    auto item = preset(kFivePalette, QStringLiteral("0.5 0.5"));
+    QStringList shown;
+    for (const QString &name : qAsConst(names)) {
+        VXPresetItemWidget tile(150, name, 0, item.get(), nullptr, false);
+        tile.show();
+        const QString text = nameButton(tile)->text();
+        QVERIFY2(text.contains(QChar(0x2026)), qPrintable(text));
+        // What tells the name from its siblings is its end.
+        QVERIFY2(text.endsWith(name.section(QLatin1Char(' '), -1)), qPrintable(text));
+        shown << text;
+    }
+    shown.removeDuplicates();
+    QCOMPARE(shown.size(), names.size());
 }
 
 void TestPresetTiles::reusedTileShowsNewPreset()

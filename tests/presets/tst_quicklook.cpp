@@ -126,8 +126,9 @@ private slots:
     void starTogglesTheFavouriteMark();
     void spaceShowsTheOriginalUnlessTyping();
     void deletedWhileRenderingStopsCleanly();
-    void longNamesEndInAnEllipsis_data();
-    void longNamesEndInAnEllipsis();
+    void longNamesLoseTheirMiddle_data();
+    void longNamesLoseTheirMiddle();
+    void namesOfASeriesStayApart();
 
 private:
     std::unique_ptr<VXQuickLookWidget> makeLook(int count, QSize size = QSize(1000, 700));
@@ -641,7 +642,7 @@ void TestQuickLook::deletedWhileRenderingStopsCleanly()
     QCOMPARE(m_owner.renders, 1);
 }
 
-void TestQuickLook::longNamesEndInAnEllipsis_data()
+void TestQuickLook::longNamesLoseTheirMiddle_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("elided");
@@ -650,7 +651,7 @@ void TestQuickLook::longNamesEndInAnEllipsis_data()
     QTest::newRow("one long word") << QStringLiteral("Watercolourwashoverinkandpencilonpaper") << true;
 }
 
-void TestQuickLook::longNamesEndInAnEllipsis()
+void TestQuickLook::longNamesLoseTheirMiddle()
 {
     QFETCH(QString, name);
     QFETCH(bool, elided);
@@ -663,8 +664,28 @@ void TestQuickLook::longNamesEndInAnEllipsis()
     QCOMPARE(tile->name(), name);
     // What shows fits the label: nothing is cut at its edge.
     QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
-    QCOMPARE(label->text().endsWith(QChar(0x2026)), elided);
+    QCOMPARE(label->text().contains(QChar(0x2026)), elided);
+    QVERIFY(label->text().endsWith(name.right(3)));
     QCOMPARE(label->toolTip(), elided ? name : QString());
+}
+
+void TestQuickLook::namesOfASeriesStayApart()
+{
+    const QStringList names{QStringLiteral("Mirthel Split Toned I"), QStringLiteral("Mirthel Split Toned II"),
+                            QStringLiteral("Mirthel Split Toned III"), QStringLiteral("Oil Painting Toned I"),
+                            QStringLiteral("Oil Painting Toned II"), QStringLiteral("Oil Painting Toned III"),
+                            QStringLiteral("Oil Painting Toned IV")};
+    QWidget parent;
+    QStringList shown;
+    for (int k = 0; k < names.size(); ++k) {
+        auto *tile = new VXQuickLookTile(k, names[k], false, 200, &parent);
+        const QString text = tile->findChild<QLabel *>()->text();
+        QVERIFY2(text.contains(QChar(0x2026)), qPrintable(text));
+        QVERIFY2(text.endsWith(names[k].section(QLatin1Char(' '), -1)), qPrintable(text));
+        shown << text;
+    }
+    shown.removeDuplicates();
+    QCOMPARE(shown.size(), names.size());
 }
 
 QTEST_MAIN(TestQuickLook)
