@@ -1,12 +1,13 @@
 #include "app/VxTrace.h"
 
+#include "app/VxMessageIcon.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -123,7 +124,7 @@ void VxTrace::reportError(int code, const QString &text, const QString &detail)
         return;
     }
     QMessageBox box;
-    box.setIconPixmap(QIcon(QStringLiteral(":/resources/viVod_icon.png")).pixmap(64, 64));
+    box.setIconPixmap(VxMessageIcon::pixmap());
     const QString mainText = errorMainText(code, text);
     box.setText(mainText);
     put("Error", mainText);

@@ -1,5 +1,7 @@
 #include "app/VxUpdateManager.h"
 
+#include "app/VxMessageIcon.h"
+
 #include <QDate>
 #include <QDebug>
 #include <QDesktopServices>
@@ -154,11 +156,11 @@ void VxUpdateManager::chkUpd_Parse(QNetworkReply *updXml)
 bool VxUpdateManager::offerUpdate(const QString &notes, const QString &link)
 {
     QMessageBox box;
-    const QPixmap icon(QStringLiteral(":/resources/viVod_icon.png"));
+    const QPixmap icon = VxMessageIcon::pixmap();
     if (icon.isNull())
         box.setIcon(QMessageBox::Information);
     else
-        box.setIconPixmap(icon.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        box.setIconPixmap(icon);
     box.setText(tr("Updates Available"));
     box.setInformativeText(tr("Do you want to download version V%1 from our download site?").arg(m_latestVersion));
     box.setDetailedText(notes);

@@ -2,6 +2,7 @@
 // gradients, mask files and the mask undo history.
 #include "image/MyImageData.h"
 
+#include "app/VxMessageIcon.h"
 #include "app/VxTrace.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/VxDocumentOwner.h"
@@ -180,7 +181,7 @@ void MyImageData::initMask()
         QMessageBox box(QMessageBox::NoIcon, QString(),
                         tr("<h3>Initializing mask failure</h3><p>%1").arg(QString::fromUtf8(getErrMsg())),
                         QMessageBox::Ok);
-        box.setIconPixmap(QPixmap(QStringLiteral(":/resources/viVod_icon.png")));
+        box.setIconPixmap(VxMessageIcon::pixmap());
         box.exec();
     }
 }

@@ -1,5 +1,6 @@
 #include "presets/PresetReader.h"
 
+#include "app/VxMessageIcon.h"
 #include "presets/PresetItem.h"
 #include "presets/VxPresetFormat.h"
 #include "presets/VxPresetNameCheck.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
-#include <QPixmap>
 
 #include <cstdio>
 #include <memory>
@@ -161,7 +161,7 @@ void PresetReader::refuseFormat(const QString &path)
         return;
     }
     QMessageBox box;
-    box.setIconPixmap(QPixmap(QStringLiteral(":/resources/viVod_icon.png")));
+    box.setIconPixmap(VxMessageIcon::pixmap());
     box.setText(incompatibleFormatText());
     box.exec();
 }

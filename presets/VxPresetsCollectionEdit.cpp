@@ -1,6 +1,7 @@
 // Making, removing and renaming collections: folders under the presets root.
 #include "presets/VxPresets.h"
 
+#include "app/VxMessageIcon.h"
 #include "app/VxWindowDelegate.h"
 #include "presetdb/VXDBModule.h"
 #include "presets/VxPresetNameCheck.h"
@@ -23,7 +24,7 @@ const QString kRefusedCharacters = QStringLiteral("/?<>\\:*|\"^");
 int VxPresets::message(const QString &text, QMessageBox::StandardButtons buttons, const QString &informative)
 {
     QMessageBox box(QMessageBox::NoIcon, QString(), text, buttons);
-    box.setIconPixmap(QPixmap(QStringLiteral(":/resources/viVod_icon.png")));
+    box.setIconPixmap(VxMessageIcon::pixmap());
     box.setInformativeText(informative);
     return box.exec();
 }

@@ -1,5 +1,6 @@
 #include "presets/VxSavePresetDialog.h"
 
+#include "app/VxMessageIcon.h"
 #include "presets/VxPresetCollections.h"
 #include "presets/VxPresetNameCheck.h"
 #include "presets/VxPresetsResources.h"
@@ -254,7 +255,7 @@ void VxSavePresetDialog::addCollectionItem(const QString &name)
 void VxSavePresetDialog::showRefusal(const QString &text)
 {
     QMessageBox box;
-    box.setIconPixmap(QPixmap(QStringLiteral(":/resources/viVod_icon.png")));
+    box.setIconPixmap(VxMessageIcon::pixmap());
     box.setText(text);
     box.exec();
 }

@@ -1,5 +1,6 @@
 #include "ModalSteps.h"
 #include "PresetFixture.h"
+#include "app/VxStartup.h"
 
 #include "engine/VXFilterParamGroup.h"
 #include "presets/PresetItem.h"
@@ -554,8 +555,14 @@ void TestPresetFiles::unknownVersionAsksOnlyWithAWindow()
     writeFile(path, presetDocument("Version=\"5.0.0\"", ""));
     FakeOwner owner;
     owner.windowShown = windowShown;
+    VxStartup::initResources();
+    QSize icon;
     ModalSteps answerer;
-    answerer.otherwise(ModalSteps::acceptBoxes());
+    answerer.otherwise([&icon](QDialog *dialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(dialog))
+            icon = box->iconPixmap().size() / box->iconPixmap().devicePixelRatio();
+        dialog->accept();
+    });
     PresetReader reader(QStringLiteral("OrvaneFacetra"), &owner);
     int count = -1;
     const QByteArray err = capturedStderr([&] { count = reader.readFile(path); });
@@ -563,6 +570,9 @@ void TestPresetFiles::unknownVersionAsksOnlyWithAWindow()
     if (windowShown) {
         QCOMPARE(answerer.boxTexts, QStringList{PresetReader::incompatibleFormatText()});
         QCOMPARE(err, QByteArray());
+        // The program's icon, at the size of the toolkit's own box icons.
+        QVERIFY(!icon.isEmpty());
+        QVERIFY2(icon.width() <= 64 && icon.height() <= 64, qPrintable(QStringLiteral("%1 x %2").arg(icon.width()).arg(icon.height())));
     } else {
         QVERIFY(answerer.boxTexts.isEmpty());
         QVERIFY(err.startsWith("Error: Cannot import preset " + path.toLocal8Bit()));
