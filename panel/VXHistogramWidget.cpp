@@ -36,7 +36,7 @@ QColor channelColour(int channel)
     case VXBlueChannel:
         return QColor(0, 0, 255);
     default:
-        return QColor(0, 0, 0);
+        return VXHistogramWidget::toneCurveColour();
     }
 }
 } // namespace
@@ -424,7 +424,7 @@ void VXHistogramWidget::paintEvent(QPaintEvent *event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRect rect = graphRect();
-    painter.fillRect(rect, Qt::white);
+    painter.fillRect(rect, graphBackground());
     painter.setClipRect(rect);
     paintHistogram(painter, rect);
     paintGrid(painter, rect);
@@ -437,7 +437,7 @@ void VXHistogramWidget::paintEvent(QPaintEvent *event)
         }
         paintCurve(painter, rect, m_channel, channelColour(m_channel));
     } else {
-        paintCurve(painter, rect, m_channel, Qt::black);
+        paintCurve(painter, rect, m_channel, toneCurveColour());
     }
 }
 
@@ -479,7 +479,7 @@ void VXHistogramWidget::paintHistogram(QPainter &painter, const QRect &rect)
 
 void VXHistogramWidget::paintGrid(QPainter &painter, const QRect &rect)
 {
-    painter.setPen(Qt::darkGray);
+    painter.setPen(QColor(78, 82, 86));
     const int dy = rect.height() / 8;
     const int dx = rect.width() / 8;
     for (int k = 1; k < 8; ++k) {

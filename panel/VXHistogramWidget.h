@@ -2,6 +2,7 @@
 
 #include "panel/VXColorTransformation.h"
 
+#include <QColor>
 #include <QFrame>
 #include <QPoint>
 #include <QPolygon>
@@ -20,6 +21,11 @@ class VXHistogramWidget : public QFrame {
 public:
     explicit VXHistogramWidget(QWidget *parent = nullptr);
     ~VXHistogramWidget() override;
+
+    // The graph sits dark in the dark window; the curve of the tone, alpha
+    // and value channels is drawn light on it.
+    static QColor graphBackground() { return QColor(30, 30, 30); }
+    static QColor toneCurveColour() { return QColor(221, 221, 221); }
 
     VXColorTransformation *colorTransformation() const { return m_model; }
     VXChannelIndex currentChannel() const { return m_channel; }

@@ -15,6 +15,13 @@
 namespace {
 
 const char kPanelStyle[] = "background-color: #4f5459;";
+// The three tabs share the panel's width equally (240 / 3): a caption's own
+// blanks may fall outside its tab, its word never does, and no tab hides
+// behind scroll arrows.
+const char kTabsStyle[] = "* {background-color: #4f5459;border-color: transparent;"
+                          "border-width: 0px;border-style: solid;}"
+                          "QTabBar::tab {width: 80px;padding: 4px 0px;color: rgb(160,160,160);}"
+                          "QTabBar::tab:selected {color: rgb(221,221,221);background-color: #5c6268;}";
 
 } // namespace
 
@@ -40,6 +47,9 @@ void NavView::setupUi(QFrame *frame)
     m_tabWidget = new QTabWidget;
     m_tabWidget->setFixedSize(m_panelSize);
     m_tabWidget->setFont(font);
+    m_tabWidget->setUsesScrollButtons(false);
+    m_tabWidget->setElideMode(Qt::ElideNone);
+    m_tabWidget->setStyleSheet(QLatin1String(kTabsStyle));
     frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     frame->setMinimumSize(m_tabWidget->size());
 
@@ -111,8 +121,7 @@ void NavView::draw()
     m_navLabel->setPixmap(shown);
     setStyleSheet(QStringLiteral(
         "background-color: #4f5459;border-color: rgb(40,40,40);border-width: 1px;border-style: solid;"));
-    m_tabWidget->setStyleSheet(QStringLiteral(
-        "background-color: #4f5459;border-color: transparent;border-width: 0px;border-style: solid;"));
+    m_tabWidget->setStyleSheet(QLatin1String(kTabsStyle));
 }
 
 QRect NavView::toThumbnail(const QRect &imageRect) const

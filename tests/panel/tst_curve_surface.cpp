@@ -284,10 +284,10 @@ void CurveSurfaceTest::paintedColumns()
     QCOMPARE(colourAt(255), QColor(255, 0, 0));
     QCOMPARE(colourAt(100), QColor(Qt::gray));
     QCOMPARE(colourAt(0), QColor(0, 255, 255));
-    QCOMPARE(colourAt(50), QColor(Qt::white));
+    QCOMPARE(colourAt(50), VXHistogramWidget::graphBackground());
     m_surface->setIsGrayScale(true);
-    QCOMPARE(colourAt(255), QColor(Qt::white));
-    QCOMPARE(colourAt(0), QColor(Qt::white));
+    QCOMPARE(colourAt(255), VXHistogramWidget::graphBackground());
+    QCOMPARE(colourAt(0), VXHistogramWidget::graphBackground());
     QCOMPARE(colourAt(100), QColor(Qt::gray));
 }
 
@@ -300,12 +300,12 @@ void CurveSurfaceTest::logarithmicFlagOfCurrentChannel()
     m_surface->colorTransformation()->createHistogramFromImage(&picture);
     const QPoint low = m_mouse->at(30, 10);
     auto colour = [&] { return m_surface->grab().toImage().pixelColor(low); };
-    QCOMPARE(colour(), QColor(Qt::white));
+    QCOMPARE(colour(), VXHistogramWidget::graphBackground());
     m_surface->setLogarithmicDisplay(true);
     QCOMPARE(colour(), QColor(Qt::gray));
     // The flag belongs to red; green, now current, draws linearly.
     m_surface->setColorMode(VXGreenChannel);
-    QCOMPARE(colour(), QColor(Qt::white));
+    QCOMPARE(colour(), VXHistogramWidget::graphBackground());
     m_surface->setColorMode(VXRedChannel);
     QCOMPARE(colour(), QColor(Qt::gray));
 }

@@ -30,14 +30,14 @@ QRadioButton *radio(QWidget *widget, const QString &text)
     return nullptr;
 }
 
-// Whether a curve pixel (black) lies within a pixel of the level's place on the diagonal.
+// Whether a curve pixel (the tone curve's colour) lies within a pixel of the level's place on the diagonal.
 bool diagonalDrawn(VXHistogramWidget *surface, int level)
 {
     const QImage shot = surface->grab().toImage();
     const QPoint centre = CurveMouse(surface).at(level, level);
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (shot.pixelColor(centre + QPoint(dx, dy)) == QColor(Qt::black))
+            if (shot.pixelColor(centre + QPoint(dx, dy)) == VXHistogramWidget::toneCurveColour())
                 return true;
     return false;
 }

@@ -295,7 +295,7 @@ int main(int argc, char **argv)
     ok = save(dir, QStringLiteral("button-active.png"),
               buttonFace(QColor(50, 54, 57), QColor(64, 69, 73), QColor(25, 25, 25))) && ok;
     ok = save(dir, QStringLiteral("button-checked.png"),
-              buttonFace(QColor(36, 90, 190), QColor(26, 71, 170), QColor(20, 40, 90))) && ok;
+              buttonFace(QColor(222, 132, 44), QColor(196, 108, 30), QColor(96, 52, 14))) && ok;
     ok = save(dir, QStringLiteral("header-category.png"),
               header(245, 30, QColor(84, 90, 96), QColor(58, 62, 66), QColor(30, 30, 30))) && ok;
     ok = save(dir, QStringLiteral("header-group.png"),
