@@ -296,6 +296,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
+private:
+    // True for a key of the window's own handling sent to a widget inside it.
+    bool takesKey(const QObject *receiver, const QKeyEvent &key) const;
+
 private slots:
     void handleResizeTimerEvent();
 

@@ -1,6 +1,7 @@
 // Keys the window handles itself, and its filter over the whole program's
-// events: tool tips switched off, files the system hands over, and Space,
-// which shows the original and pans while it is held.
+// events: tool tips switched off, files the system hands over, Space, which
+// shows the original and pans while it is held, the window's own keys
+// wherever its focus is, and keys that belong to an open popup.
 #include "window/VxMainWindow.h"
 
 #include "engine/VXFiltersAndEffectsModule.h"
@@ -72,6 +73,27 @@ void VxMainWindow::setBrushSize(int size)
     m_tools->setBrushSize(size);
 }
 
+bool VxMainWindow::takesKey(const QObject *receiver, const QKeyEvent &key) const
+{
+    const auto *widget = qobject_cast<const QWidget *>(receiver);
+    if (!widget || widget->window() != this)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+    case Qt::Key_Minus:
+    case Qt::Key_0:
+    case Qt::Key_1:
+        return key.modifiers() == Qt::ControlModifier;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BracketRight:
+        // A field being typed in keeps its brackets.
+        return !widget->testAttribute(Qt::WA_InputMethodEnabled);
+    default:
+        return false;
+    }
+}
+
 bool VxMainWindow::spaceKey(bool pressed)
 {
     if (!m_spaceEnabled)
@@ -107,11 +129,24 @@ bool VxMainWindow::eventFilter(QObject *watched, QEvent *event)
             openImage(static_cast<QFileOpenEvent *>(event)->file());
         }
         return true;
+    case QEvent::ShortcutOverride:
+        // A key pressed while a drop-down or a menu is open is that popup's:
+        // Esc closes it and never also cancels the run.
+        if (QApplication::activePopupWidget())
+            event->accept();
+        break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Space)
+        if (key->key() != Qt::Key_Space) {
+            // The window's keys act wherever its focus is: a drop-down or a
+            // slider that has it would take Ctrl+0 as a search or a step.
+            if (event->type() == QEvent::KeyPress && watched != this && takesKey(watched, *key)) {
+                keyPressEvent(key);
+                return true;
+            }
             break;
+        }
         // A field being typed in keeps its spaces (a preset's name, a search).
         const QWidget *focus = QApplication::focusWidget();
         if (focus && focus->testAttribute(Qt::WA_InputMethodEnabled))

@@ -73,12 +73,10 @@ void VxMainWindow::doProgressProc(long done, long total)
 
 void VxMainWindow::pumpEvents()
 {
-    // Only the stop control hears the user during a run; everything else waits.
+    // Only the stop control hears the user during a run; keys wait for its end.
     if (!m_runGate)
-        m_runGate = std::make_unique<VxRunInputGate>(m_stopRunButton);
-    qApp->installEventFilter(m_runGate.get());
-    QCoreApplication::processEvents();
-    qApp->removeEventFilter(m_runGate.get());
+        m_runGate = std::make_unique<VxRunInputGate>(m_stopRunButton, [this] { return runUnderWay(); });
+    m_runGate->pump();
 }
 
 void VxMainWindow::stopRun()
