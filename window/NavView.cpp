@@ -20,7 +20,8 @@ const char kPanelStyle[] = "background-color: #4f5459;";
 // behind scroll arrows.
 const char kTabsStyle[] = "* {background-color: #4f5459;border-color: transparent;"
                           "border-width: 0px;border-style: solid;}"
-                          "QTabBar::tab {width: 80px;padding: 4px 0px;color: rgb(160,160,160);}"
+                          "QTabBar::tab {width: 80px;padding: 4px 0px;border: none;color: rgb(160,160,160);"
+                          "background-color: #464b50;}"
                           "QTabBar::tab:selected {color: rgb(221,221,221);background-color: #5c6268;}";
 
 } // namespace
