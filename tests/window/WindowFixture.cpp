@@ -1,6 +1,9 @@
 #include "tests/window/WindowFixture.h"
 
+#include "app/VxTrace.h"
+#include "app/piParam.h"
 #include "engine/VXFilterLoader.h"
+#include "window/VxMainWindow.h"
 
 #include <OpenImageIO/imageio.h>
 
@@ -9,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QSettings>
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -113,4 +118,30 @@ QString failingScript(const QString &doFilterBody)
 QString buildDir()
 {
     return QStringLiteral(FACETRA_BUILD_DIR);
+}
+
+WindowTestScope::WindowTestScope()
+{
+    gVxTrace_p = new VxTrace;
+    VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), buildDir() + QStringLiteral("/Resources"));
+}
+
+WindowTestScope::~WindowTestScope()
+{
+    QSettings().clear();
+    delete gVxTrace_p;
+    gVxTrace_p = nullptr;
+    VxMainWindow::setFolders(QString(), QString());
+}
+
+std::unique_ptr<VxMainWindow> showHostWindow(HostPlanes &planes, const QSize &size)
+{
+    const piParam params = piParamDefaults();
+    auto window = std::make_unique<VxMainWindow>(planes.plane(0), planes.plane(1), planes.plane(2), planes.rowBytes,
+                                                 planes.width, planes.height, planes.sampleMode, &params, false);
+    window->resize(size);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()) || !window->doPreProcessing(1))
+        return nullptr;
+    return window;
 }

@@ -3,13 +3,16 @@
 #include "ModalBoxCloser.h"
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <vector>
 
 class QTimer;
+class VxMainWindow;
 
 // Three colour planes of a photograph in the host's layout: 8 bits, or 16
 // bits with white at 32768; rows padded beyond the width.
@@ -47,3 +50,17 @@ QString failingScript(const QString &doFilterBody);
 
 // The folder of the program, its plug-in and the product's scripts.
 QString buildDir();
+
+// What a window test function runs with: a trace and the program's folders
+// in the build; the settings it wrote are cleared at its end.
+class WindowTestScope {
+public:
+    WindowTestScope();
+    ~WindowTestScope();
+    WindowTestScope(const WindowTestScope &) = delete;
+    WindowTestScope &operator=(const WindowTestScope &) = delete;
+};
+
+// The window of a host run over the planes, shown at this size, with its
+// first preview made; null when it could not be.
+std::unique_ptr<VxMainWindow> showHostWindow(HostPlanes &planes, const QSize &size);

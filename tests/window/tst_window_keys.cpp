@@ -1,7 +1,5 @@
 // The window's keys on a real photograph: its own keys wherever the focus is
 // in the window, and keys typed while a run pumps events.
-#include "app/VxTrace.h"
-#include "app/piParam.h"
 #include "image/MyImageData.h"
 #include "tests/window/WindowFixture.h"
 #include "window/VxMainWindow.h"
@@ -9,7 +7,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTimer>
@@ -34,6 +31,7 @@ private:
     std::unique_ptr<VxMainWindow> showPhoto();
     QTemporaryDir m_dir;
     std::unique_ptr<HostPlanes> m_planes;
+    std::unique_ptr<WindowTestScope> m_scope;
 };
 
 namespace {
@@ -90,27 +88,18 @@ void TestWindowKeys::initTestCase()
 
 void TestWindowKeys::init()
 {
-    gVxTrace_p = new VxTrace;
-    VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), buildDir() + QStringLiteral("/Resources"));
+    m_scope = std::make_unique<WindowTestScope>();
 }
 
 void TestWindowKeys::cleanup()
 {
-    QSettings().clear();
-    delete gVxTrace_p;
-    gVxTrace_p = nullptr;
-    VxMainWindow::setFolders(QString(), QString());
+    m_scope.reset();
 }
 
 std::unique_ptr<VxMainWindow> TestWindowKeys::showPhoto()
 {
-    const piParam params = piParamDefaults();
-    HostPlanes &p = *m_planes;
-    auto window = std::make_unique<VxMainWindow>(p.plane(0), p.plane(1), p.plane(2), p.rowBytes, p.width, p.height,
-                                                 p.sampleMode, &params, false);
-    window->resize(1500, 1000);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()) || !window->doPreProcessing(1) || !settle(window.get()))
+    auto window = showHostWindow(*m_planes, QSize(1500, 1000));
+    if (!window || !settle(window.get()))
         return nullptr;
     // As the program does: the window watches the whole application's events.
     qApp->installEventFilter(window.get());
