@@ -100,32 +100,26 @@ QSqlResult *VXExchangeSqlDriver::createResult() const
 
 bool VXExchangeSqlDriver::beginTransaction()
 {
-    if (isOpen() && mysql_query(m_mysql, "START TRANSACTION") == 0)
-        return true;
-    setLastError(QSqlError(QStringLiteral("Unable to begin a transaction"),
-                           m_mysql ? QString::fromUtf8(mysql_error(m_mysql)) : QString(),
-                           QSqlError::TransactionError));
-    return false;
+    return transactionStep(isOpen() && mysql_query(m_mysql, "START TRANSACTION") == 0, "begin");
 }
 
 bool VXExchangeSqlDriver::commitTransaction()
 {
-    if (isOpen() && mysql_commit(m_mysql) == 0)
-        return true;
-    setLastError(QSqlError(QStringLiteral("Unable to commit a transaction"),
-                           m_mysql ? QString::fromUtf8(mysql_error(m_mysql)) : QString(),
-                           QSqlError::TransactionError));
-    return false;
+    return transactionStep(isOpen() && mysql_commit(m_mysql) == 0, "commit");
 }
 
 bool VXExchangeSqlDriver::rollbackTransaction()
 {
-    if (isOpen() && mysql_rollback(m_mysql) == 0)
-        return true;
-    setLastError(QSqlError(QStringLiteral("Unable to roll back a transaction"),
-                           m_mysql ? QString::fromUtf8(mysql_error(m_mysql)) : QString(),
-                           QSqlError::TransactionError));
-    return false;
+    return transactionStep(isOpen() && mysql_rollback(m_mysql) == 0, "roll back");
+}
+
+bool VXExchangeSqlDriver::transactionStep(bool done, const char *step)
+{
+    if (!done)
+        setLastError(QSqlError(QStringLiteral("Unable to %1 a transaction").arg(QLatin1String(step)),
+                               m_mysql ? QString::fromUtf8(mysql_error(m_mysql)) : QString(),
+                               QSqlError::TransactionError));
+    return done;
 }
 
 QString VXExchangeSqlDriver::formatValue(const QSqlField &field, bool trimStrings) const

@@ -32,6 +32,8 @@ public:
 private:
     // Keeps the reason of a failed open and closes.
     bool fail(const QString &what);
+    // Keeps the reason when a transaction step was not done.
+    bool transactionStep(bool done, const char *step);
 
     QString m_caFile;
     st_mysql *m_mysql = nullptr;

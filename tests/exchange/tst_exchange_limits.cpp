@@ -99,19 +99,19 @@ class ExchangeLimitsTest : public QObject {
 private:
     EnvOverride m_database{"FACETRA_EXCHANGE_DATABASE", "facetra_exchange_heavy"};
     QTemporaryDir m_dir;
-    VXDBModule *m_module = nullptr;
+    VXDBModule m_module{QStringLiteral("Orvane Facetra"), m_dir.filePath(QStringLiteral("Presets/"))};
 
     QVector<VXDBModuleEffect *> list(int which, QString &err, int start, int count)
     {
         switch (which) {
-        case 0: return m_module->getAllEffectsInChunks(err, start, count, SortByNewest);
-        case 1: return m_module->getAllEffectsInChunks(err, start, count, SortByRating);
-        case 2: return m_module->getEffectsByCreatorInChunks(err, 5, start, count);
-        case 3: return m_module->getEffectsByKeywordInChunks(err, QStringLiteral("heavy"), start, count);
-        case 4: return m_module->getEffectsByRating(err, 0.0f, start, count);
-        case 5: return m_module->getEffectsByGenreInChunks(err, QStringLiteral("Street"), start, count);
-        case 6: return m_module->getEffectsByCategoryInChunks(err, QStringLiteral("Toned"), start, count);
-        default: return m_module->getEffectsForProductInChunks(start, count, OtherProduct);
+        case 0: return m_module.getAllEffectsInChunks(err, start, count, SortByNewest);
+        case 1: return m_module.getAllEffectsInChunks(err, start, count, SortByRating);
+        case 2: return m_module.getEffectsByCreatorInChunks(err, 5, start, count);
+        case 3: return m_module.getEffectsByKeywordInChunks(err, QStringLiteral("heavy"), start, count);
+        case 4: return m_module.getEffectsByRating(err, 0.0f, start, count);
+        case 5: return m_module.getEffectsByGenreInChunks(err, QStringLiteral("Street"), start, count);
+        case 6: return m_module.getEffectsByCategoryInChunks(err, QStringLiteral("Toned"), start, count);
+        default: return m_module.getEffectsForProductInChunks(start, count, OtherProduct);
         }
     }
 
@@ -133,12 +133,9 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY(fillTheExchange());
-        m_module = new VXDBModule(QStringLiteral("Orvane Facetra"), m_dir.filePath(QStringLiteral("Presets/")));
         QString err;
-        QCOMPARE(m_module->openExchangeDB(err), int(ExchangeOpened));
+        QCOMPARE(m_module.openExchangeDB(err), int(ExchangeOpened));
     }
-
-    void cleanupTestCase() { delete m_module; }
 
     void everyListingStaysWithinItsBounds_data() { addListings(); }
 
@@ -166,7 +163,7 @@ private slots:
     void heavyEffectsBecomeBoundedRecords()
     {
         QString err;
-        const QVector<VXDBModuleEffect *> found = m_module->getEffectsByRating(err, 4.5f, 0, 10);
+        const QVector<VXDBModuleEffect *> found = m_module.getEffectsByRating(err, 4.5f, 0, 10);
         QStringList names;
         for (const VXDBModuleEffect *record : found)
             names << record->name;
@@ -199,7 +196,7 @@ private slots:
             QVERIFY(list(which, err, start, count).isEmpty());
             QVERIFY(!err.isEmpty());
         }
-        QVERIFY(m_module->getEffectsForProductInChunks(start, count, OtherProduct).isEmpty());
+        QVERIFY(m_module.getEffectsForProductInChunks(start, count, OtherProduct).isEmpty());
     }
 
     // Walked page by page, the rating listing gives each effect once,
@@ -211,7 +208,7 @@ private slots:
         float lastRating = 10.0f;
         for (int start = 0; start < 100 * page; start += page) {
             QString err;
-            const QVector<VXDBModuleEffect *> found = m_module->getEffectsByRating(err, 0.0f, start, page);
+            const QVector<VXDBModuleEffect *> found = m_module.getEffectsByRating(err, 0.0f, start, page);
             QVERIFY(found.size() <= page);
             for (const VXDBModuleEffect *record : found) {
                 QVERIFY(!effects.contains(record->effectID));

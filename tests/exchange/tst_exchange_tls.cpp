@@ -32,7 +32,7 @@ class ExchangeTlsTest : public QObject {
 
 private:
     QTemporaryDir m_dir;
-    VXDBModule *m_module = nullptr;
+    VXDBModule m_module{QStringLiteral("Orvane Facetra"), m_dir.filePath(QStringLiteral("Presets/"))};
 
 private slots:
     void initTestCase()
@@ -40,10 +40,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         QCOMPARE(qEnvironmentVariable("FACETRA_EXCHANGE_USER").toUtf8(), kAccount);
         QCOMPARE(qEnvironmentVariable("FACETRA_EXCHANGE_PASSWORD").toUtf8(), kPassword);
-        m_module = new VXDBModule(QStringLiteral("Orvane Facetra"), m_dir.filePath(QStringLiteral("Presets/")));
     }
-
-    void cleanupTestCase() { delete m_module; }
 
     void rogueServersNeverGetThePassword_data()
     {
@@ -69,7 +66,7 @@ private slots:
         rogue.start();
         EnvOverride port("FACETRA_EXCHANGE_PORT", QByteArray::number(rogue.port()));
         QString err;
-        QCOMPARE(m_module->openExchangeDB(err), int(ExchangeOpenFailed));
+        QCOMPARE(m_module.openExchangeDB(err), int(ExchangeOpenFailed));
         QVERIFY(!err.isEmpty());
         QVERIFY(rogue.wait(kServedWithin));
         QVERIFY(rogue.served());
@@ -86,14 +83,14 @@ private slots:
         QVERIFY(relay.port() != 0);
         EnvOverride port("FACETRA_EXCHANGE_PORT", QByteArray::number(relay.port()));
         QString err;
-        QCOMPARE(m_module->openExchangeDB(err), int(ExchangeOpened));
-        QVERIFY(m_module->numOfEffects() > 0);
+        QCOMPARE(m_module.openExchangeDB(err), int(ExchangeOpened));
+        QVERIFY(m_module.numOfEffects() > 0);
 
         RogueServer rogue;
         rogue.start();
         relay.cutTo(rogue.port());
-        QCOMPARE(m_module->numOfEffects(), -1);
-        QCOMPARE(m_module->numOfEffects(), -1);
+        QCOMPARE(m_module.numOfEffects(), -1);
+        QCOMPARE(m_module.numOfEffects(), -1);
         QVERIFY(rogue.wait(kServedWithin));
         QVERIFY(rogue.served());
         QVERIFY2(!rogue.received().contains(kAccount), rogue.received().toHex().constData());
