@@ -53,11 +53,13 @@ QByteArray smallJpeg()
 
 // Effects 1 to 4 are the heavy ones, rated highest; 11 to 70 are plain ones
 // with ratings from 0.05 to 3, one small picture each. All are account 5's.
+// A second run on the same server adds only picture rows, which change
+// nothing that is checked.
 bool fillTheExchange()
 {
     const QString effects = QStringLiteral(
-        "INSERT INTO effects_t (effectID, name, description, creatorID, xml, avgrating, forApp, keyWords, category, "
-        "genre) ");
+        "INSERT IGNORE INTO effects_t (effectID, name, description, creatorID, xml, avgrating, forApp, keyWords, "
+        "category, genre) ");
     const QVariantList small{smallJpeg(), smallJpeg()};
     const QByteArray huge = hugePng();
     return ExchangeServer::run(effects + QStringLiteral(
