@@ -125,13 +125,17 @@ public:
     QStringList getCategories(QString &err);
     QStringList getGenres(QString &err);
 
-    // Listings: new records the caller deletes, one per image row of each
-    // matching effect. A failure leaves an empty vector and its reason in `err`.
+    // Listings: new records the caller deletes, one per matching effect that
+    // has a picture row (its first), `count` effects from row `start` (count
+    // at most VXExchangeLimits::PageEffects, or nothing and the reason in
+    // `err`). Pictures too large are not decoded (null); an effect whose text
+    // is too large is left out and said so in `err`. A failure leaves an empty
+    // vector and its reason in `err`.
     QVector<VXDBModuleEffect *> getAllEffectsInChunks(QString &err, int start, int count, VXDBModuleSortPref sort);
     QVector<VXDBModuleEffect *> getEffectsByCreatorInChunks(QString &err, int creatorId, int start, int count);
     QVector<VXDBModuleEffect *> getEffectsByKeywordInChunks(QString &err, const QString &keyword, int start,
                                                             int count);
-    QVector<VXDBModuleEffect *> getEffectsByRating(QString &err, float lowestRating);
+    QVector<VXDBModuleEffect *> getEffectsByRating(QString &err, float lowestRating, int start, int count);
     QVector<VXDBModuleEffect *> getEffectsByGenreInChunks(QString &err, const QString &genre, int start, int count);
     QVector<VXDBModuleEffect *> getEffectsByCategoryInChunks(QString &err, const QString &category, int start,
                                                              int count);
@@ -163,7 +167,10 @@ private:
     // Opens the exchange when it is not open: 0 when it was open, 8 when this
     // call opened it, 7 with the reason in `err` when it could not.
     int checkExchange(QString &err);
-    QVector<VXDBModuleEffect *> exchangeListing(QString *err, const QString &rest, const QVariantList &values);
+    // The effects of one page, with the filter and order given, bounded as
+    // VXExchangeLimits says.
+    QVector<VXDBModuleEffect *> exchangeListing(QString *err, const QString &filter, const QVariantList &values,
+                                                int start, int count);
     int exchangeCount(const QString &filter, const QVariantList &values);
     VXExchangePrompter *prompter();
     bool askEffect(ExchangeAnswers *answers, const QString &effectFolder, const QString &pictureFolder);

@@ -1,6 +1,7 @@
 // The exchange connection, its check, and the category and genre names.
 #include "presetdb/VXDBModule.h"
 #include "presetdb/VXExchangeSettings.h"
+#include "presetdb/VXExchangeSqlDriver.h"
 #include "presetdb/VXExchangeTypes.h"
 
 #include <QSqlDatabase>
@@ -9,8 +10,6 @@
 #include <QVariant>
 
 namespace {
-
-const char kDriver[] = "QMYSQL";
 
 // The built-in names stand in for an empty table; a failed statement gives
 // no names and its reason.
@@ -25,14 +24,6 @@ QStringList namesOf(const QString &sql, const QStringList &builtIn, QString &err
     while (q.next())
         names << q.value(0).toString();
     return names.isEmpty() ? builtIn : names;
-}
-
-// The server's view of the session: a cipher only when TLS is in use.
-bool encrypted()
-{
-    QSqlQuery q;
-    return q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'")) && q.next()
-           && !q.value(1).toString().isEmpty();
 }
 
 } // namespace
@@ -68,24 +59,14 @@ int VXDBModule::openExchangeDB(QString &err)
         err = problem;
         return ExchangeOpenFailed;
     }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver));
-    if (!db.isValid()) {
-        err = QStringLiteral("The %1 database driver is not installed").arg(QLatin1String(kDriver));
-        return ExchangeOpenFailed;
-    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(new VXExchangeSqlDriver(settings.caFile));
     db.setHostName(settings.host);
     db.setPort(settings.port);
     db.setDatabaseName(settings.database);
     db.setUserName(settings.user);
     db.setPassword(settings.password);
-    db.setConnectOptions(settings.connectOptions());
     if (!db.open()) {
         err = db.lastError().text();
-        return ExchangeOpenFailed;
-    }
-    if (!encrypted()) {
-        db.close();
-        err = QStringLiteral("The exchange server did not encrypt the connection; it was closed");
         return ExchangeOpenFailed;
     }
     return ExchangeOpened;
@@ -94,8 +75,8 @@ int VXDBModule::openExchangeDB(QString &err)
 int VXDBModule::checkExchange(QString &err)
 {
     const QString name = QLatin1String(QSqlDatabase::defaultConnection);
-    // Opened here, never reopened by Qt on access: that would skip the
-    // encryption check and keep settings that may have changed.
+    // Opened here, never reopened by Qt on access: that would keep settings
+    // that may have changed. A connection that dropped counts as closed.
     if (QSqlDatabase::contains(name) && QSqlDatabase::database(name, false).isOpen())
         return ExchangeNothingDone;
     return openExchangeDB(err);

@@ -1,5 +1,6 @@
 // Pages and counts of the exchange's effects.
 #include "presetdb/VXDBModule.h"
+#include "presetdb/VXExchangePicture.h"
 #include "presetdb/VXExchangeTypes.h"
 
 #include <QSqlError>
@@ -15,7 +16,7 @@ const char kImagesNotRead[] = "IMAGE Not read back ";
 // Positions of the columns the listings read.
 enum Column {
     EffectId, CreatorId, Name, Description, Price, IsDemo, Xml, AvgRating, NumRatings, NumApplied, ForApp, PackId,
-    KeyWords, Category, Genre
+    KeyWords, Category, Genre, XmlBytes
 };
 
 bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &values)
@@ -27,10 +28,15 @@ bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &values)
     return q.exec();
 }
 
-// LIMIT with numbers the program formats; MySQL refuses negative ones.
-QString page(int start, int count)
+// LIMIT with numbers the program formats, within a page's bounds.
+QString page(int start, int count, QString *err)
 {
-    return QStringLiteral(" LIMIT %1, %2").arg(start).arg(count);
+    if (start >= 0 && count >= 0 && count <= VXExchangeLimits::PageEffects)
+        return QStringLiteral(" LIMIT %1, %2").arg(start).arg(count);
+    if (err)
+        *err = QStringLiteral("An exchange page holds 0 to %1 effects from a start of 0 or more")
+                   .arg(VXExchangeLimits::PageEffects);
+    return QString();
 }
 
 // The keyword keeps its LIKE wildcards; it is bound once per column tested.
@@ -45,13 +51,6 @@ QVariantList keywordValues(const QString &keyword)
 {
     const QString pattern = QLatin1Char('%') + keyword + QLatin1Char('%');
     return {pattern, pattern, pattern, pattern, pattern};
-}
-
-QPixmap picture(const QByteArray &bytes)
-{
-    QPixmap pixmap;
-    pixmap.loadFromData(bytes);
-    return pixmap;
 }
 
 VXDBModuleEffect *exchangeRecord(const QSqlQuery &row, const QByteArray &before,
@@ -73,15 +72,15 @@ VXDBModuleEffect *exchangeRecord(const QSqlQuery &row, const QByteArray &before,
     record->keywords = row.value(KeyWords).toString();
     record->category = row.value(Category).toString();
     record->genre = row.value(Genre).toString();
-    record->beforeImg = picture(before);
-    record->afterImg = picture(after);
+    record->beforeImg = VXExchangePicture::toPixmap(before);
+    record->afterImg = VXExchangePicture::toPixmap(after);
     return record;
 }
 
 } // namespace
 
-QVector<VXDBModuleEffect *> VXDBModule::exchangeListing(QString *err, const QString &rest,
-                                                        const QVariantList &values)
+QVector<VXDBModuleEffect *> VXDBModule::exchangeListing(QString *err, const QString &filter,
+                                                        const QVariantList &values, int start, int count)
 {
     QVector<VXDBModuleEffect *> records;
     QString why;
@@ -90,25 +89,40 @@ QVector<VXDBModuleEffect *> VXDBModule::exchangeListing(QString *err, const QStr
             *err = why;
         return records;
     }
+    const QString limit = page(start, count, err);
+    if (limit.isEmpty())
+        return records;
+    // A text or picture over its bound never leaves the server.
     QSqlQuery q;
-    const QString sql = QStringLiteral("SELECT effectID, creatorID, name, description, price, isDemo, xml, "
-                                       "avgrating, numRatings, numApplied, forApp, packID, keyWords, category, "
-                                       "genre FROM effects_t ")
-                        + rest;
+    const QString sql = QStringLiteral("SELECT effectID, creatorID, name, description, price, isDemo, "
+                                       "IF(LENGTH(xml) <= %1, xml, NULL), avgrating, numRatings, numApplied, "
+                                       "forApp, packID, keyWords, category, genre, LENGTH(xml) FROM effects_t ")
+                            .arg(VXExchangeLimits::EffectTextBytes)
+                        + filter + limit;
     if (!prepareAndRun(q, sql, values)) {
         if (err)
             *err = q.lastError().text();
         return records;
     }
     while (q.next()) {
+        if (q.value(XmlBytes).toLongLong() > VXExchangeLimits::EffectTextBytes) {
+            if (err)
+                *err = QStringLiteral("An effect whose text is larger than %1 KiB was left out")
+                           .arg(VXExchangeLimits::EffectTextBytes / 1024);
+            continue;
+        }
         const int effectId = q.value(EffectId).toInt();
         QSqlQuery name;
         QString creatorName;
         if (name.exec(QStringLiteral("SELECT getScreenName(%1)").arg(q.value(CreatorId).toInt())) && name.next())
             creatorName = name.value(0).toString();
         QSqlQuery images;
-        if (!images.exec(QStringLiteral("SELECT beforeImage, afterImage FROM eximages_t WHERE effectID = %1")
-                             .arg(effectId))) {
+        if (!images.exec(QStringLiteral("SELECT IF(LENGTH(beforeImage) <= %2, beforeImage, NULL), "
+                                        "IF(LENGTH(afterImage) <= %2, afterImage, NULL) FROM eximages_t "
+                                        "WHERE effectID = %1 LIMIT %3")
+                             .arg(effectId)
+                             .arg(VXExchangeLimits::PictureBytes)
+                             .arg(VXExchangeLimits::PictureRowsPerEffect))) {
             if (err)
                 *err = QLatin1String(kImagesNotRead);
             continue;
@@ -141,50 +155,52 @@ QVector<VXDBModuleEffect *> VXDBModule::getAllEffectsInChunks(QString &err, int 
         order = QStringLiteral("ORDER BY avgrating DESC");
         break;
     }
-    return exchangeListing(&err, order + page(start, count), {});
+    return exchangeListing(&err, order, {}, start, count);
 }
 
 QVector<VXDBModuleEffect *> VXDBModule::getEffectsByCreatorInChunks(QString &err, int creatorId, int start,
                                                                     int count)
 {
-    return exchangeListing(&err, QStringLiteral("WHERE creatorID = %1").arg(creatorId) + page(start, count), {});
+    return exchangeListing(&err, QStringLiteral("WHERE creatorID = %1").arg(creatorId), {}, start, count);
 }
 
 QVector<VXDBModuleEffect *> VXDBModule::getEffectsByKeywordInChunks(QString &err, const QString &keyword,
                                                                     int start, int count)
 {
-    return exchangeListing(&err, keywordFilter() + page(start, count), keywordValues(keyword));
+    return exchangeListing(&err, keywordFilter(), keywordValues(keyword), start, count);
 }
 
-QVector<VXDBModuleEffect *> VXDBModule::getEffectsByRating(QString &err, float lowestRating)
+QVector<VXDBModuleEffect *> VXDBModule::getEffectsByRating(QString &err, float lowestRating, int start, int count)
 {
     // Only a number may be written into the statement.
     if (!std::isfinite(lowestRating)) {
         err = QStringLiteral("The lowest rating is not a number");
         return {};
     }
-    return exchangeListing(&err, QStringLiteral("WHERE avgrating >= %1").arg(double(lowestRating), 0, 'g', 6), {});
+    // One order, so that the pages neither overlap nor leave gaps.
+    return exchangeListing(&err,
+                           QStringLiteral("WHERE avgrating >= %1 ORDER BY avgrating DESC, effectID ASC")
+                               .arg(double(lowestRating), 0, 'g', 6),
+                           {}, start, count);
 }
 
 QVector<VXDBModuleEffect *> VXDBModule::getEffectsByGenreInChunks(QString &err, const QString &genre, int start,
                                                                   int count)
 {
-    return exchangeListing(&err, QStringLiteral("WHERE genre = ?") + page(start, count), {genre});
+    return exchangeListing(&err, QStringLiteral("WHERE genre = ?"), {genre}, start, count);
 }
 
 QVector<VXDBModuleEffect *> VXDBModule::getEffectsByCategoryInChunks(QString &err, const QString &category,
                                                                      int start, int count)
 {
-    return exchangeListing(&err, QStringLiteral("WHERE category = ?") + page(start, count), {category});
+    return exchangeListing(&err, QStringLiteral("WHERE category = ?"), {category}, start, count);
 }
 
 QVector<VXDBModuleEffect *> VXDBModule::getEffectsForProductInChunks(int start, int count,
                                                                      VXDBModuleProductId product)
 {
-    return exchangeListing(nullptr,
-                           QStringLiteral("WHERE forApp = %1 ORDER BY avgrating DESC").arg(int(product))
-                               + page(start, count),
-                           {});
+    return exchangeListing(nullptr, QStringLiteral("WHERE forApp = %1 ORDER BY avgrating DESC").arg(int(product)), {},
+                           start, count);
 }
 
 int VXDBModule::exchangeCount(const QString &filter, const QVariantList &values)

@@ -1,7 +1,9 @@
 #include "presetdb/VXExchangePicture.h"
 
 #include "presetdb/VXDBRows.h"
+#include "presetdb/VXExchangeTypes.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 
@@ -19,4 +21,15 @@ QByteArray VXExchangePicture::fromFile(const QString &path)
                               ? picture.scaledToWidth(kLongerSide, Qt::SmoothTransformation)
                               : picture.scaledToHeight(kLongerSide, Qt::SmoothTransformation);
     return VXDBRows::jpeg(scaled);
+}
+
+QPixmap VXExchangePicture::toPixmap(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || qMax(size.width(), size.height()) > VXExchangeLimits::PictureSide)
+        return QPixmap();
+    return QPixmap::fromImage(reader.read());
 }

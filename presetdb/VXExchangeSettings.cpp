@@ -50,19 +50,7 @@ QString VXExchangeSettings::problem() const
         return QStringLiteral("The exchange settings lack: %1").arg(missing.join(QStringLiteral(", ")));
     if (port < 1 || port > 65535)
         return QStringLiteral("The exchange port is not a port number");
-    // The driver splits its options at ';' and '='.
-    if (caFile.contains(QLatin1Char(';')) || caFile.contains(QLatin1Char('=')))
-        return QStringLiteral("The exchange CA file name holds ';' or '='");
     if (!QFileInfo(caFile).isReadable())
         return QStringLiteral("The exchange CA file %1 cannot be read").arg(caFile);
     return QString();
-}
-
-QString VXExchangeSettings::connectOptions() const
-{
-    // A CA makes the driver demand TLS and check the server's chain against
-    // it; a server without TLS or with another chain is refused. Updates
-    // report the rows they matched, also when the values stayed the same.
-    return QStringLiteral("SSL_CA=%1;MYSQL_OPT_RECONNECT=1;CLIENT_INTERACTIVE=1;CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=10")
-        .arg(caFile);
 }

@@ -20,6 +20,4 @@ struct VXExchangeSettings {
     // Why these settings cannot be used, or empty when they can. Never
     // mentions the password's value.
     QString problem() const;
-    // The driver's connect options: TLS verified against the CA file.
-    QString connectOptions() const;
 };

@@ -19,3 +19,15 @@ namespace VXExchangeNames {
 QStringList builtInCategories();
 QStringList builtInGenres();
 } // namespace VXExchangeNames
+
+// The most one exchange listing takes, whatever the server's rows hold:
+// effects on a page, picture rows read per effect, bytes of an effect's text
+// and of a stored picture, and pixels on a picture's longer side (the
+// exchange stores 400).
+namespace VXExchangeLimits {
+constexpr int PageEffects = 50;
+constexpr int PictureRowsPerEffect = 1;
+constexpr int EffectTextBytes = 256 * 1024;
+constexpr int PictureBytes = 512 * 1024;
+constexpr int PictureSide = 800;
+} // namespace VXExchangeLimits

@@ -7,7 +7,7 @@ packages=(
   libopenimageio-dev openimageio-tools liblcms2-dev libopencv-dev libboost-dev libjpeg-dev
   fonts-open-sans libgtest-dev qttools5-dev-tools
   xvfb xauth x11-apps imagemagick
-  mariadb-server openssl
+  mariadb-server openssl libmariadb-dev
 )
 missing=()
 for p in "${packages[@]}"; do

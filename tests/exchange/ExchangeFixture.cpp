@@ -97,6 +97,18 @@ QVariantList ExchangeServer::column(const QString &sql)
     return values;
 }
 
+bool ExchangeServer::run(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(checkConnection());
+    q.prepare(sql);
+    for (const QVariant &value : values)
+        q.addBindValue(value);
+    if (q.exec())
+        return true;
+    qWarning("%s: %s", qPrintable(sql.left(200)), qPrintable(q.lastError().text()));
+    return false;
+}
+
 QVariant ExchangeServer::value(const QString &sql)
 {
     return column(sql).value(0);

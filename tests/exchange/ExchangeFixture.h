@@ -48,6 +48,8 @@ private:
 namespace ExchangeServer {
 QVariant value(const QString &sql);
 QVariantList column(const QString &sql);
+// Runs a statement with the values bound in order; false when it failed.
+bool run(const QString &sql, const QVariantList &values = {});
 QSize jpegSize(const QByteArray &bytes);
 } // namespace ExchangeServer
 

@@ -102,3 +102,11 @@ INSERT INTO eximages_t (effectID, beforeImage, afterImage) VALUES
 CREATE USER 'facetra'@'127.0.0.1' IDENTIFIED BY 'exchange-test-password' REQUIRE SSL;
 GRANT SELECT, INSERT, UPDATE, EXECUTE ON facetra_exchange.* TO 'facetra'@'127.0.0.1';
 FLUSH PRIVILEGES;
+
+-- A second exchange for the listing bounds, so that the counts above hold:
+-- the same tables, filled by tst_exchange_limits with one account's rows.
+CREATE DATABASE facetra_exchange_heavy CHARACTER SET utf8mb4;
+CREATE TABLE facetra_exchange_heavy.effects_t LIKE facetra_exchange.effects_t;
+CREATE TABLE facetra_exchange_heavy.eximages_t LIKE facetra_exchange.eximages_t;
+GRANT SELECT, INSERT ON facetra_exchange_heavy.* TO 'facetra'@'127.0.0.1';
+FLUSH PRIVILEGES;

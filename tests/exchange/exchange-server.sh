@@ -40,6 +40,12 @@ make_certificates() {
   printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\n' > "$c/server.ext"
   openssl x509 -req -in "$c/server.csr" -CA "$c/ca.pem" -CAkey "$c/ca-key.pem" -CAcreateserial \
     -days 2 -extfile "$c/server.ext" -out "$c/server.pem" 2>/dev/null
+  # A certificate of the trusted CA for another host: a client must refuse it.
+  openssl req -newkey rsa:2048 -nodes -subj "/CN=wrong.example" \
+    -keyout "$c/wrong-host-key.pem" -out "$c/wrong-host.csr" 2>/dev/null
+  printf 'subjectAltName=DNS:wrong.example\n' > "$c/wrong-host.ext"
+  openssl x509 -req -in "$c/wrong-host.csr" -CA "$c/ca.pem" -CAkey "$c/ca-key.pem" -CAcreateserial \
+    -days 2 -extfile "$c/wrong-host.ext" -out "$c/wrong-host.pem" 2>/dev/null
 }
 
 case "$cmd" in

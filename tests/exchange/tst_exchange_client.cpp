@@ -123,8 +123,8 @@ private slots:
         case 10: found = m_module->getEffectsByKeywordInChunks(err, QStringLiteral("x' OR '1'='1"), 0, 10); break;
         case 11: found = m_module->getEffectsByCategoryInChunks(err, QStringLiteral("Black & White"), 0, 10); break;
         case 12: found = m_module->getEffectsByGenreInChunks(err, QStringLiteral("Street' OR '1'='1"), 0, 10); break;
-        case 13: found = m_module->getEffectsByRating(err, 3.5f); break;
-        case 14: found = m_module->getEffectsByRating(err, 0.0f); break;
+        case 13: found = m_module->getEffectsByRating(err, 3.5f, 0, 10); break;
+        case 14: found = m_module->getEffectsByRating(err, 0.0f, 0, 10); break;
         case 15: found = m_module->getEffectsForProductInChunks(0, 10, OtherProduct); break;
         case 16: found = m_module->getEffectsByGenreInChunks(err, QStringLiteral("Portrait"), 0, 10); break;
         }
@@ -191,7 +191,7 @@ private slots:
     void notANumberRatingIsRefused()
     {
         QString err;
-        QVERIFY(m_module->getEffectsByRating(err, std::numeric_limits<float>::quiet_NaN()).isEmpty());
+        QVERIFY(m_module->getEffectsByRating(err, std::numeric_limits<float>::quiet_NaN(), 0, 10).isEmpty());
         QVERIFY(!err.isEmpty());
     }
 
