@@ -1,3 +1,5 @@
+// A small script of the tests: the smart brush and the colour picks, which
+// the shipped effect does not declare.
 // Color Brush Out: where the smart brush paints (the program's mask slot 6,
 // "Brush Out"), the picture's colour is brushed out to grey seen through a
 // filter of the chosen colour; the colour is chosen in a dialog or picked

@@ -1,3 +1,5 @@
+// A small script of the tests: the masking tools and the focal-plane pick,
+// which the shipped effect does not declare.
 // Depth Focus: a depth map painted with the masking tools; a click on the
 // map chooses the focal plane, and the picture softens the more, the further
 // the chosen plane lies from the middle depth. Without a chosen plane the
