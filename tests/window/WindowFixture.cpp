@@ -1,6 +1,10 @@
 #include "tests/window/WindowFixture.h"
 
+#include "engine/VXEffect.h"
 #include "engine/VXFilterLoader.h"
+#include "engine/VXFiltersAndEffectsModule.h"
+#include "window/VxMainWindow.h"
+#include "window/VxWindowTools.h"
 
 #include <OpenImageIO/imageio.h>
 
@@ -9,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -113,4 +119,30 @@ QString failingScript(const QString &doFilterBody)
 QString buildDir()
 {
     return QStringLiteral(FACETRA_BUILD_DIR);
+}
+
+bool startAsTheProgram(VxMainWindow *window)
+{
+    QSignalSpy groups(window->module(), &VXFiltersAndEffectsModule::filterGroupClicked);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    // The second set-up step records the first step of the history; when it
+    // came before the pre-processing, it opened nothing and nothing is pending.
+    const bool secondStepDone = window->tools()->dispatch().history().undoCount() > 0;
+    if (!window->doPreProcessing(1))
+        return false;
+    // Each opening reports the main group twice: the module opens a name as a
+    // category and as a group. The pre-processing opens it, and so does the
+    // second step once the pre-processing's run is over.
+    const int openings = secondStepDone ? 2 : 4;
+    const QString mainGroup = window->module()->effect()->getKeyForGroup(QStringLiteral("Facetra"));
+    return QTest::qWaitFor(
+        [&] {
+            int n = 0;
+            for (const QList<QVariant> &signal : groups)
+                n += signal.at(0).toString() == mainGroup && signal.at(1).toBool();
+            return n >= openings;
+        },
+        10000);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QTimer;
+class VxMainWindow;
 
 // Three colour planes of a photograph in the host's layout: 8 bits, or 16
 // bits with white at 32768; rows padded beyond the width.
@@ -44,6 +45,12 @@ private:
 QString twoStepScript(const QString &name = QStringLiteral("Two Steps"), int priority = 0);
 // A script whose run fails at its doFilter step (after the declarations).
 QString failingScript(const QString &doFilterBody);
+
+// Shows the window and pre-processes as the program's start does, then waits
+// until the window's second set-up step has opened the main effect's
+// defaults: a user's first click comes after that. False when it does not
+// come.
+bool startAsTheProgram(VxMainWindow *window);
 
 // The folder of the program, its plug-in and the product's scripts.
 QString buildDir();

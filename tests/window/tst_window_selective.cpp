@@ -54,8 +54,7 @@ void TestWindowSelective::eachToolKeepsItsStrength()
     const piParam params = piParamDefaults();
     auto window = std::make_unique<VxMainWindow>(planes.plane(0), planes.plane(1), planes.plane(2), planes.rowBytes,
                                                  planes.width, planes.height, planes.sampleMode, &params, false);
-    window->show();
-    QVERIFY(window->doPreProcessing(1));
+    QVERIFY(startAsTheProgram(window.get()));
     // The main effect holds the selective tools; start-up selects it.
     QCOMPARE(window->currentEffectName(), QStringLiteral("Facetra"));
     VXFiltersAndEffectsModule *module = window->module();

@@ -236,23 +236,9 @@ std::unique_ptr<VxMainWindow> TestWindowTools::start(HostPlanes &planes)
     const piParam params = piParamDefaults();
     auto window = std::make_unique<VxMainWindow>(planes.plane(0), planes.plane(1), planes.plane(2), planes.rowBytes,
                                                  planes.width, planes.height, planes.sampleMode, &params, false);
-    // The start opens the main group twice: after its first run, and once more when the
-    // window's second set-up step has waited for that run. The user comes after both.
-    QSignalSpy groups(window->module(), &VXFiltersAndEffectsModule::filterGroupClicked);
     // Room for the photograph one to one.
     window->resize(1700, 1000);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()) || !window->doPreProcessing(1))
-        return nullptr;
-    const QString mainGroup = window->module()->effect()->getKeyForGroup(QStringLiteral("Facetra"));
-    const auto mainOpenings = [&groups, &mainGroup] {
-        int n = 0;
-        for (const QList<QVariant> &signal : groups)
-            n += signal.at(0).toString() == mainGroup && signal.at(1).toBool();
-        return n;
-    };
-    // Each opening reports the group twice: the module opens a name as a category and as a group.
-    if (!QTest::qWaitFor([&] { return mainOpenings() >= 4; }, 10000) || !settle(window.get()))
+    if (!startAsTheProgram(window.get()) || !settle(window.get()))
         return nullptr;
     return window;
 }
