@@ -6,17 +6,9 @@
 // from the picture. Unpainted, the picture passes unchanged.
 
 VX.filtername = "Color Brush Out";
-VX.provider = "Orvane Works";
-VX.about = "Brush the colour out of parts of the picture.";
-VX.formatsupport = 3;
 VX.effectsused = ["f4rgb2gray", "f4gray2rgb", "f4brushout", "f4finish", "f4merge"];
-VX.genres = ["Retouch"];
-VX.allowtuning = true;
-VX.url = "https://www.orvaneworks.com";
-VX.email = "support@orvaneworks.com";
-VX.needsInputMask = false;
-VX.zoomsupport = 1;
 VX.priority = 6;
+VX.allowtuning = true;
 
 var CATEGORY = "1   C O L O R   B R U S H   O U T";
 var GROUP = "Brush Out";

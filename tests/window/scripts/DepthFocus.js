@@ -6,17 +6,9 @@
 // picture passes unchanged.
 
 VX.filtername = "Depth Focus";
-VX.provider = "Orvane Works";
-VX.about = "Soften the picture around a focal plane chosen on a painted depth map.";
-VX.formatsupport = 3;
 VX.effectsused = ["f4selsmoothadj", "f4finish", "f4merge"];
-VX.genres = ["Retouch"];
-VX.allowtuning = true;
-VX.url = "https://www.orvaneworks.com";
-VX.email = "support@orvaneworks.com";
-VX.needsInputMask = false;
-VX.zoomsupport = 1;
 VX.priority = 7;
+VX.allowtuning = true;
 
 var CATEGORY = "1   D E P T H   F O C U S";
 var GROUP = "Depth Map";
