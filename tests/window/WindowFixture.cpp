@@ -127,15 +127,17 @@ bool startAsTheProgram(VxMainWindow *window)
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         return false;
-    // The second set-up step records the first step of the history; when it
-    // came before the pre-processing, it opened nothing and nothing is pending.
-    const bool secondStepDone = window->tools()->dispatch().history().undoCount() > 0;
     if (!window->doPreProcessing(1))
         return false;
+    // The effect's selection records a step of the history, and so does the
+    // second set-up step when the history is still empty: two steps tell that
+    // the second step came before the selection built the panel, opened
+    // nothing and left nothing pending.
+    const bool secondStepCameFirst = window->tools()->dispatch().history().undoCount() >= 2;
     // Each opening reports the main group twice: the module opens a name as a
     // category and as a group. The pre-processing opens it, and so does the
-    // second step once the pre-processing's run is over.
-    const int openings = secondStepDone ? 2 : 4;
+    // second step when it comes after the selection.
+    const int openings = secondStepCameFirst ? 2 : 4;
     const QString mainGroup = window->module()->effect()->getKeyForGroup(QStringLiteral("Facetra"));
     return QTest::qWaitFor(
         [&] {
