@@ -344,11 +344,10 @@ void startDriver()
                       }},
                {afterMs(4000), [] { shoot(mainWindow(), "-quicklook"); }}, untilClosed(escape)});
     else if (action == "paint")
-        // The category's header and then the group's read alike: the first
-        // click opens the category, which shows the group's header.
-        drive({seen, {processedShown, [] { clickHeader(QStringLiteral("Selective Adjustments"), 0); }},
-               {[] { return panelHeaders(QStringLiteral("Selective Adjustments")).size() > 1; },
-                [] { clickHeader(QStringLiteral("Selective Adjustments"), 1); }},
+        // The category's header shows the group's header.
+        drive({seen, {processedShown, [] { clickHeader(QStringLiteral("Selective Tools"), 0); }},
+               {[] { return !panelHeaders(QStringLiteral("Selective Adjustments")).isEmpty(); },
+                [] { clickHeader(QStringLiteral("Selective Adjustments"), 0); }},
                {[] { return programAge() > 0; }, [] { QTest::qWait(1500); }},
                {processedShown, [] { maximisePanelSliders({0, 2, 3}); }},
                {[] { return programAge() > 0; }, [] { QTest::qWait(1000); }},
