@@ -311,7 +311,7 @@ function greyOf(last, colourShare) {
 }
 
 // mask: the tool's mask slot; key: where the panel files its strength, 0
-// meaning never set; zeroMeans: the strength shown for a tool never set;
+// meaning never set; zeroMeans: the strength used for a tool never set;
 // changed: the picture so far as the tool changes it, as a step.
 var SELECTIVE_TOOLS = [
     {mask: 1, key: "Dodge", zeroMeans: 0.2, blend: "f4seldodge", changed: function (last, s) {
