@@ -82,7 +82,7 @@ const Defaults *defaultsOf(const QString &id)
         return &grayDefaults;
     if (id == GRAY2RGB)
         return &grayToRgbDefaults;
-    if (id == SELDODGE || id == SELBURN || id == SELDETAIL || id == SELSMOOTH || id == BRUSHOUT)
+    if (id == SELDODGE || id == SELBURN || id == SELDETAIL || id == SELSMOOTH || id == BRUSHOUT || id == SELCOLOR)
         return &blendDefaults;
     if (id == SELDODGEADJ || id == SELBURNADJ)
         return &adjustmentDefaults;

@@ -20,6 +20,7 @@ const QString SELBURNADJ = QStringLiteral("f4selburnadj");
 const QString SELDETAILADJ = QStringLiteral("f4seldetailadj");
 const QString SELSMOOTHADJ = QStringLiteral("f4selsmoothadj");
 const QString BRUSHOUT = QStringLiteral("f4brushout");
+const QString SELCOLOR = QStringLiteral("f4selcolor");
 const QString SIMGRAIN = QStringLiteral("f4simgrain");
 const QString TEMPERATURE = QStringLiteral("f4temperature");
 

@@ -24,6 +24,7 @@ extern const QString SELBURNADJ;
 extern const QString SELDETAILADJ;
 extern const QString SELSMOOTHADJ;
 extern const QString BRUSHOUT;
+extern const QString SELCOLOR;
 extern const QString SIMGRAIN;
 extern const QString TEMPERATURE;
 

@@ -38,7 +38,7 @@ QStringList vxfacetraplugin::effectNames()
 {
     return {RGBFACETRA4, ADJUST, CURVE, VIGNETTE, FINISH, BORDER, MERGE, TONE, DIFFUSION,
             RGB2GRAY, GRAY2RGB, SELDODGE, SELBURN, SELDETAIL, SELSMOOTH, SELDODGEADJ,
-            SELBURNADJ, SELDETAILADJ, SELSMOOTHADJ, BRUSHOUT, SIMGRAIN, TEMPERATURE};
+            SELBURNADJ, SELDETAILADJ, SELSMOOTHADJ, BRUSHOUT, SIMGRAIN, TEMPERATURE, SELCOLOR};
 }
 
 QMap<QString, float> *vxfacetraplugin::libParamsMap(QString effectId)
@@ -78,6 +78,7 @@ int vxfacetraplugin::applyEffect(QString effectId, VXEffectPluginIO *io)
         {SELSMOOTHADJ, &vxfacetraplugin::doSelectiveSmoothAdjust},
         {SELSMOOTH, &vxfacetraplugin::doSelectiveSmooth},
         {BRUSHOUT, &vxfacetraplugin::doBrushOut},
+        {SELCOLOR, &vxfacetraplugin::doSelectiveColor},
         {SIMGRAIN, &vxfacetraplugin::doSimGrain},
         {TEMPERATURE, &vxfacetraplugin::doTemperature},
         {RGBFACETRA4, &vxfacetraplugin::doRGBFacetra},
@@ -382,6 +383,11 @@ int vxfacetraplugin::doSelectiveSmooth(VXEffectPluginIO *io)
 int vxfacetraplugin::doBrushOut(VXEffectPluginIO *io)
 {
     return layerBlend(io, 6, SlotBrushOut);
+}
+
+int vxfacetraplugin::doSelectiveColor(VXEffectPluginIO *io)
+{
+    return layerBlend(io, 3, SlotSelColor);
 }
 
 int vxfacetraplugin::doSelectiveDodgeAdjust(VXEffectPluginIO *io)

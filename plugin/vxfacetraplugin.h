@@ -42,7 +42,7 @@ private:
         SlotRGB2Gray, SlotGray2RGB, SlotSimGrain, SlotTemperature, SlotQuadTone,
         SlotToneBlend, SlotBrushOut, SlotSelDodge, SlotSelBurn, SlotSelDetail,
         SlotSelDodgeAdjust, SlotSelBurnAdjust, SlotSelDetailAdjust, SlotSelSmoothAdjust,
-        SlotSelSmooth, SlotFacetra, SlotFinish, SlotCount
+        SlotSelSmooth, SlotFacetra, SlotFinish, SlotSelColor, SlotCount
     };
 
     int doAdjust(VXEffectPluginIO *io);
@@ -63,6 +63,7 @@ private:
     int doSelectiveDetail(VXEffectPluginIO *io);
     int doSelectiveSmoothAdjust(VXEffectPluginIO *io);
     int doSelectiveSmooth(VXEffectPluginIO *io);
+    int doSelectiveColor(VXEffectPluginIO *io);
     int doBrushOut(VXEffectPluginIO *io);
     int doSimGrain(VXEffectPluginIO *io);
     int doTemperature(VXEffectPluginIO *io);

@@ -39,7 +39,7 @@ int main(int argc, char **argv)
 
     BenchDocument bench(QStringLiteral(FACETRA_BENCH_PHOTO), QStringLiteral(FACETRA_BUILD_DIR));
     RecordingOwner owner;
-    owner.effect = bench.script(QStringLiteral("Selective/SelectiveAdjustments.js"));
+    owner.effect = bench.script(QStringLiteral("Facetra/Facetra.js"));
     owner.view = bench.view();
     if (!bench.start(&owner, owner.effect))
         return 1;

@@ -95,16 +95,31 @@ void ModuleRig::useProductScript(const QString &folder, const QString &name)
     m_script = QFileInfo(filters + QLatin1Char('/') + folder + QLatin1Char('/') + name);
 }
 
-void ModuleRig::useScript(const QString &text)
+void ModuleRig::useScript(const QString &text, const QString &fileName)
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("Filters"));
-    const QString path = m_dir.filePath(QStringLiteral("Filters/test.js"));
+    const QString path = m_dir.filePath(QStringLiteral("Filters/") + fileName);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(VXFilterLoader::encryptDecrypt(text).toUtf8());
     file.close();
     makeModule(m_dir.filePath(QStringLiteral("Filters")));
     m_script = QFileInfo(path);
+}
+
+void ModuleRig::useScriptFile(const QString &path)
+{
+    QFile file(path);
+    const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    useScript(text, QFileInfo(path).fileName());
+}
+
+void ModuleRig::useToolScript(const QString &name)
+{
+    if (name.contains(QLatin1Char('/')))
+        useScriptFile(name);
+    else
+        useProductScript(QStringLiteral("Facetra"), name);
 }
 
 QString ModuleRig::groupKey(const QString &groupName) const

@@ -70,8 +70,13 @@ public:
     ~ModuleRig();
     // The product's own effect scripts (as built); name is the script's file name.
     void useProductScript(const QString &folder, const QString &name);
-    // A script of the test, scrambled as the program installs them.
-    void useScript(const QString &text);
+    // A script of the test, scrambled as the program installs them; scripts
+    // given one after another under other file names are all installed.
+    void useScript(const QString &text, const QString &fileName = QStringLiteral("test.js"));
+    // As useScript, with the text of a readable script file of the tests.
+    void useScriptFile(const QString &path);
+    // A script of the product as built when name has no folder, else useScriptFile.
+    void useToolScript(const QString &name);
 
     VXFiltersAndEffectsModule *module() const { return m_module.get(); }
     QFileInfo script() const { return m_script; }

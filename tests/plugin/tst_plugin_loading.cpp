@@ -83,7 +83,7 @@ void TestPluginLoading::namesItsEffectsInOrder()
         "f4facet", "f4adjust", "f4curve", "f4vignette", "f4finish", "f4border", "f4merge", "f4tone",
         "f4diffusion", "f4rgb2gray", "f4gray2rgb", "f4seldodge", "f4selburn", "f4seldetail",
         "f4selsmooth", "f4seldodgeadj", "f4selburnadj", "f4seldetailadj", "f4selsmoothadj",
-        "f4brushout", "f4simgrain", "f4temperature"};
+        "f4brushout", "f4simgrain", "f4temperature", "f4selcolor"};
     QCOMPARE(m_plugin->effectNames(), expected);
 }
 
@@ -149,7 +149,7 @@ void TestPluginLoading::defaultTables_data()
         << zeros({"softness", "darkLevel", "lightLevel", "diffusionLevel", "type"});
     QTest::newRow("f4rgb2gray") << "f4rgb2gray" << zeros({"filterHue", "filterStrength", "gain", "mode"});
     QTest::newRow("f4gray2rgb") << "f4gray2rgb" << zeros({"colorFromOrigImage"});
-    for (const char *id : {"f4seldodge", "f4selburn", "f4seldetail", "f4selsmooth", "f4brushout"})
+    for (const char *id : {"f4seldodge", "f4selburn", "f4seldetail", "f4selsmooth", "f4brushout", "f4selcolor"})
         QTest::newRow(id) << id << blend;
     QTest::newRow("f4seldodgeadj") << "f4seldodgeadj" << adjustment;
     QTest::newRow("f4selburnadj") << "f4selburnadj" << adjustment;

@@ -502,7 +502,7 @@ void TestPluginSteps::records_data()
         };
         for (const Blend &b : {Blend{"f4seldodge", 1, 13, 0.5}, Blend{"f4selburn", 2, 14, -1},
                                Blend{"f4seldetail", 4, 15, 0}, Blend{"f4selsmooth", 5, 20, 1},
-                               Blend{"f4brushout", 6, 12, 0.25}}) {
+                               Blend{"f4brushout", 6, 12, 0.25}, Blend{"f4selcolor", 3, 23, 1}}) {
             const QStringList images = {"in0", "in1", QString("mask%1").arg(b.mask), "out0"};
             VXLayerBlendParams d{};
             d.roi = VXROI{1, 0, 0, 1000, 800};
@@ -592,7 +592,7 @@ void TestPluginSteps::statuses_data()
     QTest::addColumn<int>("status");
 
     const QStringList ids = m_full.plugin->effectNames();
-    QCOMPARE(ids.size(), 22);
+    QCOMPARE(ids.size(), 23);
     struct Outcome {
         const char *name;
         const char *tree;
@@ -671,7 +671,7 @@ void TestPluginSteps::missingImages_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("lack");
 
-    const QStringList blends = {"f4seldodge", "f4selburn", "f4seldetail", "f4selsmooth", "f4brushout"};
+    const QStringList blends = {"f4seldodge", "f4selburn", "f4seldetail", "f4selsmooth", "f4brushout", "f4selcolor"};
     for (const QString &id : m_full.plugin->effectNames()) {
         for (const char *lack : {"no inputs", "null input", "no outputs", "null output", "no output record",
                                  "no step record"})

@@ -22,7 +22,7 @@ bool CanvasToolRig::start(const QString &script, const QString &group, const QSt
 {
     if (!m_planes.load(QStringLiteral("fruits.jpg"), false, size))
         return false;
-    m_rig.useProductScript(QStringLiteral("Selective"), script);
+    m_rig.useToolScript(script);
     VXFilterUI::attachTo(m_rig.module());
     if (m_rig.module()->setupFilter(m_rig.script()) != VXStatusSuccess)
         return false;

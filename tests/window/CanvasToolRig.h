@@ -22,8 +22,9 @@ class CanvasToolRig : public QWidget, public VxDocumentOwner, public VxToolHost 
 public:
     CanvasToolRig();
     ~CanvasToolRig() override;
-    // script: a file of the product's "Selective" folder; group and param
-    // name the effect's tool parameter of kind.
+    // script: the product's script of that name, or a script file of the
+    // tests given by its path; group and param name the effect's tool
+    // parameter of kind.
     bool start(const QString &script, const QString &group, const QString &param, const QString &kind,
                const QSize &size);
 

@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLibrary>
-#include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -215,20 +214,29 @@ void showNavigatorTab(int index)
     }
 }
 
-// The panel's header button whose caption reads like text, blanks aside.
-QAbstractButton *panelHeader(const QString &text)
+// The panel's visible header buttons whose captions read like text, blanks
+// aside, in the order they were made.
+QList<QAbstractButton *> panelHeaders(const QString &text)
 {
+    QList<QAbstractButton *> headers;
     QWidget *window = mainWindow();
     if (!window)
-        return nullptr;
+        return headers;
     const QString wanted = QString(text).remove(QLatin1Char(' ')).toLower();
     const auto buttons = window->findChildren<QAbstractButton *>();
     for (QAbstractButton *button : buttons) {
-        if (qstrcmp(button->metaObject()->className(), "VxFilterGroupButton") == 0
+        if (qstrcmp(button->metaObject()->className(), "VxFilterGroupButton") == 0 && button->isVisible()
             && button->text().remove(QLatin1Char(' ')).toLower().contains(wanted))
-            return button;
+            headers.append(button);
     }
-    return nullptr;
+    return headers;
+}
+
+void clickHeader(const QString &text, int index)
+{
+    const QList<QAbstractButton *> headers = panelHeaders(text);
+    if (index < headers.size())
+        QTest::mouseClick(headers.at(index), Qt::LeftButton);
 }
 
 // A stroke of the mouse across the middle of the preview.
@@ -279,19 +287,6 @@ void maximisePanelSliders(const QVector<int> &which)
         QTest::qWait(300);
     }
     panel->verticalScrollBar()->setValue(panel->verticalScrollBar()->maximum());
-}
-
-// The effect list is hidden; its choice is made as the Return key makes it.
-void selectEffect(const char *name)
-{
-    QWidget *window = mainWindow();
-    auto *list = window ? window->findChild<QListWidget *>() : nullptr;
-    const QList<QListWidgetItem *> rows = list ? list->findItems(QLatin1String(name), Qt::MatchFixedString)
-                                               : QList<QListWidgetItem *>();
-    if (rows.isEmpty())
-        return;
-    QMetaObject::invokeMethod(window, "filterItemSelected", Q_ARG(QListWidgetItem *, rows.first()));
-    say("effect selected");
 }
 
 // The view shows the original with the mask over it.
@@ -349,12 +344,10 @@ void startDriver()
                       }},
                {afterMs(4000), [] { shoot(mainWindow(), "-quicklook"); }}, untilClosed(escape)});
     else if (action == "paint")
-        drive({seen, {processedShown, [] { selectEffect("Selective Adjustments"); }},
-               {[] { return panelHeader(QStringLiteral("Selective Tools")) != nullptr; },
-                [] {
-                    if (QAbstractButton *header = panelHeader(QStringLiteral("Selective Tools")))
-                        header->click();
-                }},
+        // The category's header shows the group's header.
+        drive({seen, {processedShown, [] { clickHeader(QStringLiteral("Selective Tools"), 0); }},
+               {[] { return !panelHeaders(QStringLiteral("Selective Adjustments")).isEmpty(); },
+                [] { clickHeader(QStringLiteral("Selective Adjustments"), 0); }},
                {[] { return programAge() > 0; }, [] { QTest::qWait(1500); }},
                {processedShown, [] { maximisePanelSliders({0, 2, 3}); }},
                {[] { return programAge() > 0; }, [] { QTest::qWait(1000); }},

@@ -2,8 +2,11 @@
 
 #include "app/VxTrace.h"
 #include "app/piParam.h"
+#include "engine/VXEffect.h"
 #include "engine/VXFilterLoader.h"
+#include "engine/VXFiltersAndEffectsModule.h"
 #include "window/VxMainWindow.h"
+#include "window/VxWindowTools.h"
 
 #include <OpenImageIO/imageio.h>
 
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -140,8 +144,35 @@ std::unique_ptr<VxMainWindow> showHostWindow(HostPlanes &planes, const QSize &si
     auto window = std::make_unique<VxMainWindow>(planes.plane(0), planes.plane(1), planes.plane(2), planes.rowBytes,
                                                  planes.width, planes.height, planes.sampleMode, &params, false);
     window->resize(size);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()) || !window->doPreProcessing(1))
+    if (!startAsTheProgram(window.get()))
         return nullptr;
     return window;
+}
+
+bool startAsTheProgram(VxMainWindow *window)
+{
+    QSignalSpy groups(window->module(), &VXFiltersAndEffectsModule::filterGroupClicked);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    if (!window->doPreProcessing(1))
+        return false;
+    // The effect's selection records a step of the history, and so does the
+    // second set-up step when the history is still empty: two steps tell that
+    // the second step came before the selection built the panel, opened
+    // nothing and left nothing pending.
+    const bool secondStepCameFirst = window->tools()->dispatch().history().undoCount() >= 2;
+    // Each opening reports the main group twice: the module opens a name as a
+    // category and as a group. The pre-processing opens it, and so does the
+    // second step when it comes after the selection.
+    const int openings = secondStepCameFirst ? 2 : 4;
+    const QString mainGroup = window->module()->effect()->getKeyForGroup(QStringLiteral("Facetra"));
+    return QTest::qWaitFor(
+        [&] {
+            int n = 0;
+            for (const QList<QVariant> &signal : groups)
+                n += signal.at(0).toString() == mainGroup && signal.at(1).toBool();
+            return n >= openings;
+        },
+        10000);
 }

@@ -48,6 +48,12 @@ QString twoStepScript(const QString &name = QStringLiteral("Two Steps"), int pri
 // A script whose run fails at its doFilter step (after the declarations).
 QString failingScript(const QString &doFilterBody);
 
+// Shows the window and pre-processes as the program's start does, then waits
+// until the window's second set-up step has opened the main effect's
+// defaults: a user's first click comes after that. False when it does not
+// come.
+bool startAsTheProgram(VxMainWindow *window);
+
 // The folder of the program, its plug-in and the product's scripts.
 QString buildDir();
 

@@ -25,7 +25,7 @@ const QSize kSize(320, 220);
 void TestCanvasTools::centrePickByClick()
 {
     CanvasToolRig rig;
-    QVERIFY(rig.start(QStringLiteral("DepthFocus.js"), QStringLiteral("Depth Map"), QStringLiteral("Masking Tools"),
+    QVERIFY(rig.start(QStringLiteral(FACETRA_WINDOW_SCRIPTS "/DepthFocus.js"), QStringLiteral("Depth Map"), QStringLiteral("Masking Tools"),
                       QStringLiteral("masktools"), kSize));
     rig.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig));

@@ -103,7 +103,7 @@ struct Tools {
     {
         if (!planes.load(QStringLiteral("fruits.jpg"), false, QSize(kWidth, kHeight)))
             return false;
-        rig.useProductScript(QStringLiteral("Selective"), script);
+        rig.useToolScript(script);
         VXFilterUI::attachTo(rig.module());
         if (rig.module()->setupFilter(rig.script()) != VXStatusSuccess)
             return false;
@@ -132,7 +132,7 @@ struct Tools {
     }
     bool startSelective()
     {
-        return start(QStringLiteral("SelectiveAdjustments.js"), QStringLiteral("Selective Tools"),
+        return start(QStringLiteral("Facetra.js"), QStringLiteral("Selective Adjustments"),
                      QStringLiteral("Mask Tools"), QStringLiteral("brushtool"));
     }
     int maskValue(int slot, int x = 10, int y = 10) { return tools.masks().image(slot)->pixelIndex(x, y); }
@@ -275,7 +275,7 @@ void TestToolController::openingTheBrushGroup()
     if (before)
         t.tools.onFilterUISignaled(22 + (before == 4 ? 4 : 2), before, QString(), QString());
     t.document.trimapHistoryRequest(1);
-    t.tools.onFilterUIGroupChanged(t.rig.groupKey(QStringLiteral("Selective Tools")), true);
+    t.tools.onFilterUIGroupChanged(t.rig.groupKey(QStringLiteral("Selective Adjustments")), true);
     QTEST(t.tools.selectedMask(), "after");
     QCOMPARE(t.document.maskImage(), t.tools.masks().image(t.tools.selectedMask()));
     QCOMPARE(t.host.mouseMode, 11);
@@ -292,7 +292,7 @@ void TestToolController::closingTheGroup()
 {
     Tools t;
     QVERIFY(t.startSelective());
-    const QString group = t.rig.groupKey(QStringLiteral("Selective Tools"));
+    const QString group = t.rig.groupKey(QStringLiteral("Selective Adjustments"));
     t.tools.onFilterUIGroupChanged(group, true);
     t.tools.onFilterUIGroupChanged(QStringLiteral("another group"), false);
     QCOMPARE(t.host.mouseMode, 11);
@@ -407,7 +407,7 @@ void TestToolController::positionText()
 void TestToolController::centreAndFocalPlanePicks()
 {
     Tools t;
-    QVERIFY(t.start(QStringLiteral("DepthFocus.js"), QStringLiteral("Depth Map"), QStringLiteral("Masking Tools"),
+    QVERIFY(t.start(QStringLiteral(FACETRA_WINDOW_SCRIPTS "/DepthFocus.js"), QStringLiteral("Depth Map"), QStringLiteral("Masking Tools"),
                     QStringLiteral("masktools")));
     t.document.maskImage()->fill(0);
     t.document.maskImage()->setPixel(60, 40, 200);
@@ -433,7 +433,7 @@ void TestToolController::valuePickReturnsToClickMode()
 {
     Tools t;
     QVERIFY(t.startSelective());
-    t.tools.onFilterUIGroupChanged(t.rig.groupKey(QStringLiteral("Selective Tools")), true);
+    t.tools.onFilterUIGroupChanged(t.rig.groupKey(QStringLiteral("Selective Adjustments")), true);
     t.document.maskImage()->fill(128);
     t.tools.onFilterUISignaled(20, 1, QString(), QString());
     QCOMPARE(t.host.mouseMode, 12);
@@ -448,7 +448,7 @@ void TestToolController::valuePickReturnsToClickMode()
 void TestToolController::colourPickStoresTheColourShown()
 {
     Tools t;
-    QVERIFY(t.start(QStringLiteral("ColorBrushOut.js"), QStringLiteral("Brush Out"), QStringLiteral("Smart Brush"),
+    QVERIFY(t.start(QStringLiteral(FACETRA_WINDOW_SCRIPTS "/ColorBrushOut.js"), QStringLiteral("Brush Out"), QStringLiteral("Smart Brush"),
                     QStringLiteral("smartmasktool")));
     t.view.fill(qRgb(10, 200, 40));
     t.tools.onSelectColor(QString(), QString());

@@ -23,9 +23,29 @@ struct Effect {
     const char *file;
     const char *group;
     const char *param;
+    double defaultValue;
 };
-const Effect kEffects[] = {{"Black and White", "Finishing/BlackAndWhite.js", "Black and White", "Gain"},
-                           {"Border", "Finishing/Border.js", "Border", "Border Size"}};
+const Effect kEffects[] = {{"Black and White", "grey.js", "Black and White", "Gain", 0.0},
+                           {"Border", "frame.js", "Border", "Border Size", 0.03}};
+
+// A one-slider script of the effect.
+QString scriptOf(const Effect &e, int priority)
+{
+    const QString group = QLatin1String(e.group), param = QLatin1String(e.param);
+    return QStringLiteral("VX.filtername = '") + QLatin1String(e.name) + QStringLiteral("';\n")
+        + QStringLiteral("VX.priority = ") + QString::number(priority) + QStringLiteral(";\n")
+        + QStringLiteral("VX.effectsused = ['f4adjust'];\n"
+                         "function setupFilter() {\n"
+                         "  VX.addUICategory('Test', 'Test');\n")
+        + QStringLiteral("  VX.addUIGroup('Test', '") + group + QStringLiteral("', 'x', true, true);\n")
+        + QStringLiteral("  VX.addParameter('") + group + QStringLiteral("', '") + param
+        + QStringLiteral("', 'slider', 'x');\n")
+        + QStringLiteral("  VX.setParameter('") + group + QStringLiteral("', '") + param + QStringLiteral("', -1, 1, ")
+        + QString::number(e.defaultValue) + QStringLiteral(", '%5.2f');\n}\n")
+        + QStringLiteral("function doFilter() {\n  VX.prepareEffect('f4adjust');\n")
+        + QStringLiteral("  VX.setValue('brightness', VX.value('") + group + QStringLiteral("', '") + param
+        + QStringLiteral("'));\n  VX.applyFinalEffect();\n}\n");
+}
 
 // The effect list: selecting an effect sets its script up in the module.
 class Switcher : public VxEffectSwitcher {
@@ -36,7 +56,7 @@ public:
     {
         for (const Effect &e : kEffects)
             if (name.compare(QLatin1String(e.name), Qt::CaseInsensitive) == 0) {
-                m_owner->effect = QFileInfo(QStringLiteral(FACETRA_BUILD_DIR "/Resources/Filters/") + e.file);
+                m_owner->effect = QFileInfo(m_module->getFilterMap().value(QLatin1String(e.name)));
                 m_module->setupFilter(m_owner->effect);
                 current = QLatin1String(e.name);
                 ++selections;
@@ -55,7 +75,9 @@ private:
 void TestUndoDispatch::undoAndRedoAcrossEffects()
 {
     ModuleRig rig;
-    rig.useProductScript(QStringLiteral("Finishing"), QStringLiteral("BlackAndWhite.js"));
+    // Two small effects of the test: the program ships one, the history serves any number.
+    rig.useScript(scriptOf(kEffects[0], 0), QLatin1String(kEffects[0].file));
+    rig.useScript(scriptOf(kEffects[1], 1), QLatin1String(kEffects[1].file));
     PhotoPlanes planes;
     planes.fill(24, 16, [](int x, int y) { return qRgb(x * 10, y * 12, 90); });
     QImage view(24, 16, QImage::Format_ARGB32);

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-// The product's selective effect in the shown window: its tools share one
+// The main effect's selective tools in the shown window: its tools share one
 // strength slider, and each tool keeps its own strength.
 class TestWindowSelective : public QObject {
     Q_OBJECT
@@ -54,18 +54,15 @@ void TestWindowSelective::eachToolKeepsItsStrength()
     const piParam params = piParamDefaults();
     auto window = std::make_unique<VxMainWindow>(planes.plane(0), planes.plane(1), planes.plane(2), planes.rowBytes,
                                                  planes.width, planes.height, planes.sampleMode, &params, false);
-    window->show();
-    QVERIFY(window->doPreProcessing(1));
-    const QString effectName = QStringLiteral("Selective Adjustments");
-    window->onSelectFilterItem(effectName);
-    // The choice is built after the effect list's short wait.
-    QTRY_COMPARE_WITH_TIMEOUT(window->currentEffectName(), effectName, 5000);
+    QVERIFY(startAsTheProgram(window.get()));
+    // The main effect holds the selective tools; start-up selects it.
+    QCOMPARE(window->currentEffectName(), QStringLiteral("Facetra"));
     VXFiltersAndEffectsModule *module = window->module();
     auto *ui = dynamic_cast<VXFilterUI *>(module->panel());
     QVERIFY(ui);
     VXEffect *effect = module->effect();
-    const QString group = effect->getKeyForGroup(QStringLiteral("Selective Tools"));
-    module->forceOpen(QStringLiteral("Selective Tools"), true);
+    const QString group = effect->getKeyForGroup(QStringLiteral("Selective Adjustments"));
+    module->forceOpen(QStringLiteral("Selective Adjustments"), true);
     auto *strength = qobject_cast<VxSlider *>(ui->widgets().value(group + effect->getKeyForParam("Overall Strength")));
     QVERIFY(strength);
     auto *bar = strength->findChild<QSlider *>();

@@ -7,12 +7,17 @@
 #include "image/MyImageData.h"
 #include "panel/VXFilterPushButton.h"
 #include "panel/VXFilterUI.h"
+#include "panel/VxFilterGroupButton.h"
+#include "panel/VxSlider.h"
 #include "tests/window/WindowFixture.h"
 #include "window/VxImage.h"
 #include "window/VxMainWindow.h"
 #include "window/VxWindowTools.h"
 
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QSettings>
 #include <QToolButton>
 #include <QtTest>
@@ -31,26 +36,29 @@ private slots:
     void cleanup();
     void strokeChangesTheResultOnlyWherePainted_data();
     void strokeChangesTheResultOnlyWherePainted();
+    void everyBrushModeReachedByClicks_data();
+    void everyBrushModeReachedByClicks();
     void dodgeAndBurnKeepTheirPaintings();
     void maskUndoAndRedo();
-    void parameterUndoAndRedoAcrossEffects();
+    void parameterUndoAndRedo();
     void resetCanBeUndone();
     void randomParametersChangeThePreview();
     void centrePickWritesTheRelativePosition();
-    void colourPickStoresTheColourShown();
 
 private:
-    // The window over planes, shown, with the effect selected and its runs done.
+    // The window over planes, shown and started as the program starts it, its runs done.
+    std::unique_ptr<VxMainWindow> start(HostPlanes &planes);
+    // As start, with the effect selected again.
     std::unique_ptr<VxMainWindow> open(HostPlanes &planes, const QString &effect);
-    // The photograph of fruit in the window, with the selective effect's brush group opened.
+    // The photograph of fruit in the window, with the main effect's brush group opened.
     std::unique_ptr<VxMainWindow> openBrushTools(HostPlanes &planes);
     std::unique_ptr<ModalBoxCloser> m_boxes;
 };
 
 namespace {
 
-const char *const kSelective = "Selective Adjustments";
-const char *const kTools = "Selective Tools";
+const char *const kMain = "Facetra";
+const char *const kTools = "Selective Adjustments";
 
 double distanceToPath(const QPointF &p, const QVector<QPoint> &path)
 {
@@ -163,6 +171,38 @@ QPushButton *panelButton(VxMainWindow *window, const QString &text)
     return nullptr;
 }
 
+// The panel's visible header buttons whose captions read text, blanks
+// aside, in the order they were made (a category's before its groups').
+QList<QAbstractButton *> visibleHeaders(VxMainWindow *window, const QString &text)
+{
+    QList<QAbstractButton *> headers;
+    const QString wanted = QString(text).remove(QLatin1Char(' ')).toLower();
+    for (VxFilterGroupButton *button : window->findChildren<VxFilterGroupButton *>())
+        if (button->isVisible() && button->text().remove(QLatin1Char(' ')).toLower() == wanted)
+            headers.append(button);
+    return headers;
+}
+
+// The visible button of the panel that reads text.
+QAbstractButton *visibleButton(VxMainWindow *window, const QString &text)
+{
+    for (VXFilterPushButton *button : window->findChildren<VXFilterPushButton *>())
+        if (button->isVisible() && button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// The visible slider of the panel whose label reads name.
+QSlider *visibleSlider(VxMainWindow *window, const QString &name)
+{
+    for (VxSlider *slider : window->findChildren<VxSlider *>()) {
+        auto *label = slider->findChild<QLabel *>(QStringLiteral("name"));
+        if (slider->isVisible() && label && label->text() == name)
+            return slider->findChild<QSlider *>(QStringLiteral("slider"));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void TestWindowTools::initTestCase()
@@ -189,7 +229,7 @@ void TestWindowTools::cleanup()
     QSettings().clear();
 }
 
-std::unique_ptr<VxMainWindow> TestWindowTools::open(HostPlanes &planes, const QString &effect)
+std::unique_ptr<VxMainWindow> TestWindowTools::start(HostPlanes &planes)
 {
     // A box would stop the test until closed: it is closed and reported.
     m_boxes = std::make_unique<ModalBoxCloser>();
@@ -198,8 +238,15 @@ std::unique_ptr<VxMainWindow> TestWindowTools::open(HostPlanes &planes, const QS
                                                  planes.width, planes.height, planes.sampleMode, &params, false);
     // Room for the photograph one to one.
     window->resize(1700, 1000);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()) || !window->doPreProcessing(1))
+    if (!startAsTheProgram(window.get()) || !settle(window.get()))
+        return nullptr;
+    return window;
+}
+
+std::unique_ptr<VxMainWindow> TestWindowTools::open(HostPlanes &planes, const QString &effect)
+{
+    auto window = start(planes);
+    if (!window)
         return nullptr;
     window->tools()->selectEffectForHistory(effect);
     if (window->currentEffectName() != effect || !settle(window.get()))
@@ -211,7 +258,7 @@ std::unique_ptr<VxMainWindow> TestWindowTools::openBrushTools(HostPlanes &planes
 {
     if (!planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false))
         return nullptr;
-    auto window = open(planes, QLatin1String(kSelective));
+    auto window = open(planes, QLatin1String(kMain));
     if (!window)
         return nullptr;
     window->module()->forceOpen(QLatin1String(kTools), true);
@@ -282,6 +329,91 @@ void TestWindowTools::strokeChangesTheResultOnlyWherePainted()
     QVERIFY2(changedNear > 200, qPrintable(QString::number(changedNear)));
 }
 
+void TestWindowTools::everyBrushModeReachedByClicks_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<bool>("strength");
+    QTest::newRow("Dodge") << QStringLiteral("Dodge") << 1 << true;
+    QTest::newRow("Burn") << QStringLiteral("Burn") << 2 << true;
+    QTest::newRow("Color") << QStringLiteral("Color") << 3 << false;
+    QTest::newRow("Detail") << QStringLiteral("Detail") << 4 << true;
+    QTest::newRow("Smooth") << QStringLiteral("Smooth") << 5 << true;
+    QTest::newRow("Brush Out") << QStringLiteral("Brush Out") << 6 << false;
+}
+
+// As a user on a fresh start: the one shipped effect is chosen, the
+// selective category and group open by clicks on their headers, the tool by
+// its button, its strength by keys where it shows one; then a stroke of the
+// mouse changes the preview near the stroke and nowhere else.
+void TestWindowTools::everyBrushModeReachedByClicks()
+{
+    QFETCH(QString, tool);
+    QFETCH(int, slot);
+    QFETCH(bool, strength);
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    auto window = start(planes);
+    QVERIFY(window);
+    // Every shipped effect: the start selects it, as the only row of the hidden list.
+    auto *effects = window->findChild<QListWidget *>();
+    QVERIFY(effects);
+    QCOMPARE(effects->count(), 1);
+    QCOMPARE(window->currentEffectName(), QStringLiteral("Facetra"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(visibleHeaders(window.get(), QStringLiteral("Selective Tools")).size(), 1, 5000);
+    QTest::mouseClick(visibleHeaders(window.get(), QStringLiteral("Selective Tools")).first(), Qt::LeftButton);
+    const QString selective = QLatin1String(kTools);
+    QTRY_COMPARE_WITH_TIMEOUT(visibleHeaders(window.get(), selective).size(), 1, 5000);
+    QTest::mouseClick(visibleHeaders(window.get(), selective).first(), Qt::LeftButton);
+    QVERIFY(settle(window.get()));
+    VxImage *canvas = window->canvas(0);
+    QTRY_COMPARE_WITH_TIMEOUT(canvas->m_mouseMode, int(VxImage::MM_SMART_BRUSH), 5000);
+    QAbstractButton *choice = visibleButton(window.get(), tool);
+    QVERIFY2(choice, qPrintable(tool));
+    QTest::mouseClick(choice, Qt::LeftButton);
+    VxToolController &tools = window->tools()->controller();
+    QTRY_COMPARE_WITH_TIMEOUT(tools.selectedMask(), slot, 5000);
+    QVERIFY(settle(window.get()));
+    QSlider *shared = visibleSlider(window.get(), QStringLiteral("Overall Strength"));
+    QCOMPARE(shared != nullptr, strength);
+    if (shared) {
+        QTest::mouseClick(shared, Qt::LeftButton, Qt::NoModifier, QPoint(2, shared->height() / 2));
+        QTest::keyClick(shared, Qt::Key_End);
+        QTRY_VERIFY_WITH_TIMEOUT(!panelOf(window.get())->throttle()->isActive(), 3000);
+        QVERIFY(settle(window.get()));
+    }
+    // The brush panel's opacity up to full, with the keys.
+    QSlider *opacity = visibleSlider(window.get(), QStringLiteral("Opacity"));
+    QVERIFY(opacity);
+    QTest::mouseClick(opacity, Qt::LeftButton, Qt::NoModifier, QPoint(2, opacity->height() / 2));
+    QTest::keyClick(opacity, Qt::Key_End);
+    QTRY_COMPARE_WITH_TIMEOUT(tools.brushOpacity(), 1.0f, 3000);
+    QVERIFY(settle(window.get()));
+    const QImage unpainted = window->imageData()->processedImage()->copy();
+
+    const QVector<QPoint> path = {{80, 90}, {160, 120}, {260, 150}, {380, 260}};
+    QVERIFY(stroke(window.get(), path));
+    QCOMPARE(tools.selectedMask(), slot);
+    const QImage painted = *window->imageData()->processedImage();
+    QCOMPARE(painted.size(), unpainted.size());
+    // The soft edge of the brush reaches a little beyond its line width.
+    const double reach = canvas->m_lineWidth + 6;
+    int changedNear = 0, near = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x) {
+            const double d = distanceToPath(QPointF(x, y), path);
+            if (d > reach)
+                QVERIFY2(painted.pixel(x, y) == unpainted.pixel(x, y),
+                         qPrintable(QStringLiteral("changed at %1, %2").arg(x).arg(y)));
+            else if (d < canvas->m_lineWidth / 2) {
+                ++near;
+                changedNear += painted.pixel(x, y) != unpainted.pixel(x, y);
+            }
+        }
+    QVERIFY2(changedNear > near / 4, qPrintable(QStringLiteral("%1 of %2").arg(changedNear).arg(near)));
+}
+
 // Each selective tool paints its own mask; switching tools brings each
 // painting back where it was left.
 void TestWindowTools::dodgeAndBurnKeepTheirPaintings()
@@ -344,44 +476,40 @@ void TestWindowTools::maskUndoAndRedo()
 }
 
 // Undo and redo through the tool row's buttons (those of Ctrl+Z and
-// Ctrl+Shift+Z) bring back each step's effect and values; each marks the
-// picture changed.
-void TestWindowTools::parameterUndoAndRedoAcrossEffects()
+// Ctrl+Shift+Z) bring back each step's values; each marks the picture
+// changed.
+void TestWindowTools::parameterUndoAndRedo()
 {
     HostPlanes planes;
     QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
-    auto window = open(planes, QStringLiteral("Black and White"));
+    auto window = open(planes, QLatin1String(kMain));
     QVERIFY(window);
     QToolButton *undo = buttonWithKeys(window.get(), "Ctrl+Z");
     QToolButton *redo = buttonWithKeys(window.get(), "Ctrl+Shift+Z");
     QVERIFY(undo && redo);
-    setParam(window.get(), "Black and White", "Gain", 1.0);
-    window->tools()->selectEffectForHistory(QStringLiteral("Border"));
-    QVERIFY(settle(window.get()));
-    setParam(window.get(), "Border", "Border Size", 0.1);
+    setParam(window.get(), "Adjust", "Brightness", 0.5);
+    setParam(window.get(), "Edges", "Fatten Edge", 2.0);
     QVERIFY(undo->isEnabled());
     QVERIFY(!redo->isEnabled());
     QVERIFY(!window->hasUnsavedChanges());
 
-    // The first undo stays in Border; the second selects Black and White again.
     QTest::mouseClick(undo, Qt::LeftButton);
     QVERIFY(settle(window.get()));
-    QCOMPARE(window->currentEffectName(), QStringLiteral("Border"));
-    QCOMPARE(param(window.get(), "Border", "Border Size").value, 0.03f);
+    QCOMPARE(param(window.get(), "Edges", "Fatten Edge").value, 0.0f);
+    QCOMPARE(param(window.get(), "Adjust", "Brightness").value, 0.5f);
     QVERIFY(window->hasUnsavedChanges());
     QTest::mouseClick(undo, Qt::LeftButton);
     QVERIFY(settle(window.get()));
-    QCOMPARE(window->currentEffectName(), QStringLiteral("Black and White"));
-    QCOMPARE(param(window.get(), "Black and White", "Gain").value, 1.0f);
+    QCOMPARE(param(window.get(), "Adjust", "Brightness").value, 0.0f);
     QVERIFY(redo->isEnabled());
 
     QTest::mouseClick(redo, Qt::LeftButton);
     QVERIFY(settle(window.get()));
-    QCOMPARE(window->currentEffectName(), QStringLiteral("Border"));
-    QCOMPARE(param(window.get(), "Border", "Border Size").value, 0.03f);
+    QCOMPARE(param(window.get(), "Adjust", "Brightness").value, 0.5f);
+    QCOMPARE(param(window.get(), "Edges", "Fatten Edge").value, 0.0f);
     QTest::mouseClick(redo, Qt::LeftButton);
     QVERIFY(settle(window.get()));
-    QCOMPARE(param(window.get(), "Border", "Border Size").value, 0.1f);
+    QCOMPARE(param(window.get(), "Edges", "Fatten Edge").value, 2.0f);
     QVERIFY(!redo->isEnabled());
 }
 
@@ -390,23 +518,23 @@ void TestWindowTools::resetCanBeUndone()
 {
     HostPlanes planes;
     QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
-    auto window = open(planes, QStringLiteral("Black and White"));
+    auto window = open(planes, QLatin1String(kMain));
     QVERIFY(window);
-    const float gain = param(window.get(), "Black and White", "Gain").defaultValue;
-    setParam(window.get(), "Black and White", "Gain", 1.0);
+    const float brightness = param(window.get(), "Adjust", "Brightness").defaultValue;
+    setParam(window.get(), "Adjust", "Brightness", 1.0);
     QToolButton *reset = toolRowButton(window.get(), [](QToolButton *b) { return b->text() == QLatin1String("RESET"); });
     QVERIFY(reset);
     QTest::mouseClick(reset, Qt::LeftButton);
     QVERIFY(settle(window.get()));
-    QCOMPARE(param(window.get(), "Black and White", "Gain").value, gain);
+    QCOMPARE(param(window.get(), "Adjust", "Brightness").value, brightness);
     QCOMPARE(window->viewMode(), int(VxMainWindow::OriginalView));
 
     QTest::mouseClick(buttonWithKeys(window.get(), "Ctrl+Z"), Qt::LeftButton);
     QVERIFY(settle(window.get()));
-    QCOMPARE(param(window.get(), "Black and White", "Gain").value, 1.0f);
+    QCOMPARE(param(window.get(), "Adjust", "Brightness").value, 1.0f);
     QTest::mouseClick(buttonWithKeys(window.get(), "Ctrl+Shift+Z"), Qt::LeftButton);
     QVERIFY(settle(window.get()));
-    QCOMPARE(param(window.get(), "Black and White", "Gain").value, gain);
+    QCOMPARE(param(window.get(), "Adjust", "Brightness").value, brightness);
 }
 
 // The dice draws new slider values within their ranges, the preview shows
@@ -415,24 +543,24 @@ void TestWindowTools::randomParametersChangeThePreview()
 {
     HostPlanes planes;
     QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
-    auto window = open(planes, QStringLiteral("Black and White"));
+    auto window = open(planes, QLatin1String(kMain));
     QVERIFY(window);
     const QImage before = window->imageData()->processedImage()->copy();
-    const VXFilterParamDetails gain = param(window.get(), "Black and White", "Gain");
+    const VXFilterParamDetails brightness = param(window.get(), "Adjust", "Brightness");
     QToolButton *dice = toolRowButton(window.get(), [](QToolButton *b) {
         return b->toolTip() == QLatin1String("Apply randomly generated parameters to the image.");
     });
     QVERIFY(dice);
     QTest::mouseClick(dice, Qt::LeftButton);
     QVERIFY(settle(window.get()));
-    const float drawn = param(window.get(), "Black and White", "Gain").value;
-    QVERIFY(drawn >= gain.min && drawn <= gain.max);
+    const float drawn = param(window.get(), "Adjust", "Brightness").value;
+    QVERIFY(drawn >= brightness.min && drawn <= brightness.max);
     QCOMPARE(window->viewMode(), int(VxMainWindow::ProcessedView));
     QVERIFY(*window->imageData()->processedImage() != before);
 
     QTest::mouseClick(buttonWithKeys(window.get(), "Ctrl+Z"), Qt::LeftButton);
     QVERIFY(settle(window.get()));
-    QCOMPARE(param(window.get(), "Black and White", "Gain").value, gain.value);
+    QCOMPARE(param(window.get(), "Adjust", "Brightness").value, brightness.value);
 }
 
 // The panel's centre button, then a click one quarter into a 4000 x 3000
@@ -462,34 +590,6 @@ void TestWindowTools::centrePickWritesTheRelativePosition()
     QVERIFY(settle(window.get()));
     const VXFilterParamDetails pos = param(window.get(), "Vignette", "Center");
     QCOMPARE(VXValueText::centerText(pos.min, pos.max), QStringLiteral("POS(0.25, 0.25)"));
-    QCOMPARE(canvas->m_mouseMode, int(VxImage::MM_VIEW));
-}
-
-// The panel's pick button, then a click: the colour shown under the
-// cursor becomes the effect's filter colour.
-void TestWindowTools::colourPickStoresTheColourShown()
-{
-    HostPlanes planes;
-    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
-    auto window = open(planes, QStringLiteral("Color Brush Out"));
-    QVERIFY(window);
-    window->module()->forceOpen(QStringLiteral("Brush Out"), true);
-    QVERIFY(settle(window.get()));
-    QPushButton *pick = panelButton(window.get(), QStringLiteral("Pick Color From Image"));
-    QVERIFY(pick);
-    QTest::mouseClick(pick, Qt::LeftButton);
-    VxImage *canvas = window->canvas(0);
-    QCOMPARE(canvas->m_mouseMode, int(VxImage::MM_PICK_COLOR));
-    const QPoint at(300, 200);
-    const QRgb shown = window->imageData()->viewImage()->pixel(at);
-    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->transformFromImageToDeviceCoordinates(at));
-    QVERIFY(settle(window.get()));
-    VXEffect *effect = window->module()->effect();
-    const QString group = QStringLiteral("Brush Out");
-    const QString tool = QStringLiteral("Tool");
-    QCOMPARE(qRound(effect->colorValue(group, QStringLiteral("red"), tool) / 128.49), qRed(shown));
-    QCOMPARE(qRound(effect->colorValue(group, QStringLiteral("green"), tool) / 128.49), qGreen(shown));
-    QCOMPARE(qRound(effect->colorValue(group, QStringLiteral("blue"), tool) / 128.49), qBlue(shown));
     QCOMPARE(canvas->m_mouseMode, int(VxImage::MM_VIEW));
 }
 

@@ -122,6 +122,7 @@ function setupFilter() {
     VX.addUIGroup(CATEGORY, "Transparency", "Lets the photograph show through", true, true);
     usage("Transparency", "Use Transparency", 0, "Blend with the photograph");
     slider("Transparency", "Overall Transparency", 0, 1, 0, "%5.2f", "Share of the photograph in the result");
+    selectiveSetup();
 }
 
 function value(group, name) {
@@ -249,7 +250,7 @@ function toneStage() {
 function runStages(stages, transparency) {
     var last = 0;
     for (var i = 0; i < stages.length; ++i) {
-        stages[i]();
+        stages[i](last);
         if (last > 0)
             VX.useOutputOf(last);
         if (i == stages.length - 1 && !transparency)
@@ -279,5 +280,100 @@ function doFilter() {
         stages.push(vignetteStage);
     if (isOn("Quad Tone", "Use Quad Tone"))
         stages.push(toneStage);
+    selectiveStages(stages);
     runStages(stages, isOn("Transparency", "Use Transparency"));
+}
+
+// ---- Selective adjustments -------------------------------------------------
+// Painted with the brush over the finished picture: each tool has its own
+// mask (the program's mask slots 1 Dodge, 2 Burn, 3 Color, 4 Detail,
+// 5 Smooth, 6 Brush Out) and, for the tools that show the strength slider,
+// its own strength, which the panel files under the tool's name while the
+// tool is chosen. A tool whose mask was never made passes the picture on.
+
+VX.effectsused = VX.effectsused.concat(["f4seldodgeadj", "f4seldodge", "f4selburnadj", "f4selburn", "f4seldetailadj",
+                                        "f4seldetail", "f4selsmoothadj", "f4selsmooth", "f4rgb2gray", "f4gray2rgb",
+                                        "f4selcolor", "f4brushout"]);
+
+var SELECTIVE_CATEGORY = "2   S E L E C T I V E   T O O L S";
+var SELECTIVE_GROUP = "Selective Adjustments";
+
+// Grey of the picture so far, with the photograph's colour share given.
+function greyOf(last, colourShare) {
+    VX.prepareEffect("f4rgb2gray");
+    if (last > 0)
+        VX.useOutputOf(last);
+    var grey = VX.applyEffect();
+    VX.prepareEffect("f4gray2rgb");
+    VX.setValue("colorFromOrigImage", colourShare);
+    VX.useOutputOf(grey);
+    return VX.applyEffect();
+}
+
+// mask: the tool's mask slot; key: where the panel files its strength, 0
+// meaning never set; zeroMeans: the strength used for a tool never set;
+// changed: the picture so far as the tool changes it, as a step.
+var SELECTIVE_TOOLS = [
+    {mask: 1, key: "Dodge", zeroMeans: 0.2, blend: "f4seldodge", changed: function (last, s) {
+        return adjusted(last, "f4seldodgeadj", {brightness: s, saturation: -0.25 * s}); }},
+    {mask: 2, key: "Burn", zeroMeans: 0.2, blend: "f4selburn", changed: function (last, s) {
+        return adjusted(last, "f4selburnadj", {brightness: -s, saturation: 0.25 * s}); }},
+    // Color paints the photograph's own colours back into the picture.
+    {mask: 3, key: "Color", zeroMeans: 1, blend: "f4selcolor", changed: function (last, s) {
+        return greyOf(last, 1); }},
+    {mask: 4, key: "Details", zeroMeans: 0, blend: "f4seldetail", changed: function (last, s) {
+        return adjusted(last, "f4seldetailadj", {detailL1: 2 * s, detailL2: s}); }},
+    {mask: 5, key: "Smooth", zeroMeans: 0.2, blend: "f4selsmooth", changed: function (last, s) {
+        return adjusted(last, "f4selsmoothadj", {detailL1: s, detailL2: 0.5 * s}); }},
+    // Brush Out takes the colour out.
+    {mask: 6, key: "Brush Out", zeroMeans: 1, blend: "f4brushout", changed: function (last, s) {
+        return greyOf(last, 0); }}
+];
+
+function adjusted(last, effect, values) {
+    VX.prepareEffect(effect);
+    for (var name in values)
+        VX.setValue(name, values[name]);
+    if (last > 0)
+        VX.useOutputOf(last);
+    return VX.applyEffect();
+}
+
+function selectiveSetup() {
+    VX.addUICategory(SELECTIVE_CATEGORY, "Adjustments painted onto parts of the picture");
+    // Not kept in presets: the tools work through masks painted on one photograph.
+    VX.addUIGroup(SELECTIVE_CATEGORY, SELECTIVE_GROUP, "Choose a tool, set its strength and paint where it applies",
+                  false, true);
+    VX.addParameter(SELECTIVE_GROUP, "Selective Tool", "list", "The adjustment the brush paints");
+    VX.setParameter(SELECTIVE_GROUP, "Selective Tool", ["Dodge", "Burn", "Color", "Detail", "Smooth", "Brush Out"],
+                    "Dodge", "radio button");
+    VX.setSpecial(SELECTIVE_GROUP, "Selective Tool", "grouped horizontal noreset");
+    VX.addParameter(SELECTIVE_GROUP, "Overall Strength", "slider", "Strength of the chosen tool");
+    VX.setParameter(SELECTIVE_GROUP, "Overall Strength", 0, 1, 0.2, "%5.2f");
+    VX.addParameter(SELECTIVE_GROUP, "Mask Tools", "brushtool", "Paint, erase and reset the chosen tool's mask");
+    VX.addParameter(SELECTIVE_GROUP, "Mask Preview", "maskpreview", "The chosen tool's mask");
+}
+
+function selectiveStrength(tool) {
+    var s = VX.specialValue(tool.key);
+    return s != 0 ? s : tool.zeroMeans;
+}
+
+// Each painted tool changes the picture so far, then blends the change over
+// it through the tool's mask.
+function selectiveStages(stages) {
+    for (var i = 0; i < SELECTIVE_TOOLS.length; ++i) {
+        var tool = SELECTIVE_TOOLS[i];
+        if (!VX.checkMask(tool.mask) || selectiveStrength(tool) == 0)
+            continue;
+        stages.push((function (tool) {
+            return function (last) {
+                var changed = tool.changed(last, selectiveStrength(tool));
+                VX.prepareEffect(tool.blend);
+                VX.setValue("opacity", 1);
+                VX.setValue("invertMask", 0);
+                VX.useSteps([last, changed]);
+            };
+        })(tool));
+    }
 }

@@ -8,13 +8,11 @@
 #include "engine/VXFilterLoader.h"
 #include "engine/VXFilterParamCategory.h"
 #include "engine/VXFilterParamGroup.h"
-#include "plugin/interface/VXEffectInterface.h"
 
 #include <QtTest>
 
 #include <opencv2/imgproc.hpp>
 
-#include <algorithm>
 #include <cstring>
 
 Q_DECLARE_METATYPE(piParam)
@@ -87,22 +85,15 @@ private slots:
     void storedRecordsGiveReferencePictures();
     void edgesModeDrawsLines_data();
     void edgesModeDrawsLines();
-    void diffusionThroughAMaskFile_data();
-    void diffusionThroughAMaskFile();
 };
 
 void EffectScriptsTest::everyScriptRegisters()
 {
     ProfileModule fixture;
     const QMap<QString, int> priorities = fixture.module().getFilterPriorityMap();
-    QCOMPARE(sorted(priorities.keys()), sorted({"Facetra", "Selective Adjustments", "Film Grain", "Border",
-                                                "Diffusion", "Black and White", "Color Brush Out",
-                                                "Depth Focus"}));
-    // The effect list shows one row per priority from 0 up, the main effect first.
-    QList<int> values = priorities.values();
-    std::sort(values.begin(), values.end());
-    for (int i = 0; i < values.size(); ++i)
-        QCOMPARE(values.at(i), i);
+    // Start-up selects the effect of priority 0 and the effect list stays
+    // hidden: a second script would be out of every user's reach.
+    QCOMPARE(priorities.keys(), QStringList({"Facetra"}));
     QCOMPARE(priorities.value(kMain), 0);
     QVERIFY2(fixture.boxes.texts.isEmpty(), qPrintable(fixture.boxes.texts.join('\n')));
 
@@ -117,8 +108,7 @@ void EffectScriptsTest::everyScriptRegisters()
 void EffectScriptsTest::everyScriptSetsUp_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name : {"Facetra", "Selective Adjustments", "Film Grain", "Border", "Diffusion", "Black and White",
-                             "Color Brush Out", "Depth Focus"})
+    for (const char *name : {"Facetra"})
         QTest::newRow(name) << name;
 }
 
@@ -149,9 +139,10 @@ void EffectScriptsTest::mainScriptGroups()
     ProfileModule fixture;
     QCOMPARE(fixture.setup(kMain), 1);
     QCOMPARE(fixture.module().uiGroups().keys(),
-             QStringList({"1Facetra Mode", "2Facetra", "3Adjust", "4Edges", "5Curve Tool", "6Color Temperature",
-                          "7Vignette", "8Quad Tone", "9Transparency"}));
-    QCOMPARE(fixture.module().uiCategories().keys(), QStringList({"1   G L O B A L   A D J U S T M E N T S"}));
+             QStringList({"10Selective Adjustments", "1Facetra Mode", "2Facetra", "3Adjust", "4Edges", "5Curve Tool",
+                          "6Color Temperature", "7Vignette", "8Quad Tone", "9Transparency"}));
+    QCOMPARE(fixture.module().uiCategories().keys(), QStringList({"1   G L O B A L   A D J U S T M E N T S",
+                                                                  "2   S E L E C T I V E   T O O L S"}));
     QCOMPARE(VxRecordField::toneGroupKey(), QStringLiteral("8Quad Tone"));
     // Every stage switch is "Use " and its group's name.
     const auto groups = fixture.module().uiGroups();
@@ -160,6 +151,12 @@ void EffectScriptsTest::mainScriptGroups()
         for (const VXFilterParamDetails &param : group.value()->params)
             if (param.kind == VXParamKind::UsageCheckbox)
                 usage << param.name;
+        if (group.key() == QLatin1String("10Selective Adjustments")) {
+            // Its tools work wherever their masks are painted, and masks stay out of presets.
+            QVERIFY(usage.isEmpty());
+            QVERIFY(!group.value()->savePreset);
+            continue;
+        }
         if (group.key() == QLatin1String("1Facetra Mode"))
             QCOMPARE(usage, QStringList({"Use Mode"}));
         else
@@ -217,13 +214,15 @@ void EffectScriptsTest::declaredDefaultsAreTheRecordDefaults()
 void EffectScriptsTest::selectiveToolsDeclareTheirTool()
 {
     ProfileModule fixture;
-    QCOMPARE(fixture.setup(QStringLiteral("Selective Adjustments")), 1);
-    const QString group = fixture.module().effect()->getKeyForGroup(QStringLiteral("Selective Tools"));
-    const VXFilterParamDetails *tool = fixture.param(group, QStringLiteral("Tool"));
+    QCOMPARE(fixture.setup(kMain), 1);
+    const QString group = fixture.module().effect()->getKeyForGroup(QStringLiteral("Selective Adjustments"));
+    const VXFilterParamDetails *tool = fixture.param(group, QStringLiteral("Selective Tool"));
     QVERIFY(tool);
     QCOMPARE(tool->format, QStringLiteral("radio button"));
     QVERIFY(tool->special.contains(QLatin1String("grouped")));
-    QCOMPARE(tool->choices, QStringList({"Dodge", "Burn", "Detail", "Smooth"}));
+    // A reset keeps the chosen tool, as the window keeps painting its mask.
+    QVERIFY(tool->special.contains(QLatin1String("noreset")));
+    QCOMPARE(tool->choices, QStringList({"Dodge", "Burn", "Color", "Detail", "Smooth", "Brush Out"}));
     QCOMPARE(fixture.module().getParamType(group, QStringLiteral("Overall Strength")), QStringLiteral("slider"));
     QCOMPARE(fixture.module().getParamType(group, QStringLiteral("Mask Tools")), QStringLiteral("brushtool"));
     QCOMPARE(fixture.module().getParamType(group, QStringLiteral("Mask Preview")), QStringLiteral("maskpreview"));
@@ -234,15 +233,6 @@ void EffectScriptsTest::everyScriptRunsOnPhotograph_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("changes");
     QTest::newRow("Facetra") << "Facetra" << true;
-    // Nothing painted yet: the picture passes unchanged.
-    QTest::newRow("Selective Adjustments") << "Selective Adjustments" << false;
-    QTest::newRow("Film Grain") << "Film Grain" << true;
-    QTest::newRow("Border") << "Border" << true;
-    QTest::newRow("Diffusion") << "Diffusion" << true;
-    QTest::newRow("Black and White") << "Black and White" << true;
-    QTest::newRow("Color Brush Out") << "Color Brush Out" << false;
-    // No focal plane chosen yet.
-    QTest::newRow("Depth Focus") << "Depth Focus" << false;
 }
 
 void EffectScriptsTest::everyScriptRunsOnPhotograph()
@@ -347,32 +337,32 @@ void EffectScriptsTest::eachStageWorksAlone()
 
 void EffectScriptsTest::selectiveToolsWorkWherePainted_data()
 {
-    QTest::addColumn<QString>("script");
     QTest::addColumn<int>("slot");
     QTest::addColumn<QString>("tool");
     QTest::addColumn<int>("direction");
     QTest::addColumn<QStringList>("used");
-    const QString selective = QStringLiteral("Selective Adjustments");
-    QTest::newRow("dodge") << selective << 1 << "Dodge" << 1 << QStringList({"f4seldodge", "f4seldodgeadj"});
-    QTest::newRow("burn") << selective << 2 << "Burn" << -1 << QStringList({"f4selburn", "f4selburnadj"});
-    QTest::newRow("detail") << selective << 4 << "Details" << 0 << QStringList({"f4seldetail", "f4seldetailadj"});
-    QTest::newRow("smooth") << selective << 5 << "Smooth" << 0 << QStringList({"f4selsmooth", "f4selsmoothadj"});
-    QTest::newRow("colour brushed out") << "Color Brush Out" << 6 << "Brush Out" << 0
-                                        << QStringList({"f4brushout", "f4finish", "f4gray2rgb", "f4rgb2gray"});
+    QTest::newRow("dodge") << 1 << "Dodge" << 1 << QStringList({"f4seldodge", "f4seldodgeadj"});
+    QTest::newRow("burn") << 2 << "Burn" << -1 << QStringList({"f4selburn", "f4selburnadj"});
+    QTest::newRow("colour of the photograph") << 3 << "Color" << 0
+                                              << QStringList({"f4gray2rgb", "f4rgb2gray", "f4selcolor"});
+    QTest::newRow("detail") << 4 << "Details" << 0 << QStringList({"f4seldetail", "f4seldetailadj"});
+    QTest::newRow("smooth") << 5 << "Smooth" << 0 << QStringList({"f4selsmooth", "f4selsmoothadj"});
+    QTest::newRow("colour brushed out") << 6 << "Brush Out" << 0
+                                        << QStringList({"f4brushout", "f4gray2rgb", "f4rgb2gray"});
 }
 
-// A tool changes the picture only where its own mask is painted.
+// Over the main effect's painting, a tool changes the picture only where its
+// own mask is painted.
 void EffectScriptsTest::selectiveToolsWorkWherePainted()
 {
-    QFETCH(QString, script);
     QFETCH(int, slot);
     QFETCH(QString, tool);
     QFETCH(int, direction);
-    const QString name = script;
     ProfileModule fixture;
-    QCOMPARE(fixture.setup(name), 1);
+    QCOMPARE(fixture.setup(kMain), 1);
     fixture.module().effect()->storeSpecialValue(tool, 0.6f);
     PlanePicture in(testPhotograph());
+    PlanePicture unpainted(in.width(), in.height());
     PlanePicture out(in.width(), in.height());
     const int half = in.width() / 2;
     // Slot 0 is the default mask; a slot gets a mask once its tool is chosen.
@@ -381,14 +371,21 @@ void EffectScriptsTest::selectiveToolsWorkWherePainted()
     painted.paint(0, 0, half, in.height(), 255);
     QVector<VXPImage *> records(7, nullptr);
     records[0] = defaultMask.record();
+    fixture.module().setupImageIO({in.record()}, records, {unpainted.record()}, VXROI{1, 0, 0, in.width(), in.height()});
+    QCOMPARE(fixture.module().doFilter(fixture.script(kMain)), 1);
+    QCOMPARE(sorted(fixture.module().effect()->plugins().keys()), QStringList({"f4adjust", "f4facet"}));
+
     records[slot] = painted.record();
-
     fixture.module().setupImageIO({in.record()}, records, {out.record()}, VXROI{1, 0, 0, in.width(), in.height()});
-    QCOMPARE(fixture.module().doFilter(fixture.script(name)), 1);
+    QCOMPARE(fixture.module().doFilter(fixture.script(kMain)), 1);
     QVERIFY2(fixture.boxes.texts.isEmpty(), qPrintable(fixture.boxes.texts.join('\n')));
-    QTEST(sorted(fixture.module().effect()->plugins().keys()), "used");
+    QStringList used;
+    for (const QString &effect : fixture.module().effect()->plugins().keys())
+        if (effect != QLatin1String("f4adjust") && effect != QLatin1String("f4facet"))
+            used << effect;
+    QTEST(sorted(used), "used");
 
-    const double before = in.meanIn(0, 0, half, in.height());
+    const double before = unpainted.meanIn(0, 0, half, in.height());
     const double after = out.meanIn(0, 0, half, in.height());
     if (direction > 0)
         QVERIFY2(after > before + 5, qPrintable(QStringLiteral("%1 %2").arg(before).arg(after)));
@@ -398,14 +395,14 @@ void EffectScriptsTest::selectiveToolsWorkWherePainted()
     for (int p = 0; p < 3; ++p)
         for (int y = 0; y < in.height(); ++y)
             for (int x = 0; x < half; ++x)
-                changed += std::abs(int(out.at(p, x, y)) - int(in.at(p, x, y)));
-    QVERIFY(changed / (3.0 * half * in.height()) > 0.5);
-    // The other half is the photograph.
+                changed += std::abs(int(out.at(p, x, y)) - int(unpainted.at(p, x, y)));
+    QVERIFY2(changed / (3.0 * half * in.height()) > 0.5, qPrintable(QString::number(changed / (3.0 * half * in.height()))));
+    // The other half is the painting as it was.
     int differing = 0;
     for (int p = 0; p < 3; ++p)
         for (int y = 0; y < in.height(); ++y)
             for (int x = half; x < in.width(); ++x)
-                differing += out.at(p, x, y) != in.at(p, x, y);
+                differing += out.at(p, x, y) != unpainted.at(p, x, y);
     QCOMPARE(differing, 0);
 }
 
@@ -490,51 +487,6 @@ void EffectScriptsTest::edgesModeDrawsLines()
     const double ink = inverse ? main.out.shareLighterThan(128) : main.out.shareDarkerThan(128);
     QVERIFY2(paper > 0.6, qPrintable(QString::number(paper)));
     QVERIFY2(ink > 0.01 && ink < 0.4, qPrintable(QString::number(ink)));
-}
-
-void EffectScriptsTest::diffusionThroughAMaskFile_data()
-{
-    // Where the installed mask lets the diffusion through: the frame round the
-    // edge, or the ellipse in the middle.
-    QTest::addColumn<QString>("mask");
-    QTest::addColumn<bool>("edgeChanges");
-    QTest::addColumn<bool>("middleChanges");
-    QTest::newRow("frame") << "Frame.tif" << true << false;
-    QTest::newRow("centre ellipse") << "Centre Ellipse.tif" << false << true;
-}
-
-void EffectScriptsTest::diffusionThroughAMaskFile()
-{
-    QFETCH(QString, mask);
-    QFETCH(bool, edgeChanges);
-    QFETCH(bool, middleChanges);
-    const QString path = QStringLiteral(FACETRA_BUILD_DIR "/Resources/Masks/") + mask;
-    QVERIFY2(QFileInfo::exists(path), qPrintable(path));
-    ProfileModule fixture;
-    QCOMPARE(fixture.setup(QStringLiteral("Diffusion")), 1);
-    const QString group = fixture.module().effect()->getKeyForGroup(QStringLiteral("Diffusion"));
-    fixture.module().updateParamValue(group, QStringLiteral("Apply To"), QStringLiteral("Load Mask"));
-    fixture.module().updateParamValue(group, QStringLiteral("Softness"), 1.0);
-    VXEffectInterface *plugin = fixture.module().getPluginForEffect(QStringLiteral("f4merge"));
-    QVERIFY(plugin);
-    plugin->setMaskFilename(path);
-    PlanePicture in(testPhotograph());
-    PlanePicture out(in.width(), in.height());
-    QCOMPARE(run(fixture, QStringLiteral("Diffusion"), in, out), 1);
-    plugin->setMaskFilename(QString());
-    QVERIFY2(fixture.boxes.texts.isEmpty(), qPrintable(fixture.boxes.texts.join('\n')));
-    // Mean absolute difference of the green samples inside the rectangle.
-    auto changed = [&](int x0, int y0, int x1, int y1) {
-        double sum = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                sum += std::abs(int(out.at(1, x, y)) - int(in.at(1, x, y)));
-        return sum / ((x1 - x0) * double(y1 - y0)) > 0.5;
-    };
-    const int w = in.width();
-    const int h = in.height();
-    QCOMPARE(changed(0, 0, w / 20, h), edgeChanges);
-    QCOMPARE(changed(w * 9 / 20, h * 9 / 20, w * 11 / 20, h * 11 / 20), middleChanges);
 }
 
 QTEST_MAIN(EffectScriptsTest)

@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     CanvasToolRig rig;
-    if (!rig.start(QStringLiteral("SelectiveAdjustments.js"), QStringLiteral("Selective Tools"),
+    if (!rig.start(QStringLiteral("Facetra.js"), QStringLiteral("Selective Adjustments"),
                    QStringLiteral("Mask Tools"), QStringLiteral("brushtool"), QSize(640, 426))) {
         std::fprintf(stderr, "the rig did not start\n");
         return 1;

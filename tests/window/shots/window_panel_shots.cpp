@@ -1,21 +1,17 @@
 // Writes screenshots of the shown main window over a photograph with the
 // product's main effect, one per group of its panel opened in turn, then of
-// the selective effect's tools and of the film list of the grain effect, as
-// PNG files into the given folder. Run by hand under a display.
+// each tool of its selective group chosen, as PNG files into the given
+// folder. Run by hand under a display.
 //   facetra-window-panel-shots photo folder
 #include "ShotWindow.h"
 
 #include "engine/VXEffect.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "panel/VXFilterUI.h"
-#include "panel/VxFilterGroupCombo.h"
 #include "window/VxMainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
-#include <QDir>
-#include <QScreen>
 #include <QTest>
 
 #include <cstdio>
@@ -41,30 +37,19 @@ int main(int argc, char **argv)
         window->module()->forceOpen(group, false);
     }
 
-    // The selective tools: Burn chosen, its strength on the shared slider.
+    // The selective tools: each tool chosen in turn, with its brush panel and mask preview.
     auto widget = [window](const QString &group, const QString &key) {
         auto *ui = dynamic_cast<VXFilterUI *>(window->module()->panel());
         return ui ? ui->widgets().value(window->module()->effect()->getKeyForGroup(group) + key) : nullptr;
     };
-    window->onSelectFilterItem(QStringLiteral("Selective Adjustments"));
-    if (!QTest::qWaitFor([window] { return window->currentEffectName() == QLatin1String("Selective Adjustments"); }, 5000))
-        qWarning("Selective Adjustments was not selected");
-    window->module()->forceOpen(QStringLiteral("Selective Tools"), true);
-    if (auto *burn = qobject_cast<QAbstractButton *>(widget(QStringLiteral("Selective Tools"), QStringLiteral("Burn"))))
-        burn->click();
-    shots.shoot(folder, QStringLiteral("panel-selective-tools"));
-
-    // The film list open over the grain effect's panel; the list is a window of its own.
-    window->onSelectFilterItem(QStringLiteral("Film Grain"));
-    if (!QTest::qWaitFor([window] { return window->currentEffectName() == QLatin1String("Film Grain"); }, 5000))
-        qWarning("Film Grain was not selected");
-    window->module()->forceOpen(QStringLiteral("Film Grain"), true);
-    const QString grainKey = window->module()->effect()->getKeyForParam(QStringLiteral("Grain"));
-    if (auto *films = qobject_cast<VxFilterGroupCombo *>(widget(QStringLiteral("Film Grain"), grainKey))) {
-        films->getQComboBox()->showPopup();
+    const QString selective = QStringLiteral("Selective Adjustments");
+    window->module()->forceOpen(QStringLiteral("2   S E L E C T I V E   T O O L S"), true);
+    window->module()->forceOpen(selective, true);
+    for (const char *tool : {"Dodge", "Burn", "Color", "Detail", "Smooth", "Brush Out"}) {
+        if (auto *button = qobject_cast<QAbstractButton *>(widget(selective, QLatin1String(tool))))
+            button->click();
         QTest::qWait(300);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(QStringLiteral("panel-grain-list.png")));
-        films->getQComboBox()->hidePopup();
+        shots.shoot(folder, QStringLiteral("panel-selective-") + QString::fromLatin1(tool).replace(' ', '-').toLower());
     }
     return 0;
 }

@@ -134,21 +134,31 @@ QImage slide(int n)
         drawLandscape(p, QRect(450, 200, 290, 220), true);
         break;
     case 2: {
-        drawHeading(p, QStringLiteral("Choose an effect"),
-                    QStringLiteral("Pick an effect from the list on the right. Each one is a chain of steps "
-                                   "you can tune."));
+        drawHeading(p, QStringLiteral("Switch the stages on"),
+                    QStringLiteral("The panel beside the preview holds the stages of the effect. Tick a stage "
+                                   "to use it, click its name to open its settings."));
         drawLandscape(p, QRect(60, 190, 420, 300), true);
         drawPanel(p, QRect(510, 190, 230, 300));
-        const QStringList names = {QStringLiteral("Painterly"), QStringLiteral("Cartoon"), QStringLiteral("Ink"),
-                                   QStringLiteral("Sketch"), QStringLiteral("Oil"), QStringLiteral("Watercolour")};
+        const QStringList names = {QStringLiteral("Facetra"), QStringLiteral("Adjust"), QStringLiteral("Edges"),
+                                   QStringLiteral("Curve Tool"), QStringLiteral("Vignette"),
+                                   QStringLiteral("Quad Tone")};
+        const bool on[] = {true, true, true, false, true, false};
         for (int i = 0; i < names.size(); ++i) {
             const QRect row(522, 204 + i * 46, 206, 36);
             p.setPen(Qt::NoPen);
-            p.setBrush(i == 1 ? kAccent : QColor(79, 84, 89));
+            p.setBrush(i == 4 ? kAccent : QColor(79, 84, 89));
             p.drawRoundedRect(row, 4, 4);
+            const QRect box(row.left() + 10, row.top() + 10, 16, 16);
+            p.setPen(QPen(kText, 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(box);
+            if (on[i])
+                p.drawPolyline(QPolygonF({QPointF(box.left() + 3, box.center().y()),
+                                          QPointF(box.left() + 7, box.bottom() - 3),
+                                          QPointF(box.right() - 2, box.top() + 3)}));
             p.setPen(kText);
             p.setFont(font(15));
-            p.drawText(row.adjusted(12, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, names.at(i));
+            p.drawText(row.adjusted(36, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, names.at(i));
         }
         break;
     }
@@ -158,10 +168,10 @@ QImage slide(int n)
                                    "let go."));
         drawLandscape(p, QRect(60, 190, 400, 300), true);
         drawPanel(p, QRect(490, 190, 250, 300));
-        drawSlider(p, 515, 245, 200, 0.35, QStringLiteral("Simplify"));
-        drawSlider(p, 515, 315, 200, 0.7, QStringLiteral("Line strength"));
-        drawSlider(p, 515, 385, 200, 0.5, QStringLiteral("Colour"));
-        drawSlider(p, 515, 455, 200, 0.2, QStringLiteral("Grain"));
+        drawSlider(p, 515, 245, 200, 0.35, QStringLiteral("Facetra Size"));
+        drawSlider(p, 515, 315, 200, 0.7, QStringLiteral("Edge Strength"));
+        drawSlider(p, 515, 385, 200, 0.5, QStringLiteral("Saturation"));
+        drawSlider(p, 515, 455, 200, 0.2, QStringLiteral("Details Strength"));
         break;
     case 4:
         drawHeading(p, QStringLiteral("Start from a preset"),
@@ -188,19 +198,34 @@ QImage slide(int n)
         }
         break;
     case 5: {
-        drawHeading(p, QStringLiteral("Keep what matters"),
-                    QStringLiteral("Paint a mask to keep parts of the photograph untouched, or let the smart "
-                                   "brush find the edges for you."));
-        const QRect r(60, 190, 680, 300);
+        drawHeading(p, QStringLiteral("Paint where it applies"),
+                    QStringLiteral("Open Selective Tools, choose Dodge, Burn, Color, Detail, Smooth or Brush Out "
+                                   "and brush over the preview. Each tool keeps its own mask."));
+        const QRect r(60, 190, 500, 300);
         drawLandscape(p, r, true);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(230, 60, 60, 110));
-        p.drawEllipse(QRect(150, 300, 220, 140));
-        p.setBrush(QColor(60, 200, 90, 110));
-        p.drawEllipse(QRect(430, 240, 240, 150));
+        // A dodged stroke over the hills and a burnt one in the sky.
+        p.setPen(QPen(QColor(255, 255, 255, 110), 34, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(110, 450), QPointF(200, 425), QPointF(300, 445), QPointF(380, 430)}));
+        p.setPen(QPen(QColor(0, 0, 0, 90), 30, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(120, 230), QPointF(220, 250), QPointF(320, 228)}));
         p.setPen(QPen(kText, 2, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(560, 315), 34, 34);
+        p.drawEllipse(QPointF(380, 430), 17, 17);
+        drawPanel(p, QRect(580, 190, 160, 300));
+        const QStringList tools = {QStringLiteral("Dodge"), QStringLiteral("Burn"), QStringLiteral("Color"),
+                                   QStringLiteral("Detail"), QStringLiteral("Smooth"), QStringLiteral("Brush Out")};
+        for (int i = 0; i < tools.size(); ++i) {
+            const QRect button(590 + (i % 2) * 72, 204 + (i / 2) * 40, 66, 30);
+            p.setPen(Qt::NoPen);
+            p.setBrush(i == 0 ? kAccent : QColor(79, 84, 89));
+            p.drawRoundedRect(button, 4, 4);
+            p.setPen(kText);
+            p.setFont(font(12));
+            p.drawText(button, Qt::AlignCenter, tools.at(i));
+        }
+        drawSlider(p, 595, 360, 130, 0.4, QStringLiteral("Overall Strength"));
+        drawSlider(p, 595, 420, 130, 0.3, QStringLiteral("Brush Size"));
+        drawSlider(p, 595, 470, 130, 0.6, QStringLiteral("Opacity"));
         break;
     }
     case 6: {
@@ -229,7 +254,7 @@ QImage slide(int n)
                                     QStringLiteral("Watch Webinars")};
         const QStringList texts = {QStringLiteral("Every effect, tool and setting explained."),
                                    QStringLiteral("Step-by-step walkthroughs from photograph to finished picture."),
-                                   QStringLiteral("Live sessions and recordings on our video channel.")};
+                                   QStringLiteral("Recorded sessions on our video channel.")};
         const int band = (kSlideSize.height() - 100) / 3;
         for (int i = 0; i < 3; ++i) {
             const QRect r(40, 100 + i * band + 8, 720, band - 16);

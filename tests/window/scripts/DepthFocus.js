@@ -1,20 +1,14 @@
+// A small script of the tests: the masking tools and the focal-plane pick,
+// which the shipped effect does not declare.
 // Depth Focus: a depth map painted with the masking tools; a click on the
 // map chooses the focal plane, and the picture softens the more, the further
 // the chosen plane lies from the middle depth. Without a chosen plane the
 // picture passes unchanged.
 
 VX.filtername = "Depth Focus";
-VX.provider = "Orvane Works";
-VX.about = "Soften the picture around a focal plane chosen on a painted depth map.";
-VX.formatsupport = 3;
 VX.effectsused = ["f4selsmoothadj", "f4finish", "f4merge"];
-VX.genres = ["Retouch"];
-VX.allowtuning = true;
-VX.url = "https://www.orvaneworks.com";
-VX.email = "support@orvaneworks.com";
-VX.needsInputMask = false;
-VX.zoomsupport = 1;
 VX.priority = 7;
+VX.allowtuning = true;
 
 var CATEGORY = "1   D E P T H   F O C U S";
 var GROUP = "Depth Map";

@@ -1,20 +1,14 @@
+// A small script of the tests: the smart brush and the colour picks, which
+// the shipped effect does not declare.
 // Color Brush Out: where the smart brush paints (the program's mask slot 6,
 // "Brush Out"), the picture's colour is brushed out to grey seen through a
 // filter of the chosen colour; the colour is chosen in a dialog or picked
 // from the picture. Unpainted, the picture passes unchanged.
 
 VX.filtername = "Color Brush Out";
-VX.provider = "Orvane Works";
-VX.about = "Brush the colour out of parts of the picture.";
-VX.formatsupport = 3;
 VX.effectsused = ["f4rgb2gray", "f4gray2rgb", "f4brushout", "f4finish", "f4merge"];
-VX.genres = ["Retouch"];
-VX.allowtuning = true;
-VX.url = "https://www.orvaneworks.com";
-VX.email = "support@orvaneworks.com";
-VX.needsInputMask = false;
-VX.zoomsupport = 1;
 VX.priority = 6;
+VX.allowtuning = true;
 
 var CATEGORY = "1   C O L O R   B R U S H   O U T";
 var GROUP = "Brush Out";
