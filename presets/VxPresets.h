@@ -168,6 +168,9 @@ private:
     // Reads the collection's files into the database; the number read.
     int recordCollectionFiles(const QString &collection, const QString &workflow);
     void reportDatabaseError(const QString &error, int id, const QString &name);
+    // Tells the user once when the database file was found damaged and
+    // moved aside.
+    void tellMovedAside();
     int message(const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                 const QString &informative = QString());
     // Asks until the name is usable or the user gives up (empty).
@@ -222,5 +225,6 @@ private:
     QString m_workflow;
     QString m_shownViewName;
     VXDBModule *m_database = nullptr;
+    QString m_toldMovedAside;
     VXPresetColorData *m_colorData = nullptr;
 };
