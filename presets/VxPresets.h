@@ -182,8 +182,11 @@ private:
     // Records the preset of the file in the database as one of the
     // collection; false when the file gives no preset or no row.
     bool recordPresetFile(const QString &path, const QString &collection);
-    // The preset the file holds; null when it gives none.
-    PresetItem *readPresetFile(const QString &path);
+    // The preset the file holds; null when it gives none, with why in
+    // `problem` (empty when the user was told already).
+    PresetItem *readPresetFile(const QString &path, QString *problem = nullptr);
+    // The text that tells the user an import was refused, and why.
+    static QString cannotImport(const QString &problem);
     // Writes a new preset of the settings in effect; false when not written.
     bool writeCurrentSettings(PresetItem *item, const QString &path);
     // One save dialog's answer; false when the dialog should come again.
