@@ -28,7 +28,8 @@ void PresetReader::refuse(const char *prefix, const QString &path, const QString
     errorLine(prefix, path, error);
     // The first fault is the one to tell; the line without its "Error: ".
     if (m_problem.isEmpty())
-        m_problem = QString::fromLatin1(prefix).mid(7) + QFileInfo(path).fileName() + QStringLiteral(": ") + error;
+        m_problem = QString::fromLatin1(prefix).remove(QStringLiteral("Error: ")) + QFileInfo(path).fileName()
+                    + QStringLiteral(": ") + error;
 }
 
 PresetReader::PresetReader(const QString &productName, VxPresetOwner *owner)
@@ -60,7 +61,7 @@ int PresetReader::readFile(const QString &path)
     }
     if (file.size() > VxPresetFormat::MaxFileBytes) {
         refuse("Error: Cannot read file ", path,
-                  QStringLiteral("larger than %1 bytes, not a preset").arg(VxPresetFormat::MaxFileBytes));
+               QStringLiteral("larger than %1 bytes, not a preset").arg(VxPresetFormat::MaxFileBytes));
         return 0;
     }
     m_reader.setDevice(&file);

@@ -21,7 +21,8 @@ namespace {
 QString errorLine(const char *prefix, const QString &path, const QString &error)
 {
     std::fprintf(stderr, "%s%s: %s\n", prefix, path.toLocal8Bit().constData(), qPrintable(error));
-    return QString::fromLatin1(prefix).mid(7) + QDir::toNativeSeparators(path) + QStringLiteral(": ") + error;
+    return QString::fromLatin1(prefix).remove(QStringLiteral("Error: ")) + QDir::toNativeSeparators(path)
+           + QStringLiteral(": ") + error;
 }
 
 // The source's bytes into the destination, which is replaced whole or not
