@@ -45,6 +45,18 @@ void clampSixteenBitSamples(unsigned char *plane, const IPCParams2 &record)
     }
 }
 
+// Opens a segment the host made; null when it cannot be (the reason went to
+// the trace and the standard error stream).
+template <typename T>
+std::unique_ptr<CVXIPC<T>> openSegment(const char *name)
+{
+    try {
+        return std::make_unique<CVXIPC<T>>(name, 0);
+    } catch (int) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 // Runs VxHostHandOver::end() on every way out of a hand-over.
@@ -128,8 +140,11 @@ VxHostHandOver::Outcome VxHostHandOver::work()
     IPCParams2 &record = *m_param->data();
 
     trace("VQ-Main(), get image from IPC", "begin");
-    for (int k = 0; k < 3; ++k)
-        m_planes[k] = std::make_unique<CVXIPC<unsigned char>>(kPlaneNames[k], 0);
+    for (int k = 0; k < 3; ++k) {
+        m_planes[k] = openSegment<unsigned char>(kPlaneNames[k]);
+        if (!m_planes[k])
+            return segmentFailed(record, kPlaneNames[k]);
+    }
     for (int k = 0; k < 3; ++k) {
         if (!m_planes[k]->lock())
             return fail(record, "an image plane is held by another process");
@@ -142,7 +157,9 @@ VxHostHandOver::Outcome VxHostHandOver::work()
     }
 
     trace("VQ-Main(), get color profile from IPC", "begin");
-    m_icc = std::make_unique<CVXIPC<unsigned char>>(IPC_SEGMENT_SRC_ICC, 0);
+    m_icc = openSegment<unsigned char>(IPC_SEGMENT_SRC_ICC);
+    if (!m_icc)
+        return segmentFailed(record, IPC_SEGMENT_SRC_ICC);
     trace("VQ-Main(), get color profile from IPC - end", static_cast<void *>(m_icc->data()));
     const std::string iccProblem = CVXIPCValidator::checkIcc(record, m_icc->payloadBytes());
     if (!iccProblem.empty()) {
@@ -175,13 +192,17 @@ VxHostHandOver::Outcome VxHostHandOver::work()
                                                   record.imageType == IPC_IMAGE_16BIT, &m_params, !showWindow});
 
     if (record.exchangePreset != 0) {
-        CVXIPC<char> preset(IPC_SEGMENT_XCHG_PRESET, 0);
-        const std::string presetProblem = CVXIPCValidator::checkPreset(preset.data(), preset.count());
+        const std::unique_ptr<CVXIPC<char>> preset = openSegment<char>(IPC_SEGMENT_XCHG_PRESET);
+        if (!preset) {
+            m_window.reset();
+            return segmentFailed(record, IPC_SEGMENT_XCHG_PRESET);
+        }
+        const std::string presetProblem = CVXIPCValidator::checkPreset(preset->data(), preset->count());
         if (!presetProblem.empty()) {
             m_window.reset();
             return fail(record, presetProblem.c_str());
         }
-        m_window->applyExchangedPreset(QString::fromLatin1(preset.data()));
+        m_window->applyExchangedPreset(QString::fromLatin1(preset->data()));
         return Outcome::Finished;
     }
 
@@ -236,6 +257,14 @@ VxHostHandOver::Outcome VxHostHandOver::fail(IPCParams2 &record, const char *mes
     record.status = IPC_STATUS_ERROR;
     ipcSetMessage(record, message);
     return Outcome::Failed;
+}
+
+VxHostHandOver::Outcome VxHostHandOver::segmentFailed(IPCParams2 &record, const char *name)
+{
+    // Reported as any other failure inside the hand-over, with the segment named.
+    const std::string what = std::string("the hand-over segment ") + name + " cannot be opened";
+    deferReport(2007, QStringLiteral("Unknown Exception from GUI"), QString::fromStdString(what));
+    return fail(record, ("unknown throw from GUI: " + what).c_str());
 }
 
 void VxHostHandOver::writeResult(IPCParams2 &record)

@@ -44,6 +44,8 @@ private:
     Outcome work();
     bool verifyMemory(IPCParams2 &record);
     Outcome fail(IPCParams2 &record, const char *message);
+    // A segment of the host's that cannot be opened: the host is told which.
+    Outcome segmentFailed(IPCParams2 &record, const char *name);
     void writeResult(IPCParams2 &record);
     // Shown once the hand-over has ended.
     void deferReport(int code, const QString &text, const QString &detail);

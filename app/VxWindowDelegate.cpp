@@ -1,5 +1,6 @@
 #include "app/VxWindowDelegate.h"
 
+#include "app/VxManifestCopy.h"
 #include "app/VxRecordField.h"
 #include "engine/VXEffect.h"
 #include "engine/VXFilterParamGroup.h"
@@ -7,9 +8,7 @@
 #include "engine/VXValueText.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -272,39 +271,15 @@ void VxWindowDelegate::copyPresetFiles(const QString &from, const QString &to)
 {
     if (!QFileInfo(to).isDir() && !QDir().mkdir(to))
         return;
+    // The presets root remembers what was carried over, so that only a copy
+    // the user has not changed since is ever renewed.
+    const QFileInfo folder(to);
+    VxManifestCopy copier(folder.absolutePath() + QStringLiteral("/.carried-presets.json"));
     // Links are not followed: only preset files that really sit in the old folder are carried over.
     const QStringList names = QDir(from).entryList({QStringLiteral("*.vxp")}, QDir::Files | QDir::NoSymLinks,
                                                     QDir::Name | QDir::IgnoreCase);
     for (const QString &name : names)
-        copyPresetFile(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
-}
-
-void VxWindowDelegate::copyPresetFile(const QString &from, const QString &to)
-{
-    const QFileInfo source(from);
-    const QFileInfo target(to);
-    if (target.exists() && (!target.isFile() || target.lastModified() > source.lastModified()))
-        return;
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
-    char buffer[64 * 1024];
-    qint64 got;
-    while ((got = in.read(buffer, sizeof buffer)) > 0) {
-        if (out.write(buffer, got) != got)
-            break;
-    }
-    // Anything short of the whole file leaves the earlier copy in place.
-    if (got != 0 || !out.flush()) {
-        out.cancelWriting();
-        out.commit();
-        return;
-    }
-    // The copy carries the old file's time, so a later edit by the user is
-    // newer and survives another import, while an untouched copy is renewed.
-    out.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
-    out.commit();
+        copier.copy(folder.fileName() + QLatin1Char('/') + name, from + QLatin1Char('/') + name,
+                    to + QLatin1Char('/') + name);
+    copier.save();
 }

@@ -44,7 +44,8 @@ public:
     QString userGuideUrl();
 
     // Copies the previous version's preset collections into the user's
-    // presets; runs once on the first start of a new build.
+    // presets; runs once on the first start of a new build. A preset here
+    // that differs from what was last carried over is the user's and stays.
     void importUserPresetsFromOldVersion();
     void importUserPresetsFrom(const QString &oldFolder, const QString &newRoot);
     void copyPresetFiles(const QString &from, const QString &to);
@@ -56,9 +57,6 @@ public:
 
 private:
     VxWindowDelegate() = default;
-    // Replaces `to` by a copy of `from` through a temporary file, unless `to`
-    // was changed after `from` (a user's own edit); keeps `from`'s time.
-    void copyPresetFile(const QString &from, const QString &to);
 
     static VxWindowDelegate *m_inst;
 };

@@ -92,8 +92,8 @@ VXFiltersAndEffectsModule::VXFiltersAndEffectsModule(QWidget *client, QString fi
     m_filterLoader = new VXFilterLoader(this);
     m_effect = new VXEffect(this);
     m_panel = std::make_unique<VXNoFilterPanel>();
-    const int seconds = QSettings().value(QLatin1String(kScriptTimeLimitKey), kDefaultScriptSeconds).toInt();
-    m_timeLimit = new VXScriptTimeLimit(m_engine, 1000 * (seconds > 0 ? seconds : kDefaultScriptSeconds), this);
+    const QVariant seconds = QSettings().value(QLatin1String(kScriptTimeLimitKey));
+    m_timeLimit = new VXScriptTimeLimit(m_engine, VXScriptTimeLimit::limitMsOf(seconds, kDefaultScriptSeconds), this);
     createQtScriptObject();
     m_filterLoader->loadValidFilters();
     m_effectLoader->loadPlugins();

@@ -6,6 +6,7 @@
 namespace {
 // How often the engine lets events (and the check) through during a script.
 constexpr int kTickMs = 50;
+constexpr int kLongestSeconds = 24 * 60 * 60;
 } // namespace
 
 VXScriptTimeLimit::VXScriptTimeLimit(QScriptEngine &engine, int limitMs, QObject *parent)
@@ -14,6 +15,16 @@ VXScriptTimeLimit::VXScriptTimeLimit(QScriptEngine &engine, int limitMs, QObject
     m_engine.setProcessEventsInterval(kTickMs);
     m_tick->setInterval(kTickMs);
     connect(m_tick, &QTimer::timeout, this, &VXScriptTimeLimit::check);
+}
+
+int VXScriptTimeLimit::limitMsOf(const QVariant &seconds, int defaultSeconds)
+{
+    bool ok = false;
+    // Read wide: a number past the range of an int is a long limit, not junk.
+    const double asked = seconds.toDouble(&ok);
+    if (!ok || !(asked > 0))
+        return 1000 * defaultSeconds;
+    return 1000 * int(qBound(1.0, asked, double(kLongestSeconds)));
 }
 
 QScriptValue VXScriptTimeLimit::evaluate(const QString &program)

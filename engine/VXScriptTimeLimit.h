@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QScriptValue>
 #include <QString>
+#include <QVariant>
 
 class QScriptEngine;
 class QTimer;
@@ -18,6 +19,11 @@ class VXScriptTimeLimit : public QObject {
 
 public:
     VXScriptTimeLimit(QScriptEngine &engine, int limitMs, QObject *parent = nullptr);
+
+    // The limit in milliseconds for a setting in seconds: the default when it
+    // is missing, not a number or not above 0, and at most a day, so that a
+    // hand-edited setting can never overflow.
+    static int limitMsOf(const QVariant &seconds, int defaultSeconds);
 
     void setLimit(int limitMs) { m_limitMs = limitMs; }
     int limit() const { return m_limitMs; }

@@ -22,9 +22,8 @@ namespace {
 // Favourites are the rows marked above this.
 const int kFavouriteAbove = 4;
 
-// SQLite's codes for a file that is not (or no longer) a sound database.
-const int kSqliteCorrupt = 11;
-const int kSqliteNotADb = 26;
+// The longest LIKE pattern SQLite takes.
+const int kLongestPatternBytes = 50000;
 
 const char kDbFileName[] = "OrvanePresetsDB";
 const char kDbNameKey[] = "VX_LOCALDB_NAME";
@@ -139,32 +138,42 @@ bool VXDBModule::makeReady(QString *error)
     // An open connection may still read a file that has since been removed or
     // replaced; the file at the path is the one to look at.
     m_connection.close();
+    QString problem;
     {
         VXDBConnection::Use use(m_connection, m_dbPath);
         if (!use.isOpen()) {
             *error = use.error();
             return false;
         }
-        QString problem;
         switch (VXDBSchema::inspect(use.db(), &problem)) {
         case VXDBSchema::State::Ready:
             return true;
         case VXDBSchema::State::Empty:
             return VXDBSchema::create(use.db(), error);
+        case VXDBSchema::State::Unavailable:
+            // Waited for as long as the connection waits for a lock; the
+            // rows stay where they are and a later operation tries again.
+            *error = QStringLiteral("The presets database %1 cannot be read now (%2); it is left as it is")
+                         .arg(QDir::toNativeSeparators(m_dbPath), problem);
+            return false;
         case VXDBSchema::State::Foreign:
         case VXDBSchema::State::Damaged:
-            qWarning("The presets database %s is unusable (%s); it is moved aside and made anew",
-                     qPrintable(m_dbPath), qPrintable(problem));
             break;
         }
     }
     m_connection.close();
-    const QString aside = m_dbPath + QStringLiteral(".damaged");
-    QFile::remove(aside);
-    if (!QFile::rename(m_dbPath, aside) && !QFile::remove(m_dbPath)) {
-        *error = QStringLiteral("Cannot replace the damaged file %1").arg(m_dbPath);
+    // Every copy moved aside is kept: the user may want the rows back.
+    QString aside = m_dbPath + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = m_dbPath + QStringLiteral(".damaged-%1").arg(n);
+    if (!QFile::rename(m_dbPath, aside)) {
+        *error = QStringLiteral("The presets database %1 is damaged and cannot be moved aside")
+                     .arg(QDir::toNativeSeparators(m_dbPath));
         return false;
     }
+    qWarning("The presets database %s is unusable (%s); it is moved aside as %s and made anew",
+             qPrintable(m_dbPath), qPrintable(problem), qPrintable(aside));
+    m_movedAside = aside;
     VXDBConnection::Use use(m_connection, m_dbPath);
     if (!use.isOpen()) {
         *error = use.error();
@@ -192,8 +201,7 @@ bool VXDBModule::deleteLocalDB()
 void VXDBModule::noteFailure(const QSqlError &error)
 {
     m_lastError = error.text();
-    const int code = error.nativeErrorCode().toInt();
-    if (code == kSqliteCorrupt || code == kSqliteNotADb || error.text().contains(QLatin1String("no such table")))
+    if (VXDBSchema::showsDamage(error) || error.text().contains(QLatin1String("no such table")))
         m_ready = false;
 }
 
@@ -480,6 +488,11 @@ QVector<VXDBModuleEffect *> VXDBModule::getCachedEffects(VXDBCurrentGetStrategy 
                       {first - 13, first + 13, second - 13, second + 13}, nullptr);
     }
     case GetByKeywords:
+        // SQLite refuses a longer pattern with a text that would mean nothing to the user.
+        if (likePattern(text).toUtf8().size() > kLongestPatternBytes) {
+            fail(QStringLiteral("The search text of %1 bytes is too long to search for").arg(text.toUtf8().size()));
+            return {};
+        }
         // The text is looked for as it stands: its wildcards are escaped.
         return search(QStringLiteral("SELECT %1 FROM effects_cache_t, (SELECT ? AS pattern) AS k WHERE "
                                      "keyWords LIKE k.pattern ESCAPE '\\' OR category LIKE k.pattern ESCAPE '\\' "

@@ -53,8 +53,14 @@ public:
     bool cacheExists() const;
     // Makes the folder and the tables; a file that is empty gets the tables,
     // one that is damaged or holds other tables is moved aside (as the path
-    // with ".damaged") and made anew. True when the file is ready afterwards.
+    // with ".damaged", or ".damaged-2" and on when that is taken: no copy is
+    // ever removed) and made anew. A file that cannot be read now (another
+    // program holds it busy past the wait for its lock) is left as it is and
+    // reported. True when the file is ready afterwards.
     bool createLocalDB();
+    // The copy the file was last moved aside as, empty while none was; for
+    // telling the user.
+    QString movedAsidePath() const { return m_movedAside; }
     // Closes the connection, removes the file and forgets the path.
     bool deleteLocalDB();
     bool isReady() const { return m_ready; }
@@ -203,6 +209,7 @@ private:
     VxAnimatedWaitDialog *m_waitDialog = nullptr;
     VXPresetColorData *m_colorData = nullptr;
     QString m_lastError;
+    QString m_movedAside;
     VXDBConnection m_connection;
     VXExchangePrompter *m_prompter = nullptr;
 };

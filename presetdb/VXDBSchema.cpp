@@ -68,6 +68,16 @@ const char kProducts[] = "CREATE TABLE owned_products_cache_t (productID INTEGER
 const char kPhotos[] = "CREATE TABLE vellisto_photos_cache_t (photoID INTEGER PRIMARY KEY, photoTitle VARCHAR(60), "
                        "artist VARCHAR(60), artistURL VARCHAR(80), photo BLOB, photoPriority INTEGER)";
 
+// SQLite's codes for a file that is not a sound database.
+const int kSqliteCorrupt = 11;
+const int kSqliteNotADb = 26;
+
+VXDBSchema::State failed(const QSqlQuery &query, QString *problem)
+{
+    *problem = query.lastError().text();
+    return VXDBSchema::showsDamage(query.lastError()) ? VXDBSchema::State::Damaged : VXDBSchema::State::Unavailable;
+}
+
 } // namespace
 
 namespace VXDBSchema {
@@ -85,10 +95,19 @@ QStringList effectColumns()
     return names;
 }
 
+bool showsDamage(const QSqlError &error)
+{
+    // Extended codes keep the primary code in their low byte.
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == kSqliteCorrupt || code == kSqliteNotADb;
+}
+
 State inspect(QSqlDatabase &db, QString *problem)
 {
     QSqlQuery check(db);
-    if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next()) {
+    if (!check.exec(QStringLiteral("PRAGMA quick_check")))
+        return failed(check, problem);
+    if (!check.next()) {
         *problem = check.lastError().text();
         return State::Damaged;
     }
@@ -97,10 +116,8 @@ State inspect(QSqlDatabase &db, QString *problem)
         return State::Damaged;
     }
     QSqlQuery tables(db);
-    if (!tables.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'"))) {
-        *problem = tables.lastError().text();
-        return State::Damaged;
-    }
+    if (!tables.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'")))
+        return failed(tables, problem);
     QMap<QString, QString> found;
     while (tables.next())
         found.insert(tables.value(0).toString(), tables.value(1).toString());

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -21,6 +22,15 @@ void errorLine(const char *prefix, const QString &path, const QString &error)
 }
 
 } // namespace
+
+void PresetReader::refuse(const char *prefix, const QString &path, const QString &error)
+{
+    errorLine(prefix, path, error);
+    // The first fault is the one to tell; the line without its "Error: ".
+    if (m_problem.isEmpty())
+        m_problem = QString::fromLatin1(prefix).remove(QStringLiteral("Error: ")) + QFileInfo(path).fileName()
+                    + QStringLiteral(": ") + error;
+}
 
 PresetReader::PresetReader(const QString &productName, VxPresetOwner *owner)
     : m_productName(productName)
@@ -43,14 +53,15 @@ int PresetReader::readFile(const QString &path)
 {
     // A failed read must not leave the preset of an earlier file for the caller to apply.
     m_currentPreset = nullptr;
+    m_problem.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        errorLine("Error: Cannot read file ", path, file.errorString());
+        refuse("Error: Cannot read file ", path, file.errorString());
         return 0;
     }
     if (file.size() > VxPresetFormat::MaxFileBytes) {
-        errorLine("Error: Cannot read file ", path,
-                  QStringLiteral("larger than %1 bytes, not a preset").arg(VxPresetFormat::MaxFileBytes));
+        refuse("Error: Cannot read file ", path,
+               QStringLiteral("larger than %1 bytes, not a preset").arg(VxPresetFormat::MaxFileBytes));
         return 0;
     }
     m_reader.setDevice(&file);
@@ -72,10 +83,13 @@ int PresetReader::readFile(const QString &path)
     }
     const bool parsed = !m_reader.hasError();
     if (!parsed)
-        errorLine("Error: Failed to parse file ", path, m_reader.errorString());
+        refuse("Error: Failed to parse file ", path, m_reader.errorString());
     m_reader.setDevice(nullptr);
     if (file.error() != QFileDevice::NoError)
-        errorLine("Error: Cannot read file ", path, file.errorString());
+        refuse("Error: Cannot read file ", path, file.errorString());
+    if (parsed && count == 0 && m_problem.isEmpty())
+        m_problem = QFileInfo(path).fileName() + QStringLiteral(": ")
+                    + QCoreApplication::translate("QObject", "the file holds no preset");
     // What came before the fault may be cut short itself: none of it is used.
     if (!parsed || count == 0) {
         delete m_currentPreset;
@@ -145,7 +159,7 @@ bool PresetReader::keep(PresetItem *item, const QString &path)
     if (problem.isEmpty())
         problem = VxPresetNameCheck::problem(item->m_collection, VxPresetNameCheck::CollectionName);
     if (!problem.isEmpty()) {
-        errorLine("Error: Refused preset in file ", path, problem);
+        refuse("Error: Refused preset in file ", path, problem);
         delete item;
         return false;
     }

@@ -24,6 +24,9 @@ public:
 
     // The last preset of the last file read; null when that file gave none.
     PresetItem *currentPreset() const { return m_currentPreset; }
+    // Why the last file gave no preset, for the user; empty when it gave
+    // one, or when the refusal was told already (an unknown format version).
+    QString problem() const { return m_problem; }
 
     // The refusal of an unknown format version, for a box and as one plain line.
     static QString incompatibleFormatText();
@@ -34,6 +37,8 @@ private:
     void readOrvanePresetParamElements(PresetItem *item);
     void readAndConvertPresetParamElement(PresetItem *item);
     void refuseFormat(const QString &path);
+    // Writes the error line and keeps the first fault as the problem.
+    void refuse(const char *prefix, const QString &path, const QString &error);
     // Replaces the kept preset; false (and nothing kept) when its names are refused.
     bool keep(PresetItem *item, const QString &path);
 
@@ -41,4 +46,5 @@ private:
     QString m_productName;
     VxPresetOwner *m_owner;
     PresetItem *m_currentPreset = nullptr;
+    QString m_problem;
 };

@@ -5,6 +5,7 @@
 #include "presetdb/VXDBModule.h"
 #include "presets/PresetItem.h"
 #include "presets/VXQuickLookHeader.h"
+#include "presets/VxPresetOwner.h"
 #include "presets/VxQuickLookPresets.h"
 
 #include <QComboBox>
@@ -48,6 +49,11 @@ void VXQuickLookWidget::doSearch(VXDBCurrentGetStrategy strategy, const QString 
     m_searching = true;
     QVector<VXDBModuleEffect *> rows = m_db->getCachedEffects(strategy, text);
     m_searching = false;
+    if (rows.isEmpty() && !m_db->lastError().isEmpty()) {
+        // A search that could not run is not one that found nothing.
+        tellSearchFailed(m_db->lastError());
+        return;
+    }
     VXDBSearchCriteria search;
     search.strategy = strategy;
     search.text = text;
@@ -245,6 +251,16 @@ void VXQuickLookWidget::exitPresetSelectForSearchMode()
     m_selectForSimilar = false;
     m_header->similarButton->setChecked(false);
     setCursor(Qt::ArrowCursor);
+}
+
+void VXQuickLookWidget::tellSearchFailed(const QString &why)
+{
+    if (!m_owner || !m_owner->showsWindow()) {
+        qWarning("The search failed: %s", qPrintable(why));
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, tr("Search"), why, QMessageBox::Ok, this);
+    box.exec();
 }
 
 void VXQuickLookWidget::pickColorToSearch()

@@ -111,6 +111,9 @@ private slots:
     void delayedSearchByDominantColor();
 
 private:
+    // Tells the user why a search could not run: a box over the window, or
+    // the log when there is no window.
+    void tellSearchFailed(const QString &why);
     void connectHeader();
     // Tiles are built as they come into view, so that a search of thousands
     // of rows lays out only what can be seen.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
 class QSettings;
+class VxManifestCopy;
 
 // Puts the presets that ship with the program into the user's presets root,
 // one folder per collection, and keeps them current across builds without
@@ -40,14 +40,10 @@ public:
 
 private:
     // False when the folder could not be made or a file not written.
-    bool copyPresetFiles(const QString &collection);
-    bool copyPresetFile(const QString &key, const QString &from, const QString &to);
-    void loadManifest();
-    bool saveManifest() const;
+    bool copyPresetFiles(VxManifestCopy &copier, const QString &collection);
 
     QString m_source;
     QString m_root;
-    QJsonObject m_manifest;
     int m_copied = 0;
     QStringList m_kept;
 };

@@ -168,6 +168,9 @@ private:
     // Reads the collection's files into the database; the number read.
     int recordCollectionFiles(const QString &collection, const QString &workflow);
     void reportDatabaseError(const QString &error, int id, const QString &name);
+    // Tells the user once when the database file was found damaged and
+    // moved aside.
+    void tellMovedAside();
     int message(const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                 const QString &informative = QString());
     // Asks until the name is usable or the user gives up (empty).
@@ -179,8 +182,11 @@ private:
     // Records the preset of the file in the database as one of the
     // collection; false when the file gives no preset or no row.
     bool recordPresetFile(const QString &path, const QString &collection);
-    // The preset the file holds; null when it gives none.
-    PresetItem *readPresetFile(const QString &path);
+    // The preset the file holds; null when it gives none, with why in
+    // `problem` (empty when the user was told already).
+    PresetItem *readPresetFile(const QString &path, QString *problem = nullptr);
+    // The text that tells the user an import was refused, and why.
+    static QString cannotImport(const QString &problem);
     // Writes a new preset of the settings in effect; false when not written.
     bool writeCurrentSettings(PresetItem *item, const QString &path);
     // One save dialog's answer; false when the dialog should come again.
@@ -222,5 +228,6 @@ private:
     QString m_workflow;
     QString m_shownViewName;
     VXDBModule *m_database = nullptr;
+    QString m_toldMovedAside;
     VXPresetColorData *m_colorData = nullptr;
 };

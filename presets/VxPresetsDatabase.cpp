@@ -64,7 +64,25 @@ VXDBModule *VxPresets::database()
         m_database = new VXDBModule(kDbAppName, m_presetsRoot + QLatin1Char('/'));
         m_database->setColorData(m_colorData);
     }
+    tellMovedAside();
     return m_database;
+}
+
+void VxPresets::tellMovedAside()
+{
+    const QString aside = m_database->movedAsidePath();
+    if (aside.isEmpty() || aside == m_toldMovedAside)
+        return;
+    // Noted first: the box's event loop may reach the database again.
+    m_toldMovedAside = aside;
+    if (!m_host || !m_host->showsWindow())
+        return; // the module's warning went to the log
+    QMessageBox box(QMessageBox::Warning, tr("Presets Database"),
+                    tr("The presets database could not be read and was moved aside as\n%1\n"
+                       "A new one is made from your preset files.")
+                        .arg(QDir::toNativeSeparators(aside)),
+                    QMessageBox::Ok);
+    box.exec();
 }
 
 bool VxPresets::dbSync(bool force)

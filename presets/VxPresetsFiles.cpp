@@ -66,10 +66,14 @@ PresetItem *VxPresets::currentPresetItem() const
     return m_tiles.at(m_currentTileIndex)->presetItem();
 }
 
-PresetItem *VxPresets::readPresetFile(const QString &path)
+PresetItem *VxPresets::readPresetFile(const QString &path, QString *problem)
 {
     PresetReader reader(kWorkflow, m_host);
-    return reader.readFile(path) > 0 ? reader.currentPreset() : nullptr;
+    if (reader.readFile(path) > 0)
+        return reader.currentPreset();
+    if (problem)
+        *problem = reader.problem();
+    return nullptr;
 }
 
 bool VxPresets::recordPresetFile(const QString &path, const QString &collection)

@@ -17,30 +17,34 @@
 
 namespace {
 
-void errorLine(const char *prefix, const QString &path, const QString &error)
+// Writes the error line and answers it without its "Error: ", for the user.
+QString errorLine(const char *prefix, const QString &path, const QString &error)
 {
     std::fprintf(stderr, "%s%s: %s\n", prefix, path.toLocal8Bit().constData(), qPrintable(error));
+    return QString::fromLatin1(prefix).remove(QStringLiteral("Error: ")) + QDir::toNativeSeparators(path)
+           + QStringLiteral(": ") + error;
 }
 
 // The source's bytes into the destination, which is replaced whole or not
-// at all; false, with a line on the standard error stream, on a failure.
-bool copyBytes(const QString &source, const QString &destination)
+// at all; on a failure, a line on the standard error stream and its text.
+QString copyBytes(const QString &source, const QString &destination)
 {
     QFile from(source);
-    if (!from.open(QIODevice::ReadOnly)) {
-        errorLine("Error: Cannot read file ", source, from.errorString());
-        return false;
-    }
+    if (!from.open(QIODevice::ReadOnly))
+        return errorLine("Error: Cannot read file ", source, from.errorString());
     const QByteArray bytes = from.readAll();
     QSaveFile to(destination);
-    if (!to.open(QIODevice::WriteOnly) || to.write(bytes) != bytes.size() || !to.commit()) {
-        errorLine("Error: Cannot write file ", destination, to.errorString());
-        return false;
-    }
-    return true;
+    if (!to.open(QIODevice::WriteOnly) || to.write(bytes) != bytes.size() || !to.commit())
+        return errorLine("Error: Cannot write file ", destination, to.errorString());
+    return QString();
 }
 
 } // namespace
+
+QString VxPresets::cannotImport(const QString &problem)
+{
+    return tr("<p>Cannot import preset.") + QStringLiteral("<p>") + problem.toHtmlEscaped();
+}
 
 void VxPresets::doImportPreset()
 {
@@ -58,9 +62,14 @@ void VxPresets::doImportPreset()
         message(tr("<p>The preset file already exists."));
         return;
     }
-    const std::unique_ptr<PresetItem> preset(readPresetFile(picked));
-    if (!preset)
+    QString problem;
+    const std::unique_ptr<PresetItem> preset(readPresetFile(picked, &problem));
+    if (!preset) {
+        // An unknown format version has told the user already.
+        if (!problem.isEmpty())
+            message(cannotImport(problem));
         return;
+    }
     // The same preset twice would be one database row for two files.
     QString error;
     const QVector<VXDBModuleEffect *> rows = database()->getEffectsForPUIDs(error, {preset->m_presetID});
@@ -70,8 +79,11 @@ void VxPresets::doImportPreset()
         message(tr("<p>This preset is already among your presets."));
         return;
     }
-    if (!copyBytes(picked, destination))
+    problem = copyBytes(picked, destination);
+    if (!problem.isEmpty()) {
+        message(cannotImport(problem));
         return;
+    }
     if (!recordPresetFile(destination, m_currentCollection)) {
         // A copy without a row would only come back at the next synchronisation.
         QFile::remove(destination);
@@ -91,6 +103,6 @@ void VxPresets::doExportPreset()
     const QFileInfo target(chosen);
     if (target.exists() && target.canonicalFilePath() == source.canonicalFilePath())
         return;
-    if (!copyBytes(item->m_filePath, chosen))
+    if (!copyBytes(item->m_filePath, chosen).isEmpty())
         message(tr("<h3>Export Preset Failed</h3><p>Failed to write the file."));
 }

@@ -284,8 +284,14 @@ void VxToolController::onFilterUISignaled(int tid, double value, QString grpName
         setBrushCursor(BrushToolMode, m_brushSize, int(m_brushSize * value), m_host->canvasZoom());
         break;
     default:
-        if (tid >= kFirstSlotTool && tid <= kLastSlotTool)
-            switchSlot(kSlotOfTool[tid - kFirstSlotTool]);
+        if (tid >= kFirstSlotTool && tid <= kLastSlotTool) {
+            const int slot = kSlotOfTool[tid - kFirstSlotTool];
+            // The slot on show chosen again (the panel repeats a choice a
+            // moment later) keeps its history: strokes made meanwhile stay undoable.
+            const bool onShow = m_document && slot == m_selectedMask && m_document->maskImage() == m_masks.image(slot);
+            if (!onShow)
+                switchSlot(slot);
+        }
         break;
     }
 }

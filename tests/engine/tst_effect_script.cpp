@@ -6,6 +6,7 @@
 #include "panel/VXFilterUI.h"
 
 #include <QDir>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QtTest>
@@ -36,6 +37,8 @@ private slots:
     void scriptErrorIsReported();
     void endlessScriptsAreStopped_data();
     void endlessScriptsAreStopped();
+    void scriptTimeLimitComesFromSettings_data();
+    void scriptTimeLimitComesFromSettings();
     void scrambleRoundTrip();
     void loaderRegistersScripts();
     void emptyFilterFolderWarns();
@@ -329,6 +332,33 @@ void TestEffectScript::endlessScriptsAreStopped()
     f.boxes.reset();
     QCOMPARE(f.setup(QStringLiteral("function setupFilter() {}")), int(VXStatusSuccess));
     QVERIFY(f.boxes.titles.isEmpty());
+}
+
+void TestEffectScript::scriptTimeLimitComesFromSettings_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<int>("limitMs");
+    QTest::newRow("unset") << QString() << 30000;
+    QTest::newRow("45 s") << QStringLiteral("45") << 45000;
+    QTest::newRow("zero") << QStringLiteral("0") << 30000;
+    QTest::newRow("negative") << QStringLiteral("-5") << 30000;
+    QTest::newRow("not a number") << QStringLiteral("long") << 30000;
+    QTest::newRow("past an int in ms") << QStringLiteral("3000000") << 86400000;
+    QTest::newRow("past an int in s") << QStringLiteral("99999999999") << 86400000;
+}
+
+void TestEffectScript::scriptTimeLimitComesFromSettings()
+{
+    QFETCH(QString, setting);
+    QFETCH(int, limitMs);
+    QSettings settings;
+    if (setting.isNull())
+        settings.remove(QStringLiteral("ScriptTimeLimit"));
+    else
+        settings.setValue(QStringLiteral("ScriptTimeLimit"), setting);
+    ModuleFixture f;
+    settings.remove(QStringLiteral("ScriptTimeLimit"));
+    QCOMPARE(f.module().scriptTimeLimit()->limit(), limitMs);
 }
 
 void TestEffectScript::scrambleRoundTrip()

@@ -56,7 +56,8 @@ start)
   make_certificates
   user_opt=()
   [ "$(id -u)" -eq 0 ] && user_opt=(--user=root)
-  mariadb-install-db --no-defaults --datadir="$dir/data" --auth-root-authentication-method=socket \
+  # --force: no name look-up, which fails on a fresh machine without /etc/hosts.
+  mariadb-install-db --no-defaults --datadir="$dir/data" --auth-root-authentication-method=socket --force \
     "${user_opt[@]}" --skip-test-db > "$dir/install.log" 2>&1
   mariadbd --no-defaults --datadir="$dir/data" --socket="$socket" --port="$port" \
     --bind-address=127.0.0.1 --skip-name-resolve --pid-file="$pidfile" \

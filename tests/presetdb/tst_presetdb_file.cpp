@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtConcurrent>
 #include <QtTest>
 
@@ -66,6 +68,8 @@ private slots:
     void newRecordHasDefaults();
     void brokenFileIsMadeAnew_data();
     void brokenFileIsMadeAnew();
+    void busyFileIsLeftAsItIs();
+    void everyCopyMovedAsideIsKept();
     void fileRemovedWhileRunningIsMadeAnew();
     void fileReplacedWhileRunningIsNoticed();
     void deleteForgetsFileAndReportsLaterFailures();
@@ -180,6 +184,74 @@ void PresetDbFileTest::brokenFileIsMadeAnew()
     QCOMPARE(db.numOfAllCachedEffects(), 0);
     verifyWorks(db, 99);
     QCOMPARE(QFileInfo::exists(folder.dbPath() + QStringLiteral(".damaged")), keptAside);
+    QCOMPARE(db.movedAsidePath(), keptAside ? folder.dbPath() + QStringLiteral(".damaged") : QString());
+}
+
+void PresetDbFileTest::busyFileIsLeftAsItIs()
+{
+    PresetDbFolder folder;
+    QVector<VXDBModuleEffect> rows;
+    for (int i = 1; i <= 9; ++i)
+        rows << presetRow(i, QStringLiteral("Favourite %1").arg(i), QStringLiteral("Sketch"));
+    QCOMPARE(recordRows(folder.folder(), rows), 9);
+    {
+        VXDBModule db(QStringLiteral("OrvaneFacetra"), folder.folder());
+        for (int i = 1; i <= 9; ++i)
+            QVERIFY(db.updatePresetRating(i, 5));
+    }
+    const QByteArray before = [&] {
+        QFile file(folder.dbPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    // Another program holds the file locked while the program starts.
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(folder.dbPath());
+        QVERIFY(holder.open());
+        QSqlQuery lock(holder);
+        QVERIFY2(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(lock.lastError().text()));
+
+        VXDBModule db(QStringLiteral("OrvaneFacetra"), folder.folder());
+        QVERIFY(!db.isReady());
+        QVERIFY2(db.lastError().contains(QLatin1String("database is locked")), qPrintable(db.lastError()));
+        QVERIFY2(db.lastError().contains(QLatin1String("left as it is")), qPrintable(db.lastError()));
+        QVERIFY(db.movedAsidePath().isEmpty());
+        QVERIFY(!QFileInfo::exists(folder.dbPath() + QStringLiteral(".damaged")));
+
+        // Once the other program lets go, the same module reads every row.
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        lock.finish();
+        holder.close();
+        QCOMPARE(db.numOfMyFavEffects(), 9);
+        QVERIFY(db.isReady());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    QFile file(folder.dbPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == before);
+    QCOMPARE(QDir(folder.folder()).entryList(QDir::Files), QStringList{QStringLiteral("OrvanePresetsDB")});
+}
+
+void PresetDbFileTest::everyCopyMovedAsideIsKept()
+{
+    PresetDbFolder folder;
+    QVERIFY(QDir().mkpath(folder.folder()));
+    const QStringList asides = {QStringLiteral("OrvanePresetsDB.damaged"), QStringLiteral("OrvanePresetsDB.damaged-2"),
+                                QStringLiteral("OrvanePresetsDB.damaged-3")};
+    for (int start = 0; start < asides.size(); ++start) {
+        const QByteArray garbage(5000, char('a' + start));
+        writeFile(folder.dbPath(), garbage);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("moved aside as .*") + asides.at(start)));
+        VXDBModule db(QStringLiteral("OrvaneFacetra"), folder.folder());
+        QVERIFY2(db.isReady(), qPrintable(db.lastError()));
+        QCOMPARE(db.movedAsidePath(), folder.folder() + asides.at(start));
+        for (int earlier = 0; earlier <= start; ++earlier) {
+            QFile copy(folder.folder() + asides.at(earlier));
+            QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(asides.at(earlier)));
+            QCOMPARE(copy.readAll(), QByteArray(5000, char('a' + earlier)));
+        }
+    }
 }
 
 void PresetDbFileTest::fileRemovedWhileRunningIsMadeAnew()

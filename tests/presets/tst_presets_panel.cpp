@@ -41,6 +41,7 @@ private slots:
     void collectionsAreListedAndChecked();
     void firstStartRecordsEveryPreset();
     void discardedDatabaseIsRebuilt();
+    void damagedDatabaseIsMovedAsideAndTold();
     void collectionShowsTilesInOrder();
     void keptTilesShowTheNextList();
     void lastUsedCollectionIsShown();
@@ -230,6 +231,28 @@ void TestPresetsPanel::discardedDatabaseIsRebuilt()
     panel = start();
     QCOMPARE(m_host.progress.size(), filesIn(QStringLiteral("Sketch")));
     QCOMPARE(rowsOf(panel.get(), QStringLiteral("Sketch")), filesIn(QStringLiteral("Sketch")));
+}
+
+void TestPresetsPanel::damagedDatabaseIsMovedAsideAndTold()
+{
+    makeRoot({QStringLiteral("Sketch")});
+    const QString dbPath = m_root->filePath(QStringLiteral("OrvanePresetsDB"));
+    QFile damaged(dbPath);
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(5000, 'z'));
+    damaged.close();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("moved aside")));
+    ModalSteps steps;
+    auto panel = start();
+    const QString aside = dbPath + QStringLiteral(".damaged");
+    QCOMPARE(steps.seen, QStringList{QStringLiteral("QMessageBox: The presets database could not be read and was "
+                                                    "moved aside as\n%1\nA new one is made from your preset files.")
+                                         .arg(aside)});
+    QCOMPARE(QFileInfo(aside).size(), qint64(5000));
+    QCOMPARE(rowsOf(panel.get(), QStringLiteral("Sketch")), filesIn(QStringLiteral("Sketch")));
+    // Told once, not at every later use of the database.
+    panel->database();
+    QCOMPARE(steps.seen.size(), 1);
 }
 
 void TestPresetsPanel::collectionShowsTilesInOrder()

@@ -462,8 +462,15 @@ void TestPresetsPanelFiles::importRefusals_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("refusal");
+    const QString cannot = QStringLiteral("<p>Cannot import preset.<p>");
     QTest::newRow("name taken") << "Sketch/Color_Sketch.vxp" << "<p>The preset file already exists.";
-    QTest::newRow("not a preset") << "notes.vxp" << "";
+    QTest::newRow("not a preset") << "notes.vxp" << cannot + "Failed to parse file notes.vxp: Start tag expected.";
+    QTest::newRow("cut short") << "cut.vxp" << cannot + "Failed to parse file cut.vxp: Premature end of document.";
+    QTest::newRow("no preset in it") << "empty.vxp" << cannot + "empty.vxp: the file holds no preset";
+    QTest::newRow("name refused") << "Mine/slash.vxp"
+                                  << cannot + "Refused preset in file slash.vxp: A name cannot contain &quot;/&quot;.";
+    QTest::newRow("too large") << "big.vxp"
+                               << cannot + "Cannot read file big.vxp: larger than 1048576 bytes, not a preset";
     QTest::newRow("preset already known") << "known.vxp" << "<p>This preset is already among your presets.";
 }
 
@@ -472,6 +479,10 @@ void TestPresetsPanelFiles::importRefusals()
     QFETCH(QString, source);
     QFETCH(QString, refusal);
     writeFile(path(QStringLiteral("notes.vxp")), "not a preset at all");
+    writeFile(path(QStringLiteral("empty.vxp")), "<?xml version=\"1.0\"?>\n<root><OrvaneWorks/></root>\n");
+    writeFile(path(QStringLiteral("cut.vxp")), readAll(path(QStringLiteral("Sketch/Color_Sketch.vxp"))).left(400));
+    writeFile(path(QStringLiteral("big.vxp")), QByteArray(1024 * 1024 + 1, ' '));
+    addUserPreset(QStringLiteral("Mine"), QStringLiteral("slash.vxp"), QStringLiteral("a/b"), 7120);
     QFile::copy(path(QStringLiteral("Sketch/Color_Sketch.vxp")), path(QStringLiteral("known.vxp")));
     auto panel = start(QStringLiteral("Sketch"));
     const int tiles = panel->tiles().size();
@@ -479,7 +490,7 @@ void TestPresetsPanelFiles::importRefusals()
     ModalSteps steps;
     steps.chooseFile(path(source));
     panel->doImportPreset();
-    QCOMPARE(steps.seen.mid(1), refusal.isEmpty() ? QStringList() : QStringList{box(refusal)});
+    QCOMPARE(steps.seen.mid(1), QStringList{box(refusal)});
     QCOMPARE(QDir(path(QStringLiteral("Sketch"))).entryList(QDir::Files), files);
     QCOMPARE(panel->tiles().size(), tiles);
 }

@@ -1,5 +1,6 @@
 #include "PresetDbFixture.h"
 #include "QuickLookProbe.h"
+#include "ModalBoxCloser.h"
 
 #include "presetdb/VXDBModule.h"
 #include "presets/PresetItem.h"
@@ -43,8 +44,9 @@ public:
     {
         std::copy(source, source + 4, destination);
     }
-    bool showsWindow() const override { return false; }
+    bool showsWindow() const override { return window; }
 
+    bool window = false;
     int renders = 0;
     std::function<void(PresetItem *)> onRender;
 };
@@ -117,6 +119,7 @@ private slots:
     void ignoredSearchesChangeNothing_data();
     void ignoredSearchesChangeNothing();
     void keywordSearchesWaitBetweenThemselves();
+    void searchThatCannotRunSaysWhy();
     void randomSearchWaitsForTheRunningFill();
     void previousSearchWalksBack();
     void viewMenuReachesEachView();
@@ -441,6 +444,21 @@ void TestQuickLook::keywordSearchesWaitBetweenThemselves()
     QTest::keyClicks(edit, "de");
     QCOMPARE(tileNames(*look), databaseNames([](VXDBModule &db) { return db.getCachedEffects(GetByKeywords, "de"); }));
     QCOMPARE(look->history().size(), 2);
+}
+
+void TestQuickLook::searchThatCannotRunSaysWhy()
+{
+    const auto look = makeLook(3);
+    look->searchByCollection(QStringLiteral("Inks"));
+    const QStringList before = tileNames(*look);
+    m_owner.window = true;
+    ModalBoxCloser boxes;
+    look->searchByKeywords(QString(50001, QLatin1Char('k')));
+    m_owner.window = false;
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("The search text of 50001 bytes is too long to search for")});
+    QCOMPARE(boxes.icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
+    QCOMPARE(tileNames(*look), before);
+    QCOMPARE(look->history().size(), 1);
 }
 
 void TestQuickLook::randomSearchWaitsForTheRunningFill()

@@ -86,12 +86,14 @@ QByteArray iccOf(const OIIO::ImageSpec &spec)
 }
 
 // The stand-alone window refuses to run alone one second after it is made;
-// the tests of its file commands start after that refusal.
+// the tests of its file commands start after that refusal has been closed,
+// however late a busy machine shows it.
 std::unique_ptr<VxMainWindow> standAloneWindow()
 {
     auto window = std::make_unique<VxMainWindow>();
     ModalBoxCloser refusal;
-    QTest::qWait(1200);
+    if (!QTest::qWaitFor([&refusal] { return !refusal.texts.isEmpty(); }, 60000))
+        QTest::qFail("the stand-alone refusal never came", __FILE__, __LINE__);
     return window;
 }
 

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -39,6 +40,7 @@ private slots:
     void everyBrushModeReachedByClicks_data();
     void everyBrushModeReachedByClicks();
     void dodgeAndBurnKeepTheirPaintings();
+    void choosingThePaintedSlotAgainKeepsItsUndo();
     void maskUndoAndRedo();
     void parameterUndoAndRedo();
     void resetCanBeUndone();
@@ -142,9 +144,13 @@ void clickRadio(VxMainWindow *window, const char *tool)
     auto *button = qobject_cast<VXFilterPushButton *>(
         panelOf(window)->widgets().value(groupKey(window, kTools) + QLatin1String(tool)));
     QVERIFY2(button, tool);
+    QSignalSpy chosen(window->module(), &VXFiltersAndEffectsModule::filterUISignaled);
     QTest::mouseClick(button, Qt::LeftButton);
-    // The panel handles the choice once more a moment later; a stroke comes after that.
-    QTest::qWait(100);
+    QVERIFY(!chosen.isEmpty());
+    // The panel makes the choice once more a moment later (later still on a
+    // busy machine); a stroke comes after that.
+    const QList<QVariant> choice = chosen.first();
+    QVERIFY(QTest::qWaitFor([&] { return std::count(chosen.begin(), chosen.end(), choice) >= 2; }, 60000));
     QVERIFY(settle(window));
 }
 
@@ -449,6 +455,25 @@ void TestWindowTools::dodgeAndBurnKeepTheirPaintings()
     window->module()->filterWidgetsSignaled(6, 0, groupKey(window.get(), kTools), QStringLiteral("Mask Tools"));
     QVERIFY(settle(window.get()));
     QCOMPARE(*tools.masks().image(1), dodged);
+}
+
+// A stroke made before the tool on show is chosen again (by the user, or by
+// the panel's repeat of a choice that a busy machine delays) stays undoable.
+void TestWindowTools::choosingThePaintedSlotAgainKeepsItsUndo()
+{
+    HostPlanes planes;
+    auto window = openBrushTools(planes);
+    QVERIFY(window);
+    VxToolController &tools = window->tools()->controller();
+    const QImage unpainted = tools.masks().image(1)->copy();
+    QVERIFY(stroke(window.get(), {{60, 60}, {200, 80}}));
+    QVERIFY(*tools.masks().image(1) != unpainted);
+    clickRadio(window.get(), "Dodge");
+    QCOMPARE(tools.selectedMask(), 1);
+    QCOMPARE(tools.maskHistoryStatus() & 1, 1);
+    window->module()->filterWidgetsSignaled(6, 0, groupKey(window.get(), kTools), QStringLiteral("Mask Tools"));
+    QVERIFY(settle(window.get()));
+    QCOMPARE(*tools.masks().image(1), unpainted);
 }
 
 // The brush panel's undo and redo take the last stroke back and bring it again.

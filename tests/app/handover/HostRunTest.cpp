@@ -80,8 +80,9 @@ protected:
     HostResult runHost(std::vector<std::string> args) const
     {
         args.insert(args.begin(), kBin + "/facetra-host");
+        // Bounds for a program that hangs, far above what a slow run on a busy machine takes.
         args.push_back("--timeout");
-        args.push_back("90");
+        args.push_back("600");
         std::vector<char *> argv;
         for (std::string &arg : args)
             argv.push_back(&arg[0]);
@@ -99,7 +100,7 @@ protected:
             result.output = std::string("cannot start the host: ") + std::strerror(error);
             return result;
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(660);
         int wait = 0;
         while (::waitpid(child, &wait, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > deadline) {

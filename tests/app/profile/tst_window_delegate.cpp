@@ -160,7 +160,8 @@ private slots:
     void fixedFacts();
     void importWithoutOldFolderTouchesNothing();
     void importCopiesOnlyPresetFiles();
-    void importKeepsNewerUserFiles();
+    void importKeepsTheUsersFiles_data();
+    void importKeepsTheUsersFiles();
     void importTwiceRenewsCopies();
     void importNeedsPresetsRoot();
     void importReadsOldFolderSetting();
@@ -514,7 +515,8 @@ void WindowDelegateTest::importCopiesOnlyPresetFiles()
     touch(old + QStringLiteral("/Mine/sub/deep.vxp"), "deep", past);
     touch(old + QStringLiteral("/Mine/b.vxp"), "old b", past);
     QVERIFY(QFile::link(old + QStringLiteral("/Mine/a.vxp"), old + QStringLiteral("/Mine/link.vxp")));
-    // An older copy is replaced; a preset only the new folder has stays.
+    // A file of the same name that no import put there is the user's, even
+    // when it is older; a preset only the new folder has stays.
     touch(root + QStringLiteral("/Mine/b.vxp"), "older b", past.addDays(-1));
     touch(root + QStringLiteral("/Mine/only-new.vxp"), "new", past);
 
@@ -522,25 +524,66 @@ void WindowDelegateTest::importCopiesOnlyPresetFiles()
     QCOMPARE(QDir(root + QStringLiteral("/Mine")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList({"a.vxp", "b.vxp", "only-new.vxp"}));
     QCOMPARE(contentOf(root + QStringLiteral("/Mine/a.vxp")), QByteArray("old a"));
-    QCOMPARE(contentOf(root + QStringLiteral("/Mine/b.vxp")), QByteArray("old b"));
+    QCOMPARE(contentOf(root + QStringLiteral("/Mine/b.vxp")), QByteArray("older b"));
     QCOMPARE(contentOf(root + QStringLiteral("/Mine/only-new.vxp")), QByteArray("new"));
     // No temporary files are left behind.
     QCOMPARE(QDir(root + QStringLiteral("/Mine")).entryList(QDir::Hidden | QDir::Files).size(), 3);
 }
 
-void WindowDelegateTest::importKeepsNewerUserFiles()
+void WindowDelegateTest::importKeepsTheUsersFiles_data()
 {
+    // An import carries "first" over (or not), the user then edits the copy
+    // (or not) and the old file changes (or is only touched); days are counted
+    // from the first import's file time.
+    QTest::addColumn<bool>("carried");
+    QTest::addColumn<QByteArray>("userText");
+    QTest::addColumn<int>("userDays");
+    QTest::addColumn<QByteArray>("oldText");
+    QTest::addColumn<int>("oldDays");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::newRow("edit newer than the old file") << true << QByteArray("edited") << 1 << QByteArray() << 0
+                                                 << QByteArray("edited");
+    QTest::newRow("edit restored with an older time") << true << QByteArray("edited") << -1 << QByteArray() << 0
+                                                      << QByteArray("edited");
+    QTest::newRow("old file touched after the edit") << true << QByteArray("edited") << 1 << QByteArray("first") << 2
+                                                     << QByteArray("edited");
+    QTest::newRow("old file changed after the edit") << true << QByteArray("edited") << 1 << QByteArray("second") << 2
+                                                     << QByteArray("edited");
+    QTest::newRow("user's own older file never carried") << false << QByteArray("mine") << -1 << QByteArray() << 0
+                                                         << QByteArray("mine");
+    QTest::newRow("untouched copy, old file changed") << true << QByteArray() << 0 << QByteArray("second") << 1
+                                                      << QByteArray("second");
+    QTest::newRow("untouched copy, old file changed to an older time")
+        << true << QByteArray() << 0 << QByteArray("second") << -1 << QByteArray("second");
+}
+
+void WindowDelegateTest::importKeepsTheUsersFiles()
+{
+    QFETCH(bool, carried);
+    QFETCH(QByteArray, userText);
+    QFETCH(int, userDays);
+    QFETCH(QByteArray, oldText);
+    QFETCH(int, oldDays);
     QTemporaryDir dir;
     const QString old = dir.filePath(QStringLiteral("old"));
     const QString root = dir.filePath(QStringLiteral("Presets"));
+    const QString oldFile = old + QStringLiteral("/Mine/a.vxp");
+    const QString copy = root + QStringLiteral("/Mine/a.vxp");
     QVERIFY(QDir().mkpath(old + QStringLiteral("/Mine")));
     QVERIFY(QDir().mkpath(root + QStringLiteral("/Mine")));
-    const QDateTime past = QDateTime::currentDateTime().addDays(-2);
-    touch(old + QStringLiteral("/Mine/a.vxp"), "old a", past);
-    touch(root + QStringLiteral("/Mine/a.vxp"), "edited by the user", past.addDays(1));
+    const QDateTime past = QDateTime::currentDateTime().addDays(-10);
+    touch(oldFile, "first", past);
+    if (carried) {
+        VxWindowDelegate::Inst()->importUserPresetsFrom(old, root);
+        QCOMPARE(contentOf(copy), QByteArray("first"));
+    }
+    if (!userText.isEmpty())
+        touch(copy, userText, past.addDays(userDays));
+    if (!oldText.isEmpty())
+        touch(oldFile, oldText, past.addDays(oldDays));
 
     VxWindowDelegate::Inst()->importUserPresetsFrom(old, root);
-    QCOMPARE(contentOf(root + QStringLiteral("/Mine/a.vxp")), QByteArray("edited by the user"));
+    QTEST(contentOf(copy), "kept");
 }
 
 void WindowDelegateTest::importTwiceRenewsCopies()
@@ -554,7 +597,6 @@ void WindowDelegateTest::importTwiceRenewsCopies()
     touch(old + QStringLiteral("/Mine/a.vxp"), "first", past);
     VxWindowDelegate::Inst()->importUserPresetsFrom(old, root);
     QCOMPARE(contentOf(root + QStringLiteral("/Mine/a.vxp")), QByteArray("first"));
-    QCOMPARE(QFileInfo(root + QStringLiteral("/Mine/a.vxp")).lastModified(), QFileInfo(old + QStringLiteral("/Mine/a.vxp")).lastModified());
 
     touch(old + QStringLiteral("/Mine/a.vxp"), "second", past.addDays(1));
     VxWindowDelegate::Inst()->importUserPresetsFrom(old, root);
