@@ -19,6 +19,10 @@ public:
 
     // Files beyond this many pixels are refused before any buffer is made.
     static constexpr long long kMaxPixels = 1LL << 28;
+    // So are pictures whose long side is more than this many times their
+    // short side: shrunk to fit the view, the short side would vanish and no
+    // preview could be made.
+    static constexpr int kMaxSideRatio = 100;
 
     // The file's spec lands in info as soon as the file is open; image is
     // replaced only when the whole picture was read and converted.

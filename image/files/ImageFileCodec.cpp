@@ -152,6 +152,13 @@ bool readPixels(OIIO::ImageInput &input, const std::string &path, cv::Mat &image
         return fail(message, "The picture of " + path + " is too large: " + std::to_string(spec.width) + " x "
                                  + std::to_string(spec.height) + " pixels, where at most "
                                  + std::to_string(ImageIOManager::kMaxPixels) + " pixels can be edited");
+    const int longSide = std::max(spec.width, spec.height);
+    const int shortSide = std::min(spec.width, spec.height);
+    if (longSide / shortSide > ImageIOManager::kMaxSideRatio)
+        return fail(message, "The picture of " + path + " is " + std::to_string(spec.width) + " x "
+                                 + std::to_string(spec.height) + " pixels, too narrow to be shown and edited: its long"
+                                 + " side may be at most " + std::to_string(ImageIOManager::kMaxSideRatio)
+                                 + " times its short side");
     // The library turns CMYK into RGB without the file's ink profile; colours
     // would be quietly wrong.
     const std::string jpegSpace = spec.get_string_attribute("jpeg:ColorSpace");

@@ -527,6 +527,7 @@ void TestImageFiles::brokenFiles_data()
     QTest::newRow("truncated JPEG") << "truncated.jpg" << "";
     QTest::newRow("PNG with a bad CRC") << "crc.png" << "";
     QTest::newRow("TIFF of 100000 x 100000") << "huge.tif" << "too large";
+    QTest::newRow("PNG of 70000 x 2") << "narrow.png" << "at most 100 times its short side";
     QTest::newRow("empty file") << "empty.png" << "";
     QTest::newRow("two channels") << "grey-alpha.png" << "wrong channels";
     QTest::newRow("tiled TIFF") << "tiled.tif" << "tiles";
@@ -588,6 +589,8 @@ void TestImageFiles::brokenFiles()
         QVERIFY(fixture::writeBytes(path, bytes));
     } else if (name == QLatin1String("huge.tif")) {
         QVERIFY(fixture::writeBytes(path, claimingTiff(100000, 100000)));
+    } else if (name == QLatin1String("narrow.png")) {
+        QVERIFY(fixture::write(path, fixture::pattern(70000, 2, 3, CV_8U)));
     } else if (name == QLatin1String("empty.png")) {
         QVERIFY(fixture::writeBytes(path, QByteArray()));
     } else if (name == QLatin1String("grey-alpha.png")) {

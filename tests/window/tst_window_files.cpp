@@ -436,6 +436,8 @@ void TestWindowFiles::failedLoadAsksForAnother_data()
                                         << "damaged or cut short";
     QTest::newRow("too large, no") << "huge.png" << QByteArray("huge") << int(QMessageBox::No)
                                    << "is too large: 100000 x 100000 pixels";
+    QTest::newRow("70000 x 2, no") << "narrow.png" << QByteArray("narrow") << int(QMessageBox::No)
+                                   << "70000 x 2 pixels, too narrow to be shown and edited";
 }
 
 void TestWindowFiles::failedLoadAsksForAnother()
@@ -453,6 +455,9 @@ void TestWindowFiles::failedLoadAsksForAnother()
         content = whole.left(whole.size() / 2);
     } else if (content == "huge") {
         content = fixture::claimingPng(100000, 100000);
+    } else if (content == "narrow") {
+        QVERIFY(fixture::write(path, fixture::pattern(70000, 2, 3, CV_8U)));
+        content = fixture::fileBytes(path);
     }
     if (!content.isEmpty())
         QVERIFY(fixture::writeBytes(path, content));
