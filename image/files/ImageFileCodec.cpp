@@ -259,10 +259,10 @@ bool encode(const std::string &path, const std::string &format, const OIIO::Imag
         if (!folder.isValid() || !write(name))
             return fail(message, errorLine + (folder.isValid() ? output->geterror() : "no temporary folder"));
         QFile file(QFile::decodeName(QByteArray::fromStdString(name)));
-        if (!file.open(QIODevice::ReadOnly))
+        bytes.resize(size_t(file.size()));
+        if (!file.open(QIODevice::ReadOnly)
+            || file.read(reinterpret_cast<char *>(bytes.data()), file.size()) != file.size())
             return fail(message, errorLine + file.errorString().toStdString());
-        const QByteArray written = file.readAll();
-        bytes.assign(written.begin(), written.end());
     }
     if (!readsBack(format, spec, bytes))
         return fail(message, errorLine + "the written picture does not read back whole");
