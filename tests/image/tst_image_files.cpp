@@ -115,6 +115,7 @@ private slots:
     void fullDiskKeepsTheFile_data();
     void fullDiskKeepsTheFile();
     void killedSaveIsClearedAtTheNextStart();
+    void jpegLongerThanItsCoderHoldsIsRefused();
     void writeBackTargets_data();
     void writeBackTargets();
     void xmpPacketIsKept_data();
@@ -719,6 +720,22 @@ void TestImageFiles::killedSaveIsClearedAtTheNextStart()
 
     VxFileReplacer::removeLeftovers();
     QCOMPARE(folderEntries(folder.path()), QStringList{name});
+}
+
+void TestImageFiles::jpegLongerThanItsCoderHoldsIsRefused()
+{
+    // The JPEG coder would end the program, and this test with it.
+    const cv::Mat working(1, 65501, CV_16UC4, cv::Scalar(30000, 20000, 10000, 65535));
+    const QString path = m_dir.filePath(QStringLiteral("long.jpg"));
+    const ImageIOManager::Options options{{"FILE_URL", path.toStdString()},
+                                          {"IMAGE_FORMAT", "JPEG"},
+                                          {"JPEG_QUALITY", "High"},
+                                          {"JPEG_FORMAT", "Progressive"}};
+    std::string message;
+    QVERIFY(!ImageIOManager::saveFile(path.toStdString(), working, sourceInfo(3, OIIO::TypeDesc::UINT8), m_cms,
+                                      options, &message));
+    QVERIFY2(message.find("at most 65500 pixels a side") != std::string::npos, message.c_str());
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestImageFiles::writeBackTargets_data()
