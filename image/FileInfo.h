@@ -21,10 +21,16 @@ class FileInfo {
 public:
     // Before any file: stands for an ImageSpec made without a value format.
     FileInfo() = default;
-    explicit FileInfo(const OIIO::ImageSpec &spec);
+    // format is the image library's name of the format the file was read in;
+    // xmpPacket the file's XMP packet as it was stored (empty when none).
+    explicit FileInfo(const OIIO::ImageSpec &spec, const std::string &path = std::string(),
+                      const std::string &format = std::string(), const std::string &xmpPacket = std::string());
 
     // Null before any file.
     const OIIO::ImageSpec *spec() const { return m_spec.get(); }
+    const std::string &path() const { return m_path; }
+    const std::string &format() const { return m_format; }
+    const std::string &xmpPacket() const { return m_xmpPacket; }
 
     // Every attribute's name and readable value, in the ImageSpec's order;
     // existing keys are overwritten, others kept.
@@ -32,6 +38,9 @@ public:
 
 private:
     std::shared_ptr<const OIIO::ImageSpec> m_spec;
+    std::string m_path;
+    std::string m_format;
+    std::string m_xmpPacket;
 };
 
 } // namespace Orvane

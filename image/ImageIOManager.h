@@ -19,14 +19,21 @@ public:
 
     // Files beyond this many pixels are refused before any buffer is made.
     static constexpr long long kMaxPixels = 1LL << 28;
+    // So are pictures whose long side is more than this many times their
+    // short side: shrunk to fit the view, the short side would vanish and no
+    // preview could be made.
+    static constexpr int kMaxSideRatio = 100;
 
     // The file's spec lands in info as soon as the file is open; image is
     // replaced only when the whole picture was read and converted.
     static bool loadFile(const std::string &path, cv::Mat &image, Orvane::FileInfo &info,
                          ColorManagementSystem &cms, std::string *message = nullptr);
-    // Writes image (CV_16UC4) to the path through a temporary file beside it,
-    // so a failed write leaves an existing file whole. info is the ImageSpec of the
+    // Writes image (CV_16UC4) to the path: the file is made in memory, read
+    // back, and replaces the old one only once it is whole on the disk, so a
+    // failed write leaves an existing file whole. info is the ImageSpec of the
     // file the image came from; options hold "FILE_URL" and the save options.
+    // Written back to the file it came from without options, a file keeps the
+    // format it was read in, whatever its name says, and its XMP packet.
     static bool saveFile(const std::string &path, const cv::Mat &image, const Orvane::FileInfo &info,
                          ColorManagementSystem &cms, const Options &options, std::string *message = nullptr);
 

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include <jpeglib.h>
@@ -76,30 +74,16 @@ bool recode(const unsigned char *input, unsigned long inputSize, unsigned char *
 
 } // namespace
 
-bool JpegCoding::optimizeHuffmanTables(const std::string &path, std::string *error)
+bool JpegCoding::optimizeHuffmanTables(std::vector<unsigned char> &jpeg, std::string *error)
 {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<unsigned char> input((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file.good() && !file.eof()) {
-        if (error)
-            *error = "cannot read " + path;
-        return false;
-    }
-    file.close();
     unsigned char *output = nullptr;
     unsigned long outputSize = 0;
     char text[JMSG_LENGTH_MAX] = {};
-    const bool recoded = !input.empty() && recode(input.data(), input.size(), &output, &outputSize, text);
-    bool written = false;
-    if (recoded) {
-        std::ofstream result(path, std::ios::binary | std::ios::trunc);
-        result.write(reinterpret_cast<const char *>(output), std::streamsize(outputSize));
-        written = bool(result);
-        if (!written)
-            std::strcpy(text, "cannot write the file");
-    }
+    const bool recoded = !jpeg.empty() && recode(jpeg.data(), jpeg.size(), &output, &outputSize, text);
+    if (recoded)
+        jpeg.assign(output, output + outputSize);
     std::free(output);
-    if (!written && error)
-        *error = std::string("JPEG coding of ") + path + ": " + (text[0] ? text : "no JPEG data");
-    return written;
+    if (!recoded && error)
+        *error = std::string("JPEG coding: ") + (text[0] ? text : "no JPEG data");
+    return recoded;
 }

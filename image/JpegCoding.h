@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Re-encodes a baseline JPEG file with Huffman tables made for its own data
 // ("optimized coding"): the coefficients, and so the pixels, stay exactly as
@@ -8,6 +9,6 @@
 // only.
 class JpegCoding {
 public:
-    // Rewrites the file in place; false with the reason leaves it unchanged.
-    static bool optimizeHuffmanTables(const std::string &path, std::string *error);
+    // Recodes the JPEG bytes in place; false with the reason leaves them unchanged.
+    static bool optimizeHuffmanTables(std::vector<unsigned char> &jpeg, std::string *error);
 };

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qtbase5-dev qtscript5-dev libqt5sql5-sqlite libsqlite3-dev libqt5sql5-mysql libqwt-qt5-dev qt5-image-formats-plugins
-  libopenimageio-dev openimageio-tools liblcms2-dev libopencv-dev libboost-dev libjpeg-dev
+  libopenimageio-dev openimageio-tools liblcms2-dev libopencv-dev libboost-dev libjpeg-dev libtiff-dev zlib1g-dev
   fonts-open-sans libgtest-dev qttools5-dev-tools
   xvfb xauth x11-apps imagemagick
   mariadb-server openssl libmariadb-dev

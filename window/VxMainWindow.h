@@ -326,7 +326,8 @@ private:
     void setupConnections();
     void initOnImageLoaded();
     void setImageData(int width, int height, unsigned char **planes, int rowBytes, int sampleMode);
-    bool loadImage(const QString &path);
+    // False with the reader's reason in error.
+    bool loadImage(const QString &path, QString *error);
     void handBack(const char *doFilterLabel, const char *appliedLabel, const char *traceLabel);
     void reportFinalFailure(const char *traceLabel);
     void saveToLr();

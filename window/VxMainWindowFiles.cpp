@@ -75,10 +75,11 @@ void VxMainWindow::setUnsavedChanges()
 
 bool VxMainWindow::openImage(const QString &path)
 {
-    if (!loadImage(path)) {
+    QString error;
+    if (!loadImage(path, &error)) {
+        // The reader's reason: a file cut short or too large is no matter of its format.
         const auto answer = QMessageBox::warning(
-            nullptr, title(),
-            tr("This image failed to load due to unsupported format.\nDo you want to try another image?"),
+            nullptr, title(), tr("This image failed to load.\n%1\nDo you want to try another image?").arg(error),
             QMessageBox::Yes | QMessageBox::No);
         if (answer == QMessageBox::Yes)
             browseForImage();
@@ -128,12 +129,11 @@ void VxMainWindow::openDroppedFile(const QString &path)
         openImage(path);
 }
 
-bool VxMainWindow::loadImage(const QString &path)
+bool VxMainWindow::loadImage(const QString &path, QString *error)
 {
     auto image = std::make_unique<VxEditorImage>();
-    QString error;
-    if (!image->load(path, &error)) {
-        std::fprintf(stderr, "Orvane Facetra 4: cannot read %s: %s\n", qPrintable(path), qPrintable(error));
+    if (!image->load(path, error)) {
+        std::fprintf(stderr, "Orvane Facetra 4: cannot read %s: %s\n", qPrintable(path), qPrintable(*error));
         return false;
     }
     // The old document works on the old planes: it goes before them.

@@ -4,8 +4,12 @@
 
 namespace Orvane {
 
-FileInfo::FileInfo(const OIIO::ImageSpec &spec)
+FileInfo::FileInfo(const OIIO::ImageSpec &spec, const std::string &path, const std::string &format,
+                   const std::string &xmpPacket)
     : m_spec(std::make_shared<const OIIO::ImageSpec>(spec))
+    , m_path(path)
+    , m_format(format)
+    , m_xmpPacket(xmpPacket)
 {
 }
 

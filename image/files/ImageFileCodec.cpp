@@ -4,20 +4,20 @@
 #include "image/ImageFileEntries.h"
 #include "image/ImageIOManager.h"
 #include "image/JpegCoding.h"
+#include "image/VxFileReplacer.h"
+#include "image/files/XmpPacket.h"
 
+#include <OpenImageIO/filesystem.h>
 #include <OpenImageIO/imageio.h>
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 #include <opencv2/core.hpp>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
 #include <iostream>
 #include <new>
 
@@ -136,6 +136,9 @@ bool isGreyProfile(const OIIO::ImageSpec &spec)
     return profile.profile() && cmsGetColorSpace(profile.profile()) == cmsSigGrayData;
 }
 
+// TIFF's photometric interpretation of ink separations (CMYK and other inks).
+const int kTiffInkSeparations = 5;
+
 bool readPixels(OIIO::ImageInput &input, const std::string &path, cv::Mat &image, ColorManagementSystem &cms,
                 std::string *message)
 {
@@ -147,11 +150,20 @@ bool readPixels(OIIO::ImageInput &input, const std::string &path, cv::Mat &image
     const long long pixels = static_cast<long long>(spec.width) * static_cast<long long>(spec.height);
     if (pixels > ImageIOManager::kMaxPixels)
         return fail(message, "The picture of " + path + " is too large: " + std::to_string(spec.width) + " x "
-                                 + std::to_string(spec.height) + " pixels");
+                                 + std::to_string(spec.height) + " pixels, where at most "
+                                 + std::to_string(ImageIOManager::kMaxPixels) + " pixels can be edited");
+    const int longSide = std::max(spec.width, spec.height);
+    const int shortSide = std::min(spec.width, spec.height);
+    if (longSide / shortSide > ImageIOManager::kMaxSideRatio)
+        return fail(message, "The picture of " + path + " is " + std::to_string(spec.width) + " x "
+                                 + std::to_string(spec.height) + " pixels, too narrow to be shown and edited: its long"
+                                 + " side may be at most " + std::to_string(ImageIOManager::kMaxSideRatio)
+                                 + " times its short side");
     // The library turns CMYK into RGB without the file's ink profile; colours
     // would be quietly wrong.
     const std::string jpegSpace = spec.get_string_attribute("jpeg:ColorSpace");
-    if (jpegSpace == "CMYK" || jpegSpace == "YCbCrK")
+    if (jpegSpace == "CMYK" || jpegSpace == "YCbCrK" || spec.get_string_attribute("tiff:ColorSpace") == "CMYK"
+        || spec.get_int_attribute("tiff:PhotometricInterpretation") == kTiffInkSeparations)
         return fail(message, "CMYK images are not supported: " + path);
     const int channels = spec.nchannels;
     if (channels != 1 && channels != 3 && channels != 4)
@@ -171,7 +183,7 @@ bool readPixels(OIIO::ImageInput &input, const std::string &path, cv::Mat &image
     cv::Mat buffer(spec.height, spec.width, CV_MAKETYPE(depth, channels));
     if (!input.read_image(0, 0, 0, channels, wide ? OIIO::TypeDesc::UINT16 : OIIO::TypeDesc::UINT8, buffer.data)
         || input.has_error())
-        return fail(message, "Could not read pixels from " + path + ", error = " + input.geterror());
+        return fail(message, "The picture in " + path + " is damaged or cut short: " + input.geterror());
     makeUpright(buffer, orientation);
 
     // A grey profile converts grey pixels itself; without one, grey is taken
@@ -192,35 +204,86 @@ bool readPixels(OIIO::ImageInput &input, const std::string &path, cv::Mat &image
     return true;
 }
 
-// Writes through a temporary file in the target's folder and renames it over
-// the target, which keeps its permissions.
-bool writeFile(const std::string &path, const OIIO::ImageSpec &spec, const cv::Mat &buffer, bool optimizeJpeg,
-               std::string *message)
+// libjpeg ends the program, not the write, on a longer side.
+const int kJpegLongestSide = 65500;
+
+// The encoded file reads back whole: a writer that failed without saying so
+// cannot replace a good file.
+bool readsBack(const std::string &format, const OIIO::ImageSpec &spec, const std::vector<unsigned char> &bytes)
 {
-    const QString target = QFile::decodeName(QByteArray::fromStdString(path));
-    const QFileInfo targetInfo(target);
+    auto input = OIIO::ImageInput::create(format);
+    if (!input || !input->supports("ioproxy"))
+        return true;
+    OIIO::Filesystem::IOMemReader memory(bytes.data(), bytes.size());
+    OIIO::ImageSpec read;
+    if (!input->set_ioproxy(&memory) || !input->open("memory", read) || read.width != spec.width
+        || read.height != spec.height)
+        return false;
+    // A band of rows at a time.
+    const int band = 64;
+    std::vector<unsigned char> rows(size_t(read.width) * size_t(read.nchannels) * band);
+    for (int y = 0; y < read.height; y += band)
+        if (!input->read_scanlines(0, 0, y, std::min(y + band, read.height), 0, 0, read.nchannels,
+                                   OIIO::TypeDesc::UINT8, rows.data()))
+            return false;
+    return !input->has_error();
+}
+
+// The file in the format's encoding, made in memory and checked: nothing on
+// the disk changes until the whole file is there.
+bool encode(const std::string &path, const std::string &format, const OIIO::ImageSpec &spec, const cv::Mat &buffer,
+            std::vector<unsigned char> &bytes, std::string *message)
+{
     const std::string errorLine = "Error closing " + path + ", error = ";
-    // The format follows the suffix, so the temporary file keeps it.
-    QTemporaryFile temporary(targetInfo.dir().filePath(
-        QStringLiteral(".%1.XXXXXX.%2").arg(targetInfo.completeBaseName(), targetInfo.suffix())));
-    if (!temporary.open())
-        return fail(message, errorLine + temporary.errorString().toStdString());
-    temporary.close();
-    const std::string name = QFile::encodeName(temporary.fileName()).toStdString();
-    auto output = OIIO::ImageOutput::create(name);
+    if (format == "jpeg" && std::max(spec.width, spec.height) > kJpegLongestSide)
+        return fail(message, "A JPEG file holds at most " + std::to_string(kJpegLongestSide) + " pixels a side; "
+                                 + path + " would be " + std::to_string(spec.width) + " x "
+                                 + std::to_string(spec.height) + " pixels");
+    auto output = OIIO::ImageOutput::create(format);
     if (!output)
         return fail(message, errorLine + OIIO::geterror());
     const OIIO::TypeDesc type = buffer.depth() == CV_16U ? OIIO::TypeDesc::UINT16 : OIIO::TypeDesc::UINT8;
-    if (!output->open(name, spec) || !output->write_image(type, buffer.data) || !output->close())
-        return fail(message, errorLine + output->geterror());
+    const auto write = [&](const std::string &name) {
+        return output->open(name, spec) && output->write_image(type, buffer.data) && output->close();
+    };
+    // The TIFF writer loses the picture's directory when it writes EXIF
+    // data to memory; to a file it does not.
+    if (output->supports("ioproxy") && format != "tiff") {
+        OIIO::Filesystem::IOVecOutput memory(bytes);
+        if (!output->set_ioproxy(&memory) || !write(path))
+            return fail(message, errorLine + output->geterror());
+    } else {
+        // Written into a folder of its own and read back.
+        QTemporaryDir folder;
+        const std::string name = QFile::encodeName(folder.filePath(QStringLiteral("picture"))).toStdString();
+        if (!folder.isValid() || !write(name))
+            return fail(message, errorLine + (folder.isValid() ? output->geterror() : "no temporary folder"));
+        QFile file(QFile::decodeName(QByteArray::fromStdString(name)));
+        bytes.resize(size_t(file.size()));
+        if (!file.open(QIODevice::ReadOnly)
+            || file.read(reinterpret_cast<char *>(bytes.data()), file.size()) != file.size())
+            return fail(message, errorLine + file.errorString().toStdString());
+    }
+    if (!readsBack(format, spec, bytes))
+        return fail(message, errorLine + "the written picture does not read back whole");
+    return true;
+}
+
+bool writeFile(const std::string &path, const std::string &format, const OIIO::ImageSpec &spec,
+               const cv::Mat &buffer, bool optimizeJpeg, const std::string &xmpPacket, std::string *message)
+{
+    std::vector<unsigned char> bytes;
+    if (!encode(path, format, spec, buffer, bytes, message))
+        return false;
     std::string why;
-    if (optimizeJpeg && !JpegCoding::optimizeHuffmanTables(name, &why))
-        return fail(message, errorLine + why);
-    if (targetInfo.exists())
-        QFile::setPermissions(temporary.fileName(), QFile::permissions(target));
-    if (std::rename(name.c_str(), path.c_str()) != 0)
-        return fail(message, errorLine + std::strerror(errno));
-    temporary.setAutoRemove(false);
+    if (optimizeJpeg && !JpegCoding::optimizeHuffmanTables(bytes, &why))
+        return fail(message, "Error closing " + path + ", error = " + why);
+    if (!XmpPacket::embed(bytes, format, xmpPacket, &why))
+        return fail(message, "The metadata of " + path + " cannot be kept: " + why);
+    QString error;
+    if (!VxFileReplacer::replace(QFile::decodeName(QByteArray::fromStdString(path)),
+                                 reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()), &error))
+        return fail(message, "Error closing " + path + ", error = " + error.toStdString());
     return true;
 }
 
@@ -323,6 +386,53 @@ void applyFormatOptions(OIIO::ImageSpec &spec, const ImageIOManager::Options &op
     }
 }
 
+bool sameFile(const std::string &a, const std::string &b)
+{
+    const QString first = QFileInfo(QFile::decodeName(QByteArray::fromStdString(a))).canonicalFilePath();
+    return !first.isEmpty() && first == QFileInfo(QFile::decodeName(QByteArray::fromStdString(b))).canonicalFilePath();
+}
+
+// The chosen format; written back, the format the file was read in, whatever
+// its name says; else the one its name's suffix gives.
+std::string formatFor(const std::string &path, const Orvane::FileInfo &info, const ImageIOManager::Options &options)
+{
+    const std::string chosen = options.size() > 1 ? option(options, "IMAGE_FORMAT") : std::string();
+    if (chosen == "JPEG" || chosen == "TIFF" || chosen == "PNG") {
+        std::string name = chosen;
+        std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+        return name;
+    }
+    if (!info.format().empty() && sameFile(path, info.path()))
+        return info.format();
+    return path;
+}
+
+// The XMP packet of the file as stored; empty when it has none.
+std::string storedXmpPacket(const std::string &path)
+{
+    QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const uchar *bytes = file.map(0, file.size());
+    if (!bytes)
+        return {};
+    return XmpPacket::find(reinterpret_cast<const char *>(bytes), size_t(file.size()));
+}
+
+// Writing back keeps one picture: a file of more would lose the others.
+bool refuseMorePictures(OIIO::ImageInput &input, const std::string &path, std::string *message)
+{
+    int pictures = 1;
+    while (input.seek_subimage(pictures, 0))
+        ++pictures;
+    // The seek past the last picture leaves an error that is none.
+    input.geterror();
+    if (pictures == 1)
+        return input.seek_subimage(0, 0) || fail(message, "Could not read " + path + ": " + input.geterror());
+    return fail(message, path + " holds " + std::to_string(pictures)
+                             + " pages; only files of one page can be edited, so that no page is lost");
+}
+
 bool writeImage(const std::string &path, const cv::Mat &image, const Orvane::FileInfo &info,
                 ColorManagementSystem &cms, const ImageIOManager::Options &options, std::string *message)
 {
@@ -372,8 +482,11 @@ bool writeImage(const std::string &path, const cv::Mat &image, const Orvane::Fil
     }
 
     // Formats that store no orientation get upright pixels and no tag.
-    auto probe = OIIO::ImageOutput::create(path);
-    if (probe && probe->supports("exif"))
+    auto probe = OIIO::ImageOutput::create(formatFor(path, info, options));
+    if (!probe)
+        return fail(message, "Error closing " + path + ", error = " + OIIO::geterror());
+    const std::string format = probe->format_name();
+    if (probe->supports("exif"))
         storeOriented(buffer, orientationOf(spec));
     else
         spec.erase_attribute("Orientation", OIIO::TypeUnknown, false);
@@ -383,7 +496,7 @@ bool writeImage(const std::string &path, const cv::Mat &image, const Orvane::Fil
     spec.tile_width = spec.tile_height = 0;
     const bool optimizeJpeg = options.size() > 1 && option(options, "IMAGE_FORMAT") == "JPEG"
                               && option(options, "JPEG_FORMAT") == "Optimized";
-    return writeFile(path, spec, buffer, optimizeJpeg, message);
+    return writeFile(path, format, spec, buffer, optimizeJpeg, info.xmpPacket(), message);
 }
 
 } // namespace
@@ -395,12 +508,15 @@ bool facetraLoadImageFile(const std::string &path, cv::Mat &image, Orvane::FileI
     OIIO::ImageSpec config;
     config.attribute("oiio:UnassociatedAlpha", 1);
     auto input = OIIO::ImageInput::open(path, &config);
-    if (!input)
-        return fail(message, "Could not create an Image Input for " + path + ", error = " + OIIO::geterror());
-    info = Orvane::FileInfo(input->spec());
+    if (!input) {
+        if (!QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path))))
+            return fail(message, "The file " + path + " does not exist");
+        return fail(message, path + " could not be opened as a picture: " + OIIO::geterror());
+    }
+    info = Orvane::FileInfo(input->spec(), path, input->format_name(), storedXmpPacket(path));
     bool read = false;
     try {
-        read = readPixels(*input, path, image, cms, message);
+        read = refuseMorePictures(*input, path, message) && readPixels(*input, path, image, cms, message);
     } catch (const std::bad_alloc &) {
         read = fail(message, "Not enough memory to read " + path);
     } catch (const cv::Exception &e) {

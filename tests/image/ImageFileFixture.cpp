@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <jpeglib.h>
+#include <tiffio.h>
+#include <zlib.h>
 
 namespace fixture {
 
@@ -44,6 +46,23 @@ bool write(const QString &path, const cv::Mat &pixels, const std::function<void(
         return false;
     const bool written = out->write_image(type, pixels.data);
     return out->close() && written;
+}
+
+bool writePages(const QString &path, const std::vector<cv::Mat> &pages)
+{
+    std::vector<OIIO::ImageSpec> specs;
+    for (const cv::Mat &page : pages)
+        specs.emplace_back(page.cols, page.rows, page.channels(), OIIO::TypeDesc::UINT8);
+    auto out = OIIO::ImageOutput::create(path.toStdString());
+    if (!out || !out->open(path.toStdString(), int(specs.size()), specs.data()))
+        return false;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !out->open(path.toStdString(), specs[i], OIIO::ImageOutput::AppendSubimage))
+            return false;
+        if (!out->write_image(OIIO::TypeDesc::UINT8, pages[i].data))
+            return false;
+    }
+    return out->close();
 }
 
 cv::Mat read(const QString &path, OIIO::ImageSpec *spec)
@@ -131,6 +150,57 @@ bool writeCmykJpeg(const QString &path, int width, int height)
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return std::fclose(file) == 0;
+}
+
+namespace {
+
+QByteArray big32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((v >> (24 - 8 * i)) & 0xff);
+    return b;
+}
+
+} // namespace
+
+// A chunk with its length and check sum around its type and data.
+static QByteArray pngChunk(const QByteArray &typeAndData)
+{
+    const auto crc =
+        quint32(crc32(0, reinterpret_cast<const Bytef *>(typeAndData.constData()), uInt(typeAndData.size())));
+    return big32(quint32(typeAndData.size() - 4)) + typeAndData + big32(crc);
+}
+
+QByteArray claimingPng(quint32 width, quint32 height)
+{
+    // 8-bit RGB, no interlacing, then a data chunk that is cut short.
+    const QByteArray header = QByteArray("IHDR") + big32(width) + big32(height) + QByteArray("\x08\x02\0\0\0", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk(header) + pngChunk(QByteArray("IDAT\x78\x01", 6));
+}
+
+bool addXmpPacket(const QString &path, const QByteArray &packet)
+{
+    if (path.endsWith(QLatin1String(".tif"))) {
+        TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "r+");
+        if (!tiff)
+            return false;
+        const bool set = TIFFSetField(tiff, TIFFTAG_XMLPACKET, uint32_t(packet.size()), packet.constData())
+                         && TIFFRewriteDirectory(tiff);
+        TIFFClose(tiff);
+        return set;
+    }
+    QByteArray bytes = fileBytes(path);
+    if (path.endsWith(QLatin1String(".jpg"))) {
+        const QByteArray payload = QByteArray("http://ns.adobe.com/xap/1.0/", 29) + packet;
+        const int length = payload.size() + 2;
+        bytes.insert(2, QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + payload);
+    } else {
+        // Keyword, then not compressed, no language and no translated keyword.
+        // After the signature and the header chunk.
+        bytes.insert(8 + 25, pngChunk(QByteArray("iTXtXML:com.adobe.xmp", 21) + QByteArray(5, '\0') + packet));
+    }
+    return writeBytes(path, bytes);
 }
 
 QByteArray fileBytes(const QString &path)

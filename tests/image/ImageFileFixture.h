@@ -20,6 +20,8 @@ cv::Mat pattern(int width, int height, int channels, int depth, bool gentle = fa
 // Writes the pixels as they are stored, with attributes set by adjust.
 bool write(const QString &path, const cv::Mat &pixels,
            const std::function<void(OIIO::ImageSpec &)> &adjust = nullptr);
+// One TIFF with each picture as a page of its own.
+bool writePages(const QString &path, const std::vector<cv::Mat> &pages);
 // The stored pixels in the file's own depth (8 or 16 bits) and its spec.
 cv::Mat read(const QString &path, OIIO::ImageSpec *spec = nullptr);
 
@@ -30,6 +32,13 @@ QString embeddedProfileDescription(const OIIO::ImageSpec &spec);
 
 // A baseline 4-channel (CMYK) JPEG written with libjpeg.
 bool writeCmykJpeg(const QString &path, int width, int height);
+
+// Adds an XMP packet to a JPEG (APP1 segment), PNG (iTXt chunk) or TIFF
+// (XMP tag) file, as other programs store it.
+bool addXmpPacket(const QString &path, const QByteArray &packet);
+
+// The start of a PNG file that claims a picture of the given size.
+QByteArray claimingPng(quint32 width, quint32 height);
 
 QByteArray fileBytes(const QString &path);
 bool writeBytes(const QString &path, const QByteArray &bytes);

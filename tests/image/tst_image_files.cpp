@@ -2,12 +2,21 @@
 
 #include "StandardProfiles.h"
 #include "image/ImageIOManager.h"
+#include "app/VxStartup.h"
 #include "image/JpegCoding.h"
+#include "image/VxFileReplacer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -65,6 +74,20 @@ ImageIOManager::Options fileOnly(const QString &path)
     return {{"FILE_URL", path.toStdString()}};
 }
 
+// No coder makes noise small: its files are larger than the space a save is given.
+cv::Mat noise(int width, int height, int channels)
+{
+    cv::Mat m(height, width, CV_8UC(channels));
+    cv::randu(m, 0, 256);
+    return m;
+}
+
+// Everything in the folder, hidden files too.
+QStringList folderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 } // namespace
 
 class TestImageFiles : public QObject {
@@ -89,6 +112,14 @@ private slots:
     void brokenFiles_data();
     void brokenFiles();
     void failedWriteLeavesTarget();
+    void fullDiskKeepsTheFile_data();
+    void fullDiskKeepsTheFile();
+    void killedSaveIsClearedAtTheNextStart();
+    void jpegLongerThanItsCoderHoldsIsRefused();
+    void writeBackTargets_data();
+    void writeBackTargets();
+    void xmpPacketIsKept_data();
+    void xmpPacketIsKept();
     void recodingRefusesWhatIsNoJpeg();
     void metaInfo();
 
@@ -497,10 +528,13 @@ void TestImageFiles::brokenFiles_data()
     QTest::newRow("truncated JPEG") << "truncated.jpg" << "";
     QTest::newRow("PNG with a bad CRC") << "crc.png" << "";
     QTest::newRow("TIFF of 100000 x 100000") << "huge.tif" << "too large";
+    QTest::newRow("PNG of 70000 x 2") << "narrow.png" << "at most 100 times its short side";
     QTest::newRow("empty file") << "empty.png" << "";
     QTest::newRow("two channels") << "grey-alpha.png" << "wrong channels";
     QTest::newRow("tiled TIFF") << "tiled.tif" << "tiles";
     QTest::newRow("CMYK JPEG") << "cmyk.jpg" << "CMYK";
+    QTest::newRow("CMYK TIFF") << "cmyk.tif" << "CMYK";
+    QTest::newRow("TIFF of three pages") << "pages.tif" << "3 pages";
     QTest::newRow("not a picture") << "text.jpg" << "";
     QTest::newRow("missing") << "missing.tif" << "";
 }
@@ -556,6 +590,8 @@ void TestImageFiles::brokenFiles()
         QVERIFY(fixture::writeBytes(path, bytes));
     } else if (name == QLatin1String("huge.tif")) {
         QVERIFY(fixture::writeBytes(path, claimingTiff(100000, 100000)));
+    } else if (name == QLatin1String("narrow.png")) {
+        QVERIFY(fixture::write(path, fixture::pattern(70000, 2, 3, CV_8U)));
     } else if (name == QLatin1String("empty.png")) {
         QVERIFY(fixture::writeBytes(path, QByteArray()));
     } else if (name == QLatin1String("grey-alpha.png")) {
@@ -567,6 +603,13 @@ void TestImageFiles::brokenFiles()
         }));
     } else if (name == QLatin1String("cmyk.jpg")) {
         QVERIFY(fixture::writeCmykJpeg(path, 16, 8));
+    } else if (name == QLatin1String("cmyk.tif")) {
+        QVERIFY(fixture::write(path, fixture::pattern(16, 8, 4, CV_8U), [](OIIO::ImageSpec &s) {
+            s.attribute("tiff:ColorSpace", "CMYK");
+            s.alpha_channel = -1;
+        }));
+    } else if (name == QLatin1String("pages.tif")) {
+        QVERIFY(fixture::writePages(path, {rgb, rgb, rgb}));
     } else if (name == QLatin1String("text.jpg")) {
         QVERIFY(fixture::writeBytes(path, "this is not a picture"));
     }
@@ -614,17 +657,203 @@ void TestImageFiles::failedWriteLeavesTarget()
     QVERIFY(!QFile::exists(path));
 }
 
+void TestImageFiles::fullDiskKeepsTheFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("PNG, no room") << "photo.png" << 0 << "File too large";
+    QTest::newRow("PNG, 12 KB") << "photo.png" << 12 * 1024 << "File too large";
+    QTest::newRow("PNG, 40 KB") << "photo.png" << 40 * 1024 << "File too large";
+    QTest::newRow("JPEG, no room") << "photo.jpg" << 0 << "File too large";
+    QTest::newRow("JPEG, 12 KB") << "photo.jpg" << 12 * 1024 << "File too large";
+    // The TIFF writer writes a file of its own first, and says so.
+    QTest::newRow("TIFF, 40 KB") << "photo.tif" << 40 * 1024 << "Write error";
+}
+
+// The write-back in a process that may write no file beyond the room given.
+void TestImageFiles::fullDiskKeepsTheFile()
+{
+    QFETCH(QString, name);
+    QFETCH(int, room);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    QVERIFY(fixture::write(path, noise(256, 256, 3)));
+    const QByteArray before = fixture::fileBytes(path);
+    QVERIFY(before.size() > 40 * 1024);
+
+    QProcess save;
+    save.start(QStringLiteral(FACETRA_LIMITED_SAVE), {path, QString::number(room)});
+    QVERIFY(save.waitForFinished(120000));
+    const QString said = QString::fromLocal8Bit(save.readAllStandardOutput()).trimmed();
+    // Refused with its reason: neither a success nor a program ended by a library.
+    QCOMPARE(save.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(save.exitCode() == 2, qPrintable(QStringLiteral("exit %1: %2").arg(save.exitCode()).arg(said)));
+    QVERIFY2(said.contains(reason), qPrintable(said));
+    QCOMPARE(fixture::fileBytes(path), before);
+    QCOMPARE(folderEntries(folder.path()), QStringList{name});
+}
+
+void TestImageFiles::killedSaveIsClearedAtTheNextStart()
+{
+    QCoreApplication::setOrganizationName(QLatin1String(VxStartup::OrganizationName));
+    QCoreApplication::setApplicationName(QLatin1String(VxStartup::ApplicationName));
+    QTemporaryDir folder;
+    const QString name = QStringLiteral("large.tif");
+    const QString path = folder.filePath(name);
+    QVERIFY(fixture::write(path, noise(3000, 2000, 3)));
+    // A program that saves again and again is killed as soon as a file
+    // appears beside the picture.
+    const int watch = inotify_init1(IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(folder.path()).constData(), IN_CREATE) >= 0);
+    QProcess save;
+    save.start(QStringLiteral(FACETRA_LIMITED_SAVE), {path, QStringLiteral("none"), QStringLiteral("repeat")});
+    QVERIFY(save.waitForStarted());
+    pollfd created{watch, POLLIN, 0};
+    QVERIFY(::poll(&created, 1, 120000) == 1);
+    ::kill(pid_t(save.processId()), SIGKILL);
+    QVERIFY(save.waitForFinished(60000));
+    ::close(watch);
+    QVERIFY(!fixture::read(path).empty());
+
+    VxFileReplacer::removeLeftovers();
+    QCOMPARE(folderEntries(folder.path()), QStringList{name});
+}
+
+void TestImageFiles::jpegLongerThanItsCoderHoldsIsRefused()
+{
+    // The JPEG coder would end the program, and this test with it.
+    const cv::Mat working(1, 65501, CV_16UC4, cv::Scalar(30000, 20000, 10000, 65535));
+    const QString path = m_dir.filePath(QStringLiteral("long.jpg"));
+    const ImageIOManager::Options options{{"FILE_URL", path.toStdString()},
+                                          {"IMAGE_FORMAT", "JPEG"},
+                                          {"JPEG_QUALITY", "High"},
+                                          {"JPEG_FORMAT", "Progressive"}};
+    std::string message;
+    QVERIFY(!ImageIOManager::saveFile(path.toStdString(), working, sourceInfo(3, OIIO::TypeDesc::UINT8), m_cms,
+                                      options, &message));
+    QVERIFY2(message.find("at most 65500 pixels a side") != std::string::npos, message.c_str());
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestImageFiles::writeBackTargets_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("plain file") << "plain" << true;
+    QTest::newRow("symbolic link, written through") << "link" << true;
+    QTest::newRow("name of 250 characters") << "long" << true;
+    QTest::newRow("PNG named .jpg stays PNG") << "misnamed" << true;
+    QTest::newRow("read-only file refused") << "read-only" << false;
+}
+
+void TestImageFiles::writeBackTargets()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, written);
+    QTemporaryDir folder;
+    const QString stored = folder.filePath(kind == QLatin1String("long") ? QString(246, QLatin1Char('n')) + ".png"
+                                                                          : QStringLiteral("photo.png"));
+    QVERIFY(fixture::write(stored, fixture::pattern(24, 16, 4, CV_8U)));
+    QString path = stored;
+    if (kind == QLatin1String("link")) {
+        path = folder.filePath(QStringLiteral("link.png"));
+        QVERIFY(QFile::link(stored, path));
+    } else if (kind == QLatin1String("misnamed")) {
+        path = folder.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(QFile::rename(stored, path));
+    } else if (kind == QLatin1String("read-only")) {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QStringList entries = folderEntries(folder.path());
+    const QByteArray before = fixture::fileBytes(real);
+
+    cv::Mat working;
+    Orvane::FileInfo info;
+    QVERIFY(ImageIOManager::loadFile(path.toStdString(), working, info, m_cms));
+    working.setTo(cv::Scalar(65535, 0, 0, 30000));
+    std::string message;
+    QCOMPARE(ImageIOManager::saveFile(path.toStdString(), working, info, m_cms, fileOnly(path), &message), written);
+    if (written) {
+        OIIO::ImageSpec spec;
+        const cv::Mat back = fixture::read(real, &spec);
+        QCOMPARE(fixture::fileBytes(real).left(4), QByteArray("\x89PNG", 4));
+        QCOMPARE(spec.nchannels, 4);
+        QCOMPARE(back.at<cv::Vec4b>(5, 7), cv::Vec4b(255, 0, 0, 117));
+    } else {
+        QVERIFY2(message.find("read-only") != std::string::npos, message.c_str());
+        QCOMPARE(fixture::fileBytes(real), before);
+    }
+    QCOMPARE(QFileInfo(path).isSymLink(), kind == QLatin1String("link"));
+    QCOMPARE(folderEntries(folder.path()), entries);
+}
+
+void TestImageFiles::xmpPacketIsKept_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("JPEG written back") << "photo.jpg" << "photo.jpg";
+    QTest::newRow("PNG written back") << "photo.png" << "photo.png";
+    QTest::newRow("TIFF written back") << "photo.tif" << "photo.tif";
+    QTest::newRow("JPEG saved as PNG") << "photo.jpg" << "copy.png";
+    QTest::newRow("PNG saved as JPEG") << "photo.png" << "copy.jpg";
+}
+
+void TestImageFiles::xmpPacketIsKept()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    // Keywords, a rating and another program's own entry.
+    const QByteArray packet(
+        "<?xpacket begin=\"\xef\xbb\xbf\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:lk=\"http://example.org/lake/1.0/\" "
+        "xmp:Rating=\"4\" lk:Edit=\"crop 10 20 300 200\"><dc:subject><rdf:Bag><rdf:li>lake</rdf:li>"
+        "<rdf:li>winter</rdf:li></rdf:Bag></dc:subject></rdf:Description></rdf:RDF></x:xmpmeta>\n"
+        "<?xpacket end=\"w\"?>");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(source);
+    QVERIFY(fixture::write(path, fixture::pattern(32, 24, 3, CV_8U), [](OIIO::ImageSpec &s) {
+        s.attribute("Artist", "Lake Painter");
+    }));
+    QVERIFY(fixture::addXmpPacket(path, packet));
+
+    cv::Mat working;
+    Orvane::FileInfo info;
+    QVERIFY(ImageIOManager::loadFile(path.toStdString(), working, info, m_cms));
+    const QString written = folder.filePath(target);
+    ImageIOManager::Options options = fileOnly(written);
+    if (target.endsWith(QLatin1String(".png")) && source != target)
+        options.insert({{"IMAGE_FORMAT", "PNG"}, {"PNG_COMPRESSION", "DEFAULT"}, {"PNG_BITDEPTH", "8 bits"}});
+    else if (source != target)
+        options.insert({{"IMAGE_FORMAT", "JPEG"}, {"JPEG_QUALITY", "High"}, {"JPEG_FORMAT", "Optimized"}});
+    std::string message;
+    QVERIFY2(ImageIOManager::saveFile(written.toStdString(), working, info, m_cms, options, &message),
+             message.c_str());
+    const QByteArray bytes = fixture::fileBytes(written);
+    QCOMPARE(bytes.count(packet), 1);
+    QCOMPARE(bytes.count("<?xpacket begin"), 1);
+    // The file still reads, with the metadata the library carries itself.
+    OIIO::ImageSpec spec;
+    QVERIFY(!fixture::read(written, &spec).empty());
+    QCOMPARE(spec.get_string_attribute("Artist"), std::string("Lake Painter"));
+}
+
 void TestImageFiles::recodingRefusesWhatIsNoJpeg()
 {
     const QString path = m_dir.filePath(QStringLiteral("half.jpg"));
     QVERIFY(fixture::write(path, fixture::pattern(32, 32, 3, CV_8U)));
     const QByteArray half = fixture::fileBytes(path).left(300);
     for (const QByteArray &content : {QByteArray("no picture"), half, QByteArray()}) {
-        QVERIFY(fixture::writeBytes(path, content));
+        std::vector<unsigned char> bytes(content.begin(), content.end());
         std::string error;
-        QVERIFY(!JpegCoding::optimizeHuffmanTables(path.toStdString(), &error));
+        QVERIFY(!JpegCoding::optimizeHuffmanTables(bytes, &error));
         QVERIFY(!error.empty());
-        QCOMPARE(fixture::fileBytes(path), content);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size())), content);
     }
 }
 

@@ -214,7 +214,8 @@ void TestMainWindow::openImageFailureAsksAndGivesUp()
     ModalBoxCloser closer(QMessageBox::No);
     QVERIFY(!window.openImage(QStringLiteral(FACETRA_TEST_DATA "/no-such-picture.jpg")));
     QCOMPARE(closer.icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
-    QCOMPARE(closer.texts.first(), QStringLiteral("This image failed to load due to unsupported format.\n"
+    QCOMPARE(closer.texts.first(), QStringLiteral("This image failed to load.\nThe file " FACETRA_TEST_DATA
+                                                  "/no-such-picture.jpg does not exist\n"
                                                   "Do you want to try another image?"));
     QVERIFY(!window.imageData());
 }

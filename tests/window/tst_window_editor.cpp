@@ -121,8 +121,10 @@ void TestWindowEditor::unreadableFileAsks()
     VxMainWindow window;
     window.EditorMode = VxMainWindow::ExternalEditorMode;
     QVERIFY(!window.openImage(path));
-    QCOMPARE(boxes.texts, QStringList{QStringLiteral(
-                              "This image failed to load due to unsupported format.\nDo you want to try another image?")});
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts.first().startsWith(QStringLiteral("This image failed to load.\n") + path
+                                            + QStringLiteral(" could not be opened as a picture")),
+             qPrintable(boxes.texts.first()));
     QVERIFY(!window.imageData());
     QCOMPARE(QFileInfo(path).size(), qint64(13));
 }

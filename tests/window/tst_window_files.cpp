@@ -428,9 +428,18 @@ void TestWindowFiles::failedLoadAsksForAnother_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("answer");
-    QTest::newRow("jp2, no") << "photo.jp2" << QByteArray("\x00\x00\x00\x0cjP  \r\n\x87\n", 12) << int(QMessageBox::No);
-    QTest::newRow("not a picture, yes") << "broken.jpg" << QByteArray("not a picture") << int(QMessageBox::Yes);
-    QTest::newRow("missing, no") << "missing.png" << QByteArray() << int(QMessageBox::No);
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("jp2, no") << "photo.jp2" << QByteArray("\x00\x00\x00\x0cjP  \r\n\x87\n", 12) << int(QMessageBox::No)
+                             << "could not be opened as a picture";
+    QTest::newRow("not a picture, yes") << "broken.jpg" << QByteArray("not a picture") << int(QMessageBox::Yes)
+                                        << "could not be opened as a picture";
+    QTest::newRow("missing, no") << "missing.png" << QByteArray() << int(QMessageBox::No) << "does not exist";
+    QTest::newRow("JPEG cut short, no") << "cut.jpg" << QByteArray("cut") << int(QMessageBox::No)
+                                        << "damaged or cut short";
+    QTest::newRow("too large, no") << "huge.png" << QByteArray("huge") << int(QMessageBox::No)
+                                   << "is too large: 100000 x 100000 pixels";
+    QTest::newRow("70000 x 2, no") << "narrow.png" << QByteArray("narrow") << int(QMessageBox::No)
+                                   << "70000 x 2 pixels, too narrow to be shown and edited";
 }
 
 void TestWindowFiles::failedLoadAsksForAnother()
@@ -438,9 +447,20 @@ void TestWindowFiles::failedLoadAsksForAnother()
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
     QFETCH(int, answer);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString first = smallPng(dir, QStringLiteral("first.png"));
     const QString path = dir.filePath(name);
+    if (content == "cut") {
+        QVERIFY(fixture::write(path, fixture::pattern(64, 48, 3, CV_8U)));
+        const QByteArray whole = fixture::fileBytes(path);
+        content = whole.left(whole.size() / 2);
+    } else if (content == "huge") {
+        content = fixture::claimingPng(100000, 100000);
+    } else if (content == "narrow") {
+        QVERIFY(fixture::write(path, fixture::pattern(70000, 2, 3, CV_8U)));
+        content = fixture::fileBytes(path);
+    }
     if (!content.isEmpty())
         QVERIFY(fixture::writeBytes(path, content));
     auto window = standAloneWindow();
@@ -450,9 +470,11 @@ void TestWindowFiles::failedLoadAsksForAnother()
     ModalSteps steps;
     steps.click(QMessageBox::StandardButton(answer));
     QVERIFY(!window->openImage(path));
-    QCOMPARE(steps.seen.value(0),
-             QStringLiteral("QMessageBox: This image failed to load due to unsupported format.\n"
-                            "Do you want to try another image?"));
+    // What went wrong, not always the format.
+    const QString text = steps.seen.value(0);
+    QVERIFY2(text.startsWith(QStringLiteral("QMessageBox: This image failed to load.\n")), qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("\nDo you want to try another image?")), qPrintable(text));
     // Yes shows the open dialog (rejected here) without asking about the changes again.
     QCOMPARE(steps.seen.mid(1), answer == QMessageBox::Yes ? QStringList{QStringLiteral("QFileDialog")} : QStringList());
     QCOMPARE(window->imageData(), document);

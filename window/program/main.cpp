@@ -4,6 +4,7 @@
 #include "app/VxStyleSheet.h"
 #include "app/VxTrace.h"
 #include "app/VxUpdateManager.h"
+#include "image/VxFileReplacer.h"
 #include "image/Workspace.h"
 #include "panel/VxStyle.h"
 #include "window/VxMainWindow.h"
@@ -24,6 +25,8 @@ namespace {
 // External-editor run (a file named) and refused start (no file).
 int runStandAlone(QApplication &app, const QString &editorFile)
 {
+    // A save that a killed program left half done leaves no file behind.
+    VxFileReplacer::removeLeftovers();
     try {
         std::unique_ptr<VxMainWindow> window = std::make_unique<VxMainWindow>(nullptr, Qt::WindowFlags());
         app.installEventFilter(window.get());
