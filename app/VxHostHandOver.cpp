@@ -74,9 +74,10 @@ private:
     VxHostHandOver &m_handOver;
 };
 
-VxHostHandOver::VxHostHandOver(QApplication &app, VxHostWindow::Maker makeWindow)
+VxHostHandOver::VxHostHandOver(QApplication &app, VxHostWindow::Maker makeWindow, std::function<void()> whenShown)
     : m_app(app)
     , m_makeWindow(std::move(makeWindow))
+    , m_whenShown(std::move(whenShown))
 {
     std::memset(&m_params, 0, sizeof m_params);
 }
@@ -214,6 +215,8 @@ VxHostHandOver::Outcome VxHostHandOver::work()
         widget->show();
         widget->raise();
         trace("VQ-Main(), show window", "end");
+        if (m_whenShown)
+            m_whenShown();
     }
     m_app.installEventFilter(widget);
     if (showWindow && widget->windowHandle()) {

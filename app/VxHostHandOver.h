@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,8 +21,9 @@ class QApplication;
 // Error reports open only after the host has its answer.
 class VxHostHandOver {
 public:
-    // makeWindow gives the window that works on the planes.
-    VxHostHandOver(QApplication &app, VxHostWindow::Maker makeWindow);
+    // makeWindow gives the window that works on the planes; whenShown runs
+    // once the window is on screen, never in a run without a window.
+    VxHostHandOver(QApplication &app, VxHostWindow::Maker makeWindow, std::function<void()> whenShown = {});
     ~VxHostHandOver();
     VxHostHandOver(const VxHostHandOver &) = delete;
     VxHostHandOver &operator=(const VxHostHandOver &) = delete;
@@ -57,6 +59,7 @@ private:
 
     QApplication &m_app;
     VxHostWindow::Maker m_makeWindow;
+    std::function<void()> m_whenShown;
     std::unique_ptr<CVXIPC<IPCParams2>> m_param;
     std::unique_ptr<CVXIPC<unsigned char>> m_planes[3];
     std::unique_ptr<CVXIPC<unsigned char>> m_icc;

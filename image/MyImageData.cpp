@@ -163,6 +163,13 @@ int MyImageData::setup(unsigned char *plane0, unsigned char *plane1, unsigned ch
         return PlanesUnusable;
 
     QString failure;
+    if (m_unshown) {
+        // The engine reads the planes; a display image would only cost time and memory.
+        buildInputRecord();
+        m_viewImage_p = nullptr;
+        recreateMaskHist();
+        return 0;
+    }
     m_image_p = new QImage(VxLargeImage::make(width, height, QImage::Format_ARGB32));
     if (m_image_p->bytesPerLine() == 0 || !m_image_p->bits()) {
         failure = QString::fromLatin1(kNoMemory);
@@ -239,6 +246,8 @@ void MyImageData::buildInputRecord()
 
 int MyImageData::renderInput()
 {
+    if (m_unshown)
+        return 1;
     const VXICCInfo icc = iccInfo();
     VXQtImage target = qtTarget(m_image_p);
     return vxVXPImage2QImage(&icc, m_inputImage, &target);

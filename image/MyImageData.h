@@ -52,6 +52,9 @@ public:
     // the document reads and writes there from now on; nothing is rendered again.
     void movePlanes(unsigned char *const *planes);
     void setModule(VXFiltersAndEffectsModule *module) { m_module = module; }
+    // Nothing of this document will be shown (a run without a window): the
+    // next setup makes no full image and renders nothing.
+    void setUnshown() { m_unshown = true; }
     // The main mask (8-bit indexed, the image's size), its record and the
     // seven mask records handed to every pass; all stay the caller's.
     void setMask(QImage *mask, VXPImage *maskRecord, const QVector<VXPImage *> *records);
@@ -233,6 +236,7 @@ private:
     QQueue<int> m_pendingMaskCommands;
 
     bool m_suppressFilter = false;
+    bool m_unshown = false;
     // What the preview input holds: a copy of the input record's region at
     // the decimation, valid until the planes change. Runs reuse it.
     QRect m_copiedRect;

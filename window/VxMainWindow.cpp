@@ -279,6 +279,8 @@ void VxMainWindow::setImageData(int width, int height, unsigned char **planes, i
     if (m_module)
         disconnect(m_module.get(), &VXFiltersAndEffectsModule::filterProcessingDone, nullptr, nullptr);
     m_imageData = std::make_unique<MyImageData>(this);
+    if (m_noWindow)
+        m_imageData->setUnshown();
     for (int k = 0; k < 3; ++k)
         m_planes[k] = planes[k];
     m_rowBytes = rowBytes;
@@ -287,7 +289,8 @@ void VxMainWindow::setImageData(int width, int height, unsigned char **planes, i
     m_height = height;
     m_viewImage.reset();
     resetCanvases();
-    if (width > 0 && height > 0)
+    // A run without a window shows nothing: no display images.
+    if (width > 0 && height > 0 && !m_noWindow)
         m_viewImage = std::make_unique<QImage>(VxLargeImage::make(width, height, QImage::Format_ARGB32));
     m_imageData->setup(planes[0], planes[1], planes[2], rowBytes, sampleMode, width, height, m_viewImage.get());
     // Before the canvases, which paint into the tools' document.

@@ -1,6 +1,7 @@
 // Time from the host's hand-over to the first processed preview on screen,
 // for a 12-megapixel photograph through the host stand-in and the real
-// program (offscreen), and the whole windowless run for comparison.
+// program (offscreen), and the windowless run: the program's part, its peak
+// memory and the whole run with the stand-in.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int kRuns = 5;
 constexpr double kTargetSeconds = 1.0;
+constexpr double kWindowlessTargetSeconds = 0.40;
+constexpr double kWindowlessTargetMegabytes = 150;
 
 QProcessEnvironment environment(const QString &drive)
 {
@@ -84,16 +87,25 @@ int main(int argc, char **argv)
     std::vector<double> firstPreview;
     std::vector<double> programPart;
     std::vector<double> windowless;
+    std::vector<double> windowlessProgram;
+    std::vector<double> windowlessPeak;
     const QByteArray ageLine("driver: program age ");
+    const QByteArray endLine("driver: ended at age ");
     for (int run = 0; run < kRuns; ++run) {
         QByteArray output;
         firstPreview.push_back(secondsUntil({photo, QStringLiteral("-o"), out, QStringLiteral("--show")},
                                             QStringLiteral("esc"), "driver: processed shown", &output));
         const int at = output.indexOf(ageLine);
         programPart.push_back(at < 0 ? -1 : output.mid(at + ageLine.size()).split(' ').first().toDouble());
-        windowless.push_back(secondsUntil({photo, QStringLiteral("-o"), out}, QString(), QByteArray(), &output));
+        windowless.push_back(
+            secondsUntil({photo, QStringLiteral("-o"), out}, QStringLiteral("report-end"), QByteArray(), &output));
+        // "driver: ended at age 0.412 s, peak memory 143.2 MB"
+        const int end = output.indexOf(endLine);
+        const QList<QByteArray> words = end < 0 ? QList<QByteArray>() : output.mid(end + endLine.size()).split(' ');
+        windowlessProgram.push_back(words.size() > 4 ? words.at(0).toDouble() : -1);
+        windowlessPeak.push_back(words.size() > 4 ? words.at(4).toDouble() : -1);
     }
-    for (const auto *figures : {&firstPreview, &programPart, &windowless}) {
+    for (const auto *figures : {&firstPreview, &programPart, &windowless, &windowlessProgram, &windowlessPeak}) {
         if (*std::min_element(figures->begin(), figures->end()) < 0) {
             std::fprintf(stderr, "a run did not reach its end\n");
             return 1;
@@ -105,6 +117,12 @@ int main(int argc, char **argv)
                 kTargetSeconds, first <= kTargetSeconds ? "met" : "MISSED");
     std::printf("  the same with the stand-in reading the file and making the hand-over: %.3f s\n",
                 median(firstPreview));
+    const double windowlessSeconds = median(windowlessProgram);
+    const double windowlessMegabytes = median(windowlessPeak);
+    std::printf("  program's part of the windowless run: %.3f s (target %.2f s) %s\n", windowlessSeconds,
+                kWindowlessTargetSeconds, windowlessSeconds <= kWindowlessTargetSeconds ? "met" : "MISSED");
+    std::printf("  program's peak memory in the windowless run: %.1f MB (target %.0f MB) %s\n", windowlessMegabytes,
+                kWindowlessTargetMegabytes, windowlessMegabytes <= kWindowlessTargetMegabytes ? "met" : "MISSED");
     std::printf("  whole windowless run (read, hand-over, final run, write): %.3f s\n", median(windowless));
     return 0;
 }

@@ -61,6 +61,8 @@ private:
     QList<QTimer *> m_timers;
     QByteArray m_user;
     bool m_windowSeen = false;
+    // Times the hand-over ran what waits for a shown window (the update check).
+    int m_whenShownCalls = 0;
 };
 
 void TestHostHandOver::initTestCase()
@@ -82,6 +84,7 @@ void TestHostHandOver::cleanupTestCase()
 void TestHostHandOver::init()
 {
     m_windowSeen = false;
+    m_whenShownCalls = 0;
 }
 
 void TestHostHandOver::cleanup()
@@ -132,7 +135,7 @@ int TestHostHandOver::runHandOver()
     VxStartup::beginTrace();
     if (!VxStartup::createImProc(VxWorkspaceDisplayProfile::lookup()))
         return -2;
-    const int code = VxHostHandOver(*qApp, &VxHostMainWindow::make).run();
+    const int code = VxHostHandOver(*qApp, &VxHostMainWindow::make, [this] { ++m_whenShownCalls; }).run();
     // The hand-over always leaves without trace and holder.
     if (gVxTrace_p || gVxLib_p)
         return -100;
@@ -198,6 +201,8 @@ void TestHostHandOver::appliesWithoutWindow()
     QCOMPARE(back.padding0, 0);
     // The picture comes back processed.
     QVERIFY(!std::equal(before.begin(), before.end(), host->planes[1]->data()));
+    // Nothing is shown, so nothing may wait for it: no update check.
+    QCOMPARE(m_whenShownCalls, 0);
     QVERIFY(!host->param->header()->lockState);
     QVERIFY(!host->planes[0]->header()->lockState);
     // Closing deleted every segment, the host's mappings stay usable.
@@ -251,6 +256,7 @@ void TestHostHandOver::cancelInWindow()
     whenWindowShown([](VxMainWindow *window) { window->cancelClicked(); });
     QCOMPARE(runHandOver(), 0);
     QVERIFY(m_windowSeen);
+    QCOMPARE(m_whenShownCalls, 1);
     QCOMPARE(int(host->record().status), 1);
     // The record's parameters are exactly as the host wrote them, gaps included.
     QCOMPARE(std::memcmp(&host->record().params, &sent.params, sizeof sent.params), 0);
@@ -279,6 +285,7 @@ void TestHostHandOver::exchangedPresetNeverShowsWindow()
     whenWindowShown([](VxMainWindow *window) { window->cancelClicked(); });
     QCOMPARE(runHandOver(), 0);
     QVERIFY(!m_windowSeen);
+    QCOMPARE(m_whenShownCalls, 0);
     QCOMPARE(int(host->record().status), 0);
     QVERIFY(!segmentFileExists(IPC_SEGMENT_XCHG_PRESET));
 }

@@ -1,7 +1,8 @@
 // Preloaded into the program that the host stand-in starts with a window:
 // plays the user. FACETRA_WINDOW_DRIVE names what to do once the first
 // processed preview is on screen; what it saw goes to the standard error
-// stream for the test.
+// stream for the test. "report-end" drives nothing and reports the run's
+// age and peak memory as the application ends, for a run without a window.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -70,6 +71,26 @@ double programAge()
     clock_gettime(CLOCK_BOOTTIME, &now);
     const double started = fields.at(19).toDouble() / double(sysconf(_SC_CLK_TCK));
     return double(now.tv_sec) + now.tv_nsec / 1e9 - started;
+}
+
+// The process's peak resident memory so far, in megabytes; negative when unknown.
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// A windowless run has no window to watch: its age and peak memory as the application ends.
+void reportEnd()
+{
+    std::fprintf(stderr, "driver: ended at age %.3f s, peak memory %.1f MB\n", programAge(), peakMegabytes());
+    std::fflush(stderr);
 }
 
 void key(int keyCode, Qt::KeyboardModifiers modifiers)
@@ -320,6 +341,10 @@ void startDriver()
         return;
     QCoreApplication::instance()->installEventFilter(new ShowWatcher(QCoreApplication::instance()));
     const QByteArray action = qgetenv("FACETRA_WINDOW_DRIVE");
+    if (action == "report-end") {
+        qAddPostRoutine(reportEnd);
+        return;
+    }
     const Step seen{processedShown, [] {
                         say("processed shown");
                         std::fprintf(stderr, "driver: program age %.3f s\n", programAge());

@@ -95,11 +95,23 @@ void TestWindowHandBack::productEffectRecordRoundTrip()
     piParamSetText(params.color2, "RGB(10, 20, 30)");
 
     auto window = hostWindow(planes, params, true);
+    // Nothing is shown: no display images are made for it.
+    QVERIFY(!window->getViewImagePtr());
+    QVERIFY(!window->imageData()->fullImage());
     QVERIFY(window->doPreProcessing(0));
     QCOMPARE(window->currentEffectName(), QStringLiteral("Facetra"));
     window->okClicked();
     QCOMPARE(window->errorCode, 0);
     QVERIFY2(planes.meanDifference(original) > 10.0, qPrintable(QString::number(planes.meanDifference(original))));
+
+    // The same picture as OK in the shown window with the same record.
+    HostPlanes shownPlanes = original;
+    auto shown = hostWindow(shownPlanes, params, false);
+    shown->show();
+    QVERIFY(shown->doPreProcessing(1));
+    shown->okClicked();
+    QCOMPARE(shown->errorCode, 0);
+    QCOMPARE(shownPlanes.meanDifference(planes), 0.0);
 
     const piParam &back = window->currentParams();
     QCOMPARE(back.brightness, 0.25);

@@ -95,14 +95,20 @@ int main(int argc, char **argv)
     QTranslator scriptTranslator;
     VxStartup::installTranslators(app, programTranslator, scriptTranslator);
 
+    // Only a run that shows a window can offer an update; one without a
+    // window leaves the day's check for a run that can.
     VxUpdateManager updateManager;
-    if (updateManager.isTimeToCheckUpdate())
-        updateManager.checkForUpdate(QLatin1String(VxStartup::ApplicationName));
+    const auto checkForUpdate = [&updateManager] {
+        if (updateManager.isTimeToCheckUpdate())
+            updateManager.checkForUpdate(QLatin1String(VxStartup::ApplicationName));
+    };
+    if (mode != VxRunMode::HostHandOver)
+        checkForUpdate();
 
     if (!VxStartup::createImProc(VxWorkspaceDisplayProfile::lookup()))
         return -2;
 
     if (mode == VxRunMode::HostHandOver)
-        return VxHostHandOver(app, &VxHostMainWindow::make).run();
+        return VxHostHandOver(app, &VxHostMainWindow::make, checkForUpdate).run();
     return runStandAlone(app, mode == VxRunMode::ExternalEditor ? QString::fromLocal8Bit(editorFile) : QString());
 }
