@@ -26,6 +26,7 @@ extern const QString SELSMOOTHADJ;
 extern const QString BRUSHOUT;
 extern const QString SIMGRAIN;
 extern const QString TEMPERATURE;
+extern const QString CLEANUP;
 
 // Bare name of the processing engine library.
 extern const QString FACETDLL;

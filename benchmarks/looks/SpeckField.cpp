@@ -62,7 +62,9 @@ SpeckField::SpeckField(const cv::Mat &clean, int count, uint64_t seed)
         const bool crowded = std::any_of(m_centres.begin(), m_centres.end(), [&](cv::Point other) {
             return std::abs(other.x - centre.x) < spacing && std::abs(other.y - centre.y) < spacing;
         });
-        if (crowded)
+        // Where the photograph itself stands out from the ring, a speck's
+        // remains could not be told from the photograph.
+        if (crowded || contrast(clean, centre) > kVisible)
             continue;
         // Dark specks on light ground and white ones on dark, as dust shows.
         const cv::Vec3b ring = ringMedian(clean, centre);

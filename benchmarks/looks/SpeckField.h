@@ -5,7 +5,8 @@
 #include <vector>
 
 // Dust on a photograph: small dark and white specks of 2 to 4 pixels drawn
-// where they stand out, and the count of those still visible in a result.
+// where they stand out and the photograph itself does not, and the count of
+// those still visible in a result.
 class SpeckField {
 public:
     SpeckField(const cv::Mat &clean, int count, uint64_t seed);

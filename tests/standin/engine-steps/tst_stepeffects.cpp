@@ -130,6 +130,10 @@ std::vector<Identity> identities()
              const VXSimGrainParams p{0, 3, 0.5f, 0.5f, 1};
              return vxcAddSimGrain(nullptr, nullptr, i, o, &p);
          }},
+        {"CleanupWithoutSpecksOrDetail", [](VXPImage *i, VXPImage *o) {
+             const VXCleanupParams p{0, 0.1f, 0, 2, 3};
+             return vxcCleanup(nullptr, nullptr, i, o, &p);
+         }},
         {"DiffusionLevelZero", [](VXPImage *i, VXPImage *o) {
              const VXDiffusionParams p{5, {0.5f, 0.5f, 0.5f}, {0.2f, 0.2f, 0.2f}, 0, 0};
              return vxcDiffusion(nullptr, nullptr, i, o, &p);
