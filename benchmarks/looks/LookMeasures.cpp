@@ -43,11 +43,13 @@ double meanSaturation(const cv::Mat &bgr)
 
 double clippedShare(const cv::Mat &result, const cv::Mat &photo)
 {
+    // Black ink and white paper (all three channels at the limit) are drawn,
+    // not clipped; a colour with one or two channels at a limit lost its shade.
     const auto clipped = [](const cv::Mat &bgr) {
         cv::Mat low, high;
         cv::reduce(bgr.reshape(1, int(bgr.total())), low, 1, cv::REDUCE_MIN);
         cv::reduce(bgr.reshape(1, int(bgr.total())), high, 1, cv::REDUCE_MAX);
-        return (low == 0) | (high == 255);
+        return ((low == 0) & (high > 0)) | ((high == 255) & (low < 255));
     };
     const cv::Mat fresh = clipped(result) & ~clipped(photo);
     return double(cv::countNonZero(fresh)) / double(result.total());
@@ -60,10 +62,10 @@ double greyShare(const cv::Mat &bgr)
     return double(cv::countNonZero((c[0] == c[1]) & (c[1] == c[2]))) / double(bgr.total());
 }
 
-double neutralChroma(const cv::Mat &result, const cv::Mat &photo)
+double neutralCast(const cv::Mat &result, const cv::Mat &photo)
 {
     const cv::Mat before = lab(photo), after = lab(result);
-    double sum = 0;
+    double a = 0, b = 0;
     int count = 0;
     for (int y = 0; y < before.rows; ++y)
         for (int x = 0; x < before.cols; ++x) {
@@ -71,10 +73,11 @@ double neutralChroma(const cv::Mat &result, const cv::Mat &photo)
             if (p[0] < 15 || p[0] > 95 || std::hypot(p[1], p[2]) >= 4)
                 continue;
             const cv::Vec3f r = after.at<cv::Vec3f>(y, x);
-            sum += std::hypot(r[1], r[2]);
+            a += r[1];
+            b += r[2];
             ++count;
         }
-    return count > 0 ? sum / count : -1;
+    return count > 0 ? std::hypot(a / count, b / count) : -1;
 }
 
 cv::Vec2d midToneHue(const cv::Mat &bgr)

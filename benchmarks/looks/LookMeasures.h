@@ -10,13 +10,16 @@ namespace LookMeasures {
 double meanLuma(const cv::Mat &bgr);
 // Mean HSL saturation, 0..1.
 double meanSaturation(const cv::Mat &bgr);
-// Share of pixels with a channel at 0 or 255 that had none in the photograph.
+// Share of pixels with one or two channels at 0 or 255 (a clipped colour, not
+// black or white) that were not so in the photograph.
 double clippedShare(const cv::Mat &result, const cv::Mat &photo);
 // Share of pixels with R = G = B.
 double greyShare(const cv::Mat &bgr);
-// Mean Lab chroma of the result over the photograph's neutral mid-tones
-// (chroma below 4, L* 15..95); -1 when the photograph has none.
-double neutralChroma(const cv::Mat &result, const cv::Mat &photo);
+// The cast the result gives the photograph's neutral mid-tones (chroma below
+// 4, L* 15..95): the Lab chroma of their mean colour, so that colours a
+// painting mixes in from the regions around cancel and a tint of all greys
+// shows; -1 when the photograph has none.
+double neutralCast(const cv::Mat &result, const cv::Mat &photo);
 // Mean hue in degrees and mean Lab chroma of the result's mid-tones
 // (L* 25..75), the hue weighted by chroma.
 cv::Vec2d midToneHue(const cv::Mat &bgr);

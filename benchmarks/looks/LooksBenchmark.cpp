@@ -2,7 +2,7 @@
 // Applies every built-in preset to the test photographs (as the preset sheet
 // does) and prints per preset: the change of mean luma and HSL saturation,
 // the share of pixels it clips, the share of grey pixels (R = G = B), the
-// chroma it gives the photograph's neutral greys, and its nearest other
+// cast it gives the photograph's neutral greys, and its nearest other
 // preset (RMSE of 120 x 90 thumbnails, 0..255). The dust and spot presets
 // also run on the photographs with 200 specks drawn on them, beside a plain
 // 7 x 7 median. Last, each target for the looks is printed as met or missed.
@@ -35,6 +35,8 @@ struct Look {
     std::vector<cv::Mat> thumbs;
     double nearest = 1e9;
     int nearestIndex = -1;
+    // Thumbnail RMSE to the photograph itself.
+    double fromPhotograph = 0;
     // Dust and spot presets only.
     double specksLeft = -1, cleanChange = -1;
 };
@@ -146,7 +148,7 @@ int main(int argc, char **argv)
                 look.clipped += LookMeasures::clippedShare(result, photo.bgr) / n;
                 look.grey += LookMeasures::greyShare(result) / n;
                 look.hue += LookMeasures::midToneHue(result) / n;
-                const double neutral = LookMeasures::neutralChroma(result, photo.bgr);
+                const double neutral = LookMeasures::neutralCast(result, photo.bgr);
                 if (neutral >= 0) {
                     look.neutral += neutral;
                     ++look.neutralPhotos;
@@ -167,15 +169,27 @@ int main(int argc, char **argv)
         }
 
     // Nearest other preset over the thumbnails of every photograph.
+    const auto distance = [&](const std::vector<cv::Mat> &a, const std::vector<cv::Mat> &b) {
+        double sum = 0;
+        for (size_t i = 0; i < photos.size(); ++i) {
+            const double e = LookMeasures::rmse(a[i], b[i]);
+            sum += e * e;
+        }
+        return std::sqrt(sum / double(photos.size()));
+    };
+    std::vector<cv::Mat> photoThumbs;
+    for (const Photo &photo : photos)
+        photoThumbs.push_back(LookMeasures::thumbnail(photo.bgr));
+    for (Look &look : looks)
+        look.fromPhotograph = distance(look.thumbs, photoThumbs);
+    // Retouching presets keep the photograph (within 12 of it), so they are
+    // near each other by purpose; they must still differ from every look.
+    const auto retouches = [](const Look &l) { return l.fromPhotograph < 12; };
     for (size_t a = 0; a < looks.size(); ++a)
         for (size_t b = a + 1; b < looks.size(); ++b) {
-            double sum = 0, count = 0;
-            for (size_t i = 0; i < photos.size(); ++i) {
-                const double e = LookMeasures::rmse(looks[a].thumbs[i], looks[b].thumbs[i]);
-                sum += e * e;
-                ++count;
-            }
-            const double d = std::sqrt(sum / count);
+            if (retouches(looks[a]) && retouches(looks[b]))
+                continue;
+            const double d = distance(looks[a].thumbs, looks[b].thumbs);
             for (auto [self, other] : {std::pair<size_t, size_t>{a, b}, {b, a}})
                 if (d < looks[self].nearest) {
                     looks[self].nearest = d;
@@ -187,14 +201,16 @@ int main(int argc, char **argv)
     std::printf("%d photographs:", int(photos.size()));
     for (const Photo &photo : photos)
         std::printf(" %s (%dx%d)", qPrintable(photo.name), photo.bgr.cols, photo.bgr.rows);
-    std::printf("\n\n%-52s %7s %6s %7s %6s %6s %7s %6s  %s\n", "preset", "dLuma", "dL%", "dSat", "clip%", "grey%",
-                "neutral", "near", "nearest other preset");
+    std::printf("\n(photo: thumbnail RMSE to the photograph; near: to the nearest other preset, two presets that\n"
+                "both keep the photograph, photo under 12, not compared)");
+    std::printf("\n\n%-52s %7s %6s %7s %6s %6s %7s %6s %6s  %s\n", "preset", "dLuma", "dL%", "dSat", "clip%", "grey%",
+                "cast", "photo", "near", "nearest other preset");
     for (const Look &look : looks) {
         if (!shown(look))
             continue;
-        std::printf("%-52s %+7.3f %+6.1f %+7.3f %6.1f %6.1f %7.1f %6.1f  %s\n", qPrintable(label(look)), look.luma,
+        std::printf("%-52s %+7.3f %+6.1f %+7.3f %6.1f %6.1f %7.1f %6.1f %6.1f  %s\n", qPrintable(label(look)), look.luma,
                     100 * look.lumaRelative, look.saturation, 100 * look.clipped, 100 * look.grey, look.neutral,
-                    look.nearest, look.nearestIndex >= 0 ? qPrintable(label(looks[size_t(look.nearestIndex)])) : "-");
+                    look.fromPhotograph, look.nearest, look.nearestIndex >= 0 ? qPrintable(label(looks[size_t(look.nearestIndex)])) : "-");
     }
 
     double medianLeft = 0, medianChange = 0;
@@ -229,8 +245,11 @@ int main(int argc, char **argv)
         for (const Look *step : steps)
             if (step->cleanChange >= medianChange)
                 change << QStringLiteral("%1 changes the clean picture by %2").arg(step->preset.name).arg(step->cleanChange, 0, 'f', 2);
-        target(qPrintable(stem + QStringLiteral(" IV leaves at most 10 % of the specks")), left);
-        target(qPrintable(stem + QStringLiteral(" I-IV remove more specks as the number grows")), order);
+        // Spots are larger than dust: every spot preset takes all the dust it can.
+        if (stem.startsWith(QLatin1String("Dust"))) {
+            target(qPrintable(stem + QStringLiteral(" IV leaves at most 10 % of the specks")), left);
+            target(qPrintable(stem + QStringLiteral(" I-IV remove more specks as the number grows")), order);
+        }
         target(qPrintable(stem + QStringLiteral(" I-IV change the clean picture less than a 7x7 median")), change);
     }
     const auto misses = [&](const std::function<bool(const Look &)> &applies,
@@ -247,7 +266,7 @@ int main(int argc, char **argv)
     const auto figure = [](double value, int decimals = 3) { return QString::number(value, 'f', decimals); };
     // Light lines on black paper are light by their lines, not by the picture.
     target("pale, light, ghostly and wash presets raise mean luma by 0.15 or more and lower saturation",
-           misses([](const Look &l) { return says(l, "\\b(pale|light|ghostly|wash)\\b|light[A-Z]", true) && !says(l, "black paper", true); },
+           misses([](const Look &l) { return (says(l, "\\b(pale|light|ghostly|wash)\\b", true) || l.preset.name.contains(QLatin1String("light"))) && !says(l, "black paper", true); },
                   [&](const Look &l) {
                       return l.luma >= 0.15 && l.saturation < 0 ? QString()
                                                                  : QStringLiteral("dLuma %1, dSat %2").arg(figure(l.luma), figure(l.saturation));
@@ -264,15 +283,14 @@ int main(int argc, char **argv)
                                  ? QString()
                                  : QStringLiteral("hue %1, chroma %2").arg(figure(l.hue[0], 0), figure(l.hue[1], 1));
                   }));
-    target("saturation boosts keep neutral greys neutral (Lab chroma 6 or less)",
+    target("saturation boosts keep neutral greys neutral (cast of Lab chroma 3 or less)",
            misses([](const Look &l) { return says(l, "boost|vivid|colou?rful", true) && !says(l, "warm|cool|tone", true); },
-                  [&](const Look &l) { return l.neutral <= 6 ? QString() : QStringLiteral("chroma %1").arg(figure(l.neutral, 1)); }));
-    // A drawing's paper is white (or black) by design, not clipped.
+                  [&](const Look &l) { return l.neutral <= 3 ? QString() : QStringLiteral("cast %1").arg(figure(l.neutral, 1)); }));
     target("no preset clips more than 5 % of the pixels unless its name says harsh or colourful",
-           misses([](const Look &l) { return !says(l, "harsh|colou?rful", false) && !says(l, "\\bpaper\\b", true); },
+           misses([](const Look &l) { return !says(l, "harsh|colou?rful", false); },
                   [&](const Look &l) { return l.clipped <= 0.05 ? QString() : QStringLiteral("%1 %").arg(figure(100 * l.clipped, 1)); }));
-    target("no two presets closer than 12",
-           misses([](const Look &) { return true; },
+    target("no two presets closer than 12 (two that both keep the photograph excepted)",
+           misses([](const Look &l) { return l.nearestIndex >= 0; },
                   [&](const Look &l) {
                       return l.nearest >= 12 ? QString()
                                              : QStringLiteral("%1 from %2").arg(figure(l.nearest, 1), label(looks[size_t(l.nearestIndex)]));
