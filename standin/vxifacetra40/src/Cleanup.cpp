@@ -3,6 +3,7 @@
 #include "vxsteps.h"
 
 #include "DetailSharpen.h"
+#include "LargeBuffer.h"
 #include "PixelMath.h"
 #include "SpeckRemoval.h"
 #include "StepRunner.h"
@@ -28,7 +29,10 @@ int vxcCleanup(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, c
         const float white = whiteOf(image);
         std::vector<cv::Mat> planes(3);
         for (int c = 0; c < 3; ++c)
+        {
+            planes[size_t(c)] = largeMat(image.height, image.width, CV_32F);
             planeView(image, c).convertTo(planes[size_t(c)], CV_32F, 1.0 / white);
+        }
         if (step.reached(0.1) != kOk)
             return int(kStopped);
         const auto between = [&step](double from, double to) {
@@ -38,9 +42,12 @@ int vxcCleanup(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, c
             return int(kStopped);
         if (amount > 0.0f && !sharpenDetail(planes, sigma, amount, noise, step.place(), between(0.6, 0.9)))
             return int(kStopped);
-        cv::Mat rgb;
-        cv::merge(planes, rgb);
-        fromFloat(rgb, step.output());
+        // Clamped to white: 16-bit white is 32768, not 65535.
+        for (int c = 0; c < 3; ++c) {
+            cv::Mat &plane = planes[size_t(c)];
+            cv::min(plane, 1.0, plane);
+            plane.convertTo(planeView(step.output(), c), planeView(step.output(), c).type(), white);
+        }
         return step.reached(1.0);
     });
 }

@@ -5,6 +5,7 @@
 // (d^3 / (d^2 + t^2)), so a smooth sky gains no maze of block edges.
 #include "DetailSharpen.h"
 
+#include "LargeBuffer.h"
 #include "PlaneLuma.h"
 
 #include <opencv2/imgproc.hpp>
@@ -17,17 +18,16 @@ namespace {
 
 constexpr int kBlock = 8;
 
-// Robust sigma of the finest detail: median absolute value / 0.6745.
+// Robust sigma of the finest detail (a pixel against the mean of its four
+// neighbours), from every third pixel of every third row: median / 0.6745.
 float noiseLevel(const cv::Mat &luma)
 {
-    cv::Mat blurred;
-    cv::GaussianBlur(luma, blurred, cv::Size(3, 3), 0.8);
     std::vector<float> samples;
     samples.reserve(luma.total() / 9 + 1);
     for (int y = 1; y < luma.rows - 1; y += 3) {
-        const float *l = luma.ptr<float>(y), *b = blurred.ptr<float>(y);
+        const float *up = luma.ptr<float>(y - 1), *l = luma.ptr<float>(y), *down = luma.ptr<float>(y + 1);
         for (int x = 1; x < luma.cols - 1; x += 3)
-            samples.push_back(std::fabs(l[x] - b[x]));
+            samples.push_back(std::fabs(l[x] - 0.25f * (up[x] + down[x] + l[x - 1] + l[x + 1])));
     }
     if (samples.empty())
         return 0.0f;
@@ -36,28 +36,31 @@ float noiseLevel(const cv::Mat &luma)
 }
 
 // Mean luminance step across block borders minus the mean step elsewhere,
-// for steps between columns (or, transposed, rows); `origin` places the
-// first column in the full picture.
-float blockExcess(const cv::Mat &luma, int origin)
+// between columns and between rows, the larger of the two; the origin places
+// the region in the full picture.
+float blockExcess(const cv::Mat &luma, int originX, int originY)
 {
-    if (luma.cols < 2 * kBlock)
+    if (luma.cols < 2 * kBlock || luma.rows < 2 * kBlock)
         return 0.0f;
-    cv::Mat steps, columnMeans;
-    cv::absdiff(luma.colRange(1, luma.cols), luma.colRange(0, luma.cols - 1), steps);
-    cv::reduce(steps, columnMeans, 0, cv::REDUCE_AVG);
-    double border = 0, inside = 0;
-    int borders = 0, insides = 0;
-    for (int x = 0; x < columnMeans.cols; ++x) {
-        // The step from column x to x + 1 crosses a border when x + 1 starts a block.
-        if ((origin + x + 1) % kBlock == 0) {
-            border += columnMeans.at<float>(0, x);
-            ++borders;
-        } else {
-            inside += columnMeans.at<float>(0, x);
-            ++insides;
+    // [0] steps across a border, [1] the others; columns then rows.
+    double sums[2][2] = {{0, 0}, {0, 0}};
+    double counts[2][2] = {{0, 0}, {0, 0}};
+    for (int y = 0; y < luma.rows - 1; y += 2) {
+        const float *l = luma.ptr<float>(y), *down = luma.ptr<float>(y + 1);
+        const int rowKind = (originY + y + 1) % kBlock == 0 ? 0 : 1;
+        for (int x = 0; x < luma.cols - 1; ++x) {
+            const int columnKind = (originX + x + 1) % kBlock == 0 ? 0 : 1;
+            sums[0][columnKind] += std::fabs(l[x + 1] - l[x]);
+            counts[0][columnKind] += 1;
+            sums[1][rowKind] += std::fabs(down[x] - l[x]);
+            counts[1][rowKind] += 1;
         }
     }
-    return borders > 0 && insides > 0 ? float(std::max(0.0, border / borders - inside / insides)) : 0.0f;
+    float most = 0.0f;
+    for (int d = 0; d < 2; ++d)
+        if (counts[d][0] > 0 && counts[d][1] > 0)
+            most = std::max(most, float(sums[d][0] / counts[d][0] - sums[d][1] / counts[d][1]));
+    return most;
 }
 
 } // namespace
@@ -70,48 +73,47 @@ bool sharpenDetail(std::vector<cv::Mat> &planes, float sigma, float amount, floa
     if (!progress(0.2))
         return false;
     // Blocks show only at full resolution; a decimated preview averages them away.
-    cv::Mat squaredThreshold(luma.size(), CV_32F, cv::Scalar(threshold * threshold));
+    bool blocky = false;
     if (place.decimation == 1) {
-        const float excess = std::max(blockExcess(luma, place.originX), blockExcess(luma.t(), place.originY));
-        if (excess > 0.2f / 255.0f) {
+        const float excess = blockExcess(luma, place.originX, place.originY);
+        blocky = excess > 0.2f / 255.0f;
+        if (blocky)
             threshold = std::max(threshold, 3.0f * excess);
-            squaredThreshold = cv::Scalar(threshold * threshold);
-            // Either side of a block border the step itself is no detail.
-            const float border = 4.0f * threshold * threshold;
-            for (int y = 0; y < luma.rows; ++y) {
-                float *t = squaredThreshold.ptr<float>(y);
-                const int fy = (place.originY + y) % kBlock;
-                const bool borderRow = fy == 0 || fy == kBlock - 1;
-                for (int x = 0; x < luma.cols; ++x) {
-                    const int fx = (place.originX + x) % kBlock;
-                    if (borderRow || fx == 0 || fx == kBlock - 1)
-                        t[x] = border;
-                }
-            }
-        }
     }
     if (!progress(0.35))
         return false;
-    cv::Mat base;
-    cv::GaussianBlur(luma, base, cv::Size(), std::max(sigma, 0.5f));
-    if (!progress(0.5))
-        return false;
-    const cv::Mat detail = luma - base;
-    const cv::Mat detail2 = detail.mul(detail);
-    const cv::Mat cored = detail.mul(detail2) / (detail2 + squaredThreshold + 1e-12f);
-    cv::Mat sharpened = luma + amount * cored;
-    if (!progress(0.7))
-        return false;
+    const float sigmaUsed = std::max(sigma, 0.5f);
+    cv::Mat base = largeMat(luma.rows, luma.cols, CV_32F);
+    cv::GaussianBlur(luma, base, cv::Size(), sigmaUsed);
     // Within the darkest and lightest luminance nearby: no halo around an edge.
-    const int reach = 2 * int(std::ceil(std::max(sigma, 0.5f))) + 1;
+    const int reach = 2 * int(std::ceil(sigmaUsed)) + 1;
     const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(reach, reach));
-    cv::Mat low, high;
+    cv::Mat low = largeMat(luma.rows, luma.cols, CV_32F), high = largeMat(luma.rows, luma.cols, CV_32F);
     cv::erode(luma, low, square);
     cv::dilate(luma, high, square);
-    sharpened = cv::min(cv::max(sharpened, low), high);
-    const cv::Mat change = sharpened - luma;
-    for (cv::Mat &plane : planes)
-        plane += change;
+    if (!progress(0.7))
+        return false;
+    const float inside = threshold * threshold;
+    // Either side of a block border the step itself is no detail.
+    const float border = blocky ? 4.0f * inside : inside;
+    const auto atBorder = [](int at) { return at % kBlock == 0 || at % kBlock == kBlock - 1; };
+    cv::parallel_for_(cv::Range(0, luma.rows), [&](const cv::Range &rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            const float *l = luma.ptr<float>(y), *b = base.ptr<float>(y), *lo = low.ptr<float>(y),
+                        *hi = high.ptr<float>(y);
+            float *r = planes[0].ptr<float>(y), *g = planes[1].ptr<float>(y), *bl = planes[2].ptr<float>(y);
+            const bool borderRow = atBorder(place.originY + y);
+            for (int x = 0; x < luma.cols; ++x) {
+                const float t2 = borderRow || atBorder(place.originX + x) ? border : inside;
+                const float d = l[x] - b[x], d2 = d * d;
+                const float sharpened = std::clamp(l[x] + amount * d * d2 / (d2 + t2 + 1e-12f), lo[x], hi[x]);
+                const float change = sharpened - l[x];
+                r[x] += change;
+                g[x] += change;
+                bl[x] += change;
+            }
+        }
+    });
     return progress(1.0);
 }
 

@@ -55,8 +55,9 @@ void fillFromOutside(cv::Mat &plane, cv::Mat mask, const cv::Rect &box)
 }
 
 // Fills the pixels of `own` (a mask over `box`) and one pixel around them,
-// which catches a speck's soft rim and the ringing of a JPEG.
-void fillSpeck(std::vector<cv::Mat> &planes, const cv::Mat &own, const cv::Rect &box)
+// which catches a speck's soft rim and the ringing of a JPEG; the 8-bit
+// luminance follows.
+void fillSpeck(std::vector<cv::Mat> &planes, cv::Mat &luma, const cv::Mat &own, const cv::Rect &box)
 {
     const cv::Rect whole(0, 0, planes[0].cols, planes[0].rows);
     const cv::Rect grown = (box + cv::Size(2, 2) - cv::Point(1, 1)) & whole;
@@ -65,6 +66,10 @@ void fillSpeck(std::vector<cv::Mat> &planes, const cv::Mat &own, const cv::Rect 
     cv::dilate(mask, mask, cv::Mat());
     for (cv::Mat &plane : planes)
         fillFromOutside(plane, mask.clone(), grown);
+    for (int y = grown.y; y < grown.y + grown.height; ++y)
+        for (int x = grown.x; x < grown.x + grown.width; ++x)
+            luma.at<uchar>(y, x) = cv::saturate_cast<uchar>(
+                255.0f * vx::luma(planes[0].at<float>(y, x), planes[1].at<float>(y, x), planes[2].at<float>(y, x)));
 }
 
 cv::Rect boxOf(const cv::Mat &stats, int i, cv::Point offset = cv::Point())
@@ -74,26 +79,39 @@ cv::Rect boxOf(const cv::Mat &stats, int i, cv::Point offset = cv::Point())
 }
 
 // One pass: specks of at most `limit` pixels across; progress between from and to.
-bool removeSpecksUpTo(std::vector<cv::Mat> &planes, int limit, float contrast, const cv::Mat &texture,
+// threshold: the least strength of a speck at each pixel, 8-bit levels.
+// luma: the planes' luminance in 8-bit levels (detection needs no finer
+// steps, and 8-bit morphology runs many pixels to an instruction), kept up
+// to date with every fill.
+bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, const cv::Mat &threshold,
                       const WorkProgress &progress, double from, double to)
 {
     const auto at = [&](double share) { return progress(from + (to - from) * share); };
-    const cv::Mat luma = planeLuma(planes);
     // A closing or opening with a square wider than the limit takes away
     // every blob that fits in the limit; an odd side keeps it centred.
     const int side = (limit + 3) | 1;
     const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(side, side));
-    cv::Mat closed, opened;
-    cv::morphologyEx(luma, closed, cv::MORPH_CLOSE, square);
-    cv::morphologyEx(luma, opened, cv::MORPH_OPEN, square);
-    const cv::Mat strength = cv::max(cv::Mat(closed - luma), cv::Mat(luma - opened));
+    cv::Mat strength, lighter;
+    cv::morphologyEx(luma, strength, cv::MORPH_CLOSE, square);
+    cv::morphologyEx(luma, lighter, cv::MORPH_OPEN, square);
+    cv::subtract(strength, luma, strength);
+    cv::subtract(luma, lighter, lighter);
+    cv::max(strength, lighter, strength);
     if (!at(0.3))
         return false;
     // Only pixels near the strongest of their neighbourhood: a speck touching
     // fainter structure (a window frame, fur) comes apart from it.
     cv::Mat nearby;
     cv::dilate(strength, nearby, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * limit + 1, 2 * limit + 1)));
-    const cv::Mat candidates = (strength > cv::max(3.0f * texture, contrast)) & (strength > 0.6f * nearby);
+    cv::Mat candidates(luma.size(), CV_8U);
+    cv::parallel_for_(cv::Range(0, luma.rows), [&](const cv::Range &rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            const uchar *s = strength.ptr<uchar>(y), *t = threshold.ptr<uchar>(y), *n = nearby.ptr<uchar>(y);
+            uchar *c = candidates.ptr<uchar>(y);
+            for (int x = 0; x < luma.cols; ++x)
+                c[x] = s[x] > t[x] && 10 * s[x] > 6 * n[x] ? 255 : 0;
+        }
+    });
     cv::Mat labels, stats, centroids;
     const int pieces = cv::connectedComponentsWithStats(candidates, labels, stats, centroids, 8, CV_32S);
     if (!at(0.6))
@@ -112,12 +130,13 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, int limit, float contrast, c
         const cv::Rect around = (box + cv::Size(2 * margin, 2 * margin) - cv::Point(margin, margin)) & whole;
         cv::Mat outside = cv::Mat::ones(around.size(), CV_8U);
         outside((((box + cv::Size(2, 2)) - cv::Point(1, 1)) & whole) - around.tl()).setTo(0);
+        const cv::Mat own = labels(box) == i;
         double peak = 0, rival = 0;
-        cv::minMaxLoc(strength(box), nullptr, &peak, nullptr, nullptr, labels(box) == i);
+        cv::minMaxLoc(strength(box), nullptr, &peak, nullptr, nullptr, own);
         cv::minMaxLoc(strength(around), nullptr, &rival, nullptr, nullptr, outside);
         if (rival > 0.7 * peak)
             continue;
-        fillSpeck(planes, labels(box) == i, box);
+        fillSpeck(planes, luma, own, box);
     }
     return at(1.0);
 }
@@ -131,17 +150,23 @@ bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, cons
     // or foliage is full of small dark gaps; a speck stands out from them by
     // far more than they differ among themselves.
     const cv::Mat luma = planeLuma(planes);
-    cv::Mat blurred, texture;
-    cv::GaussianBlur(luma, blurred, cv::Size(), 1.0);
+    cv::Mat texture = largeMat(luma.rows, luma.cols, CV_32F);
+    cv::GaussianBlur(luma, texture, cv::Size(), 1.0);
+    cv::absdiff(luma, texture, texture);
     const int around = 4 * limit + 5;
-    cv::boxFilter(cv::abs(luma - blurred), texture, CV_32F, cv::Size(around, around));
+    cv::boxFilter(texture, texture, CV_32F, cv::Size(around, around));
+    cv::Mat threshold;
+    texture.convertTo(threshold, CV_8U, 3.0 * 255.0);
+    cv::max(threshold, cv::Scalar(contrast * 255.0), threshold);
+    cv::Mat levels;
+    luma.convertTo(levels, CV_8U, 255.0);
     // Small specks first, at their own size: at a larger one the closing also
     // takes away the structure next to them and the pieces grow together.
     std::vector<int> sizes;
-    for (int size = std::min(2, limit); sizes.empty() || sizes.back() < limit; size = std::min(2 * size, limit))
+    for (int size = std::min(2, limit); sizes.empty() || sizes.back() < limit; size = std::min(3 * size, limit))
         sizes.push_back(size);
     for (size_t i = 0; i < sizes.size(); ++i)
-        if (!removeSpecksUpTo(planes, sizes[i], contrast, texture, progress, double(i) / double(sizes.size()),
+        if (!removeSpecksUpTo(planes, levels, sizes[i], threshold, progress, double(i) / double(sizes.size()),
                               double(i + 1) / double(sizes.size())))
             return false;
     return true;
