@@ -80,13 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Speck{"dark 6 px blot, size 3", {22, 16, 6, 6}, 0.05f, 3, false},
                     Speck{"thin dark line, size 4", {6, 20, 36, 1}, 0.1f, 4, false},
                     Speck{"faint 2 px speck, size 3", {20, 18, 2, 2}, 0.5f, 3, false}),
-    [](const testing::TestParamInfo<Speck> &info) {
-        std::string name = info.param.what;
-        for (char &c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<Speck> &info) { return caseName(info.param.what); });
 
 // A speck among specks of its own kind is texture, not dust.
 TEST(SpeckRemovalTexture, LeavesARegularTextureAlone)

@@ -601,12 +601,6 @@ INSTANTIATE_TEST_SUITE_P(Colours, SaturationGain,
                          testing::Values(GainCase{"mid colour doubles", {0.62f, 0.45f, 0.38f}, 1.9f, 2.1f},
                                          GainCase{"strong orange stops short of clipping", {0.9f, 0.5f, 0.2f}, 1.0f, 1.3f},
                                          GainCase{"near grey keeps its faint cast", {0.53f, 0.5f, 0.47f}, 0.95f, 1.05f}),
-                         [](const testing::TestParamInfo<GainCase> &info) {
-                             std::string name = info.param.what;
-                             for (char &ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         [](const testing::TestParamInfo<GainCase> &info) { return caseName(info.param.what); });
 
 } // namespace
