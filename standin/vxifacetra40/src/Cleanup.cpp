@@ -28,8 +28,9 @@ int vxcCleanup(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, c
             return step.mapRows([](RgbRow &, int) {});
         const float white = whiteOf(image);
         std::vector<cv::Mat> planes(3);
-        for (int c = 0; c < 3; ++c)
-        {
+        for (int c = 0; c < 3; ++c) {
+            if (step.reached(0.03 * c) != kOk)
+                return int(kStopped);
             planes[size_t(c)] = largeMat(image.height, image.width, CV_32F);
             planeView(image, c).convertTo(planes[size_t(c)], CV_32F, 1.0 / white);
         }

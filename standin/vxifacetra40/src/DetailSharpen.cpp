@@ -85,11 +85,15 @@ bool sharpenDetail(std::vector<cv::Mat> &planes, float sigma, float amount, floa
     const float sigmaUsed = std::max(sigma, 0.5f);
     cv::Mat base = largeMat(luma.rows, luma.cols, CV_32F);
     cv::GaussianBlur(luma, base, cv::Size(), sigmaUsed);
+    if (!progress(0.5))
+        return false;
     // Within the darkest and lightest luminance nearby: no halo around an edge.
     const int reach = 2 * int(std::ceil(sigmaUsed)) + 1;
     const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(reach, reach));
     cv::Mat low = largeMat(luma.rows, luma.cols, CV_32F), high = largeMat(luma.rows, luma.cols, CV_32F);
     cv::erode(luma, low, square);
+    if (!progress(0.6))
+        return false;
     cv::dilate(luma, high, square);
     if (!progress(0.7))
         return false;
@@ -97,24 +101,31 @@ bool sharpenDetail(std::vector<cv::Mat> &planes, float sigma, float amount, floa
     // Either side of a block border the step itself is no detail.
     const float border = blocky ? 4.0f * inside : inside;
     const auto atBorder = [](int at) { return at % kBlock == 0 || at % kBlock == kBlock - 1; };
-    cv::parallel_for_(cv::Range(0, luma.rows), [&](const cv::Range &rows) {
-        for (int y = rows.start; y < rows.end; ++y) {
-            const float *l = luma.ptr<float>(y), *b = base.ptr<float>(y), *lo = low.ptr<float>(y),
-                        *hi = high.ptr<float>(y);
-            float *r = planes[0].ptr<float>(y), *g = planes[1].ptr<float>(y), *bl = planes[2].ptr<float>(y);
-            const bool borderRow = atBorder(place.originY + y);
-            for (int x = 0; x < luma.cols; ++x) {
-                const float t2 = borderRow || atBorder(place.originX + x) ? border : inside;
-                const float d = l[x] - b[x], d2 = d * d;
-                const float sharpened = std::clamp(l[x] + amount * d * d2 / (d2 + t2 + 1e-12f), lo[x], hi[x]);
-                const float change = sharpened - l[x];
-                r[x] += change;
-                g[x] += change;
-                bl[x] += change;
+    // In bands, with progress between them.
+    constexpr int kBands = 6;
+    for (int band = 0; band < kBands; ++band) {
+        const cv::Range bandRows(luma.rows * band / kBands, luma.rows * (band + 1) / kBands);
+        cv::parallel_for_(bandRows, [&](const cv::Range &rows) {
+            for (int y = rows.start; y < rows.end; ++y) {
+                const float *l = luma.ptr<float>(y), *b = base.ptr<float>(y), *lo = low.ptr<float>(y),
+                            *hi = high.ptr<float>(y);
+                float *r = planes[0].ptr<float>(y), *g = planes[1].ptr<float>(y), *bl = planes[2].ptr<float>(y);
+                const bool borderRow = atBorder(place.originY + y);
+                for (int x = 0; x < luma.cols; ++x) {
+                    const float t2 = borderRow || atBorder(place.originX + x) ? border : inside;
+                    const float d = l[x] - b[x], d2 = d * d;
+                    const float sharpened = std::clamp(l[x] + amount * d * d2 / (d2 + t2 + 1e-12f), lo[x], hi[x]);
+                    const float change = sharpened - l[x];
+                    r[x] += change;
+                    g[x] += change;
+                    bl[x] += change;
+                }
             }
-        }
-    });
-    return progress(1.0);
+        });
+        if (!progress(0.7 + 0.3 * (band + 1) / kBands))
+            return false;
+    }
+    return true;
 }
 
 } // namespace vx

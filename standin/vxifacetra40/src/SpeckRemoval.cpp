@@ -93,6 +93,8 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
     const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(side, side));
     cv::Mat strength, lighter;
     cv::morphologyEx(luma, strength, cv::MORPH_CLOSE, square);
+    if (!at(0.15))
+        return false;
     cv::morphologyEx(luma, lighter, cv::MORPH_OPEN, square);
     cv::subtract(strength, luma, strength);
     cv::subtract(luma, lighter, lighter);
@@ -103,6 +105,8 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
     // fainter structure (a window frame, fur) comes apart from it.
     cv::Mat nearby;
     cv::dilate(strength, nearby, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * limit + 1, 2 * limit + 1)));
+    if (!at(0.4))
+        return false;
     cv::Mat candidates(luma.size(), CV_8U);
     cv::parallel_for_(cv::Range(0, luma.rows), [&](const cv::Range &rows) {
         for (int y = rows.start; y < rows.end; ++y) {
@@ -152,14 +156,20 @@ bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, cons
     const cv::Mat luma = planeLuma(planes);
     cv::Mat texture = largeMat(luma.rows, luma.cols, CV_32F);
     cv::GaussianBlur(luma, texture, cv::Size(), 1.0);
+    if (!progress(0.005))
+        return false;
     cv::absdiff(luma, texture, texture);
     const int around = 4 * limit + 5;
     cv::boxFilter(texture, texture, CV_32F, cv::Size(around, around));
+    if (!progress(0.01))
+        return false;
     cv::Mat threshold;
     texture.convertTo(threshold, CV_8U, 3.0 * 255.0);
     cv::max(threshold, cv::Scalar(contrast * 255.0), threshold);
     cv::Mat levels;
     luma.convertTo(levels, CV_8U, 255.0);
+    if (!progress(0.02))
+        return false;
     // Small specks first, at their own size: at a larger one the closing also
     // takes away the structure next to them and the pieces grow together.
     std::vector<int> sizes;
