@@ -57,6 +57,9 @@ const Defaults grainDefaults = {
 
 const Defaults temperatureDefaults = {{"temperature", 0}, {"saturation", 0}};
 
+const Defaults cleanupDefaults = {
+    {"speckSize", 0}, {"speckContrast", 0.2f}, {"detailAmount", 0}, {"detailSize", 0.05f}, {"noiseThreshold", 3}};
+
 const Defaults facetDefaults = {
     {"proMode", 0}, {"facetColorSpace", 0}, {"sharpRad", 0}, {"facetraSize", 0},
     {"contrast", 0}, {"brightness", 0}, {"sat", 0}, {"satGamma", 0}, {"detailsK", 0},
@@ -92,6 +95,8 @@ const Defaults *defaultsOf(const QString &id)
         return &grainDefaults;
     if (id == TEMPERATURE)
         return &temperatureDefaults;
+    if (id == CLEANUP)
+        return &cleanupDefaults;
     if (id == RGBFACETRA4)
         return &facetDefaults;
     return nullptr;

@@ -23,6 +23,7 @@ const QString BRUSHOUT = QStringLiteral("f4brushout");
 const QString SELCOLOR = QStringLiteral("f4selcolor");
 const QString SIMGRAIN = QStringLiteral("f4simgrain");
 const QString TEMPERATURE = QStringLiteral("f4temperature");
+const QString CLEANUP = QStringLiteral("f4cleanup");
 
 const QString FACETDLL = QStringLiteral("vxifacetra40");
 const QString MASKDLL = QStringLiteral("vxieffecta11");

@@ -27,6 +27,7 @@ extern const QString BRUSHOUT;
 extern const QString SELCOLOR;
 extern const QString SIMGRAIN;
 extern const QString TEMPERATURE;
+extern const QString CLEANUP;
 
 // Bare name of the processing engine library.
 extern const QString FACETDLL;

@@ -235,6 +235,20 @@ VXTemperatureParams VXStepRecordBuilder::temperature() const
     return p;
 }
 
+// Speck sizes come as shares of a fortieth of the picture's long side, the
+// detail's scale of a fiftieth, so a preview and the full picture treat the same specks.
+VXCleanupParams VXStepRecordBuilder::cleanup(const VXPImage &input) const
+{
+    const float extent = extentOf(input);
+    VXCleanupParams p{};
+    p.speckSize = value("speckSize") * extent / 40.0f;
+    p.speckContrast = value("speckContrast");
+    p.detailAmount = value("detailAmount");
+    p.detailSize = value("detailSize") * extent / 50.0f;
+    p.noiseThreshold = value("noiseThreshold");
+    return p;
+}
+
 VXCurveParams VXStepRecordBuilder::curve(const QPolygon &points)
 {
     // The engine's arrays hold 256 points a channel; later points are dropped.

@@ -38,7 +38,7 @@ QStringList vxfacetraplugin::effectNames()
 {
     return {RGBFACETRA4, ADJUST, CURVE, VIGNETTE, FINISH, BORDER, MERGE, TONE, DIFFUSION,
             RGB2GRAY, GRAY2RGB, SELDODGE, SELBURN, SELDETAIL, SELSMOOTH, SELDODGEADJ,
-            SELBURNADJ, SELDETAILADJ, SELSMOOTHADJ, BRUSHOUT, SIMGRAIN, TEMPERATURE, SELCOLOR};
+            SELBURNADJ, SELDETAILADJ, SELSMOOTHADJ, BRUSHOUT, SIMGRAIN, TEMPERATURE, SELCOLOR, CLEANUP};
 }
 
 QMap<QString, float> *vxfacetraplugin::libParamsMap(QString effectId)
@@ -82,6 +82,7 @@ int vxfacetraplugin::applyEffect(QString effectId, VXEffectPluginIO *io)
         {SIMGRAIN, &vxfacetraplugin::doSimGrain},
         {TEMPERATURE, &vxfacetraplugin::doTemperature},
         {RGBFACETRA4, &vxfacetraplugin::doRGBFacetra},
+        {CLEANUP, &vxfacetraplugin::doCleanup},
     };
     m_stepError.clear();
     // Exact comparison: the program passes lower-case ids.
@@ -425,5 +426,14 @@ int vxfacetraplugin::doTemperature(VXEffectPluginIO *io)
         [this](auto fn, const VXStepImages &im) {
             const VXTemperatureParams p = records().temperature();
             return fn(slot(SlotTemperature), im.progress, im.input, im.output, &p);
+        });
+}
+
+int vxfacetraplugin::doCleanup(VXEffectPluginIO *io)
+{
+    return engineStep<decltype(&vxcCleanup)>(io, "vxcCleanup", 1, NoMask,
+        [this](auto fn, const VXStepImages &im) {
+            const VXCleanupParams p = records().cleanup(*im.input);
+            return fn(slot(SlotCleanup), im.progress, im.input, im.output, &p);
         });
 }

@@ -42,7 +42,7 @@ private:
         SlotRGB2Gray, SlotGray2RGB, SlotSimGrain, SlotTemperature, SlotQuadTone,
         SlotToneBlend, SlotBrushOut, SlotSelDodge, SlotSelBurn, SlotSelDetail,
         SlotSelDodgeAdjust, SlotSelBurnAdjust, SlotSelDetailAdjust, SlotSelSmoothAdjust,
-        SlotSelSmooth, SlotFacetra, SlotFinish, SlotSelColor, SlotCount
+        SlotSelSmooth, SlotFacetra, SlotFinish, SlotSelColor, SlotCleanup, SlotCount
     };
 
     int doAdjust(VXEffectPluginIO *io);
@@ -67,6 +67,7 @@ private:
     int doBrushOut(VXEffectPluginIO *io);
     int doSimGrain(VXEffectPluginIO *io);
     int doTemperature(VXEffectPluginIO *io);
+    int doCleanup(VXEffectPluginIO *io);
     int doRGBFacetra(VXEffectPluginIO *io);
 
     int layerBlend(VXEffectPluginIO *io, int maskIndex, EngineSlot slot);

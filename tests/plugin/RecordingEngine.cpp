@@ -206,6 +206,11 @@ int vxcDetails(void **slot, VXProgressPart *progress, VXPImage *in, VXPImage *ou
     return record("vxcDetails", slot, progress, in, {in, out}, p, sizeof *p);
 }
 
+int vxcCleanup(void **slot, VXProgressPart *progress, VXPImage *in, VXPImage *out, const VXCleanupParams *p)
+{
+    return record("vxcCleanup", slot, progress, in, {in, out}, p, sizeof *p);
+}
+
 #endif
 
 } // extern "C"

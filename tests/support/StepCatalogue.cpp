@@ -220,4 +220,10 @@ void StepCatalogue::addOtherSteps(float extent)
     add("details-smooth", true, 4.0, [details](VXProgressPart *pr, VXPImage *in, VXPImage *out) {
         return vxcDetails(nullptr, pr, in, out, &details);
     });
+
+    // Specks of a hundredth of the picture, and sharpening at a four-hundredth.
+    const VXCleanupParams cleanup{sized(extent, 1.0f / 100, 3), 0.1f, 0.8f, sized(extent, 1.0f / 400, 1.5f), 3};
+    add("cleanup", true, 6.0, [cleanup](VXProgressPart *pr, VXPImage *in, VXPImage *out) {
+        return vxcCleanup(nullptr, pr, in, out, &cleanup);
+    });
 }

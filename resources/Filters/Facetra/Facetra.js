@@ -10,7 +10,7 @@ VX.filtername = "Facetra";
 VX.provider = "Orvane Works";
 VX.about = "Turns the photograph into flat painted regions with drawn edges.";
 VX.formatsupport = 3;
-VX.effectsused = ["f4adjust", "f4facet", "f4curve", "f4temperature", "f4vignette", "f4tone", "f4merge"];
+VX.effectsused = ["f4adjust", "f4facet", "f4curve", "f4temperature", "f4vignette", "f4tone", "f4merge", "f4cleanup"];
 VX.genres = ["Painting", "Line and Ink", "Sketch"];
 VX.allowtuning = true;
 VX.url = "https://www.orvaneworks.com";
@@ -244,6 +244,27 @@ function toneStage() {
     VX.setValue("toneStrength", value("Quad Tone", "Tone Strength"));
 }
 
+// Clean-up: dust and spots go before anything else touches the photograph.
+// At the smallest "Facetra Size" the regions would be the photograph's own
+// pixels, so without edges nothing is painted and the detail sliders sharpen
+// the photograph instead ("Details Boost" above 1 adds detail).
+function keepsPhotograph(edges) {
+    return value("Facetra", "Facetra Size") <= -1 && !edges;
+}
+
+function sharpening(edges) {
+    return keepsPhotograph(edges) ? value("Facetra", "Details Strength") * Math.max(0, value("Facetra", "Details Boost") - 1) : 0;
+}
+
+function cleanupStage(edges) {
+    VX.prepareEffect("f4cleanup");
+    VX.setValue("speckSize", value("Facetra", "Remove Small"));
+    VX.setValue("speckContrast", 0.02 + 0.2 * (1 - value("Facetra", "Remove Weak")));
+    VX.setValue("detailAmount", sharpening(edges));
+    VX.setValue("detailSize", value("Facetra", "Details Size"));
+    VX.setValue("noiseThreshold", 3);
+}
+
 // Runs the stages one after another, each on the result of the one before;
 // the last writes the output, or, with transparency (or nothing to do), a
 // blend of the untouched input with the last result does.
@@ -265,9 +286,12 @@ function runStages(stages, transparency) {
 
 function doFilter() {
     var mode = indexOf(MODES, VX.choice("Facetra Mode", "Mode"), 0);
-    var regions = isOn("Facetra", "Use Facetra") && mode != 2;
+    var facetra = isOn("Facetra", "Use Facetra") && mode != 2;
     var edges = isOn("Edges", "Use Edges") && mode != 1;
+    var regions = facetra && !keepsPhotograph(edges);
     var stages = [];
+    if (facetra && (value("Facetra", "Remove Small") > 0 || sharpening(edges) > 0))
+        stages.push(function () { cleanupStage(edges); });
     if (isOn("Adjust", "Use Adjust"))
         stages.push(adjustStage);
     if (regions || edges)

@@ -146,6 +146,14 @@ typedef struct VXTemperatureParams {
     float saturation;
 } VXTemperatureParams;
 
+typedef struct VXCleanupParams {
+    float speckSize;           /* largest speck removed, full-resolution pixels across; 0 none */
+    float speckContrast;       /* least difference of a speck from its surroundings, 0..1 */
+    float detailAmount;        /* luminance detail added: 0 none, 1 doubles it */
+    float detailSize;          /* scale of that detail, full-resolution pixels */
+    float noiseThreshold;      /* detail within this many times the picture's noise is left alone */
+} VXCleanupParams;
+
 /* Step functions. slot: the caller's engine slot, where the engine may keep
  * state between calls. Result: 1 success, 0 stopped by the progress callback,
  * any other value an error whose text getErrMsg() returns. */
@@ -166,6 +174,7 @@ int vxbLayerBlend(void **slot, VXProgressPart *progress, VXPImage *a, VXPImage *
 int vxcAdjustment(void **slot, VXProgressPart *progress, VXPImage *in, VXPImage *out, const VXAdjustmentParams *p);
 int vxgDetails(void **slot, VXProgressPart *progress, VXPImage *in, VXPImage *out, const VXDetailsParams *p);
 int vxcDetails(void **slot, VXProgressPart *progress, VXPImage *in, VXPImage *out, const VXDetailsParams *p);
+int vxcCleanup(void **slot, VXProgressPart *progress, VXPImage *in, VXPImage *out, const VXCleanupParams *p);
 
 #ifdef __cplusplus
 } /* extern "C" */
@@ -193,5 +202,6 @@ VX_STATIC_ASSERT(sizeof(VXCurveParams) == 3088, "VXCurveParams is 3088 bytes");
 VX_STATIC_ASSERT(offsetof(VXCurveParams, y) == 1536, "y values at 1536");
 VX_STATIC_ASSERT(offsetof(VXCurveParams, count) == 3072, "counts at 3072");
 VX_STATIC_ASSERT(sizeof(VXTemperatureParams) == 8, "VXTemperatureParams is 8 bytes");
+VX_STATIC_ASSERT(sizeof(VXCleanupParams) == 20, "VXCleanupParams is 20 bytes");
 
 #endif

@@ -1,6 +1,7 @@
 #include "FacetraTone.h"
 #include "FacetraSettings.h"
 #include "PixelMath.h"
+#include "ToneCurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +22,9 @@ void applyFacetraTone(cv::Mat &rgb, const FacetraSettings &s)
             cv::Vec3f *p = rgb.ptr<cv::Vec3f>(y);
             for (int x = 0; x < rgb.cols; ++x) {
                 cv::Vec3f c = p[x];
-                for (int i = 0; i < 3; ++i)
-                    c[i] = 0.5f + (c[i] - 0.5f) * slope + offset;
+                if (slope != 1.0f || offset != 0.0f)
+                    for (int i = 0; i < 3; ++i)
+                        c[i] = softLimits(0.5f + (c[i] - 0.5f) * slope + offset);
                 const float grey = luma(c[0], c[1], c[2]);
                 cv::Vec3f chroma = c - cv::Vec3f::all(grey);
                 // The curve bends the chroma's size (0..1), leaving its hue alone.
@@ -31,6 +33,7 @@ void applyFacetraTone(cv::Mat &rgb, const FacetraSettings &s)
                 float scale = gain;
                 if (curve != 1.0f && size > 1e-6f)
                     scale *= std::pow(size, curve) / size;
+                scale = gamutGain(scale, grey, c.val);
                 for (int i = 0; i < 3; ++i)
                     p[x][i] = clamp01(grey + chroma[i] * scale);
             }

@@ -2,6 +2,7 @@
 
 #include "PixelMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx {
@@ -34,10 +35,52 @@ private:
     float m_slope;
 };
 
-// Scales the colour of one pixel around its luminance (0 grey, 1 unchanged).
+// The largest factor by which the colour of a pixel can grow around its
+// luminance y before a channel leaves 0..1.
+inline float chromaRoom(float y, const float *c)
+{
+    float room = 1e6f;
+    for (int i = 0; i < 3; ++i) {
+        const float d = c[i] - y;
+        if (d > 1e-6f)
+            room = std::min(room, (1.0f - y) / d);
+        else if (d < -1e-6f)
+            room = std::min(room, y / -d);
+    }
+    return room;
+}
+
+// A gain above 1 spares near-greys, whose faint cast it would only turn into
+// a colour, and stays inside the gamut: colours grow up to just short of a
+// channel's limit instead of clipping there and losing their shading.
+inline float gamutGain(float gain, float y, const float *c)
+{
+    if (!(gain > 1.0f))
+        return gain;
+    const float spread = std::max({std::fabs(c[0] - y), std::fabs(c[1] - y), std::fabs(c[2] - y)});
+    gain = 1.0f + (gain - 1.0f) * smoothstep(0.04f, 0.15f, spread);
+    return std::min(gain, std::max(1.0f, 0.97f * chromaRoom(y, c)));
+}
+
+// Values past 0..1 bend smoothly into it over the last tenth at either end,
+// so a contrast stretch keeps some shading in the lights and the darks.
+inline float softLimits(float v)
+{
+    constexpr float k = 0.1f;
+    if (v > 1.0f - k)
+        return 1.0f - k + k * (1.0f - std::exp(-(v - (1.0f - k)) / k));
+    if (v < k)
+        return k - k * (1.0f - std::exp(-(k - v) / k));
+    return v;
+}
+
+// Scales the colour of one pixel around its luminance (0 grey, 1 unchanged);
+// a gain stops short of clipping a channel.
 inline void scaleChroma(float &r, float &g, float &b, float factor)
 {
     const float y = luma(r, g, b);
+    const float c[3] = {r, g, b};
+    factor = gamutGain(factor, y, c);
     r = y + (r - y) * factor;
     g = y + (g - y) * factor;
     b = y + (b - y) * factor;

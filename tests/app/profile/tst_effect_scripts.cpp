@@ -9,6 +9,7 @@
 #include "engine/VXFilterParamCategory.h"
 #include "engine/VXFilterParamGroup.h"
 
+#include <QPainter>
 #include <QtTest>
 
 #include <opencv2/imgproc.hpp>
@@ -81,6 +82,7 @@ private slots:
     void selectiveToolsWorkWherePainted_data();
     void selectiveToolsWorkWherePainted();
     void temperatureStageFromItsGroup();
+    void cleanUpRemovesSpecksAndKeepsThePhotograph();
     void storedRecordsGiveReferencePictures_data();
     void storedRecordsGiveReferencePictures();
     void edgesModeDrawsLines_data();
@@ -404,6 +406,61 @@ void EffectScriptsTest::selectiveToolsWorkWherePainted()
             for (int x = half; x < in.width(); ++x)
                 differing += out.at(p, x, y) != unpainted.at(p, x, y);
     QCOMPARE(differing, 0);
+}
+
+// At the smallest "Facetra Size" without edges nothing is painted: "Remove
+// Small" takes out specks up to its size and leaves the photograph as it was.
+void EffectScriptsTest::cleanUpRemovesSpecksAndKeepsThePhotograph()
+{
+    piParam dust = allStagesOff();
+    dust.mode = 1;
+    dust.useFacetra = 1;
+    dust.facetraSize = -1;
+    dust.detailsStrength = 1;
+    dust.removeSmall = 0.36;
+    dust.removeWeak = 0.6;
+    const QImage photo = testPhotograph().convertToFormat(QImage::Format_RGB32);
+    QImage specked = photo;
+    QVector<QPoint> specks;
+    {
+        QPainter painter(&specked);
+        // On smooth ground only: beside an edge a speck is no longer isolated.
+        const auto smooth = [&](int x0, int y0) {
+            int low = 255, high = 0;
+            for (int y = y0 - 8; y <= y0 + 8; ++y)
+                for (int x = x0 - 8; x <= x0 + 8; ++x) {
+                    low = std::min(low, qGray(photo.pixel(x, y)));
+                    high = std::max(high, qGray(photo.pixel(x, y)));
+                }
+            return high - low < 40;
+        };
+        for (int y = 20; y < photo.height() - 20; y += 23)
+            for (int x = 20; x < photo.width() - 20; x += 29) {
+                if (!smooth(x, y))
+                    continue;
+                specks.append(QPoint(x + 1, y + 1));
+                painter.fillRect(x, y, 3, 3, qGray(photo.pixel(x, y)) > 128 ? QColor(20, 20, 20) : QColor(240, 240, 240));
+            }
+    }
+    ProfileModule fixture;
+    QCOMPARE(fixture.setup(kMain), 1);
+    VxWindowDelegate::Inst()->updateFEWithParams(&fixture.module(), dust);
+    PlanePicture in(specked), out(in.width(), in.height());
+    QCOMPARE(run(fixture, kMain, in, out), 1);
+    QCOMPARE(sorted(fixture.module().effect()->plugins().keys()), QStringList({"f4cleanup"}));
+    const PlanePicture original(photo);
+    QVERIFY(specks.size() >= 20);
+    int left = 0;
+    for (const QPoint &at : specks) {
+        int difference = 0;
+        for (int p = 0; p < 3; ++p)
+            difference += std::abs(int(out.at(p, at.x(), at.y())) - int(original.at(p, at.x(), at.y())));
+        left += difference > 3 * 20;
+    }
+    QCOMPARE(left, 0);
+    PlanePicture clean(photo), cleaned(in.width(), in.height());
+    QCOMPARE(run(fixture, kMain, clean, cleaned), 1);
+    QVERIFY2(cleaned.meanDifference(clean) < 1.0, qPrintable(QString::number(cleaned.meanDifference(clean))));
 }
 
 void EffectScriptsTest::storedRecordsGiveReferencePictures_data()

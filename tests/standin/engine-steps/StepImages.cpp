@@ -4,6 +4,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -133,4 +134,13 @@ VXProgressPart ProgressCounter::part()
     p.callback = progressCallback;
     p.context = this;
     return p;
+}
+
+std::string caseName(const char *what)
+{
+    std::string name = what;
+    for (char &c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
 }

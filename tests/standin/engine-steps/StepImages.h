@@ -4,6 +4,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <string>
 #include <vector>
 
 // Planes the test owns, wrapped in an engine record (program planes).
@@ -50,6 +51,9 @@ cv::Mat sampled(const cv::Mat &full, int x, int y, int width, int height, int de
 // Largest absolute difference of two float images, in levels of 255.
 double maxLevelDiff(const cv::Mat &a, const cv::Mat &b);
 double meanLevelDiff(const cv::Mat &a, const cv::Mat &b);
+
+// A case's description as a test name: every character but letters and digits becomes '_'.
+std::string caseName(const char *what);
 
 // Progress callbacks: count the calls; the stopping one answers 0.
 struct ProgressCounter {

@@ -130,6 +130,10 @@ std::vector<Identity> identities()
              const VXSimGrainParams p{0, 3, 0.5f, 0.5f, 1};
              return vxcAddSimGrain(nullptr, nullptr, i, o, &p);
          }},
+        {"CleanupWithoutSpecksOrDetail", [](VXPImage *i, VXPImage *o) {
+             const VXCleanupParams p{0, 0.1f, 0, 2, 3};
+             return vxcCleanup(nullptr, nullptr, i, o, &p);
+         }},
         {"DiffusionLevelZero", [](VXPImage *i, VXPImage *o) {
              const VXDiffusionParams p{5, {0.5f, 0.5f, 0.5f}, {0.2f, 0.2f, 0.2f}, 0, 0};
              return vxcDiffusion(nullptr, nullptr, i, o, &p);
@@ -552,5 +556,51 @@ TEST(StepRecords, MissingParameterRecordsAreErrors)
         EXPECT_GT(std::strlen(getErrMsg()), 0u) << "call " << k;
     }
 }
+
+} // namespace
+
+namespace {
+
+// A saturation gain on one colour: what each channel's distance from the
+// luminance becomes, as a share of what it was.
+struct GainCase {
+    const char *what;
+    cv::Vec3f colour;
+    float lowestShare;
+    float highestShare;
+};
+
+void PrintTo(const GainCase &c, std::ostream *os) { *os << c.what; }
+
+class SaturationGain : public testing::TestWithParam<GainCase> {};
+
+TEST_P(SaturationGain, GrowsColoursInsideTheGamutAndSparesNearGreys)
+{
+    const GainCase &c = GetParam();
+    const cv::Mat picture(4, 4, CV_32FC3, cv::Scalar(c.colour[0], c.colour[1], c.colour[2]));
+    // Saturation +1 doubles the colour where there is room.
+    const VXAdjustmentParams doubled{0, 0, 1};
+    const cv::Mat result = apply([&](VXPImage *i, VXPImage *o) { return vxcAdjustment(nullptr, nullptr, i, o, &doubled); },
+                                 picture);
+    const cv::Vec3f out = at(result, 1, 1);
+    const float y = 0.2126f * c.colour[0] + 0.7152f * c.colour[1] + 0.0722f * c.colour[2];
+    for (int i = 0; i < 3; ++i) {
+        // No channel ends at a limit: the colour keeps its shading.
+        EXPECT_GT(out[i], 0.5f / 255);
+        EXPECT_LT(out[i], 254.5f / 255);
+        const float before = c.colour[i] - y;
+        if (std::fabs(before) > 0.02f) {
+            const float share = (out[i] - y) / before;
+            EXPECT_GE(share, c.lowestShare) << "channel " << i;
+            EXPECT_LE(share, c.highestShare) << "channel " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, SaturationGain,
+                         testing::Values(GainCase{"mid colour doubles", {0.62f, 0.45f, 0.38f}, 1.9f, 2.1f},
+                                         GainCase{"strong orange stops short of clipping", {0.9f, 0.5f, 0.2f}, 1.0f, 1.3f},
+                                         GainCase{"near grey keeps its faint cast", {0.53f, 0.5f, 0.47f}, 0.95f, 1.05f}),
+                         [](const testing::TestParamInfo<GainCase> &info) { return caseName(info.param.what); });
 
 } // namespace

@@ -1,0 +1,54 @@
+// The clean-up step: dust and spot removal, then sharpening that leaves
+// noise and JPEG blocks alone.
+#include "vxsteps.h"
+
+#include "DetailSharpen.h"
+#include "LargeBuffer.h"
+#include "PixelMath.h"
+#include "SpeckRemoval.h"
+#include "StepRunner.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <vector>
+
+using namespace vx;
+
+int vxcCleanup(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, const VXCleanupParams *p)
+{
+    return runStep("vxcCleanup", progress, p, {in, out}, [&](StepRunner &step) {
+        const VXPImage &image = step.input();
+        // Sizes beyond a tenth of a large picture are no speck and no detail.
+        const float speck = scaledSize(image, std::clamp(finiteOr(p->speckSize, 0.0f), 0.0f, 400.0f));
+        const float contrast = std::clamp(finiteOr(p->speckContrast, 0.0f), 0.0f, 1.0f);
+        const float amount = std::clamp(finiteOr(p->detailAmount, 0.0f), 0.0f, 4.0f);
+        const float sigma = scaledSize(image, std::clamp(finiteOr(p->detailSize, 1.0f), 0.0f, 400.0f));
+        const float noise = std::clamp(finiteOr(p->noiseThreshold, 0.0f), 0.0f, 100.0f);
+        if (speck < 1.0f && amount == 0.0f)
+            return step.mapRows([](RgbRow &, int) {});
+        const float white = whiteOf(image);
+        std::vector<cv::Mat> planes(3);
+        for (int c = 0; c < 3; ++c) {
+            if (step.reached(0.03 * c) != kOk)
+                return int(kStopped);
+            planes[size_t(c)] = largeMat(image.height, image.width, CV_32F);
+            planeView(image, c).convertTo(planes[size_t(c)], CV_32F, 1.0 / white);
+        }
+        if (step.reached(0.1) != kOk)
+            return int(kStopped);
+        const auto between = [&step](double from, double to) {
+            return [&step, from, to](double share) { return step.reached(from + (to - from) * share) == kOk; };
+        };
+        if (speck >= 1.0f && !removeSpecks(planes, speck, contrast, between(0.1, 0.6)))
+            return int(kStopped);
+        if (amount > 0.0f && !sharpenDetail(planes, sigma, amount, noise, step.place(), between(0.6, 0.9)))
+            return int(kStopped);
+        // Clamped to white: 16-bit white is 32768, not 65535.
+        for (int c = 0; c < 3; ++c) {
+            cv::Mat &plane = planes[size_t(c)];
+            cv::min(plane, 1.0, plane);
+            plane.convertTo(planeView(step.output(), c), planeView(step.output(), c).type(), white);
+        }
+        return step.reached(1.0);
+    });
+}

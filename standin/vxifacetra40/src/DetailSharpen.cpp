@@ -1,0 +1,131 @@
+// Sharpening that leaves noise and JPEG blocks alone. The noise is measured
+// as the median of the finest detail (a robust sigma); the blocks as the
+// excess of the luminance steps across the 8 x 8 grid of the full picture
+// over the steps elsewhere. Detail near either level is cored smoothly
+// (d^3 / (d^2 + t^2)), so a smooth sky gains no maze of block edges.
+#include "DetailSharpen.h"
+
+#include "LargeBuffer.h"
+#include "PlaneLuma.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx {
+namespace {
+
+constexpr int kBlock = 8;
+
+// Robust sigma of the finest detail (a pixel against the mean of its four
+// neighbours), from every third pixel of every third row: median / 0.6745.
+float noiseLevel(const cv::Mat &luma)
+{
+    std::vector<float> samples;
+    samples.reserve(luma.total() / 9 + 1);
+    for (int y = 1; y < luma.rows - 1; y += 3) {
+        const float *up = luma.ptr<float>(y - 1), *l = luma.ptr<float>(y), *down = luma.ptr<float>(y + 1);
+        for (int x = 1; x < luma.cols - 1; x += 3)
+            samples.push_back(std::fabs(l[x] - 0.25f * (up[x] + down[x] + l[x - 1] + l[x + 1])));
+    }
+    if (samples.empty())
+        return 0.0f;
+    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+    return samples[samples.size() / 2] / 0.6745f;
+}
+
+// Mean luminance step across block borders minus the mean step elsewhere,
+// between columns and between rows, the larger of the two; the origin places
+// the region in the full picture.
+float blockExcess(const cv::Mat &luma, int originX, int originY)
+{
+    if (luma.cols < 2 * kBlock || luma.rows < 2 * kBlock)
+        return 0.0f;
+    // [0] steps across a border, [1] the others; columns then rows.
+    double sums[2][2] = {{0, 0}, {0, 0}};
+    double counts[2][2] = {{0, 0}, {0, 0}};
+    for (int y = 0; y < luma.rows - 1; y += 2) {
+        const float *l = luma.ptr<float>(y), *down = luma.ptr<float>(y + 1);
+        const int rowKind = (originY + y + 1) % kBlock == 0 ? 0 : 1;
+        for (int x = 0; x < luma.cols - 1; ++x) {
+            const int columnKind = (originX + x + 1) % kBlock == 0 ? 0 : 1;
+            sums[0][columnKind] += std::fabs(l[x + 1] - l[x]);
+            counts[0][columnKind] += 1;
+            sums[1][rowKind] += std::fabs(down[x] - l[x]);
+            counts[1][rowKind] += 1;
+        }
+    }
+    float most = 0.0f;
+    for (int d = 0; d < 2; ++d)
+        if (counts[d][0] > 0 && counts[d][1] > 0)
+            most = std::max(most, float(sums[d][0] / counts[d][0] - sums[d][1] / counts[d][1]));
+    return most;
+}
+
+} // namespace
+
+bool sharpenDetail(std::vector<cv::Mat> &planes, float sigma, float amount, float noiseFactor, const ImagePlace &place,
+                   const WorkProgress &progress)
+{
+    const cv::Mat luma = planeLuma(planes);
+    float threshold = noiseFactor * std::max(noiseLevel(luma), 0.5f / 255.0f);
+    if (!progress(0.2))
+        return false;
+    // Blocks show only at full resolution; a decimated preview averages them away.
+    bool blocky = false;
+    if (place.decimation == 1) {
+        const float excess = blockExcess(luma, place.originX, place.originY);
+        blocky = excess > 0.2f / 255.0f;
+        if (blocky)
+            threshold = std::max(threshold, 3.0f * excess);
+    }
+    if (!progress(0.35))
+        return false;
+    const float sigmaUsed = std::max(sigma, 0.5f);
+    cv::Mat base = largeMat(luma.rows, luma.cols, CV_32F);
+    cv::GaussianBlur(luma, base, cv::Size(), sigmaUsed);
+    if (!progress(0.5))
+        return false;
+    // Within the darkest and lightest luminance nearby: no halo around an edge.
+    const int reach = 2 * int(std::ceil(sigmaUsed)) + 1;
+    const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(reach, reach));
+    cv::Mat low = largeMat(luma.rows, luma.cols, CV_32F), high = largeMat(luma.rows, luma.cols, CV_32F);
+    cv::erode(luma, low, square);
+    if (!progress(0.6))
+        return false;
+    cv::dilate(luma, high, square);
+    if (!progress(0.7))
+        return false;
+    const float inside = threshold * threshold;
+    // Either side of a block border the step itself is no detail.
+    const float border = blocky ? 4.0f * inside : inside;
+    const auto atBorder = [](int at) { return at % kBlock == 0 || at % kBlock == kBlock - 1; };
+    // In bands, with progress between them.
+    constexpr int kBands = 6;
+    for (int band = 0; band < kBands; ++band) {
+        const cv::Range bandRows(luma.rows * band / kBands, luma.rows * (band + 1) / kBands);
+        cv::parallel_for_(bandRows, [&](const cv::Range &rows) {
+            for (int y = rows.start; y < rows.end; ++y) {
+                const float *l = luma.ptr<float>(y), *b = base.ptr<float>(y), *lo = low.ptr<float>(y),
+                            *hi = high.ptr<float>(y);
+                float *r = planes[0].ptr<float>(y), *g = planes[1].ptr<float>(y), *bl = planes[2].ptr<float>(y);
+                const bool borderRow = atBorder(place.originY + y);
+                for (int x = 0; x < luma.cols; ++x) {
+                    const float t2 = borderRow || atBorder(place.originX + x) ? border : inside;
+                    const float d = l[x] - b[x], d2 = d * d;
+                    const float sharpened = std::clamp(l[x] + amount * d * d2 / (d2 + t2 + 1e-12f), lo[x], hi[x]);
+                    const float change = sharpened - l[x];
+                    r[x] += change;
+                    g[x] += change;
+                    bl[x] += change;
+                }
+            }
+        });
+        if (!progress(0.7 + 0.3 * (band + 1) / kBands))
+            return false;
+    }
+    return true;
+}
+
+} // namespace vx

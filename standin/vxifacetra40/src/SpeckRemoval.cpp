@@ -1,0 +1,185 @@
+// Dust and spot removal: a blob is a speck when a morphological closing (for
+// dark blobs) or opening (for light ones) at its size takes it away, it stands
+// out from its surroundings by more than their own texture, and its connected
+// piece fits in the size limit. Specks are filled from the pixels just
+// around them, ring by ring inwards, so the fill follows the ground.
+#include "SpeckRemoval.h"
+
+#include "PlaneLuma.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+
+namespace vx {
+namespace {
+
+// Fills the masked pixels of one plane inside the box (the mask covers the
+// box) from the outside in: each pass gives every masked pixel beside the
+// ground the mean of its ground neighbours and makes it ground.
+void fillFromOutside(cv::Mat &plane, cv::Mat mask, const cv::Rect &box)
+{
+    const auto ground = [&](int y, int x) {
+        if (y < 0 || x < 0 || y >= plane.rows || x >= plane.cols)
+            return false;
+        return !box.contains(cv::Point(x, y)) || !mask.at<uchar>(y - box.y, x - box.x);
+    };
+    std::vector<std::pair<cv::Point, float>> ring;
+    for (bool left = true; left;) {
+        left = false;
+        ring.clear();
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x) {
+                if (ground(y, x))
+                    continue;
+                float sum = 0;
+                int n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (ground(y + dy, x + dx)) {
+                            sum += plane.at<float>(y + dy, x + dx);
+                            ++n;
+                        }
+                if (n > 0)
+                    ring.emplace_back(cv::Point(x, y), sum / float(n));
+                else
+                    left = true;
+            }
+        for (const auto &[at, v] : ring) {
+            plane.at<float>(at) = v;
+            mask.at<uchar>(at.y - box.y, at.x - box.x) = 0;
+        }
+        if (ring.empty())
+            return;
+    }
+}
+
+// Fills the pixels of `own` (a mask over `box`) and one pixel around them,
+// which catches a speck's soft rim and the ringing of a JPEG; the 8-bit
+// luminance follows.
+void fillSpeck(std::vector<cv::Mat> &planes, cv::Mat &luma, const cv::Mat &own, const cv::Rect &box)
+{
+    const cv::Rect whole(0, 0, planes[0].cols, planes[0].rows);
+    const cv::Rect grown = (box + cv::Size(2, 2) - cv::Point(1, 1)) & whole;
+    cv::Mat mask = cv::Mat::zeros(grown.size(), CV_8U);
+    own.copyTo(mask(box - grown.tl()));
+    cv::dilate(mask, mask, cv::Mat());
+    for (cv::Mat &plane : planes)
+        fillFromOutside(plane, mask.clone(), grown);
+    for (int y = grown.y; y < grown.y + grown.height; ++y)
+        for (int x = grown.x; x < grown.x + grown.width; ++x)
+            luma.at<uchar>(y, x) = cv::saturate_cast<uchar>(
+                255.0f * vx::luma(planes[0].at<float>(y, x), planes[1].at<float>(y, x), planes[2].at<float>(y, x)));
+}
+
+cv::Rect boxOf(const cv::Mat &stats, int i, cv::Point offset = cv::Point())
+{
+    return cv::Rect(stats.at<int>(i, cv::CC_STAT_LEFT) + offset.x, stats.at<int>(i, cv::CC_STAT_TOP) + offset.y,
+                    stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
+}
+
+// One pass: specks of at most `limit` pixels across; progress between from and to.
+// threshold: the least strength of a speck at each pixel, 8-bit levels.
+// luma: the planes' luminance in 8-bit levels (detection needs no finer
+// steps, and 8-bit morphology runs many pixels to an instruction), kept up
+// to date with every fill.
+bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, const cv::Mat &threshold,
+                      const WorkProgress &progress, double from, double to)
+{
+    const auto at = [&](double share) { return progress(from + (to - from) * share); };
+    // A closing or opening with a square wider than the limit takes away
+    // every blob that fits in the limit; an odd side keeps it centred.
+    const int side = (limit + 3) | 1;
+    const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(side, side));
+    cv::Mat strength, lighter;
+    cv::morphologyEx(luma, strength, cv::MORPH_CLOSE, square);
+    if (!at(0.15))
+        return false;
+    cv::morphologyEx(luma, lighter, cv::MORPH_OPEN, square);
+    cv::subtract(strength, luma, strength);
+    cv::subtract(luma, lighter, lighter);
+    cv::max(strength, lighter, strength);
+    if (!at(0.3))
+        return false;
+    // Only pixels near the strongest of their neighbourhood: a speck touching
+    // fainter structure (a window frame, fur) comes apart from it.
+    cv::Mat nearby;
+    cv::dilate(strength, nearby, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * limit + 1, 2 * limit + 1)));
+    if (!at(0.4))
+        return false;
+    cv::Mat candidates(luma.size(), CV_8U);
+    cv::parallel_for_(cv::Range(0, luma.rows), [&](const cv::Range &rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            const uchar *s = strength.ptr<uchar>(y), *t = threshold.ptr<uchar>(y), *n = nearby.ptr<uchar>(y);
+            uchar *c = candidates.ptr<uchar>(y);
+            for (int x = 0; x < luma.cols; ++x)
+                c[x] = s[x] > t[x] && 10 * s[x] > 6 * n[x] ? 255 : 0;
+        }
+    });
+    cv::Mat labels, stats, centroids;
+    const int pieces = cv::connectedComponentsWithStats(candidates, labels, stats, centroids, 8, CV_32S);
+    if (!at(0.6))
+        return false;
+    const cv::Rect whole(0, 0, luma.cols, luma.rows);
+    const int margin = limit / 2 + 2;
+    const int share = std::max(1, pieces / 4);
+    for (int i = 1; i < pieces; ++i) {
+        if (i % share == 0 && !at(0.6 + 0.4 * i / pieces))
+            return false;
+        const cv::Rect box = boxOf(stats, i);
+        if (box.width > limit || box.height > limit)
+            continue;
+        // Isolated: around it nothing stands out nearly as much; in fur
+        // or foliage every small piece has neighbours like it.
+        const cv::Rect around = (box + cv::Size(2 * margin, 2 * margin) - cv::Point(margin, margin)) & whole;
+        cv::Mat outside = cv::Mat::ones(around.size(), CV_8U);
+        outside((((box + cv::Size(2, 2)) - cv::Point(1, 1)) & whole) - around.tl()).setTo(0);
+        const cv::Mat own = labels(box) == i;
+        double peak = 0, rival = 0;
+        cv::minMaxLoc(strength(box), nullptr, &peak, nullptr, nullptr, own);
+        cv::minMaxLoc(strength(around), nullptr, &rival, nullptr, nullptr, outside);
+        if (rival > 0.7 * peak)
+            continue;
+        fillSpeck(planes, luma, own, box);
+    }
+    return at(1.0);
+}
+
+} // namespace
+
+bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, const WorkProgress &progress)
+{
+    const int limit = std::max(1, int(std::lround(side)));
+    // The ground's own texture: the mean fine detail around each pixel. Fur
+    // or foliage is full of small dark gaps; a speck stands out from them by
+    // far more than they differ among themselves.
+    const cv::Mat luma = planeLuma(planes);
+    cv::Mat texture = largeMat(luma.rows, luma.cols, CV_32F);
+    cv::GaussianBlur(luma, texture, cv::Size(), 1.0);
+    if (!progress(0.005))
+        return false;
+    cv::absdiff(luma, texture, texture);
+    const int around = 4 * limit + 5;
+    cv::boxFilter(texture, texture, CV_32F, cv::Size(around, around));
+    if (!progress(0.01))
+        return false;
+    cv::Mat threshold;
+    texture.convertTo(threshold, CV_8U, 3.0 * 255.0);
+    cv::max(threshold, cv::Scalar(contrast * 255.0), threshold);
+    cv::Mat levels;
+    luma.convertTo(levels, CV_8U, 255.0);
+    if (!progress(0.02))
+        return false;
+    // Small specks first, at their own size: at a larger one the closing also
+    // takes away the structure next to them and the pieces grow together.
+    std::vector<int> sizes;
+    for (int size = std::min(2, limit); sizes.empty() || sizes.back() < limit; size = std::min(3 * size, limit))
+        sizes.push_back(size);
+    for (size_t i = 0; i < sizes.size(); ++i)
+        if (!removeSpecksUpTo(planes, levels, sizes[i], threshold, progress, double(i) / double(sizes.size()),
+                              double(i + 1) / double(sizes.size())))
+            return false;
+    return true;
+}
+
+} // namespace vx

@@ -1,0 +1,192 @@
+// The clean-up step removes isolated specks up to its size and nothing else,
+// and sharpens without lifting noise, JPEG blocks, halos or colour fringes.
+#include "GoldenPicture.h"
+#include "StepImages.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+cv::Mat clean(const VXCleanupParams &p, const cv::Mat &picture, bool sixteen = false)
+{
+    TestImage in(picture, sixteen);
+    EngineImage out;
+    EXPECT_EQ(vxcCleanup(nullptr, nullptr, in.record(), out.record(), &p), 1) << getErrMsg();
+    return valuesOf(*out.record());
+}
+
+// A soft diagonal gradient with a little seeded noise, as a scanned sky.
+cv::Mat ground(int width, int height)
+{
+    cv::Mat picture(height, width, CV_32FC3);
+    cv::RNG rng(7);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float v = 0.45f + 0.2f * float(x + y) / float(width + height) + float(rng.gaussian(0.004));
+            picture.at<cv::Vec3f>(y, x) = cv::Vec3f(v, v * 0.95f, v * 0.9f);
+        }
+    return picture;
+}
+
+double levelAt(const cv::Mat &picture, cv::Point at) { return 255.0 * picture.at<cv::Vec3f>(at)[1]; }
+
+struct Speck {
+    const char *what;
+    cv::Rect shape;
+    float level;
+    float speckSize;
+    bool removed;
+};
+
+void PrintTo(const Speck &s, std::ostream *os) { *os << s.what; }
+
+class SpeckRemoval : public testing::TestWithParam<Speck> {};
+
+TEST_P(SpeckRemoval, RemovesIsolatedSpecksUpToItsSize)
+{
+    const Speck &speck = GetParam();
+    cv::Mat picture = ground(48, 40);
+    const cv::Mat before = picture.clone();
+    picture(speck.shape).setTo(cv::Scalar::all(speck.level));
+    const cv::Point centre(speck.shape.x + speck.shape.width / 2, speck.shape.y + speck.shape.height / 2);
+    for (const bool sixteen : {false, true}) {
+        SCOPED_TRACE(sixteen ? "16-bit" : "8-bit");
+        const cv::Mat result = clean(VXCleanupParams{speck.speckSize, 0.1f, 0, 1, 3}, picture, sixteen);
+        if (speck.removed)
+            EXPECT_LT(std::abs(levelAt(result, centre) - levelAt(before, centre)), 8.0);
+        else
+            EXPECT_LT(std::abs(levelAt(result, centre) - levelAt(picture, centre)), 2.0);
+        // Away from the speck nothing changes.
+        const cv::Rect near = ((speck.shape + cv::Size(8, 8)) - cv::Point(4, 4)) & cv::Rect(0, 0, 48, 40);
+        double most = 0;
+        for (int y = 0; y < picture.rows; ++y)
+            for (int x = 0; x < picture.cols; ++x)
+                if (!near.contains(cv::Point(x, y)))
+                    most = std::max(most, cv::norm(result.at<cv::Vec3f>(y, x) - picture.at<cv::Vec3f>(y, x), cv::NORM_INF));
+        EXPECT_LE(255.0 * most, 1.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Specks, SpeckRemoval,
+    testing::Values(Speck{"dark 2 px speck, size 3", {20, 18, 2, 2}, 0.05f, 3, true},
+                    Speck{"white 3 px speck, size 3", {30, 10, 3, 3}, 0.98f, 3, true},
+                    Speck{"dark 4 px speck, size 6", {12, 24, 4, 4}, 0.1f, 6, true},
+                    Speck{"dark 6 px blot, size 3", {22, 16, 6, 6}, 0.05f, 3, false},
+                    Speck{"thin dark line, size 4", {6, 20, 36, 1}, 0.1f, 4, false},
+                    Speck{"faint 2 px speck, size 3", {20, 18, 2, 2}, 0.5f, 3, false}),
+    [](const testing::TestParamInfo<Speck> &info) { return caseName(info.param.what); });
+
+// A speck among specks of its own kind is texture, not dust.
+TEST(SpeckRemovalTexture, LeavesARegularTextureAlone)
+{
+    cv::Mat picture = ground(48, 40);
+    for (int y = 2; y < 38; y += 4)
+        for (int x = 2; x < 46; x += 4)
+            picture(cv::Rect(x, y, 2, 2)).setTo(cv::Scalar::all(0.1));
+    const cv::Mat result = clean(VXCleanupParams{3, 0.1f, 0, 1, 3}, picture);
+    EXPECT_LE(maxLevelDiff(result, picture), 1.0);
+}
+
+// A smooth sky saved as JPEG at a middling quality, with one sharp edge.
+cv::Mat jpegSky()
+{
+    cv::Mat sky(64, 96, CV_8UC3);
+    for (int y = 0; y < sky.rows; ++y)
+        for (int x = 0; x < sky.cols; ++x)
+            sky.at<cv::Vec3b>(y, x) = x < 80 ? cv::Vec3b(uchar(200 - y / 4), uchar(170 - y / 5), uchar(120 + x / 8))
+                                             : cv::Vec3b(40, 50, 60);
+    std::vector<uchar> bytes;
+    cv::imencode(".jpg", sky, bytes, {cv::IMWRITE_JPEG_QUALITY, 40});
+    cv::Mat decoded = cv::imdecode(bytes, cv::IMREAD_COLOR), rgb;
+    cv::cvtColor(decoded, rgb, cv::COLOR_BGR2RGB);
+    rgb.convertTo(rgb, CV_32FC3, 1.0 / 255);
+    return rgb;
+}
+
+// The engine's luminance (Rec. 709).
+cv::Mat luma(const cv::Mat &rgb)
+{
+    cv::Mat out;
+    cv::transform(rgb, out, cv::Matx13f(0.2126f, 0.7152f, 0.0722f));
+    return out;
+}
+
+// Mean luminance step between neighbours, in levels, inside the sky.
+double skySteps(const cv::Mat &rgb)
+{
+    const cv::Mat grey = luma(rgb(cv::Rect(0, 0, 72, 64)));
+    cv::Mat dx;
+    cv::absdiff(grey.colRange(1, grey.cols), grey.colRange(0, grey.cols - 1), dx);
+    return 255.0 * cv::mean(dx)[0];
+}
+
+TEST(Sharpening, LeavesJpegBlocksOfASmoothSkyAlone)
+{
+    const cv::Mat sky = jpegSky();
+    const cv::Mat result = clean(VXCleanupParams{0, 0.1f, 2.0f, 2.0f, 3}, sky);
+    EXPECT_LE(skySteps(result), skySteps(sky) * 1.1 + 0.05);
+}
+
+TEST(Sharpening, SteepensAnEdgeWithoutHaloOrFringe)
+{
+    const cv::Mat sky = jpegSky();
+    const cv::Mat result = clean(VXCleanupParams{0, 0.1f, 2.0f, 2.0f, 3}, sky);
+    const cv::Mat before = luma(sky), after = luma(result);
+    const int y = 32;
+    // Steeper: the step across the edge grows.
+    EXPECT_GT(std::abs(after.at<float>(y, 81) - after.at<float>(y, 78)),
+              std::abs(before.at<float>(y, 81) - before.at<float>(y, 78)));
+    // No halo: nothing beyond the range of the pixels around the edge.
+    const cv::Rect around(70, y - 3, 20, 7);
+    double low = 0, high = 0, lowAfter = 0, highAfter = 0;
+    cv::minMaxLoc(before(around), &low, &high);
+    cv::minMaxLoc(after(cv::Rect(70, y - 1, 20, 3)), &lowAfter, &highAfter);
+    EXPECT_GE(lowAfter, low - 1.5 / 255);
+    EXPECT_LE(highAfter, high + 1.5 / 255);
+}
+
+TEST(Sharpening, KeepsGreysGrey)
+{
+    cv::Mat grey;
+    cv::cvtColor(testPicture(40, 30), grey, cv::COLOR_RGB2GRAY);
+    cv::cvtColor(grey, grey, cv::COLOR_GRAY2RGB);
+    const cv::Mat result = clean(VXCleanupParams{0, 0.1f, 2.0f, 1.5f, 1}, grey);
+    std::vector<cv::Mat> c;
+    cv::split(result, c);
+    EXPECT_LE(255.0 * cv::norm(c[0], c[1], cv::NORM_INF), 0.5);
+    EXPECT_LE(255.0 * cv::norm(c[1], c[2], cv::NORM_INF), 0.5);
+    EXPECT_GT(maxLevelDiff(result, grey), 2.0);
+}
+
+// Specks on a real photograph, removed and sharpened: the reference picture
+// changes only on purpose.
+TEST(CleanupGolden, SpeckedPhotographGivesTheReferencePicture)
+{
+    cv::Mat bgr = cv::imread(FACETRA_TEST_DATA "/fruits.jpg", cv::IMREAD_COLOR);
+    ASSERT_FALSE(bgr.empty());
+    cv::RNG rng(39);
+    for (int i = 0; i < 60; ++i) {
+        const int side = rng.uniform(2, 5);
+        const cv::Point at(rng.uniform(8, bgr.cols - 8), rng.uniform(8, bgr.rows - 8));
+        bgr(cv::Rect(at, cv::Size(side, side))).setTo(i % 2 ? cv::Scalar::all(245) : cv::Scalar::all(20));
+    }
+    cv::Mat rgb;
+    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
+    rgb.convertTo(rgb, CV_32FC3, 1.0 / 255);
+    const cv::Mat result = clean(VXCleanupParams{6, 0.12f, 0.8f, 1.5f, 3}, rgb);
+    cv::Mat out;
+    result.convertTo(out, CV_8UC3, 255.0);
+    cv::cvtColor(out, out, cv::COLOR_RGB2BGR);
+    const GoldenComparison golden = compareWithGolden(out, "cleanup-fruits.png");
+    if (golden.regenerated)
+        GTEST_SKIP() << golden.detail;
+    EXPECT_TRUE(golden.matches) << golden.detail;
+}
+
+} // namespace
