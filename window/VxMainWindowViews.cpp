@@ -106,8 +106,12 @@ QImage *VxMainWindow::viewImage(int index) const
 void VxMainWindow::targetView(int index)
 {
     m_activeView = index;
-    if (m_imageData)
-        m_imageData->setViewImage(viewImage(index));
+    if (!m_imageData)
+        return;
+    m_imageData->setViewImage(viewImage(index));
+    // Split, each view shows its own picture: the document composes the targeted one's.
+    if (m_viewCount == 2)
+        m_imageData->setPreviewMode(index == 0 ? m_viewMode : m_secondViewMode);
 }
 
 QRect VxMainWindow::previewRegion() const
@@ -244,6 +248,8 @@ void VxMainWindow::viewRectChanged(const QRect &rect, int dec, int id)
             m_syncingViews = false;
         }
         m_viewUpdateCounter = 0;
+        // The pass starts at the first view and goes on to the second.
+        targetView(0);
         m_imageData->setSuppressFilter(true);
         m_imageData->requestUpdate(region);
         m_imageData->setSuppressFilter(false);
@@ -422,6 +428,9 @@ void VxMainWindow::split()
     connectCanvas(second);
     m_viewCount = 2;
     m_secondViewMode = ProcessedView;
+    // Shown now rather than by the layout's later pass, so that both views
+    // take their widths here and not after the pictures were composed.
+    second->show();
     m_previewArea->layout()->activate();
     second->setZoom(first->zoom());
     second->setOrigin(first->origin());
@@ -438,6 +447,9 @@ void VxMainWindow::unsplit()
     m_views[1] = nullptr;
     m_secondViewImage.reset();
     m_viewMode = ProcessedView;
+    // The view takes the whole width before the run that follows, which
+    // processes what it then shows.
+    m_previewArea->layout()->activate();
 }
 
 void VxMainWindow::updateSplitButtons(int id)

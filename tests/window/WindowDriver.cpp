@@ -204,6 +204,32 @@ std::function<bool()> afterMs(int ms)
     };
 }
 
+// Ready once no run has been under way for ms (whatever the view shows).
+std::function<bool()> quietFor(int ms)
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    return [clock, ms] {
+        if (visible("progressBar")) {
+            clock->invalidate();
+            return false;
+        }
+        if (!clock->isValid())
+            clock->start();
+        return clock->elapsed() >= ms;
+    };
+}
+
+void invoke(const char *slot)
+{
+    QMetaObject::invokeMethod(mainWindow(), slot, Qt::QueuedConnection);
+}
+
+// The split buttons' command, as their group gives it: 1 split, 0 one view.
+void splitView(int id)
+{
+    QMetaObject::invokeMethod(mainWindow(), "doSplitView", Qt::QueuedConnection, Q_ARG(int, id));
+}
+
 // The navigator's tab of this index.
 void showNavigatorTab(int index)
 {
@@ -348,6 +374,11 @@ void startDriver()
                           QMetaObject::invokeMethod(mainWindow(), "handleQuickLook", Q_ARG(QString, QString()));
                       }},
                {afterMs(4000), [] { shoot(mainWindow(), "-quicklook"); }}, untilClosed(escape)});
+    else if (action == "split-shot")
+        drive({seen, {settledFor(500), [] { invoke("zoom100"); }},
+               {quietFor(1500), [] { splitView(1); }},
+               {quietFor(1500), [] { shoot(mainWindow(), "-split"); splitView(0); }},
+               {quietFor(1500), [] { shoot(mainWindow(), "-unsplit"); }}, untilClosed(escape)});
     else if (action == "paint")
         drive({seen, {processedShown, [] { selectEffect("Selective Adjustments"); }},
                {[] { return panelHeader(QStringLiteral("Selective Tools")) != nullptr; },

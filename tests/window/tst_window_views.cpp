@@ -49,6 +49,10 @@ private slots:
     void zoomLabel();
     void zoomToggleReturnsToTheNamedStep();
     void splitShowsOriginalLeftAndResultRight();
+    void splitAtEachZoomShowsBothSides_data();
+    void splitAtEachZoomShowsBothSides();
+    void unsplitProcessesTheWholeView_data();
+    void unsplitProcessesTheWholeView();
     void spaceShowsOriginalWhileHeld();
     void spaceStaysInATextField();
     void loupeRendersItsBoxAtFullResolution();
@@ -84,6 +88,19 @@ double differingShare(const QImage &a, const QImage &b, const QRect &area)
         for (int x = area.left(); x < area.right(); x += 5, ++count)
             differ += qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 8;
     return count ? double(differ) / count : 0;
+}
+
+// Share of the canvas's visible part of the picture that differs from the original.
+double shownDiffering(const VxImage *canvas, const QImage &original)
+{
+    return differingShare(*canvas->image(), original, canvas->getViewImageRect());
+}
+
+// The deferred shows and layout passes a change of views posts, each of which may post the next.
+void settleLayouts()
+{
+    for (int pass = 0; pass < 4; ++pass)
+        QCoreApplication::processEvents();
 }
 
 QStringList entries(const QMenu *menu)
@@ -272,6 +289,67 @@ void TestWindowViews::splitShowsOriginalLeftAndResultRight()
     QCOMPARE(window->viewCount(), 1);
     QVERIFY(!window->canvas(1));
     QCOMPARE(window->viewMode(), int(VxMainWindow::ProcessedView));
+}
+
+void TestWindowViews::splitAtEachZoomShowsBothSides_data()
+{
+    QTest::addColumn<QByteArray>("zoomSlot");
+    QTest::newRow("fit") << QByteArray("zoomFit");
+    QTest::newRow("100%") << QByteArray("zoom100");
+    QTest::newRow("400%") << QByteArray("zoom400");
+}
+
+void TestWindowViews::splitAtEachZoomShowsBothSides()
+{
+    QFETCH(QByteArray, zoomSlot);
+    auto window = showPhoto();
+    QVERIFY(window);
+    QVERIFY(QMetaObject::invokeMethod(window.get(), zoomSlot.constData()));
+    const QImage original = *window->imageData()->fullImage();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->imageData()->isBusy(), 10000);
+    QVERIFY(shownDiffering(window->canvas(0), original) > 0.2);
+
+    // As the split button does it, and nothing more: no pan, no zoom.
+    window->doSplitView(1);
+    VxImage *left = window->canvas(0);
+    VxImage *right = window->canvas(1);
+    QVERIFY(left && right);
+    settleLayouts();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->imageData()->isBusy(), 10000);
+    QCOMPARE(left->getViewImageRect(), right->getViewImageRect());
+    QCOMPARE(shownDiffering(left, original), 0.0);
+    QVERIFY2(shownDiffering(right, original) > 0.2, qPrintable(QString::number(shownDiffering(right, original))));
+}
+
+void TestWindowViews::unsplitProcessesTheWholeView_data()
+{
+    QTest::addColumn<QByteArray>("zoomSlot");
+    QTest::newRow("fit") << QByteArray("zoomFit");
+    QTest::newRow("100%") << QByteArray("zoom100");
+}
+
+void TestWindowViews::unsplitProcessesTheWholeView()
+{
+    QFETCH(QByteArray, zoomSlot);
+    auto window = showPhoto();
+    QVERIFY(window);
+    QVERIFY(QMetaObject::invokeMethod(window.get(), zoomSlot.constData()));
+    const QImage original = *window->imageData()->fullImage();
+    window->doSplitView(1);
+    settleLayouts();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->imageData()->isBusy(), 10000);
+
+    window->doSplitView(0);
+    VxImage *canvas = window->canvas(0);
+    settleLayouts();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->imageData()->isBusy(), 10000);
+    // Each half of what is shown is processed: no seam where the second view was.
+    const QRect shown = canvas->getViewImageRect();
+    const QRect leftHalf(shown.topLeft(), QSize(shown.width() / 2, shown.height()));
+    const QRect rightHalf(leftHalf.topRight() + QPoint(1, 0), QSize(shown.width() - leftHalf.width(), shown.height()));
+    const double leftShare = differingShare(*canvas->image(), original, leftHalf);
+    const double rightShare = differingShare(*canvas->image(), original, rightHalf);
+    QVERIFY2(leftShare > 0.2 && rightShare > 0.2, qPrintable(QStringLiteral("%1 / %2").arg(leftShare).arg(rightShare)));
 }
 
 void TestWindowViews::spaceShowsOriginalWhileHeld()
