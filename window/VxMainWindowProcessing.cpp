@@ -8,6 +8,7 @@
 #include "window/NavView.h"
 #include "presets/VxPresets.h"
 #include "window/VxMainWindowShared.h"
+#include "window/VxWindowTools.h"
 #include "window/VxWorkingPlanes.h"
 #include "window/VxRunInputGate.h"
 
@@ -116,6 +117,8 @@ void VxMainWindow::doApplyEffect()
         // neither the preview nor OK applies it a second time.
         m_module->globalUndo(false);
         m_delegate->forceUndoCustom(m_module.get());
+        // Undo would run the old settings over the applied picture a second time.
+        m_tools->startHistoryAfresh();
         m_unsavedChanges = true;
         // Saving starts again from the picture as it is now.
         if (m_editorImage)

@@ -1,9 +1,12 @@
 #include "app/VxTrace.h"
 #include "app/piParam.h"
 #include "image/MyImageData.h"
+#include "presets/PresetItem.h"
 #include "tests/window/WindowFixture.h"
 #include "window/VxMainWindow.h"
+#include "window/VxWindowTools.h"
 
+#include <QToolButton>
 #include <QtTest>
 
 #include <cstring>
@@ -25,6 +28,7 @@ private slots:
     void shownWindowPreviewsThenApplies();
     void shownWindowFailureIsReported();
     void cancelLeavesPlanes();
+    void undoAfterApplyNeverAppliesTwice();
     void priorityChoosesTheFirstEffect();
 
 private:
@@ -211,6 +215,46 @@ void TestWindowHandBack::cancelLeavesPlanes()
     QCOMPARE(window->errorCode, 1);
     QVERIFY(!window->isVisible());
     QCOMPARE(planes.meanDifference(original), 0.0);
+}
+
+void TestWindowHandBack::undoAfterApplyNeverAppliesTwice()
+{
+    VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), buildDir() + QStringLiteral("/Resources"));
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    const HostPlanes original = planes;
+    auto window = hostWindow(planes, piParamDefaults(), false);
+    window->show();
+    QVERIFY(window->doPreProcessing(1));
+    // A change the user can undo: a snapshot with other settings.
+    PresetItem snapshot;
+    snapshot.m_params = piParamDefaults();
+    snapshot.m_params.brightness = 0.25;
+    snapshot.m_params.useEdges = 0;
+    window->applySnapshot(&snapshot);
+    QToolButton *undo = nullptr;
+    for (QToolButton *button : window->findChildren<QToolButton *>())
+        if (button->shortcut() == QKeySequence(QStringLiteral("Ctrl+Z")))
+            undo = button;
+    QVERIFY(undo && undo->isEnabled());
+
+    window->doApplyEffect();
+    // The picture as APPLY left it, in the window's copy of the planes.
+    HostPlanes applied = planes;
+    for (int k = 0; k < 3; ++k)
+        std::memcpy(applied.plane(k), window->imageData()->inputImage()->planes[k],
+                    size_t(planes.rowBytes) * planes.height);
+    QVERIFY2(applied.meanDifference(original) > 10.0, qPrintable(QString::number(applied.meanDifference(original))));
+    // Nothing before APPLY can be undone over its result, whichever way undo is asked for.
+    QVERIFY(!undo->isEnabled());
+    undo->click();
+    window->tools()->undo();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->imageData()->isBusy(), 10000);
+
+    window->okClicked();
+    QCOMPARE(window->errorCode, 0);
+    // The host gets the picture with the effect applied once.
+    QVERIFY2(planes.meanDifference(applied) < 1.0, qPrintable(QString::number(planes.meanDifference(applied))));
 }
 
 void TestWindowHandBack::priorityChoosesTheFirstEffect()
