@@ -332,6 +332,8 @@ private:
     void connectCanvas(VxImage *canvas);
     // A new canvas over the view image, at the fit zoom; none without an image.
     void resetCanvases();
+    // The navigator's thumbnail of the picture as it is now, with the visible part.
+    void showInNavigator();
     QImage *viewImage(int index) const;
     void targetView(int index);
     QRect previewRegion() const;
@@ -373,6 +375,8 @@ private:
     void pumpEvents();
     // After the module's run: the progress display goes, a stopped module is ready again.
     void endRun();
+    // The progress bar and the stop control go.
+    void hideProgress();
     // The decimation of preview passes for the view as it is now.
     int previewDecimation() const;
     // While a run is under way (events are processed during it) nothing may

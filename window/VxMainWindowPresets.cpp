@@ -159,8 +159,8 @@ QImage VxMainWindow::procPresetThumbView(PresetItem *item)
     // The render left the preset's values in the module; the window's own
     // record puts back what was in effect.
     updateFEWithParams();
-    m_progressShown = false;
-    m_progressBar->hide();
+    // The render reported no end of its progress.
+    hideProgress();
     return image;
 }
 

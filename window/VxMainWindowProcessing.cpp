@@ -6,6 +6,7 @@
 #include "window/VxEditorImage.h"
 #include "plugin/interface/VXFilterStatus.h"
 #include "window/NavView.h"
+#include "presets/VXPreviewCache.h"
 #include "presets/VxPresets.h"
 #include "window/VxMainWindowShared.h"
 #include "window/VxWindowTools.h"
@@ -65,11 +66,15 @@ void VxMainWindow::doProgressProc(long done, long total)
     // While the presets panel loads or renders, nothing may reach it.
     if (m_ready && !(m_presets && m_presets->isBusy()))
         pumpEvents();
-    if (done >= total) {
-        m_progressShown = false;
-        m_progressBar->hide();
-        m_stopRunButton->hide();
-    }
+    if (done >= total)
+        hideProgress();
+}
+
+void VxMainWindow::hideProgress()
+{
+    m_progressShown = false;
+    m_progressBar->hide();
+    m_stopRunButton->hide();
 }
 
 void VxMainWindow::pumpEvents()
@@ -100,9 +105,7 @@ void VxMainWindow::endRun()
     m_stopRequested = false;
     if (m_module && m_module->feState() == kStoppingState)
         m_module->updateFEState(kStoppedEvent);
-    m_progressShown = false;
-    m_progressBar->hide();
-    m_stopRunButton->hide();
+    hideProgress();
 }
 
 void VxMainWindow::doApplyEffect()
@@ -123,6 +126,7 @@ void VxMainWindow::doApplyEffect()
         // Saving starts again from the picture as it is now.
         if (m_editorImage)
             m_editorImage->keepPlanes();
+        showInNavigator();
         callDoFilter();
     }
     unsetCursor();
@@ -206,5 +210,8 @@ int VxMainWindow::procWholeImage(bool dropPreview)
     m_applied = result == 1;
     m_imageData->setupIOImages();
     doProgressProc(kProgressTotal, kProgressTotal);
+    // Previews of the picture before the run are of no use on its result.
+    if (result == 1)
+        VXPreviewCache::instance()->clearCache();
     return result;
 }

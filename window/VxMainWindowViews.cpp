@@ -89,6 +89,14 @@ void VxMainWindow::resetCanvases()
     // Laid out at once, so that its fit zoom and region are those of the window.
     m_previewArea->layout()->activate();
     canvas->setZoom(0);
+    showInNavigator();
+}
+
+void VxMainWindow::showInNavigator()
+{
+    VxImage *canvas = m_views[0];
+    if (!canvas || !m_imageData->fullImage())
+        return;
     m_navView->setImage(m_imageData->fullImage());
     m_navView->displayImageRect(canvas->getViewImageRect(), canvas->getViewImageDec(), 0);
 }
