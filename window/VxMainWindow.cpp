@@ -38,6 +38,7 @@ namespace {
 const int kStandAloneCheckMs = 1000;
 const int kHeldBackRetryMs = 20;
 const int kSecondInitMs = 100;
+const int kLoupeRefreshMs = 10;
 const char *const kGeometryKey = "geometry";
 const char *const kBrushSizeKey = "brushSize";
 const char *const kBrushHardnessKey = "brushHardness";
@@ -200,6 +201,12 @@ void VxMainWindow::setupFilterEngine()
     connect(module, &VXFiltersAndEffectsModule::showUserInfo, this, &VxMainWindow::showUserInfo);
     connect(module, &VXFiltersAndEffectsModule::selectFilterItem, this, &VxMainWindow::onSelectFilterItem);
     m_tools->attachModule(module);
+    // A finished change of the panel reaches the loupe once its own run has been asked for.
+    m_loupeTimer = new QTimer(this);
+    m_loupeTimer->setSingleShot(true);
+    m_loupeTimer->setInterval(kLoupeRefreshMs);
+    connect(m_loupeTimer, &QTimer::timeout, this, &VxMainWindow::redoLoupe);
+    connect(module, &VXFiltersAndEffectsModule::filterUIUpdated, m_loupeTimer, QOverload<>::of(&QTimer::start));
     // Queued: the requests run once the call that ran the module has returned.
     connect(module, &VXFiltersAndEffectsModule::runFinished, this, &VxMainWindow::runHeldBackRequests,
             Qt::QueuedConnection);

@@ -345,6 +345,8 @@ private:
     void unsplit();
     void togglePane(int index);
     void setMouseMode(int mode);
+    // The loupe shows the settings as they are now, a moment from now.
+    void refreshLoupeSoon();
     // Commands and menus (VxMainWindowMenus.cpp).
     void createZoomButtons();
     void createActions();
@@ -511,6 +513,8 @@ private:
     QProgressDialog *m_progressDialog = nullptr;
     QTimer *m_resizeTimer = nullptr;
     QTimer *m_effectChoiceTimer = nullptr;
+    // Renders the loupe again shortly after a change of the settings.
+    QTimer *m_loupeTimer = nullptr;
     // The host's planes as the window works on them; only OK writes them back.
     std::unique_ptr<VxWorkingPlanes> m_workingPlanes;
     std::unique_ptr<VxRunInputGate> m_runGate;

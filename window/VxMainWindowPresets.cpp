@@ -131,6 +131,7 @@ void VxMainWindow::applyRecord(const piParam &record)
 {
     m_delegate->updateFEWithParams(m_module.get(), record);
     callDoFilter();
+    redoLoupe();
     showProcessed();
     m_delegate->forceOpenDefaults(m_module.get());
     // A preset changes the picture as much as a slider does, and can be undone like one.

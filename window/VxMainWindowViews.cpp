@@ -526,8 +526,17 @@ void VxMainWindow::handeTabSelection(int index)
 
 void VxMainWindow::redoLoupe()
 {
+    // The loupe's pass is refused while a run is under way: it follows that run.
+    if (heldBackByRun("loupe", [this] { redoLoupe(); }))
+        return;
     if (m_navView && m_navView->isLoupeVisible())
         setLoupeAt(m_loupePoint, false);
+}
+
+void VxMainWindow::refreshLoupeSoon()
+{
+    if (m_loupeTimer)
+        m_loupeTimer->start();
 }
 
 // ---- side panes -------------------------------------------------------------------

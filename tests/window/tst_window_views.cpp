@@ -10,6 +10,9 @@
 #include "panel/VXColorTransformation.h"
 #include "panel/VXFilterCurveWidget.h"
 #include "panel/VXFilterUI.h"
+#include "panel/VxSlider.h"
+#include "engine/VXEffect.h"
+#include "presets/PresetItem.h"
 #include "tests/window/WindowFixture.h"
 #include "window/NavView.h"
 #include "window/VxImage.h"
@@ -22,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -56,6 +60,8 @@ private slots:
     void spaceShowsOriginalWhileHeld();
     void spaceStaysInATextField();
     void loupeRendersItsBoxAtFullResolution();
+    void loupeFollowsEachChange_data();
+    void loupeFollowsEachChange();
     void bracketKeysStepTheBrush_data();
     void bracketKeysStepTheBrush();
     void resizeBurstRunsOnceAfterASecond();
@@ -416,6 +422,61 @@ void TestWindowViews::loupeRendersItsBoxAtFullResolution()
     nav->tabWidget()->setCurrentIndex(NavView::NavigateTab);
     QVERIFY(!window->isLoupeMode());
     QCOMPARE(window->mouseMode(), int(VxImage::MM_VIEW));
+}
+
+void TestWindowViews::loupeFollowsEachChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("slider") << QStringLiteral("slider");
+    QTest::newRow("RESET") << QStringLiteral("reset");
+    QTest::newRow("dice") << QStringLiteral("dice");
+    QTest::newRow("preset") << QStringLiteral("preset");
+}
+
+void TestWindowViews::loupeFollowsEachChange()
+{
+    QFETCH(QString, change);
+    auto window = showPhoto();
+    QVERIFY(window);
+    NavView *nav = window->navigator();
+    nav->tabWidget()->setCurrentIndex(NavView::LoupeTab);
+    const auto loupe = [nav] { return nav->loupeLabel()->pixmap(Qt::ReturnByValue).toImage(); };
+    const QImage before = loupe();
+    QVERIFY(!before.isNull());
+
+    if (change == QLatin1String("slider")) {
+        // The user moves the main stage's region size to its end with the keyboard.
+        auto *ui = dynamic_cast<VXFilterUI *>(window->module()->panel());
+        QVERIFY(ui);
+        VXEffect *effect = window->module()->effect();
+        auto *slider = qobject_cast<VxSlider *>(
+            ui->widgets().value(effect->getKeyForGroup("Facetra") + effect->getKeyForParam("Facetra Size")));
+        QVERIFY(slider);
+        window->module()->forceOpen(QStringLiteral("Facetra"), true);
+        auto *bar = slider->findChild<QSlider *>();
+        QVERIFY(bar);
+        bar->setFocus();
+        QTest::keyClick(bar, Qt::Key_End);
+    } else if (change == QLatin1String("reset")) {
+        window->doResetAll();
+    } else if (change == QLatin1String("dice")) {
+        window->doRandParams();
+    } else {
+        PresetItem snapshot;
+        snapshot.m_params = piParamDefaults();
+        snapshot.m_params.useFacetra = 0;
+        snapshot.m_params.brightness = 0.5;
+        window->applySnapshot(&snapshot);
+    }
+    // RESET returns the navigator to its first tab; the loupe, opened again, renders anew.
+    if (!window->isLoupeMode())
+        nav->tabWidget()->setCurrentIndex(NavView::LoupeTab);
+    QTRY_VERIFY_WITH_TIMEOUT(loupe() != before, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->imageData()->isBusy(), 10000);
+    // What it shows is the box as the settings now render it.
+    const QImage shown = loupe();
+    window->redoLoupe();
+    QVERIFY(loupe() == shown);
 }
 
 void TestWindowViews::bracketKeysStepTheBrush_data()
