@@ -252,11 +252,13 @@ void VxMainWindow::setupConnections()
     connect(data, &MyImageData::modeChanged, this, &VxMainWindow::doModeChanged);
     connect(this, &VxMainWindow::modeChange, data, &MyImageData::modeChange);
     connect(data, &MyImageData::filterDone, this, &VxMainWindow::onFilterDone);
+    connect(data, &MyImageData::computeCompleted, this, &VxMainWindow::onMaskComputed);
     connect(m_module.get(), &VXFiltersAndEffectsModule::filterProcessingDone, data, &MyImageData::handleFilterDone);
 }
 
 void VxMainWindow::initOnImageLoaded()
 {
+    m_maskPresent = false;
     setPresetsFolder();
     setViewMode(OriginalView);
     QRect region = previewRegion();

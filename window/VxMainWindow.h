@@ -77,6 +77,10 @@ public:
     static constexpr int kPresetsPanelWidth = 270;
     // How long a module-chosen effect waits before its panel is built.
     static constexpr int kEffectChoiceMs = 300;
+    // An effect's zoom support that asks for the whole picture in view.
+    static constexpr int kWholePictureZoom = 3;
+    // Status tips of an effect selection: whether it needs a depth map, and whether one was computed.
+    enum EffectTip { kTipMapNeeded = 0, kTipMapUsed = 1, kTipMapIgnored = 2, kTipNone = 3 };
     // Exchanged preset: group name -> parameter name -> value text.
     using PresetMap = QMap<QString, QMap<QString, QString>>;
 
@@ -298,6 +302,8 @@ protected:
 
 private slots:
     void handleResizeTimerEvent();
+    // The document has computed a mask: effects that need a depth map find one.
+    void onMaskComputed(int status);
 
 private:
     void buildUi();
@@ -343,6 +349,10 @@ private:
     void zoomTo(double value, const QString &text);
     void split();
     void unsplit();
+    // An effect of zoom support 3 is seen on the whole picture: the view fits it.
+    void fitForWholePictureEffect();
+    // The status tip of an effect selection, by its number (kTip...).
+    void provideTip(int tip);
     void togglePane(int index);
     void setMouseMode(int mode);
     // The loupe shows the settings as they are now, a moment from now.
@@ -402,6 +412,8 @@ private:
     bool m_finalApply = false;
     bool m_firstImage = false;
     bool m_unsavedChanges = false;
+    // A mask has been computed for the picture in the document.
+    bool m_maskPresent = false;
 
     std::unique_ptr<VxUnattendedBoxCloser> m_boxCloser;
     std::unique_ptr<VxEditorImage> m_editorImage;

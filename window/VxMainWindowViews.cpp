@@ -407,12 +407,7 @@ void VxMainWindow::doSplitView(int id)
     m_imageData->setSuppressFilter(true);
     if (id == 1 && m_viewCount == 1) {
         split();
-        if (m_module && m_module->filterInfo().zoomSupport == 3
-            && !VxZoomSteps::equals(zoom(), m_views[0]->getFitZoom())) {
-            m_views[0]->setZoom(0);
-            m_zoomOptionsButton->setText(m_zoomText);
-            zoomChanged();
-        }
+        fitForWholePictureEffect();
     } else if (id == 0 && m_viewCount == 2) {
         unsplit();
     }
@@ -421,6 +416,16 @@ void VxMainWindow::doSplitView(int id)
     if (id == 0)
         callDoFilter();
     m_imageData->setNeedsUpd(true);
+}
+
+void VxMainWindow::fitForWholePictureEffect()
+{
+    if (m_module && m_views[0] && m_module->filterInfo().zoomSupport == kWholePictureZoom
+        && !VxZoomSteps::equals(zoom(), m_views[0]->getFitZoom())) {
+        m_views[0]->setZoom(0);
+        m_zoomOptionsButton->setText(m_zoomText);
+        zoomChanged();
+    }
 }
 
 void VxMainWindow::split()

@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -52,6 +53,8 @@ private slots:
     void zoomLabel_data();
     void zoomLabel();
     void zoomToggleReturnsToTheNamedStep();
+    void effectSelectionFitsAndTips_data();
+    void effectSelectionFitsAndTips();
     void splitShowsOriginalLeftAndResultRight();
     void splitAtEachZoomShowsBothSides_data();
     void splitAtEachZoomShowsBothSides();
@@ -263,6 +266,56 @@ void TestWindowViews::zoomToggleReturnsToTheNamedStep()
     QVERIFY(QMetaObject::invokeMethod(window.get(), "toggleZoom"));
     QCOMPARE(window->zoom(), 2.0);
     QCOMPARE(window->zoomOptionsButton()->text(), QStringLiteral("200.0%"));
+}
+
+void TestWindowViews::effectSelectionFitsAndTips_data()
+{
+    QTest::addColumn<QString>("effect");
+    QTest::addColumn<bool>("maskComputed");
+    QTest::addColumn<bool>("fitted");
+    QTest::addColumn<QString>("tip");
+    const QString needed = QStringLiteral("Selected effect needs a depth map, please create a map.");
+    const QString used = QStringLiteral("Existing depth map will be used, you may adjust/re-create map.");
+    const QString ignored = QStringLiteral("Selected effect does not require a depth map, existing map is retained "
+                                           "but will be ignored when applying this effect");
+    QTest::newRow("whole-picture effect needing a map, none") << "Whole" << false << true << needed;
+    QTest::newRow("whole-picture effect needing a map, computed") << "Whole" << true << true << used;
+    QTest::newRow("other effect, map computed") << "Two Steps" << true << false << ignored;
+    QTest::newRow("other effect, no map") << "Two Steps" << false << false << QString();
+}
+
+void TestWindowViews::effectSelectionFitsAndTips()
+{
+    QFETCH(QString, effect);
+    QFETCH(bool, maskComputed);
+    QFETCH(bool, fitted);
+    QFETCH(QString, tip);
+    ScriptFolder folder;
+    folder.addScript(QStringLiteral("two.js"), twoStepScript());
+    // Seen on the whole picture only, and working from a depth map.
+    folder.addScript(QStringLiteral("whole.js"),
+                     twoStepScript(QStringLiteral("Whole"), 1)
+                         .replace(QStringLiteral("VX.priority = 1;\n"),
+                                  QStringLiteral("VX.priority = 1;\nVX.zoomsupport = 3;\nVX.needsInputMask = true;\n")));
+    VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), folder.resources());
+    auto window = showPhoto();
+    QVERIFY(window);
+    if (maskComputed)
+        window->imageData()->initMask();
+    window->zoom100();
+    auto *status = window->findChild<QLabel *>(QStringLiteral("statusLabel"));
+    QVERIFY(status);
+    status->setText(QStringLiteral("before"));
+
+    auto *list = window->findChild<QListWidget *>();
+    QVERIFY(list);
+    const QList<QListWidgetItem *> rows = list->findItems(effect, Qt::MatchExactly);
+    QCOMPARE(rows.size(), 1);
+    window->filterItemSelected(rows.first());
+    QCOMPARE(window->currentEffectName(), effect);
+    QCOMPARE(window->zoom(), fitted ? window->canvas(0)->getFitZoom() : 1.0);
+    QCOMPARE(status->text(), tip);
+    QVERIFY(status->isVisible());
 }
 
 void TestWindowViews::splitShowsOriginalLeftAndResultRight()
