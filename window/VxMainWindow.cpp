@@ -39,6 +39,7 @@ const int kStandAloneCheckMs = 1000;
 const int kHeldBackRetryMs = 20;
 const int kSecondInitMs = 100;
 const int kLoupeRefreshMs = 10;
+const int kFirstRunTipsMs = 1000;
 const char *const kGeometryKey = "geometry";
 const char *const kBrushSizeKey = "brushSize";
 const char *const kBrushHardnessKey = "brushHardness";
@@ -139,6 +140,9 @@ void VxMainWindow::init2()
         m_tools->recordStep();
     if (m_module)
         m_delegate->forceOpenDefaults(m_module.get());
+    // Nobody would see the tips of a run without a window.
+    if (!m_noWindow)
+        QTimer::singleShot(kFirstRunTipsMs, this, &VxMainWindow::showFirstTimeUI);
 }
 
 void VxMainWindow::readSettings()

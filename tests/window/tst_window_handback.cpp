@@ -1,3 +1,4 @@
+#include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
 #include "app/piParam.h"
 #include "image/MyImageData.h"
@@ -38,6 +39,8 @@ private:
 void TestWindowHandBack::init()
 {
     gVxTrace_p = new VxTrace;
+    // The first-run tips would stand over the window under test.
+    VXFirstTimeUI::setShowsAtStartup(false);
 }
 
 void TestWindowHandBack::cleanup()

@@ -1,3 +1,4 @@
+#include "app/VXFirstTimeUI.h"
 #include "app/VxWindowDelegate.h"
 #include "presetdb/VXDBModule.h"
 #include "presets/PresetItem.h"
@@ -108,6 +109,8 @@ void TestWindowPresets::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("Orvane Works"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvane Facetra 4"));
     QSettings().clear();
+    // The first-run tips would stand over the window under test.
+    VXFirstTimeUI::setShowsAtStartup(false);
     m_root = VxWindowDelegate::Inst()->newPresetsRoot();
     QDir(m_root).removeRecursively();
     VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), buildDir() + QStringLiteral("/Resources"));

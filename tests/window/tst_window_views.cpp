@@ -1,6 +1,7 @@
 // The preview in the shown window on a real photograph: fit zoom, zoom steps
 // and label, split, Space, loupe, brush keys, the resize timer, the
 // navigator, the menus of each mode and the web links.
+#include "app/VXFirstTimeUI.h"
 #include "app/VXVendor.h"
 #include "app/VxTrace.h"
 #include "app/piParam.h"
@@ -182,6 +183,8 @@ void TestWindowViews::init()
 {
     gVxTrace_p = new VxTrace;
     VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), buildDir() + QStringLiteral("/Resources"));
+    // The first-run tips would stand over the window under test.
+    VXFirstTimeUI::setShowsAtStartup(false);
 }
 
 void TestWindowViews::cleanup()
