@@ -499,6 +499,8 @@ void VxMainWindow::setLoupeAt(const QPoint &point, bool reread)
         m_imageData->doFilterForLoupe(m_currentEffectFile, m_appliedPreset, &pixmap, reread);
     m_navView->setLoupeImage(&pixmap);
     m_imageData->setupIOImages();
+    // The loupe's pass reported no end of its progress.
+    hideProgress();
 }
 
 void VxMainWindow::setMouseMode(int mode)

@@ -379,6 +379,15 @@ void startDriver()
                {quietFor(1500), [] { splitView(1); }},
                {quietFor(1500), [] { shoot(mainWindow(), "-split"); splitView(0); }},
                {quietFor(1500), [] { shoot(mainWindow(), "-unsplit"); }}, untilClosed(escape)});
+    else if (action == "apply-undo-shot")
+        drive({seen, {settledFor(500), [] { invoke("doRandParams"); }},
+               {settledFor(1000), [] { shoot(mainWindow(), "-before-apply"); clickLater("applyButton"); }},
+               {quietFor(1500), [] { shoot(mainWindow(), "-applied"); key(Qt::Key_Z, Qt::ControlModifier); }},
+               {quietFor(1500), [] { shoot(mainWindow(), "-undone"); }}, untilClosed(escape)});
+    else if (action == "loupe-shot")
+        drive({seen, {settledFor(500), [] { showNavigatorTab(1); }},
+               {settledFor(1000), [] { shoot(mainWindow(), "-loupe-before"); maximisePanelSliders({0}); }},
+               {quietFor(1500), [] { shoot(mainWindow(), "-loupe-after"); }}, untilClosed(escape)});
     else if (action == "paint")
         drive({seen, {processedShown, [] { selectEffect("Selective Adjustments"); }},
                {[] { return panelHeader(QStringLiteral("Selective Tools")) != nullptr; },

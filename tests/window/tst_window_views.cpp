@@ -499,6 +499,11 @@ void TestWindowViews::loupeFollowsEachChange()
     const auto loupe = [nav] { return nav->loupeLabel()->pixmap(Qt::ReturnByValue).toImage(); };
     const QImage before = loupe();
     QVERIFY(!before.isNull());
+    // Nothing runs once the loupe is shown: no progress, nothing to stop.
+    auto *progress = window->findChild<QWidget *>(QStringLiteral("progressBar"));
+    auto *stop = window->findChild<QWidget *>(QStringLiteral("stopRunButton"));
+    QVERIFY(progress && stop);
+    QVERIFY(!progress->isVisible() && !stop->isVisible());
 
     if (change == QLatin1String("slider")) {
         // The user moves the main stage's region size to its end with the keyboard.
@@ -533,6 +538,7 @@ void TestWindowViews::loupeFollowsEachChange()
     const QImage shown = loupe();
     window->redoLoupe();
     QVERIFY(loupe() == shown);
+    QVERIFY(!progress->isVisible() && !stop->isVisible());
 }
 
 void TestWindowViews::bracketKeysStepTheBrush_data()
