@@ -355,8 +355,6 @@ private:
     void provideTip(int tip);
     void togglePane(int index);
     void setMouseMode(int mode);
-    // The loupe shows the settings as they are now, a moment from now.
-    void refreshLoupeSoon();
     // Commands and menus (VxMainWindowMenus.cpp).
     void createZoomButtons();
     void createActions();

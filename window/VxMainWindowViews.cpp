@@ -540,12 +540,6 @@ void VxMainWindow::redoLoupe()
         setLoupeAt(m_loupePoint, false);
 }
 
-void VxMainWindow::refreshLoupeSoon()
-{
-    if (m_loupeTimer)
-        m_loupeTimer->start();
-}
-
 // ---- side panes -------------------------------------------------------------------
 
 void VxMainWindow::moveLeftSplitter()
