@@ -34,6 +34,8 @@ private slots:
 
 private:
     std::unique_ptr<VxMainWindow> hostWindow(HostPlanes &planes, const piParam &params, bool noWindow);
+    // Shown over the planes with the default record, its first preview made; null when refused.
+    std::unique_ptr<VxMainWindow> shownWindow(HostPlanes &planes);
 };
 
 void TestWindowHandBack::init()
@@ -55,6 +57,15 @@ std::unique_ptr<VxMainWindow> TestWindowHandBack::hostWindow(HostPlanes &planes,
 {
     return std::make_unique<VxMainWindow>(planes.plane(0), planes.plane(1), planes.plane(2), planes.rowBytes,
                                           planes.width, planes.height, planes.sampleMode, &params, noWindow);
+}
+
+std::unique_ptr<VxMainWindow> TestWindowHandBack::shownWindow(HostPlanes &planes)
+{
+    auto window = hostWindow(planes, piParamDefaults(), false);
+    window->show();
+    if (!window->doPreProcessing(1))
+        return nullptr;
+    return window;
 }
 
 void TestWindowHandBack::noWindowRunWritesPlanes_data()
@@ -165,9 +176,8 @@ void TestWindowHandBack::shownWindowPreviewsThenApplies()
     QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), true));
     const HostPlanes original = planes;
 
-    auto window = hostWindow(planes, piParamDefaults(), false);
-    window->show();
-    QVERIFY(window->doPreProcessing(1));
+    auto window = shownWindow(planes);
+    QVERIFY(window);
     QVERIFY(window->isReady());
     QCOMPARE(window->viewMode(), int(VxMainWindow::ProcessedView));
     const QImage *preview = window->imageData()->processedImage();
@@ -192,9 +202,8 @@ void TestWindowHandBack::shownWindowFailureIsReported()
     QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
     const HostPlanes original = planes;
     ModalBoxCloser boxes(ModalBoxCloser::Reject);
-    auto window = hostWindow(planes, piParamDefaults(), false);
-    window->show();
-    QVERIFY(window->doPreProcessing(1));
+    auto window = shownWindow(planes);
+    QVERIFY(window);
     boxes.texts.clear();
     window->okClicked();
     QCOMPARE(window->errorCode, -1);
@@ -211,9 +220,8 @@ void TestWindowHandBack::cancelLeavesPlanes()
     HostPlanes planes;
     QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
     const HostPlanes original = planes;
-    auto window = hostWindow(planes, piParamDefaults(), false);
-    window->show();
-    QVERIFY(window->doPreProcessing(1));
+    auto window = shownWindow(planes);
+    QVERIFY(window);
     window->cancelClicked();
     QCOMPARE(window->errorCode, 1);
     QVERIFY(!window->isVisible());
@@ -226,9 +234,8 @@ void TestWindowHandBack::undoAfterApplyNeverAppliesTwice()
     HostPlanes planes;
     QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
     const HostPlanes original = planes;
-    auto window = hostWindow(planes, piParamDefaults(), false);
-    window->show();
-    QVERIFY(window->doPreProcessing(1));
+    auto window = shownWindow(planes);
+    QVERIFY(window);
     // A change the user can undo: a snapshot with other settings.
     PresetItem snapshot;
     snapshot.m_params = piParamDefaults();

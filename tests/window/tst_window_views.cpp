@@ -57,10 +57,8 @@ private slots:
     void effectSelectionFitsAndTips_data();
     void effectSelectionFitsAndTips();
     void splitShowsOriginalLeftAndResultRight();
-    void splitAtEachZoomShowsBothSides_data();
-    void splitAtEachZoomShowsBothSides();
-    void unsplitProcessesTheWholeView_data();
-    void unsplitProcessesTheWholeView();
+    void splitAndUnsplitProcessWhatTheyShow_data();
+    void splitAndUnsplitProcessWhatTheyShow();
     void spaceShowsOriginalWhileHeld();
     void spaceStaysInATextField();
     void loupeRendersItsBoxAtFullResolution();
@@ -353,7 +351,7 @@ void TestWindowViews::splitShowsOriginalLeftAndResultRight()
     QCOMPARE(window->viewMode(), int(VxMainWindow::ProcessedView));
 }
 
-void TestWindowViews::splitAtEachZoomShowsBothSides_data()
+void TestWindowViews::splitAndUnsplitProcessWhatTheyShow_data()
 {
     QTest::addColumn<QByteArray>("zoomSlot");
     QTest::newRow("fit") << QByteArray("zoomFit");
@@ -361,7 +359,7 @@ void TestWindowViews::splitAtEachZoomShowsBothSides_data()
     QTest::newRow("400%") << QByteArray("zoom400");
 }
 
-void TestWindowViews::splitAtEachZoomShowsBothSides()
+void TestWindowViews::splitAndUnsplitProcessWhatTheyShow()
 {
     QFETCH(QByteArray, zoomSlot);
     auto window = showPhoto();
@@ -371,7 +369,7 @@ void TestWindowViews::splitAtEachZoomShowsBothSides()
     QTRY_VERIFY_WITH_TIMEOUT(!window->imageData()->isBusy(), 10000);
     QVERIFY(shownDiffering(window->canvas(0), original) > 0.2);
 
-    // As the split button does it, and nothing more: no pan, no zoom.
+    // As the split buttons do it, and nothing more: no pan, no zoom.
     window->doSplitView(1);
     VxImage *left = window->canvas(0);
     VxImage *right = window->canvas(1);
@@ -381,25 +379,6 @@ void TestWindowViews::splitAtEachZoomShowsBothSides()
     QCOMPARE(left->getViewImageRect(), right->getViewImageRect());
     QCOMPARE(shownDiffering(left, original), 0.0);
     QVERIFY2(shownDiffering(right, original) > 0.2, qPrintable(QString::number(shownDiffering(right, original))));
-}
-
-void TestWindowViews::unsplitProcessesTheWholeView_data()
-{
-    QTest::addColumn<QByteArray>("zoomSlot");
-    QTest::newRow("fit") << QByteArray("zoomFit");
-    QTest::newRow("100%") << QByteArray("zoom100");
-}
-
-void TestWindowViews::unsplitProcessesTheWholeView()
-{
-    QFETCH(QByteArray, zoomSlot);
-    auto window = showPhoto();
-    QVERIFY(window);
-    QVERIFY(QMetaObject::invokeMethod(window.get(), zoomSlot.constData()));
-    const QImage original = *window->imageData()->fullImage();
-    window->doSplitView(1);
-    settleLayouts();
-    QTRY_VERIFY_WITH_TIMEOUT(!window->imageData()->isBusy(), 10000);
 
     window->doSplitView(0);
     VxImage *canvas = window->canvas(0);
