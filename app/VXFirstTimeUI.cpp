@@ -88,7 +88,7 @@ VXFirstTimeUI::VXFirstTimeUI()
 
     m_dontShow = new QCheckBox(this);
     m_dontShow->setObjectName(QStringLiteral("dontShow"));
-    m_dontShow->setChecked(QSettings().value(QLatin1String(kShowKey), false).toBool());
+    m_dontShow->setChecked(!showsAtStartup());
     connect(m_dontShow, &QCheckBox::stateChanged, this, &VXFirstTimeUI::handleCheckBox);
     m_dontShow->setStyleSheet(QStringLiteral("QCheckBox { ") + QLatin1String(kTransparent) + QStringLiteral(" }")
                               + vxCheckBoxIndicatorStyle());
@@ -205,7 +205,17 @@ void VXFirstTimeUI::handleExit()
 
 void VXFirstTimeUI::handleCheckBox(int)
 {
-    QSettings().setValue(QLatin1String(kShowKey), m_dontShow->checkState() == Qt::Checked);
+    setShowsAtStartup(m_dontShow->checkState() != Qt::Checked);
+}
+
+bool VXFirstTimeUI::showsAtStartup()
+{
+    return !QSettings().value(QLatin1String(kShowKey), false).toBool();
+}
+
+void VXFirstTimeUI::setShowsAtStartup(bool show)
+{
+    QSettings().setValue(QLatin1String(kShowKey), !show);
 }
 
 void VXFirstTimeUI::mousePressEvent(QMouseEvent *event)

@@ -23,6 +23,11 @@ public:
     QToolButton *nextButton() const { return m_nextButton; }
     int slideNumber() const { return m_slide; }
 
+    // Whether the tips open by themselves at start; the check box
+    // "Don't show again at startup" switches it off (a setting).
+    static bool showsAtStartup();
+    static void setShowsAtStartup(bool show);
+
     // The three addresses of the last slide's bands, top to bottom.
     static QUrl usersGuideUrl();
     static QUrl tutorialsUrl();

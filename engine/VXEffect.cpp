@@ -51,6 +51,10 @@ void VXEffect::clear()
     m_status = VXStatusSuccess;
     m_pluginsUsed.clear();
     m_specialCase = 0;
+    // What the window does on selection depends on these; a script that
+    // does not declare them must not inherit the last script's.
+    m_needsInputMask = false;
+    m_zoomSupport = 0;
 }
 
 VXFilterInfo VXEffect::filterInfo()

@@ -49,6 +49,8 @@ public:
     const QImage *fullImage() const { return m_image_p; }
     const QImage *processedImage() const { return m_procImage_p; }
     void setViewImage(QImage *image) { m_viewImage_p = image; }
+    // What the next update composes into the view image; nothing is composed now.
+    void setPreviewMode(int mode) { m_previewMode = mode; }
     QImage *viewImage() const { return m_viewImage_p; }
 
     QRect roi() const { return m_roi; }

@@ -38,6 +38,8 @@ namespace {
 const int kStandAloneCheckMs = 1000;
 const int kHeldBackRetryMs = 20;
 const int kSecondInitMs = 100;
+const int kLoupeRefreshMs = 10;
+const int kFirstRunTipsMs = 1000;
 const char *const kGeometryKey = "geometry";
 const char *const kBrushSizeKey = "brushSize";
 const char *const kBrushHardnessKey = "brushHardness";
@@ -138,6 +140,9 @@ void VxMainWindow::init2()
         m_tools->recordStep();
     if (m_module)
         m_delegate->forceOpenDefaults(m_module.get());
+    // Nobody would see the tips of a run without a window.
+    if (!m_noWindow)
+        QTimer::singleShot(kFirstRunTipsMs, this, &VxMainWindow::showFirstTimeUI);
 }
 
 void VxMainWindow::readSettings()
@@ -200,6 +205,12 @@ void VxMainWindow::setupFilterEngine()
     connect(module, &VXFiltersAndEffectsModule::showUserInfo, this, &VxMainWindow::showUserInfo);
     connect(module, &VXFiltersAndEffectsModule::selectFilterItem, this, &VxMainWindow::onSelectFilterItem);
     m_tools->attachModule(module);
+    // A finished change of the panel reaches the loupe once its own run has been asked for.
+    m_loupeTimer = new QTimer(this);
+    m_loupeTimer->setSingleShot(true);
+    m_loupeTimer->setInterval(kLoupeRefreshMs);
+    connect(m_loupeTimer, &QTimer::timeout, this, &VxMainWindow::redoLoupe);
+    connect(module, &VXFiltersAndEffectsModule::filterUIUpdated, m_loupeTimer, QOverload<>::of(&QTimer::start));
     // Queued: the requests run once the call that ran the module has returned.
     connect(module, &VXFiltersAndEffectsModule::runFinished, this, &VxMainWindow::runHeldBackRequests,
             Qt::QueuedConnection);
@@ -245,11 +256,13 @@ void VxMainWindow::setupConnections()
     connect(data, &MyImageData::modeChanged, this, &VxMainWindow::doModeChanged);
     connect(this, &VxMainWindow::modeChange, data, &MyImageData::modeChange);
     connect(data, &MyImageData::filterDone, this, &VxMainWindow::onFilterDone);
+    connect(data, &MyImageData::computeCompleted, this, &VxMainWindow::onMaskComputed);
     connect(m_module.get(), &VXFiltersAndEffectsModule::filterProcessingDone, data, &MyImageData::handleFilterDone);
 }
 
 void VxMainWindow::initOnImageLoaded()
 {
+    m_maskPresent = false;
     setPresetsFolder();
     setViewMode(OriginalView);
     QRect region = previewRegion();

@@ -77,6 +77,10 @@ public:
     static constexpr int kPresetsPanelWidth = 270;
     // How long a module-chosen effect waits before its panel is built.
     static constexpr int kEffectChoiceMs = 300;
+    // An effect's zoom support that asks for the whole picture in view.
+    static constexpr int kWholePictureZoom = 3;
+    // Status tips of an effect selection: whether it needs a depth map, and whether one was computed.
+    enum EffectTip { kTipMapNeeded = 0, kTipMapUsed = 1, kTipMapIgnored = 2, kTipNone = 3 };
     // Exchanged preset: group name -> parameter name -> value text.
     using PresetMap = QMap<QString, QMap<QString, QString>>;
 
@@ -302,6 +306,8 @@ private:
 
 private slots:
     void handleResizeTimerEvent();
+    // The document has computed a mask: effects that need a depth map find one.
+    void onMaskComputed(int status);
 
 private:
     void buildUi();
@@ -337,6 +343,8 @@ private:
     void connectCanvas(VxImage *canvas);
     // A new canvas over the view image, at the fit zoom; none without an image.
     void resetCanvases();
+    // The navigator's thumbnail of the picture as it is now, with the visible part.
+    void showInNavigator();
     QImage *viewImage(int index) const;
     void targetView(int index);
     QRect previewRegion() const;
@@ -346,6 +354,10 @@ private:
     void zoomTo(double value, const QString &text);
     void split();
     void unsplit();
+    // An effect of zoom support 3 is seen on the whole picture: the view fits it.
+    void fitForWholePictureEffect();
+    // The status tip of an effect selection, by its number (kTip...).
+    void provideTip(int tip);
     void togglePane(int index);
     void setMouseMode(int mode);
     // Commands and menus (VxMainWindowMenus.cpp).
@@ -378,6 +390,8 @@ private:
     void pumpEvents();
     // After the module's run: the progress display goes, a stopped module is ready again.
     void endRun();
+    // The progress bar and the stop control go.
+    void hideProgress();
     // The decimation of preview passes for the view as it is now.
     int previewDecimation() const;
     // While a run is under way (events are processed during it) nothing may
@@ -401,6 +415,8 @@ private:
     bool m_finalApply = false;
     bool m_firstImage = false;
     bool m_unsavedChanges = false;
+    // A mask has been computed for the picture in the document.
+    bool m_maskPresent = false;
 
     std::unique_ptr<VxUnattendedBoxCloser> m_boxCloser;
     std::unique_ptr<VxEditorImage> m_editorImage;
@@ -512,6 +528,8 @@ private:
     QProgressDialog *m_progressDialog = nullptr;
     QTimer *m_resizeTimer = nullptr;
     QTimer *m_effectChoiceTimer = nullptr;
+    // Renders the loupe again shortly after a change of the settings.
+    QTimer *m_loupeTimer = nullptr;
     // The host's planes as the window works on them; only OK writes them back.
     std::unique_ptr<VxWorkingPlanes> m_workingPlanes;
     std::unique_ptr<VxRunInputGate> m_runGate;

@@ -31,6 +31,9 @@ void VxMainWindow::filterItemSelected(QListWidgetItem *item)
     if (item)
         m_currentEffectName = m_effectList->effectName(item->text());
     setupCurrentEffect();
+    // The view may change here; the effect runs once its panel is built.
+    m_processingEnabled = false;
+    fitForWholePictureEffect();
     m_processingEnabled = true;
     m_module->setProgressBar(&m_progress);
     m_module->getFilterUI(m_effectPanelFrame, m_parameterLayout, 0);
@@ -41,11 +44,41 @@ void VxMainWindow::filterItemSelected(QListWidgetItem *item)
     m_groupMap = m_module->uiGroups();
     m_tools->effectSelected(m_groupMap, true);
     m_imageData->setupIOImages();
+    const bool needsMask = m_module->filterInfo().needsInputMask;
+    provideTip(needsMask ? (m_maskPresent ? kTipMapUsed : kTipMapNeeded) : (m_maskPresent ? kTipMapIgnored : kTipNone));
     if (m_ready)
         callDoFilter();
     m_imageData->resetIOImageROI();
     m_imageData->setupIOImages();
     m_tools->recordStep();
+}
+
+void VxMainWindow::provideTip(int tip)
+{
+    switch (tip) {
+    case kTipMapNeeded:
+        updateStatusTip(tr("Selected effect needs a depth map, please create a map."), true);
+        break;
+    case kTipMapUsed:
+        updateStatusTip(tr("Existing depth map will be used, you may adjust/re-create map."), true);
+        break;
+    case kTipMapIgnored:
+        updateStatusTip(tr("Selected effect does not require a depth map, existing map is retained but will be "
+                           "ignored when applying this effect"),
+                        true);
+        break;
+    case kTipNone:
+        updateStatusTip(QString(), true);
+        break;
+    default:
+        break;
+    }
+}
+
+void VxMainWindow::onMaskComputed(int status)
+{
+    if (status == 0 || status == 4)
+        m_maskPresent = true;
 }
 
 void VxMainWindow::onSelectFilterItem(QString effectName)

@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
-#include <QSettings>
 #include <QUrl>
 
 #include <vximaging.h>
@@ -28,7 +27,7 @@ void VxMainWindow::showFirstTimeUI()
 {
     if (EditorMode == StandAloneMode)
         return;
-    if (!QSettings().value(QStringLiteral("VX_SHOW_FIRST_TIME_UI"), false).toBool())
+    if (VXFirstTimeUI::showsAtStartup())
         forcedShowFirstTimeUI();
 }
 

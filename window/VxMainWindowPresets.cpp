@@ -131,6 +131,7 @@ void VxMainWindow::applyRecord(const piParam &record)
 {
     m_delegate->updateFEWithParams(m_module.get(), record);
     callDoFilter();
+    redoLoupe();
     showProcessed();
     m_delegate->forceOpenDefaults(m_module.get());
     // A preset changes the picture as much as a slider does, and can be undone like one.
@@ -159,8 +160,8 @@ QImage VxMainWindow::procPresetThumbView(PresetItem *item)
     // The render left the preset's values in the module; the window's own
     // record puts back what was in effect.
     updateFEWithParams();
-    m_progressShown = false;
-    m_progressBar->hide();
+    // The render reported no end of its progress.
+    hideProgress();
     return image;
 }
 

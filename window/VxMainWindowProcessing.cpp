@@ -6,8 +6,10 @@
 #include "window/VxEditorImage.h"
 #include "plugin/interface/VXFilterStatus.h"
 #include "window/NavView.h"
+#include "presets/VXPreviewCache.h"
 #include "presets/VxPresets.h"
 #include "window/VxMainWindowShared.h"
+#include "window/VxWindowTools.h"
 #include "window/VxWorkingPlanes.h"
 #include "window/VxRunInputGate.h"
 
@@ -64,11 +66,15 @@ void VxMainWindow::doProgressProc(long done, long total)
     // While the presets panel loads or renders, nothing may reach it.
     if (m_ready && !(m_presets && m_presets->isBusy()))
         pumpEvents();
-    if (done >= total) {
-        m_progressShown = false;
-        m_progressBar->hide();
-        m_stopRunButton->hide();
-    }
+    if (done >= total)
+        hideProgress();
+}
+
+void VxMainWindow::hideProgress()
+{
+    m_progressShown = false;
+    m_progressBar->hide();
+    m_stopRunButton->hide();
 }
 
 void VxMainWindow::pumpEvents()
@@ -97,9 +103,7 @@ void VxMainWindow::endRun()
     m_stopRequested = false;
     if (m_module && m_module->feState() == kStoppingState)
         m_module->updateFEState(kStoppedEvent);
-    m_progressShown = false;
-    m_progressBar->hide();
-    m_stopRunButton->hide();
+    hideProgress();
 }
 
 void VxMainWindow::doApplyEffect()
@@ -114,10 +118,13 @@ void VxMainWindow::doApplyEffect()
         // neither the preview nor OK applies it a second time.
         m_module->globalUndo(false);
         m_delegate->forceUndoCustom(m_module.get());
+        // Undo would run the old settings over the applied picture a second time.
+        m_tools->startHistoryAfresh();
         m_unsavedChanges = true;
         // Saving starts again from the picture as it is now.
         if (m_editorImage)
             m_editorImage->keepPlanes();
+        showInNavigator();
         callDoFilter();
     }
     unsetCursor();
@@ -201,5 +208,8 @@ int VxMainWindow::procWholeImage(bool dropPreview)
     m_applied = result == 1;
     m_imageData->setupIOImages();
     doProgressProc(kProgressTotal, kProgressTotal);
+    // Previews of the picture before the run are of no use on its result.
+    if (result == 1)
+        VXPreviewCache::instance()->clearCache();
     return result;
 }

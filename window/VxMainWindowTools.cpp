@@ -37,6 +37,7 @@ void VxMainWindow::doRandParams()
     m_groupMap = m_module->uiGroups();
     m_delegate->onRandomParamsSet(m_module.get());
     callDoFilter();
+    redoLoupe();
     if (m_viewCount == 1)
         showProcessed();
     m_tools->recordStep();

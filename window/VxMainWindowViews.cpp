@@ -89,6 +89,14 @@ void VxMainWindow::resetCanvases()
     // Laid out at once, so that its fit zoom and region are those of the window.
     m_previewArea->layout()->activate();
     canvas->setZoom(0);
+    showInNavigator();
+}
+
+void VxMainWindow::showInNavigator()
+{
+    VxImage *canvas = m_views[0];
+    if (!canvas || !m_imageData->fullImage())
+        return;
     m_navView->setImage(m_imageData->fullImage());
     m_navView->displayImageRect(canvas->getViewImageRect(), canvas->getViewImageDec(), 0);
 }
@@ -106,8 +114,12 @@ QImage *VxMainWindow::viewImage(int index) const
 void VxMainWindow::targetView(int index)
 {
     m_activeView = index;
-    if (m_imageData)
-        m_imageData->setViewImage(viewImage(index));
+    if (!m_imageData)
+        return;
+    m_imageData->setViewImage(viewImage(index));
+    // Split, each view shows its own picture: the document composes the targeted one's.
+    if (m_viewCount == 2)
+        m_imageData->setPreviewMode(index == 0 ? m_viewMode : m_secondViewMode);
 }
 
 QRect VxMainWindow::previewRegion() const
@@ -244,6 +256,8 @@ void VxMainWindow::viewRectChanged(const QRect &rect, int dec, int id)
             m_syncingViews = false;
         }
         m_viewUpdateCounter = 0;
+        // The pass starts at the first view and goes on to the second.
+        targetView(0);
         m_imageData->setSuppressFilter(true);
         m_imageData->requestUpdate(region);
         m_imageData->setSuppressFilter(false);
@@ -393,12 +407,7 @@ void VxMainWindow::doSplitView(int id)
     m_imageData->setSuppressFilter(true);
     if (id == 1 && m_viewCount == 1) {
         split();
-        if (m_module && m_module->filterInfo().zoomSupport == 3
-            && !VxZoomSteps::equals(zoom(), m_views[0]->getFitZoom())) {
-            m_views[0]->setZoom(0);
-            m_zoomOptionsButton->setText(m_zoomText);
-            zoomChanged();
-        }
+        fitForWholePictureEffect();
     } else if (id == 0 && m_viewCount == 2) {
         unsplit();
     }
@@ -407,6 +416,16 @@ void VxMainWindow::doSplitView(int id)
     if (id == 0)
         callDoFilter();
     m_imageData->setNeedsUpd(true);
+}
+
+void VxMainWindow::fitForWholePictureEffect()
+{
+    if (m_module && m_views[0] && m_module->filterInfo().zoomSupport == kWholePictureZoom
+        && !VxZoomSteps::equals(zoom(), m_views[0]->getFitZoom())) {
+        m_views[0]->setZoom(0);
+        m_zoomOptionsButton->setText(m_zoomText);
+        zoomChanged();
+    }
 }
 
 void VxMainWindow::split()
@@ -422,6 +441,9 @@ void VxMainWindow::split()
     connectCanvas(second);
     m_viewCount = 2;
     m_secondViewMode = ProcessedView;
+    // Shown now rather than by the layout's later pass, so that both views
+    // take their widths here and not after the pictures were composed.
+    second->show();
     m_previewArea->layout()->activate();
     second->setZoom(first->zoom());
     second->setOrigin(first->origin());
@@ -438,6 +460,9 @@ void VxMainWindow::unsplit()
     m_views[1] = nullptr;
     m_secondViewImage.reset();
     m_viewMode = ProcessedView;
+    // The view takes the whole width before the run that follows, which
+    // processes what it then shows.
+    m_previewArea->layout()->activate();
 }
 
 void VxMainWindow::updateSplitButtons(int id)
@@ -474,6 +499,8 @@ void VxMainWindow::setLoupeAt(const QPoint &point, bool reread)
         m_imageData->doFilterForLoupe(m_currentEffectFile, m_appliedPreset, &pixmap, reread);
     m_navView->setLoupeImage(&pixmap);
     m_imageData->setupIOImages();
+    // The loupe's pass reported no end of its progress.
+    hideProgress();
 }
 
 void VxMainWindow::setMouseMode(int mode)
@@ -506,6 +533,9 @@ void VxMainWindow::handeTabSelection(int index)
 
 void VxMainWindow::redoLoupe()
 {
+    // The loupe's pass is refused while a run is under way: it follows that run.
+    if (heldBackByRun("loupe", [this] { redoLoupe(); }))
+        return;
     if (m_navView && m_navView->isLoupeVisible())
         setLoupeAt(m_loupePoint, false);
 }

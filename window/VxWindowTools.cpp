@@ -88,6 +88,15 @@ void VxWindowTools::recordStep()
         m_dispatch.onUndoRedoRequest(VxHistory::Add, VxHistory::ParameterEntry);
 }
 
+void VxWindowTools::startHistoryAfresh()
+{
+    if (!m_document)
+        return;
+    m_dispatch.onUndoRedoRequest(VxHistory::Clear, VxHistory::ParameterEntry);
+    m_document->paramHistoryRequest(VxHistory::Clear);
+    recordStep();
+}
+
 void VxWindowTools::setBrushSize(int size)
 {
     m_tools.onFilterUISignaled(8, size, QString(), QString());

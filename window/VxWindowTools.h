@@ -37,6 +37,9 @@ public:
     // One parameter step into the history; nothing while undo or redo
     // selects an effect, or before there is a picture.
     void recordStep();
+    // The picture has taken in every step so far (APPLY): none of them may
+    // run again over it, so the history starts over at the state now.
+    void startHistoryAfresh();
     // The brush size of the keys: the tool panel's slider and the canvases follow.
     void setBrushSize(int size);
 

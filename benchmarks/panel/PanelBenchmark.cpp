@@ -2,6 +2,7 @@
 // building the whole panel, and a slider release up to the repainted preview
 // of a 12-megapixel photograph in the shown main window.
 //   panel-benchmark [photo]
+#include "app/VXFirstTimeUI.h"
 #include "app/VxStartup.h"
 #include "app/VxTrace.h"
 #include "app/piParam.h"
@@ -47,6 +48,8 @@ int main(int argc, char **argv)
     VxStartup::keepImageMemory(); // as the program does
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Orvane Works Benchmarks"));
+    // The first-run tips would stand over the window being timed.
+    VXFirstTimeUI::setShowsAtStartup(false);
     const char *path = argc > 1 ? argv[1] : FACETRA_BENCH_IMAGE;
     cv::Mat photo = cv::imread(path, cv::IMREAD_COLOR);
     if (photo.empty()) {

@@ -4,6 +4,7 @@
 // preview cache.
 //   facetra-presets-benchmark [photo]
 
+#include "app/VXFirstTimeUI.h"
 #include "app/VxStartup.h"
 #include "presetdb/VXDBModule.h"
 #include "presets/PresetItem.h"
@@ -172,6 +173,8 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Orvane Works"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvane Facetra 4 presets benchmark"));
     QSettings().clear();
+    // The first-run tips would stand over the window being timed.
+    VXFirstTimeUI::setShowsAtStartup(false);
     switchToThousand();
     hoverPreviews(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(FACETRA_BENCH_PHOTO));
     QSettings().clear();

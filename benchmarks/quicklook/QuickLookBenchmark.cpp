@@ -4,6 +4,7 @@
 // database of 5000 rows to the grid. "--shots <folder>" also saves the quick
 // look over the photograph, after a colour search, after a keyword search and
 // with the original shown.
+#include "app/VXFirstTimeUI.h"
 #include "app/VxStartup.h"
 #include "app/VxTrace.h"
 #include "app/piParam.h"
@@ -86,6 +87,8 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    // The first-run tips would stand over the window being timed.
+    VXFirstTimeUI::setShowsAtStartup(false);
     gVxTrace_p = new VxTrace;
     VxMainWindow::setFolders(QStringLiteral(FACETRA_BUILD_DIR "/bin"), kResources);
 

@@ -1,3 +1,4 @@
+#include "app/VXFirstTimeUI.h"
 #include "app/CVXIPC.h"
 #include "app/CVXIPCFolder.h"
 #include "app/IPCParams2.h"
@@ -85,6 +86,8 @@ void TestHostHandOver::init()
 {
     m_windowSeen = false;
     m_whenShownCalls = 0;
+    // The first-run tips would stand over the window under test.
+    VXFirstTimeUI::setShowsAtStartup(false);
 }
 
 void TestHostHandOver::cleanup()

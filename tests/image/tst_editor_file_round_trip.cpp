@@ -1,3 +1,4 @@
+#include "app/VXFirstTimeUI.h"
 #include "ImageFileFixture.h"
 #include "ModalBoxCloser.h"
 #include "ModalSteps.h"
@@ -28,6 +29,8 @@ void TestEditorFileRoundTrip::initTestCase()
 {
     VxStartup::initResources();
     VxStartup::setIdentity(*qApp, new VxStyle);
+    // The first-run tips would stand over the window under test.
+    VXFirstTimeUI::setShowsAtStartup(false);
     VxMainWindow::setFolders(QStringLiteral(FACETRA_BUILD_DIR "/bin"), QStringLiteral(FACETRA_BUILD_DIR "/Resources"));
 }
 

@@ -224,6 +224,32 @@ std::function<bool()> afterMs(int ms)
     };
 }
 
+// Ready once no run has been under way for ms (whatever the view shows).
+std::function<bool()> quietFor(int ms)
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    return [clock, ms] {
+        if (visible("progressBar")) {
+            clock->invalidate();
+            return false;
+        }
+        if (!clock->isValid())
+            clock->start();
+        return clock->elapsed() >= ms;
+    };
+}
+
+void invoke(const char *slot)
+{
+    QMetaObject::invokeMethod(mainWindow(), slot, Qt::QueuedConnection);
+}
+
+// The split buttons' command, as their group gives it: 1 split, 0 one view.
+void splitView(int id)
+{
+    QMetaObject::invokeMethod(mainWindow(), "doSplitView", Qt::QueuedConnection, Q_ARG(int, id));
+}
+
 // The navigator's tab of this index.
 void showNavigatorTab(int index)
 {
@@ -368,6 +394,20 @@ void startDriver()
                           QMetaObject::invokeMethod(mainWindow(), "handleQuickLook", Q_ARG(QString, QString()));
                       }},
                {afterMs(4000), [] { shoot(mainWindow(), "-quicklook"); }}, untilClosed(escape)});
+    else if (action == "split-shot")
+        drive({seen, {settledFor(500), [] { invoke("zoom100"); }},
+               {quietFor(1500), [] { splitView(1); }},
+               {quietFor(1500), [] { shoot(mainWindow(), "-split"); splitView(0); }},
+               {quietFor(1500), [] { shoot(mainWindow(), "-unsplit"); }}, untilClosed(escape)});
+    else if (action == "apply-undo-shot")
+        drive({seen, {settledFor(500), [] { invoke("doRandParams"); }},
+               {settledFor(1000), [] { shoot(mainWindow(), "-before-apply"); clickLater("applyButton"); }},
+               {quietFor(1500), [] { shoot(mainWindow(), "-applied"); key(Qt::Key_Z, Qt::ControlModifier); }},
+               {quietFor(1500), [] { shoot(mainWindow(), "-undone"); }}, untilClosed(escape)});
+    else if (action == "loupe-shot")
+        drive({seen, {settledFor(500), [] { showNavigatorTab(1); }},
+               {settledFor(1000), [] { shoot(mainWindow(), "-loupe-before"); maximisePanelSliders({0}); }},
+               {quietFor(1500), [] { shoot(mainWindow(), "-loupe-after"); }}, untilClosed(escape)});
     else if (action == "paint")
         // The category's header shows the group's header.
         drive({seen, {processedShown, [] { clickHeader(QStringLiteral("Selective Tools"), 0); }},

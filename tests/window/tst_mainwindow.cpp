@@ -1,3 +1,4 @@
+#include "app/VXFirstTimeUI.h"
 #include "app/VxStartup.h"
 #include "app/VxWindowDelegate.h"
 #include "plugin/interface/VXFilterStatus.h"
@@ -10,6 +11,9 @@
 #include "ModalBoxCloser.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -26,6 +30,9 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
+    void firstRunTipsShowAfterStart_data();
+    void firstRunTipsShowAfterStart();
     void refusesStandAloneStartAfterOneSecond();
     void externalEditorIsNotRefused();
     void externalEditorOkWritesFileBack();
@@ -54,6 +61,67 @@ void TestMainWindow::initTestCase()
     VxMainWindow::setFolders(QStringLiteral(FACETRA_BUILD_DIR "/bin"), QStringLiteral(FACETRA_BUILD_DIR "/Resources"));
     for (auto &p : m_planes)
         p.assign(64 * 64, 100);
+}
+
+void TestMainWindow::init()
+{
+    // The tips would stand over the windows of the other tests.
+    VXFirstTimeUI::setShowsAtStartup(false);
+}
+
+namespace {
+
+VXFirstTimeUI *shownTips()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *tips = qobject_cast<VXFirstTimeUI *>(widget))
+            if (tips->isVisible())
+                return tips;
+    return nullptr;
+}
+
+} // namespace
+
+void TestMainWindow::firstRunTipsShowAfterStart_data()
+{
+    QTest::addColumn<bool>("host");
+    QTest::newRow("host run") << true;
+    QTest::newRow("editor run") << false;
+}
+
+void TestMainWindow::firstRunTipsShowAfterStart()
+{
+    QFETCH(bool, host);
+    VXFirstTimeUI::setShowsAtStartup(true);
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<VxMainWindow> window;
+    if (host) {
+        window = hostWindow(64, 48, 64);
+        window->show();
+        QVERIFY(window->doPreProcessing(1));
+    } else {
+        window = std::make_unique<VxMainWindow>();
+        window->EditorMode = VxMainWindow::ExternalEditorMode;
+        emit window->editorModeChanged(VxMainWindow::ExternalEditorMode);
+        QVERIFY(window->openImage(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg")));
+        window->show();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(shownTips(), 10000);
+    QVERIFY2(clock.elapsed() >= 1000, qPrintable(QString::number(clock.elapsed())));
+    QPointer<VXFirstTimeUI> tips = shownTips();
+    QVERIFY(tips->windowFlags() & Qt::FramelessWindowHint);
+
+    // The user ticks "Don't show again at startup" and closes them.
+    auto *dontShow = tips->findChild<QCheckBox *>(QStringLiteral("dontShow"));
+    QVERIFY(dontShow);
+    dontShow->click();
+    tips->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!tips, 5000);
+    QVERIFY(!VXFirstTimeUI::showsAtStartup());
+    // The next start's turn to show them finds them switched off.
+    window->showFirstTimeUI();
+    QVERIFY(!shownTips());
 }
 
 std::unique_ptr<VxMainWindow> TestMainWindow::hostWindow(int width, int height, int rowBytes)

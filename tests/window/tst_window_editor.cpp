@@ -1,3 +1,4 @@
+#include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
 #include "image/MyImageData.h"
 #include "tests/window/WindowFixture.h"
@@ -15,6 +16,7 @@ class TestWindowEditor : public QObject {
     Q_OBJECT
 private slots:
     void cleanup();
+    void init();
     void okWritesResultBack_data();
     void okWritesResultBack();
     void unreadableFileAsks();
@@ -53,6 +55,12 @@ double meanDifference(const std::vector<unsigned char> &a, const std::vector<uns
 }
 
 } // namespace
+
+void TestWindowEditor::init()
+{
+    // The first-run tips would stand over the window under test.
+    VXFirstTimeUI::setShowsAtStartup(false);
+}
 
 void TestWindowEditor::cleanup()
 {

@@ -1,3 +1,4 @@
+#include "app/VXFirstTimeUI.h"
 #include "ModalBoxCloser.h"
 #include "ModalSteps.h"
 #include "StandardProfiles.h"
@@ -166,6 +167,8 @@ void TestWindowFiles::init()
     QSettings settings;
     for (const char *key : {"recentFiles", "RecentFolder", "SaveToFolder"})
         settings.remove(QLatin1String(key));
+    // The first-run tips would stand over the window under test.
+    VXFirstTimeUI::setShowsAtStartup(false);
 }
 
 void TestWindowFiles::ctrlReturnRewritesDeepTiffWithItsProfile()

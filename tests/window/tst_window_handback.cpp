@@ -1,9 +1,13 @@
+#include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
 #include "app/piParam.h"
 #include "image/MyImageData.h"
+#include "presets/PresetItem.h"
 #include "tests/window/WindowFixture.h"
 #include "window/VxMainWindow.h"
+#include "window/VxWindowTools.h"
 
+#include <QToolButton>
 #include <QtTest>
 
 #include <cstring>
@@ -25,15 +29,20 @@ private slots:
     void shownWindowPreviewsThenApplies();
     void shownWindowFailureIsReported();
     void cancelLeavesPlanes();
+    void undoAfterApplyNeverAppliesTwice();
     void priorityChoosesTheFirstEffect();
 
 private:
     std::unique_ptr<VxMainWindow> hostWindow(HostPlanes &planes, const piParam &params, bool noWindow);
+    // Shown over the planes with the default record, its first preview made; null when refused.
+    std::unique_ptr<VxMainWindow> shownWindow(HostPlanes &planes);
 };
 
 void TestWindowHandBack::init()
 {
     gVxTrace_p = new VxTrace;
+    // The first-run tips would stand over the window under test.
+    VXFirstTimeUI::setShowsAtStartup(false);
 }
 
 void TestWindowHandBack::cleanup()
@@ -48,6 +57,15 @@ std::unique_ptr<VxMainWindow> TestWindowHandBack::hostWindow(HostPlanes &planes,
 {
     return std::make_unique<VxMainWindow>(planes.plane(0), planes.plane(1), planes.plane(2), planes.rowBytes,
                                           planes.width, planes.height, planes.sampleMode, &params, noWindow);
+}
+
+std::unique_ptr<VxMainWindow> TestWindowHandBack::shownWindow(HostPlanes &planes)
+{
+    auto window = hostWindow(planes, piParamDefaults(), false);
+    window->show();
+    if (!window->doPreProcessing(1))
+        return nullptr;
+    return window;
 }
 
 void TestWindowHandBack::noWindowRunWritesPlanes_data()
@@ -170,9 +188,8 @@ void TestWindowHandBack::shownWindowPreviewsThenApplies()
     QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), true));
     const HostPlanes original = planes;
 
-    auto window = hostWindow(planes, piParamDefaults(), false);
-    window->show();
-    QVERIFY(window->doPreProcessing(1));
+    auto window = shownWindow(planes);
+    QVERIFY(window);
     QVERIFY(window->isReady());
     QCOMPARE(window->viewMode(), int(VxMainWindow::ProcessedView));
     const QImage *preview = window->imageData()->processedImage();
@@ -197,9 +214,8 @@ void TestWindowHandBack::shownWindowFailureIsReported()
     QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
     const HostPlanes original = planes;
     ModalBoxCloser boxes(ModalBoxCloser::Reject);
-    auto window = hostWindow(planes, piParamDefaults(), false);
-    window->show();
-    QVERIFY(window->doPreProcessing(1));
+    auto window = shownWindow(planes);
+    QVERIFY(window);
     boxes.texts.clear();
     window->okClicked();
     QCOMPARE(window->errorCode, -1);
@@ -216,13 +232,51 @@ void TestWindowHandBack::cancelLeavesPlanes()
     HostPlanes planes;
     QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
     const HostPlanes original = planes;
-    auto window = hostWindow(planes, piParamDefaults(), false);
-    window->show();
-    QVERIFY(window->doPreProcessing(1));
+    auto window = shownWindow(planes);
+    QVERIFY(window);
     window->cancelClicked();
     QCOMPARE(window->errorCode, 1);
     QVERIFY(!window->isVisible());
     QCOMPARE(planes.meanDifference(original), 0.0);
+}
+
+void TestWindowHandBack::undoAfterApplyNeverAppliesTwice()
+{
+    VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), buildDir() + QStringLiteral("/Resources"));
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    const HostPlanes original = planes;
+    auto window = shownWindow(planes);
+    QVERIFY(window);
+    // A change the user can undo: a snapshot with other settings.
+    PresetItem snapshot;
+    snapshot.m_params = piParamDefaults();
+    snapshot.m_params.brightness = 0.25;
+    snapshot.m_params.useEdges = 0;
+    window->applySnapshot(&snapshot);
+    QToolButton *undo = nullptr;
+    for (QToolButton *button : window->findChildren<QToolButton *>())
+        if (button->shortcut() == QKeySequence(QStringLiteral("Ctrl+Z")))
+            undo = button;
+    QVERIFY(undo && undo->isEnabled());
+
+    window->doApplyEffect();
+    // The picture as APPLY left it, in the window's copy of the planes.
+    HostPlanes applied = planes;
+    for (int k = 0; k < 3; ++k)
+        std::memcpy(applied.plane(k), window->imageData()->inputImage()->planes[k],
+                    size_t(planes.rowBytes) * planes.height);
+    QVERIFY2(applied.meanDifference(original) > 10.0, qPrintable(QString::number(applied.meanDifference(original))));
+    // Nothing before APPLY can be undone over its result, whichever way undo is asked for.
+    QVERIFY(!undo->isEnabled());
+    undo->click();
+    window->tools()->undo();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->imageData()->isBusy(), 10000);
+
+    window->okClicked();
+    QCOMPARE(window->errorCode, 0);
+    // The host gets the picture with the effect applied once.
+    QVERIFY2(planes.meanDifference(applied) < 1.0, qPrintable(QString::number(planes.meanDifference(applied))));
 }
 
 void TestWindowHandBack::priorityChoosesTheFirstEffect()

@@ -1,3 +1,5 @@
+#include "app/VXFirstTimeUI.h"
+#include "app/VxStartup.h"
 #include "tests/window/WindowFixture.h"
 
 #include <OpenImageIO/imageio.h>
@@ -54,6 +56,10 @@ void TestWindowHostRun::initTestCase()
     QVERIFY(m_dir.isValid());
     m_user = QStringLiteral("facetra-hostrun-%1").arg(QCoreApplication::applicationPid());
     m_input = QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg");
+    // The program's settings in this test's home: its first-run tips stay away.
+    QCoreApplication::setOrganizationName(QLatin1String(VxStartup::OrganizationName));
+    QCoreApplication::setApplicationName(QLatin1String(VxStartup::ApplicationName));
+    VXFirstTimeUI::setShowsAtStartup(false);
 }
 
 void TestWindowHostRun::cleanupTestCase()

@@ -1,3 +1,4 @@
+#include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
 #include "app/piParam.h"
 #include "engine/VXEffect.h"
@@ -64,6 +65,8 @@ void TestWindowPanel::init()
 {
     gVxTrace_p = new VxTrace;
     VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), buildDir() + QStringLiteral("/Resources"));
+    // The first-run tips would stand over the window under test.
+    VXFirstTimeUI::setShowsAtStartup(false);
 }
 
 void TestWindowPanel::cleanup()

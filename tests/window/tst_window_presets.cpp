@@ -1,3 +1,4 @@
+#include "app/VXFirstTimeUI.h"
 #include "app/VxWindowDelegate.h"
 #include "presetdb/VXDBModule.h"
 #include "presets/PresetItem.h"
@@ -11,7 +12,9 @@
 #include "presets/VxSavePresetDialog.h"
 #include "tests/window/WindowFixture.h"
 #include "ModalSteps.h"
+#include "window/NavView.h"
 #include "window/VxMainWindow.h"
+#include "image/MyImageData.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -41,6 +44,8 @@ private slots:
     void collectionShowsItsTiles();
     void keysMoveTheSelection();
     void hoverShowsPreviewBesideThePanel();
+    void hoverLeavesNoStopControl();
+    void applyRenewsPreviewsAndTheNavigator();
     void clickAppliesTheFileAsItIsNow();
     void gridButtonOpensTheQuickLookOnTheCollection();
     void saveIntoNewCollectionWritesFileAndTile();
@@ -104,6 +109,8 @@ void TestWindowPresets::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("Orvane Works"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvane Facetra 4"));
     QSettings().clear();
+    // The first-run tips would stand over the window under test.
+    VXFirstTimeUI::setShowsAtStartup(false);
     m_root = VxWindowDelegate::Inst()->newPresetsRoot();
     QDir(m_root).removeRecursively();
     VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), buildDir() + QStringLiteral("/Resources"));
@@ -225,6 +232,55 @@ void TestWindowPresets::hoverShowsPreviewBesideThePanel()
     QApplication::sendEvent(panel->tiles().at(2), &enter);
     QVERIFY(popup->isVisible());
     QCOMPARE(popup->pictureLabel()->pixmap(Qt::ReturnByValue).cacheKey(), firstRender);
+}
+
+void TestWindowPresets::hoverLeavesNoStopControl()
+{
+    auto window = open();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    VxPresets *panel = window->presetsPanel();
+    QVERIFY(panel->tiles().size() > 3);
+    auto *stop = window->findChild<QWidget *>(QStringLiteral("stopRunButton"));
+    QVERIFY(stop);
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    for (int k : {1, 2, 3}) {
+        VXPreviewCache::instance()->remove(panel->tiles().at(k)->presetItem()->m_presetID);
+        QApplication::sendEvent(panel->tiles().at(k), &enter);
+        QVERIFY(window->presetPreview()->isVisible());
+        QApplication::sendEvent(panel->tiles().at(k), &leave);
+    }
+    // Nothing runs once the previews are shown, so there is nothing to stop.
+    QVERIFY(!window->imageData()->isBusy());
+    QVERIFY(!stop->isVisible());
+}
+
+void TestWindowPresets::applyRenewsPreviewsAndTheNavigator()
+{
+    auto window = open();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    VxPresets *panel = window->presetsPanel();
+    QVERIFY(panel->tiles().size() > 2);
+    const PresetItem *item = panel->tiles().at(2)->presetItem();
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(panel->tiles().at(2), &enter);
+    QApplication::sendEvent(panel->tiles().at(2), &leave);
+    QVERIFY(VXPreviewCache::instance()->previewExists(item->m_presetID));
+    const QImage previewBefore = VXPreviewCache::instance()->getPreview(item->m_presetID)->toImage();
+    const QImage thumbnailBefore = window->navigator()->thumbnail()->toImage();
+
+    window->doApplyEffect();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->imageData()->isBusy(), 10000);
+    // The navigator shows the applied picture, and a hover renders the preset on it.
+    QVERIFY(window->navigator()->thumbnail()->toImage() != thumbnailBefore);
+    QApplication::sendEvent(panel->tiles().at(2), &enter);
+    QVERIFY(window->presetPreview()->isVisible());
+    const QPixmap *after = VXPreviewCache::instance()->getPreview(item->m_presetID);
+    QVERIFY(after);
+    QVERIFY(after->toImage() != previewBefore);
 }
 
 void TestWindowPresets::clickAppliesTheFileAsItIsNow()

@@ -1,3 +1,4 @@
+#include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
 #include "app/piParam.h"
 #include "PresetDbFixture.h"
@@ -81,6 +82,8 @@ void TestWindowQuickLook::init()
     gVxTrace_p = new VxTrace;
     VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), buildDir() + QStringLiteral("/Resources"));
     VXPreviewCache::instance()->clearCache();
+    // The first-run tips would stand over the window under test.
+    VXFirstTimeUI::setShowsAtStartup(false);
 }
 
 void TestWindowQuickLook::cleanup()

@@ -1,3 +1,4 @@
+#include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
 #include "app/piParam.h"
 #include "engine/VXEffect.h"
@@ -20,6 +21,7 @@ class TestWindowSelective : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
     void cleanupTestCase();
     void cleanup();
     void eachToolKeepsItsStrength();
@@ -38,6 +40,12 @@ void TestWindowSelective::cleanupTestCase()
     VxMainWindow::setFolders(QString(), QString());
     delete gVxTrace_p;
     gVxTrace_p = nullptr;
+}
+
+void TestWindowSelective::init()
+{
+    // The first-run tips would stand over the window under test.
+    VXFirstTimeUI::setShowsAtStartup(false);
 }
 
 void TestWindowSelective::cleanup()

@@ -1,3 +1,4 @@
+#include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
 #include "app/piParam.h"
 #include "engine/VXEffect.h"
@@ -33,6 +34,7 @@ class TestWindowTools : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
     void cleanupTestCase();
     void cleanup();
     void strokeChangesTheResultOnlyWherePainted_data();
@@ -225,6 +227,12 @@ void TestWindowTools::cleanupTestCase()
     VxMainWindow::setFolders(QString(), QString());
     delete gVxTrace_p;
     gVxTrace_p = nullptr;
+}
+
+void TestWindowTools::init()
+{
+    // The first-run tips would stand over the window under test.
+    VXFirstTimeUI::setShowsAtStartup(false);
 }
 
 void TestWindowTools::cleanup()

@@ -1,6 +1,7 @@
 // The preview in the shown window on a real photograph: fit zoom, zoom steps
 // and label, split, Space, loupe, brush keys, the resize timer, the
 // navigator, the menus of each mode and the web links.
+#include "app/VXFirstTimeUI.h"
 #include "app/VXVendor.h"
 #include "app/VxTrace.h"
 #include "app/piParam.h"
@@ -10,6 +11,9 @@
 #include "panel/VXColorTransformation.h"
 #include "panel/VXFilterCurveWidget.h"
 #include "panel/VXFilterUI.h"
+#include "panel/VxSlider.h"
+#include "engine/VXEffect.h"
+#include "presets/PresetItem.h"
 #include "tests/window/WindowFixture.h"
 #include "window/NavView.h"
 #include "window/VxImage.h"
@@ -19,9 +23,11 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -48,10 +54,16 @@ private slots:
     void zoomLabel_data();
     void zoomLabel();
     void zoomToggleReturnsToTheNamedStep();
+    void effectSelectionFitsAndTips_data();
+    void effectSelectionFitsAndTips();
     void splitShowsOriginalLeftAndResultRight();
+    void splitAndUnsplitProcessWhatTheyShow_data();
+    void splitAndUnsplitProcessWhatTheyShow();
     void spaceShowsOriginalWhileHeld();
     void spaceStaysInATextField();
     void loupeRendersItsBoxAtFullResolution();
+    void loupeFollowsEachChange_data();
+    void loupeFollowsEachChange();
     void bracketKeysStepTheBrush_data();
     void bracketKeysStepTheBrush();
     void resizeBurstRunsOnceAfterASecond();
@@ -84,6 +96,19 @@ double differingShare(const QImage &a, const QImage &b, const QRect &area)
         for (int x = area.left(); x < area.right(); x += 5, ++count)
             differ += qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 8;
     return count ? double(differ) / count : 0;
+}
+
+// Share of the canvas's visible part of the picture that differs from the original.
+double shownDiffering(const VxImage *canvas, const QImage &original)
+{
+    return differingShare(*canvas->image(), original, canvas->getViewImageRect());
+}
+
+// The deferred shows and layout passes a change of views posts, each of which may post the next.
+void settleLayouts()
+{
+    for (int pass = 0; pass < 4; ++pass)
+        QCoreApplication::processEvents();
 }
 
 QStringList entries(const QMenu *menu)
@@ -156,6 +181,8 @@ void TestWindowViews::init()
 {
     gVxTrace_p = new VxTrace;
     VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), buildDir() + QStringLiteral("/Resources"));
+    // The first-run tips would stand over the window under test.
+    VXFirstTimeUI::setShowsAtStartup(false);
 }
 
 void TestWindowViews::cleanup()
@@ -242,6 +269,56 @@ void TestWindowViews::zoomToggleReturnsToTheNamedStep()
     QCOMPARE(window->zoomOptionsButton()->text(), QStringLiteral("200.0%"));
 }
 
+void TestWindowViews::effectSelectionFitsAndTips_data()
+{
+    QTest::addColumn<QString>("effect");
+    QTest::addColumn<bool>("maskComputed");
+    QTest::addColumn<bool>("fitted");
+    QTest::addColumn<QString>("tip");
+    const QString needed = QStringLiteral("Selected effect needs a depth map, please create a map.");
+    const QString used = QStringLiteral("Existing depth map will be used, you may adjust/re-create map.");
+    const QString ignored = QStringLiteral("Selected effect does not require a depth map, existing map is retained "
+                                           "but will be ignored when applying this effect");
+    QTest::newRow("whole-picture effect needing a map, none") << "Whole" << false << true << needed;
+    QTest::newRow("whole-picture effect needing a map, computed") << "Whole" << true << true << used;
+    QTest::newRow("other effect, map computed") << "Two Steps" << true << false << ignored;
+    QTest::newRow("other effect, no map") << "Two Steps" << false << false << QString();
+}
+
+void TestWindowViews::effectSelectionFitsAndTips()
+{
+    QFETCH(QString, effect);
+    QFETCH(bool, maskComputed);
+    QFETCH(bool, fitted);
+    QFETCH(QString, tip);
+    ScriptFolder folder;
+    folder.addScript(QStringLiteral("two.js"), twoStepScript());
+    // Seen on the whole picture only, and working from a depth map.
+    folder.addScript(QStringLiteral("whole.js"),
+                     twoStepScript(QStringLiteral("Whole"), 1)
+                         .replace(QStringLiteral("VX.priority = 1;\n"),
+                                  QStringLiteral("VX.priority = 1;\nVX.zoomsupport = 3;\nVX.needsInputMask = true;\n")));
+    VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), folder.resources());
+    auto window = showPhoto();
+    QVERIFY(window);
+    if (maskComputed)
+        window->imageData()->initMask();
+    window->zoom100();
+    auto *status = window->findChild<QLabel *>(QStringLiteral("statusLabel"));
+    QVERIFY(status);
+    status->setText(QStringLiteral("before"));
+
+    auto *list = window->findChild<QListWidget *>();
+    QVERIFY(list);
+    const QList<QListWidgetItem *> rows = list->findItems(effect, Qt::MatchExactly);
+    QCOMPARE(rows.size(), 1);
+    window->filterItemSelected(rows.first());
+    QCOMPARE(window->currentEffectName(), effect);
+    QCOMPARE(window->zoom(), fitted ? window->canvas(0)->getFitZoom() : 1.0);
+    QCOMPARE(status->text(), tip);
+    QVERIFY(status->isVisible());
+}
+
 void TestWindowViews::splitShowsOriginalLeftAndResultRight()
 {
     auto window = showPhoto();
@@ -272,6 +349,48 @@ void TestWindowViews::splitShowsOriginalLeftAndResultRight()
     QCOMPARE(window->viewCount(), 1);
     QVERIFY(!window->canvas(1));
     QCOMPARE(window->viewMode(), int(VxMainWindow::ProcessedView));
+}
+
+void TestWindowViews::splitAndUnsplitProcessWhatTheyShow_data()
+{
+    QTest::addColumn<QByteArray>("zoomSlot");
+    QTest::newRow("fit") << QByteArray("zoomFit");
+    QTest::newRow("100%") << QByteArray("zoom100");
+    QTest::newRow("400%") << QByteArray("zoom400");
+}
+
+void TestWindowViews::splitAndUnsplitProcessWhatTheyShow()
+{
+    QFETCH(QByteArray, zoomSlot);
+    auto window = showPhoto();
+    QVERIFY(window);
+    QVERIFY(QMetaObject::invokeMethod(window.get(), zoomSlot.constData()));
+    const QImage original = *window->imageData()->fullImage();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->imageData()->isBusy(), 10000);
+    QVERIFY(shownDiffering(window->canvas(0), original) > 0.2);
+
+    // As the split buttons do it, and nothing more: no pan, no zoom.
+    window->doSplitView(1);
+    VxImage *left = window->canvas(0);
+    VxImage *right = window->canvas(1);
+    QVERIFY(left && right);
+    settleLayouts();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->imageData()->isBusy(), 10000);
+    QCOMPARE(left->getViewImageRect(), right->getViewImageRect());
+    QCOMPARE(shownDiffering(left, original), 0.0);
+    QVERIFY2(shownDiffering(right, original) > 0.2, qPrintable(QString::number(shownDiffering(right, original))));
+
+    window->doSplitView(0);
+    VxImage *canvas = window->canvas(0);
+    settleLayouts();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->imageData()->isBusy(), 10000);
+    // Each half of what is shown is processed: no seam where the second view was.
+    const QRect shown = canvas->getViewImageRect();
+    const QRect leftHalf(shown.topLeft(), QSize(shown.width() / 2, shown.height()));
+    const QRect rightHalf(leftHalf.topRight() + QPoint(1, 0), QSize(shown.width() - leftHalf.width(), shown.height()));
+    const double leftShare = differingShare(*canvas->image(), original, leftHalf);
+    const double rightShare = differingShare(*canvas->image(), original, rightHalf);
+    QVERIFY2(leftShare > 0.2 && rightShare > 0.2, qPrintable(QStringLiteral("%1 / %2").arg(leftShare).arg(rightShare)));
 }
 
 void TestWindowViews::spaceShowsOriginalWhileHeld()
@@ -338,6 +457,67 @@ void TestWindowViews::loupeRendersItsBoxAtFullResolution()
     nav->tabWidget()->setCurrentIndex(NavView::NavigateTab);
     QVERIFY(!window->isLoupeMode());
     QCOMPARE(window->mouseMode(), int(VxImage::MM_VIEW));
+}
+
+void TestWindowViews::loupeFollowsEachChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("slider") << QStringLiteral("slider");
+    QTest::newRow("RESET") << QStringLiteral("reset");
+    QTest::newRow("dice") << QStringLiteral("dice");
+    QTest::newRow("preset") << QStringLiteral("preset");
+}
+
+void TestWindowViews::loupeFollowsEachChange()
+{
+    QFETCH(QString, change);
+    auto window = showPhoto();
+    QVERIFY(window);
+    NavView *nav = window->navigator();
+    nav->tabWidget()->setCurrentIndex(NavView::LoupeTab);
+    const auto loupe = [nav] { return nav->loupeLabel()->pixmap(Qt::ReturnByValue).toImage(); };
+    const QImage before = loupe();
+    QVERIFY(!before.isNull());
+    // Nothing runs once the loupe is shown: no progress, nothing to stop.
+    auto *progress = window->findChild<QWidget *>(QStringLiteral("progressBar"));
+    auto *stop = window->findChild<QWidget *>(QStringLiteral("stopRunButton"));
+    QVERIFY(progress && stop);
+    QVERIFY(!progress->isVisible() && !stop->isVisible());
+
+    if (change == QLatin1String("slider")) {
+        // The user moves the main stage's region size to its end with the keyboard.
+        auto *ui = dynamic_cast<VXFilterUI *>(window->module()->panel());
+        QVERIFY(ui);
+        VXEffect *effect = window->module()->effect();
+        auto *slider = qobject_cast<VxSlider *>(
+            ui->widgets().value(effect->getKeyForGroup("Facetra") + effect->getKeyForParam("Facetra Size")));
+        QVERIFY(slider);
+        window->module()->forceOpen(QStringLiteral("Facetra"), true);
+        auto *bar = slider->findChild<QSlider *>();
+        QVERIFY(bar);
+        bar->setFocus();
+        QTest::keyClick(bar, Qt::Key_End);
+    } else if (change == QLatin1String("reset")) {
+        window->doResetAll();
+    } else if (change == QLatin1String("dice")) {
+        window->doRandParams();
+    } else {
+        PresetItem snapshot;
+        snapshot.m_params = piParamDefaults();
+        snapshot.m_params.useFacetra = 0;
+        snapshot.m_params.brightness = 0.5;
+        window->applySnapshot(&snapshot);
+    }
+    // RESET returns the navigator to its first tab; the loupe, opened again, renders anew.
+    if (!window->isLoupeMode())
+        nav->tabWidget()->setCurrentIndex(NavView::LoupeTab);
+    QTRY_VERIFY_WITH_TIMEOUT(loupe() != before, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->imageData()->isBusy(), 10000);
+    // What it shows is the box as the settings now render it.
+    const QImage shown = loupe();
+    window->redoLoupe();
+    QVERIFY(loupe() == shown);
+    QVERIFY(!progress->isVisible() && !stop->isVisible());
 }
 
 void TestWindowViews::bracketKeysStepTheBrush_data()
