@@ -553,14 +553,14 @@ void TestPluginSteps::records_data()
     // Clean-up: speck sizes in fortieths, the detail's scale in fiftieths of the long side.
     {
         VXCleanupParams c{0, 0.2f, 0, 1, 3};
-        row("f4cleanup defaults", "f4cleanup", true, {}, {call("vxcCleanup", 23, inOut, bytes(c))});
+        row("f4cleanup defaults", "f4cleanup", true, {}, {call("vxcCleanup", 24, inOut, bytes(c))});
         VXCleanupParams cc{5, 0.1f, 0.6f, 4, 2};
         row("f4cleanup chosen values", "f4cleanup", true,
             {{"speckSize", 0.2}, {"speckContrast", 0.1}, {"detailAmount", 0.6}, {"detailSize", 0.2}, {"noiseThreshold", 2}},
-            {call("vxcCleanup", 23, inOut, bytes(cc))});
+            {call("vxcCleanup", 24, inOut, bytes(cc))});
         VXCleanupParams cp{10, 0.2f, 0, 2, 3};
         row("f4cleanup portrait scales by its height", "f4cleanup", true, {{"speckSize", 0.2}},
-            {call("vxcCleanup", 23, inOut, bytes(cp))}, QSize(800, 2000));
+            {call("vxcCleanup", 24, inOut, bytes(cp))}, QSize(800, 2000));
     }
 }
 
@@ -605,7 +605,7 @@ void TestPluginSteps::statuses_data()
     QTest::addColumn<int>("status");
 
     const QStringList ids = m_full.plugin->effectNames();
-    QCOMPARE(ids.size(), 23);
+    QCOMPARE(ids.size(), 24);
     struct Outcome {
         const char *name;
         const char *tree;
