@@ -11,7 +11,9 @@
 // What one step's output was made from: the effect, the plug-in's values at
 // the step, the steps it read and the module's input record as it stood. A
 // later run whose step has an equal key, and whose input steps were not
-// computed anew, would make the same picture.
+// computed anew, would make the same picture. The region of the run is not
+// part of it: of the plug-in's steps only the blends through a painted mask
+// keep to the region, and those always run again.
 struct VXStepKey {
     QString effect;
     QMap<QString, float> values;
