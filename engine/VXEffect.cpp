@@ -22,6 +22,22 @@ QString translated(const QString &text)
     return QCoreApplication::translate(kTranslationContext, text.toUtf8().constData(), nullptr, -1);
 }
 
+// The painted mask a selective blend step reads, 0 for any other step. The
+// adjustment steps of the selective tools ("...adj") read none.
+int paintedMaskOf(const QString &effect)
+{
+    static const struct {
+        const char *text;
+        int mask;
+    } selective[] = {{"adj", 0},      {"seldodge", 1},  {"selburn", 2},  {"selcolor", 3},
+                     {"seldetail", 4}, {"selsmooth", 5}, {"brushout", 6}};
+    for (const auto &row : selective) {
+        if (effect.contains(QLatin1String(row.text)))
+            return row.mask;
+    }
+    return 0;
+}
+
 // Percentage of extent, or 50 when there is nothing to measure against.
 int percentOf(int position, int extent)
 {
@@ -225,6 +241,15 @@ void VXEffect::freeOutputOf(int aStepId)
     m_stepCache.freeOutput(aStepId);
 }
 
+QList<int> VXEffect::inputSteps(int step) const
+{
+    if (m_useSteps)
+        return m_steps;
+    if (m_nextInputStep != 0 && step != 1)
+        return {m_nextInputStep};
+    return {0};
+}
+
 void VXEffect::fillInput(int step, VXEffectPluginInput *input)
 {
     if (m_useSteps) {
@@ -252,16 +277,66 @@ void VXEffect::fillInput(int step, VXEffectPluginInput *input)
     input->specialCase = m_specialCase;
 }
 
+VXStepKey VXEffect::keyFor(int step) const
+{
+    VXStepKey key;
+    key.effect = m_currentEffect;
+    if (m_effectParams)
+        key.values = *m_effectParams;
+    key.inputSteps = inputSteps(step);
+    key.maskStep = m_maskStep;
+    if (key.inputSteps.contains(0)) {
+        if (const VXPImage *in = m_module->inputImages().value(0)) {
+            key.input = in;
+            key.inputPlane = in->planes[0];
+            key.inputWidth = in->width;
+            key.inputHeight = in->height;
+            key.inputDecimation = in->decimation;
+            key.inputX = in->originX;
+            key.inputY = in->originY;
+        }
+    }
+    return key;
+}
+
+bool VXEffect::reusable(int step, const VXStepKey &key) const
+{
+    if (m_finalRun || m_finalMode || paintedMaskOf(m_currentEffect) != 0)
+        return false;
+    if (key.maskStep >= step || m_freshSteps.contains(key.maskStep))
+        return false;
+    for (int id : key.inputSteps) {
+        if (id >= step || m_freshSteps.contains(id))
+            return false;
+    }
+    if (key.inputSteps.contains(0)) {
+        // A marked input was changed since the last run; an output handed on as
+        // the next input holds whatever the last run wrote into it.
+        if (!key.input || (key.input->flags & VXP_FLAG_CHANGED)
+            || m_module->outputImages().contains(const_cast<VXPImage *>(key.input)))
+            return false;
+    }
+    return m_stepCache.holds(step, key);
+}
+
 int VXEffect::applyEffect()
 {
     recordLastCall(QStringLiteral("applyEffect"));
     if (m_status == VXStatusSuccess) {
         const int step = ++m_stepCounter;
+        if (step == 1)
+            m_freshSteps.clear();
         VXEffectInterface *plugin = currentPlugin();
+        const VXStepKey key = plugin ? keyFor(step) : VXStepKey();
         if (!plugin) {
             m_status = VXStatusPluginNotFound;
+        } else if (reusable(step, key)) {
+            m_pluginsUsed.insert(m_currentEffect, plugin);
         } else {
             m_pluginsUsed.insert(m_currentEffect, plugin);
+            m_freshSteps.insert(step);
+            // The record is about to be overwritten; a failure must not leave it passing for the old output.
+            m_stepCache.forget(step);
             VXEffectPluginInput input;
             fillInput(step, &input);
             VXEffectPluginOutput output;
@@ -277,7 +352,7 @@ int VXEffect::applyEffect()
             m_status = plugin->applyEffect(m_currentEffect, &io);
             m_module->scriptTimeLimit()->resume();
             if (m_status == VXStatusSuccess && !m_finalRun) {
-                m_stepCache.keepOutput(step, output.outputs.value(0), plugin);
+                m_stepCache.keepOutput(step, output.outputs.value(0), plugin, key);
                 takeSpecialStepsIfNecessary();
             }
         }
@@ -297,19 +372,9 @@ void VXEffect::takeSpecialStepsIfNecessary()
 {
     if (!m_finalMode)
         return;
-    static const struct {
-        const char *text;
-        int mask;
-    } selective[] = {{"adj", 0},      {"seldodge", 1},  {"selburn", 2},  {"selcolor", 3},
-                     {"seldetail", 4}, {"selsmooth", 5}, {"brushout", 6}};
-    for (const auto &row : selective) {
-        if (!m_currentEffect.contains(QLatin1String(row.text)))
-            continue;
-        if (row.mask != 0) {
-            m_module->emitFreeMask(0);
-            m_module->emitFreeMask(row.mask);
-        }
-        return;
+    if (const int mask = paintedMaskOf(m_currentEffect)) {
+        m_module->emitFreeMask(0);
+        m_module->emitFreeMask(mask);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QScriptable>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -143,7 +144,14 @@ public slots:
 
 private:
     VXEffectInterface *currentPlugin() const;
+    // The steps the next step reads, 0 standing for the module's inputs.
+    QList<int> inputSteps(int step) const;
     void fillInput(int step, VXEffectPluginInput *input);
+    VXStepKey keyFor(int step) const;
+    // Whether the step may keep the output it made in the run before: a
+    // stroke changes only the masks, so the steps before the first one that
+    // reads a painted mask need not run again.
+    bool reusable(int step, const VXStepKey &key) const;
     // Releases the masks a selective step of the final run no longer needs.
     void takeSpecialStepsIfNecessary();
     void resetSteps();
@@ -190,6 +198,8 @@ private:
     bool m_finalRun = false;
     bool m_finalMode = false;
     VXStepCache m_stepCache;
+    // Steps of the run under way that were computed, not taken from the run before.
+    QSet<int> m_freshSteps;
     QMap<QString, VXEffectInterface *> m_pluginsUsed;
     int m_specialCase = 0;
     QVector<QPoint> m_centerHistory;

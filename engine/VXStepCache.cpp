@@ -18,10 +18,17 @@ VXPImage *VXStepCache::recordFor(int step, VXEffectInterface *maker)
     return record;
 }
 
-void VXStepCache::keepOutput(int step, VXPImage *image, VXEffectInterface *maker)
+void VXStepCache::keepOutput(int step, VXPImage *image, VXEffectInterface *maker, const VXStepKey &made)
 {
     m_outputs.insert(step, image);
     m_makers.insert(image, maker);
+    m_made.insert(step, made);
+}
+
+bool VXStepCache::holds(int step, const VXStepKey &made) const
+{
+    const auto kept = m_made.constFind(step);
+    return m_outputs.value(step) && kept != m_made.constEnd() && !kept->effect.isEmpty() && *kept == made;
 }
 
 void VXStepCache::release(VXPImage *image)
@@ -33,6 +40,7 @@ void VXStepCache::release(VXPImage *image)
 void VXStepCache::freeOutput(int step)
 {
     VXPImage *image = m_outputs.take(step);
+    m_made.remove(step);
     if (!image)
         return;
     for (VXPImage *other : qAsConst(m_outputs)) {
@@ -60,4 +68,5 @@ void VXStepCache::freeAll()
     }
     m_records.clear();
     m_makers.clear();
+    m_made.clear();
 }

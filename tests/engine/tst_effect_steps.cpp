@@ -75,6 +75,8 @@ private slots:
     void finalModeReleasesMasks_data();
     void finalModeReleasesMasks();
     void freeingAndReusingRecords();
+    void nextRunReusesUnchangedSteps_data();
+    void nextRunReusesUnchangedSteps();
     void buffersAreGivenBack();
     void imageQueries();
     void finalSetupMarksTheNewInput();
@@ -333,6 +335,59 @@ void TestEffectSteps::freeingAndReusingRecords()
     // Only the freed step needed a new buffer.
     QCOMPARE(f.plugin->allocated, 4);
     QCOMPARE(f.plugin->released, 2);
+}
+
+void TestEffectSteps::nextRunReusesUnchangedSteps_data()
+{
+    QTest::addColumn<QString>("between");
+    const QStringList all{"f4test", "f4test", "f4selburn", "f4selburnadj", "f4test"};
+    QTest::addColumn<QStringList>("rerun");
+    // A painted mask may have changed: its blend and every step after it run again.
+    QTest::newRow("nothing but the masks") << QString() << QStringList{"f4selburn", "f4selburnadj", "f4test"};
+    QTest::newRow("a value update") << QStringLiteral("value") << all;
+    QTest::newRow("input marked as changed") << QStringLiteral("mark") << all;
+    QTest::newRow("another input record") << QStringLiteral("input") << all;
+    QTest::newRow("a value the script reads itself") << QStringLiteral("special") << all;
+    QTest::newRow("final mode") << QStringLiteral("final") << all;
+}
+
+// The steps before the first blend through a painted mask keep their outputs
+// for the next run, unless anything they were made from changed.
+void TestEffectSteps::nextRunReusesUnchangedSteps()
+{
+    QFETCH(QString, between);
+    QFETCH(QStringList, rerun);
+    StepFixture f;
+    const QString steps = QStringLiteral(
+        "VX.prepareEffect('f4test'); VX.setValue('amount', VX.specialValue('Lift')); var a = VX.applyEffect();"
+        "VX.prepareEffect('f4test'); VX.useOutputOf(a); var b = VX.applyEffect();"
+        "VX.prepareEffect('f4selburn'); VX.useSteps([a, b]); var c = VX.applyEffect();"
+        "VX.prepareEffect('f4selburnadj'); VX.useOutputOf(c); var d = VX.applyEffect();"
+        "VX.prepareEffect('f4test'); VX.useOutputOf(d); VX.applyFinalEffect();");
+    QCOMPARE(f.run(steps), int(VXStatusSuccess));
+    // The plug-in's value map holds every effect's values from the first run on.
+    QCOMPARE(f.module().executeFilter(), int(VXStatusSuccess));
+    f.plugin->steps.clear();
+    VXPImage other{};
+    if (between == QLatin1String("value"))
+        f.module().updateParamValue(QStringLiteral("1Base"), QStringLiteral("x"), 1.0);
+    else if (between == QLatin1String("mark"))
+        f.module().setNeedUpdateFlag();
+    else if (between == QLatin1String("input"))
+        f.module().setupImageIO({&other}, {&f.mask1, &f.mask2}, {&f.output});
+    else if (between == QLatin1String("special"))
+        f.effect().storeSpecialValue(QStringLiteral("Lift"), 0.5f);
+    else if (between == QLatin1String("final"))
+        f.module().setFinal();
+    QCOMPARE(f.module().executeFilter(), int(VXStatusSuccess));
+    QStringList ran;
+    for (const FakeEffectPlugin::Step &step : qAsConst(f.plugin->steps))
+        ran << step.effect;
+    QCOMPARE(ran, rerun);
+    // A reused step still hands its output on to the blend.
+    const FakeEffectPlugin::Step &blend = f.plugin->steps.at(rerun.indexOf(QStringLiteral("f4selburn")));
+    QCOMPARE(blend.inputs.size(), 2);
+    QVERIFY(!blend.inputs.contains(nullptr));
 }
 
 void TestEffectSteps::buffersAreGivenBack()

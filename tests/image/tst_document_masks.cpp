@@ -33,6 +33,8 @@ private slots:
     void maskUndoRunsTheRestoredMask();
     void strokeChangesOutputOnlyWherePainted();
     void liveRerunCoversThePaintedArea();
+    void liveRerunEqualsAFreshFullRun_data();
+    void liveRerunEqualsAFreshFullRun();
     void maskCommandsWaitForARunUnderWay();
     void parameterUndoRedo();
 };
@@ -113,7 +115,7 @@ struct SelectiveRun {
     {
         if (!planes.load(QStringLiteral("fruits.jpg"), false, QSize(kWidth, kHeight)))
             return false;
-        rig.useProductScript(QStringLiteral("Selective"), QStringLiteral("SelectiveAdjustments.js"));
+        rig.useProductScript(QStringLiteral("Facetra"), QStringLiteral("Facetra.js"));
         if (rig.module()->setupFilter(rig.script()) != VXStatusSuccess)
             return false;
         rig.module()->effect()->storeSpecialValue(QStringLiteral("Dodge"), 0.8f);
@@ -459,6 +461,69 @@ void TestDocumentMasks::liveRerunCoversThePaintedArea()
     QPoint end = dot;
     run.document->onPaintCircle(end, 10, 2, false);
     QVERIFY(!run.document->brushTimerActive());
+}
+
+void TestDocumentMasks::liveRerunEqualsAFreshFullRun_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("param");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<float>("strength");
+    QTest::newRow("a stroke alone") << QString() << QString() << 0.0 << 0.8f;
+    QTest::newRow("tone of the painting changed during the stroke")
+        << QStringLiteral("Adjust") << QStringLiteral("Brightness") << 0.6 << 0.8f;
+    QTest::newRow("size of the regions changed during the stroke")
+        << QStringLiteral("Facetra") << QStringLiteral("Facetra Size") << 0.9 << 0.8f;
+    QTest::newRow("the tool's strength changed during the stroke") << QString() << QString() << 0.0 << 0.3f;
+}
+
+// A tick of a stroke re-runs only what the stroke changes, yet shows what a
+// fresh module shows with the same values and masks, also when a value
+// changed between two ticks.
+void TestDocumentMasks::liveRerunEqualsAFreshFullRun()
+{
+    QFETCH(QString, group);
+    QFETCH(QString, param);
+    QFETCH(double, value);
+    QFETCH(float, strength);
+    SelectiveRun run;
+    QVERIFY(run.start());
+    QVERIFY(!run.processed().isNull());
+    QPoint dot(60, 60);
+    run.document->onPaintCircle(dot, 12, 0, false);
+    for (int i = 0; i < 3; ++i) {
+        dot += QPoint(12, 4);
+        run.document->onPaintCircle(dot, 12, 1, false);
+        run.document->onBrushTimerExpiry();
+    }
+    if (!group.isEmpty())
+        run.rig.module()->updateParamValue(run.rig.groupKey(group), param, value);
+    run.rig.module()->effect()->storeSpecialValue(QStringLiteral("Dodge"), strength);
+    for (int i = 0; i < 3; ++i) {
+        dot += QPoint(12, 4);
+        run.document->onPaintCircle(dot, 12, 1, false);
+        run.document->onBrushTimerExpiry();
+    }
+    const QImage live = run.document->processedImage()->copy();
+
+    SelectiveRun fresh;
+    QVERIFY(fresh.start());
+    if (!group.isEmpty())
+        fresh.rig.module()->updateParamValue(fresh.rig.groupKey(group), param, value);
+    fresh.rig.module()->effect()->storeSpecialValue(QStringLiteral("Dodge"), strength);
+    const QImage unpainted = fresh.processed();
+    const QImage &painted = *run.masks->image(1);
+    QImage &mask = *fresh.masks->image(1);
+    for (int y = 0; y < painted.height(); ++y)
+        std::memcpy(mask.scanLine(y), painted.constScanLine(y), size_t(painted.width()));
+    const QImage full = fresh.processed();
+    QCOMPARE(live.size(), full.size());
+    const QRect area = run.document->dirtyRect();
+    QVERIFY(meanDifference(full.copy(area), unpainted.copy(area)) > 0.5);
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x)
+            QVERIFY2(live.pixel(x, y) == full.pixel(x, y),
+                     qPrintable(QStringLiteral("differs at %1, %2").arg(x).arg(y)));
 }
 
 // A mask command or a stroke's end that arrives while a run is under way
