@@ -57,6 +57,9 @@ const Defaults grainDefaults = {
 
 const Defaults temperatureDefaults = {{"temperature", 0}, {"saturation", 0}};
 
+const Defaults mediumDefaults = {
+    {"medium", 1}, {"strokeWidth", 0}, {"strokeLength", 1}, {"texture", 0}, {"lines", 0}, {"invert", 0}};
+
 const Defaults facetDefaults = {
     {"proMode", 0}, {"facetColorSpace", 0}, {"sharpRad", 0}, {"facetraSize", 0},
     {"contrast", 0}, {"brightness", 0}, {"sat", 0}, {"satGamma", 0}, {"detailsK", 0},
@@ -94,6 +97,8 @@ const Defaults *defaultsOf(const QString &id)
         return &temperatureDefaults;
     if (id == RGBFACETRA4)
         return &facetDefaults;
+    if (id == MEDIUM)
+        return &mediumDefaults;
     return nullptr;
 }
 

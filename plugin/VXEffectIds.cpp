@@ -22,6 +22,7 @@ const QString SELSMOOTHADJ = QStringLiteral("f4selsmoothadj");
 const QString BRUSHOUT = QStringLiteral("f4brushout");
 const QString SIMGRAIN = QStringLiteral("f4simgrain");
 const QString TEMPERATURE = QStringLiteral("f4temperature");
+const QString MEDIUM = QStringLiteral("f4medium");
 
 const QString FACETDLL = QStringLiteral("vxifacetra40");
 const QString MASKDLL = QStringLiteral("vxieffecta11");

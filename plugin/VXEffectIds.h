@@ -26,6 +26,8 @@ extern const QString SELSMOOTHADJ;
 extern const QString BRUSHOUT;
 extern const QString SIMGRAIN;
 extern const QString TEMPERATURE;
+// Drawing and painting media (pencil, chalk, oil, watercolour).
+extern const QString MEDIUM;
 
 // Bare name of the processing engine library.
 extern const QString FACETDLL;

@@ -26,6 +26,7 @@ public:
     VXAdjustmentParams adjustment() const;
     VXDetailsParams details() const;
     VXTemperatureParams temperature() const;
+    VXMediumParams medium(const VXPImage &input) const;
     static VXCurveParams curve(const QPolygon &points);
 
     float value(const char *name) const;

@@ -38,7 +38,7 @@ QStringList vxfacetraplugin::effectNames()
 {
     return {RGBFACETRA4, ADJUST, CURVE, VIGNETTE, FINISH, BORDER, MERGE, TONE, DIFFUSION,
             RGB2GRAY, GRAY2RGB, SELDODGE, SELBURN, SELDETAIL, SELSMOOTH, SELDODGEADJ,
-            SELBURNADJ, SELDETAILADJ, SELSMOOTHADJ, BRUSHOUT, SIMGRAIN, TEMPERATURE};
+            SELBURNADJ, SELDETAILADJ, SELSMOOTHADJ, BRUSHOUT, SIMGRAIN, TEMPERATURE, MEDIUM};
 }
 
 QMap<QString, float> *vxfacetraplugin::libParamsMap(QString effectId)
@@ -81,6 +81,7 @@ int vxfacetraplugin::applyEffect(QString effectId, VXEffectPluginIO *io)
         {SIMGRAIN, &vxfacetraplugin::doSimGrain},
         {TEMPERATURE, &vxfacetraplugin::doTemperature},
         {RGBFACETRA4, &vxfacetraplugin::doRGBFacetra},
+        {MEDIUM, &vxfacetraplugin::doMedium},
     };
     m_stepError.clear();
     // Exact comparison: the program passes lower-case ids.
@@ -419,5 +420,16 @@ int vxfacetraplugin::doTemperature(VXEffectPluginIO *io)
         [this](auto fn, const VXStepImages &im) {
             const VXTemperatureParams p = records().temperature();
             return fn(slot(SlotTemperature), im.progress, im.input, im.output, &p);
+        });
+}
+
+// The first input is the photograph the medium reads its shading and shapes
+// from, the second the painting it lays down.
+int vxfacetraplugin::doMedium(VXEffectPluginIO *io)
+{
+    return engineStep<decltype(&vxMediumPaint)>(io, "vxMediumPaint", 2, NoMask,
+        [this](auto fn, const VXStepImages &im) {
+            const VXMediumParams p = records().medium(*im.input);
+            return fn(slot(SlotMedium), im.progress, im.input, im.second, im.output, &p);
         });
 }

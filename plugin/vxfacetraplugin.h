@@ -42,7 +42,7 @@ private:
         SlotRGB2Gray, SlotGray2RGB, SlotSimGrain, SlotTemperature, SlotQuadTone,
         SlotToneBlend, SlotBrushOut, SlotSelDodge, SlotSelBurn, SlotSelDetail,
         SlotSelDodgeAdjust, SlotSelBurnAdjust, SlotSelDetailAdjust, SlotSelSmoothAdjust,
-        SlotSelSmooth, SlotFacetra, SlotFinish, SlotCount
+        SlotSelSmooth, SlotFacetra, SlotFinish, SlotMedium, SlotCount
     };
 
     int doAdjust(VXEffectPluginIO *io);
@@ -66,6 +66,7 @@ private:
     int doBrushOut(VXEffectPluginIO *io);
     int doSimGrain(VXEffectPluginIO *io);
     int doTemperature(VXEffectPluginIO *io);
+    int doMedium(VXEffectPluginIO *io);
     int doRGBFacetra(VXEffectPluginIO *io);
 
     int layerBlend(VXEffectPluginIO *io, int maskIndex, EngineSlot slot);

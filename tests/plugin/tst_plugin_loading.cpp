@@ -83,7 +83,7 @@ void TestPluginLoading::namesItsEffectsInOrder()
         "f4facet", "f4adjust", "f4curve", "f4vignette", "f4finish", "f4border", "f4merge", "f4tone",
         "f4diffusion", "f4rgb2gray", "f4gray2rgb", "f4seldodge", "f4selburn", "f4seldetail",
         "f4selsmooth", "f4seldodgeadj", "f4selburnadj", "f4seldetailadj", "f4selsmoothadj",
-        "f4brushout", "f4simgrain", "f4temperature"};
+        "f4brushout", "f4simgrain", "f4temperature", "f4medium"};
     QCOMPARE(m_plugin->effectNames(), expected);
 }
 
@@ -157,6 +157,9 @@ void TestPluginLoading::defaultTables_data()
     QTest::newRow("f4selsmoothadj") << "f4selsmoothadj" << details;
     QTest::newRow("f4simgrain") << "f4simgrain" << zeros({"density", "size", "contrast", "softness", "colorful"});
     QTest::newRow("f4temperature") << "f4temperature" << zeros({"temperature", "saturation"});
+    QTest::newRow("f4medium") << "f4medium"
+        << with(zeros({"medium", "strokeWidth", "strokeLength", "texture", "lines", "invert"}),
+                {{"medium", 1}, {"strokeLength", 1}});
     QTest::newRow("f4curve has none") << "f4curve" << Defaults{};
     QTest::newRow("f4finish has none") << "f4finish" << Defaults{};
     QTest::newRow("unknown id") << "nothing" << Defaults{};
@@ -195,7 +198,7 @@ void TestPluginLoading::defaultsAreSharedAcrossEffects()
     // Preparing every effect leaves the union of all names.
     for (const QString &id : m_plugin->effectNames())
         m_plugin->libParamsMap(id);
-    QCOMPARE(m_map->size(), 106);
+    QCOMPARE(m_map->size(), 111);
 }
 
 void TestPluginLoading::constantAnswers()

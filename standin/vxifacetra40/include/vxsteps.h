@@ -146,6 +146,23 @@ typedef struct VXTemperatureParams {
     float saturation;
 } VXTemperatureParams;
 
+/* Drawing and painting media laid over a picture. */
+enum {
+    VX_MEDIUM_PENCIL = 1,      /* graphite or coloured pencil: tone, hatching, paper */
+    VX_MEDIUM_CHALK = 2,       /* pastel and crayon: chalk grain on paper */
+    VX_MEDIUM_OIL = 3,         /* oil paint: brush strokes along the picture's structure */
+    VX_MEDIUM_WATERCOLOUR = 4  /* transparent washes, pooled edges, white paper */
+};
+
+typedef struct VXMediumParams {
+    int32_t medium;            /* VX_MEDIUM_... */
+    float strokeWidth;         /* full-resolution pixels */
+    float strokeLength;        /* full-resolution pixels */
+    float texture;             /* 0..1: hatching, grain or brush relief */
+    float lines;               /* 0..1: share of the second input's lines (pencil) */
+    int32_t inverted;          /* light strokes on black paper */
+} VXMediumParams;
+
 /* Step functions. slot: the caller's engine slot, where the engine may keep
  * state between calls. Result: 1 success, 0 stopped by the progress callback,
  * any other value an error whose text getErrMsg() returns. */
@@ -166,6 +183,10 @@ int vxbLayerBlend(void **slot, VXProgressPart *progress, VXPImage *a, VXPImage *
 int vxcAdjustment(void **slot, VXProgressPart *progress, VXPImage *in, VXPImage *out, const VXAdjustmentParams *p);
 int vxgDetails(void **slot, VXProgressPart *progress, VXPImage *in, VXPImage *out, const VXDetailsParams *p);
 int vxcDetails(void **slot, VXProgressPart *progress, VXPImage *in, VXPImage *out, const VXDetailsParams *p);
+/* photo: the picture the medium takes its tone and structure from; painted:
+ * the painting (regions, or the line drawing for pencil) laid in that medium. */
+int vxMediumPaint(void **slot, VXProgressPart *progress, VXPImage *photo, VXPImage *painted, VXPImage *out,
+                  const VXMediumParams *p);
 
 #ifdef __cplusplus
 } /* extern "C" */
@@ -193,5 +214,6 @@ VX_STATIC_ASSERT(sizeof(VXCurveParams) == 3088, "VXCurveParams is 3088 bytes");
 VX_STATIC_ASSERT(offsetof(VXCurveParams, y) == 1536, "y values at 1536");
 VX_STATIC_ASSERT(offsetof(VXCurveParams, count) == 3072, "counts at 3072");
 VX_STATIC_ASSERT(sizeof(VXTemperatureParams) == 8, "VXTemperatureParams is 8 bytes");
+VX_STATIC_ASSERT(sizeof(VXMediumParams) == 24, "VXMediumParams is 24 bytes");
 
 #endif
