@@ -188,8 +188,9 @@ function mainStage(regions, edges, medium) {
     VX.setValue("contrast", 0.05);
     VX.setValue("sat", 0.2);
     VX.setValue("satGamma", 1);
-    // A medium lays its own texture over flat regions.
-    VX.setValue("detailsK", medium > 0 ? 0 : 1.5 * value("Facetra", "Details Strength"));
+    // Pencil, pastel and watercolour lay their own texture over flat regions;
+    // oil keeps the detail its strokes are painted over.
+    VX.setValue("detailsK", medium > 0 && medium != OIL_MEDIUM ? 0 : 1.5 * value("Facetra", "Details Strength"));
     VX.setValue("detailsBoost", value("Facetra", "Details Boost"));
     VX.setValue("detailsSize", value("Facetra", "Details Size"));
     VX.setValue("detailsRemoveSmall", value("Facetra", "Remove Small"));
@@ -270,6 +271,7 @@ function runStages(stages, transparency) {
 // Engine numbers of the media, by the modes' order from "Pencil" on.
 var MEDIA = [1, 2, 3, 4];
 var PENCIL_MODE = 3;
+var OIL_MEDIUM = 3;
 
 // In a medium, the detail sliders shape its strokes rather than bring detail
 // back into the regions: "Details Strength" the texture (hatching, chalk

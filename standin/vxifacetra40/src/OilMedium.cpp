@@ -26,7 +26,7 @@ cv::Mat oilMedium(const MediumCanvas &canvas, Progress &progress, double from, d
     const cv::Mat flow = structureFlow(lumaOf(canvas.photo), 1.5f * width, kRestingAngle, progress, at(0.0), at(0.1));
     if (flow.empty())
         return cv::Mat();
-    const cv::Mat paint = smearAlongFlow(canvas.painted, flow, 0.5f * length, progress, at(0.1), at(0.45));
+    const cv::Mat paint = smearAlongFlow(canvas.painted, flow, 0.3f * length, progress, at(0.1), at(0.45));
     if (paint.empty())
         return cv::Mat();
     // Bristles a pixel apart and stroke bodies a stroke wide, both drawn

@@ -15,7 +15,7 @@ constexpr uint32_t kWanderSeed = 0x452821e6u;
 constexpr uint32_t kGranuleSeed = 0x38d01377u;
 constexpr uint32_t kPaperSeed = 0xc0ac29b7u;
 // A wash lets this share of the light through where it is thinnest.
-constexpr float kWashDensity = 0.8f;
+constexpr float kWashDensity = 0.65f;
 
 } // namespace
 
@@ -83,7 +83,7 @@ cv::Mat watercolourMedium(const MediumCanvas &canvas, Progress &progress, double
                 const cv::Vec3f &c = colour[x];
                 const float grey = luma(c[0], c[1], c[2]);
                 const float paper = 0.985f - 0.035f * canvas.texture * (0.5f + 0.5f * t[x]);
-                const float thickness = kWashDensity * (1.0f + canvas.texture * (0.3f * g[x] + 0.2f * t[x]))
+                const float thickness = kWashDensity * (1.0f + canvas.texture * (0.12f * g[x] + 0.08f * t[x]))
                                         * (1.0f + 0.5f * canvas.texture * pool[x]);
                 for (int k = 0; k < 3; ++k) {
                     // Washes are softer than the paint they come from.
