@@ -6,26 +6,18 @@
 // picture with its name under it. The presets run on the photograph reduced
 // to a long side of --work pixels (1200), as sizes and line widths look on a
 // photograph of that size; the pictures are then shown --tile pixels (300) long.
-#include "PhotoRecord.h"
-
-#include "app/VxWindowDelegate.h"
-#include "engine/VXFiltersAndEffectsModule.h"
-#include "presets/PresetItem.h"
-#include "presets/PresetReader.h"
+#include "PresetRunner.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -33,18 +25,11 @@ constexpr int kColumns = 6;
 constexpr int kLabel = 26;
 constexpr int kGap = 8;
 
-QImage recordToImage(const VXPImage &record)
+QImage bgrToImage(const cv::Mat &bgr)
 {
-    QImage image(record.width, record.height, QImage::Format_RGB888);
-    for (int y = 0; y < record.height; ++y) {
-        uchar *line = image.scanLine(y);
-        for (int p = 0; p < 3; ++p) {
-            const uint8_t *row = record.planes[p] + size_t(y) * size_t(record.rowBytes);
-            for (int x = 0; x < record.width; ++x)
-                line[3 * x + p] = row[x];
-        }
-    }
-    return image;
+    cv::Mat rgb;
+    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
+    return QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step[0]), QImage::Format_RGB888).copy();
 }
 
 struct Tile {
@@ -109,53 +94,28 @@ int main(int argc, char **argv)
     const auto tile = [&](const QImage &picture) {
         return picture.scaled(tileSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     };
-    PhotoRecord input(bgr, false);
-    PhotoRecord output(cv::Mat::zeros(bgr.size(), CV_8UC3), false);
-
-    QTemporaryDir scratch;
-    const QString build = QStringLiteral(FACETRA_BUILD_DIR);
-    VXFiltersAndEffectsModule module(nullptr, build + QStringLiteral("/Resources/Filters"),
-                                     build + QStringLiteral("/bin"), scratch.filePath(QStringLiteral("Masks")),
-                                     scratch.filePath(QStringLiteral("Grain")), nullptr);
-    const QFileInfo script = module.getFilterMap().value(QStringLiteral("Facetra"));
-    if (module.setupFilter(script) != 1) {
+    PresetRunner runner(root);
+    if (!runner.ready()) {
         std::fprintf(stderr, "cannot set up the main effect\n");
         return 1;
     }
     QDir().mkpath(folder);
-    int failures = 0;
-    const QDir presets(root);
-    for (const QString &collection : presets.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+    for (const QString &collection : runner.collections()) {
         if (!only.isEmpty() && collection != only)
             continue;
         QVector<Tile> tiles;
-        tiles.append({QStringLiteral("(photograph)"), tile(recordToImage(*input.record()))});
+        tiles.append({QStringLiteral("(photograph)"), tile(bgrToImage(bgr))});
         QElapsedTimer clock;
         clock.start();
-        const QDir dir(presets.filePath(collection));
-        for (const QString &file : dir.entryList({QStringLiteral("*.vxp")}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-            PresetReader reader(QStringLiteral("OrvaneFacetra"));
-            if (reader.readFile(dir.filePath(file)) != 1) {
-                ++failures;
-                continue;
-            }
-            const std::unique_ptr<PresetItem> item(reader.currentPreset());
-            piParam record = piParamDefaults();
-            VxWindowDelegate::Inst()->setParamsFromPreset(item->m_groupMap, &record);
-            VxWindowDelegate::Inst()->updateFEWithParams(&module, record);
-            module.setupImageIO({input.record()}, {}, {output.record()},
-                                VXROI{1, 0, 0, input.record()->width, input.record()->height});
-            if (module.doFilter(script) != 1) {
-                std::fprintf(stderr, "%s: the effect failed\n", qPrintable(dir.filePath(file)));
-                ++failures;
-                continue;
-            }
-            tiles.append({item->m_name, tile(recordToImage(*output.record()))});
+        for (const PresetRunner::Preset &preset : runner.presets(collection)) {
+            const cv::Mat result = runner.apply(preset, bgr);
+            if (!result.empty())
+                tiles.append({preset.name, tile(bgrToImage(result))});
         }
         const QString path = QDir(folder).filePath(collection + QStringLiteral(".png"));
         sheet(collection, tiles, tileSize).save(path);
         std::printf("%s  (%d presets, %.0f ms each)\n", qPrintable(path), tiles.size() - 1,
                     tiles.size() > 1 ? double(clock.elapsed()) / (tiles.size() - 1) : 0.0);
     }
-    return failures == 0 ? 0 : 2;
+    return runner.failures() == 0 ? 0 : 2;
 }
