@@ -56,11 +56,15 @@ cv::Mat oilMedium(const MediumCanvas &canvas, Progress &progress, double from, d
             cv::Vec3f *target = out.ptr<cv::Vec3f>(y);
             for (int x = 0; x < flow.cols; ++x) {
                 const float facing = std::clamp(-0.7071f * (sx[x] + sy[x]) * relief, -0.6f, 0.6f);
-                const float shade = 1.0f + 0.35f * facing;
-                const float gloss = 0.25f * std::max(0.0f, facing - 0.25f);
                 const float shift = variation * d[x];
-                for (int k = 0; k < 3; ++k)
-                    target[x][k] = colour[x][k] * (1.0f + shift) * shade + gloss;
+                // Lit sides lighten towards white and shaded ones darken, so the
+                // relief never pushes a colour past the ends.
+                const float light = std::max(0.0f, 0.25f * facing + std::max(0.0f, shift));
+                const float shade = 1.0f + 0.35f * std::min(0.0f, facing) + std::min(0.0f, shift);
+                for (int k = 0; k < 3; ++k) {
+                    const float c = colour[x][k] * shade;
+                    target[x][k] = c + (1.0f - c) * light;
+                }
             }
         }
     });

@@ -128,6 +128,26 @@ TEST(OilMedium, StrokesRunAlongTheShapesWithoutSmearingThem)
     }
 }
 
+TEST(OilMedium, ReliefKeepsColoursInsideTheRange)
+{
+    // Strong colours near the ends: a lit stroke must not clip them.
+    cv::Mat picture(64, 64, CV_32FC3, cv::Scalar(0.95, 0.9, 0.08));
+    picture.colRange(32, 64).setTo(cv::Scalar(0.1, 0.92, 0.94));
+    TestImage in(picture, false);
+    EngineImage out;
+    const VXMediumParams p = mediumRecord(VX_MEDIUM_OIL, 1.0f);
+    ASSERT_EQ(vxMediumPaint(nullptr, nullptr, in.record(), in.record(), out.record(), &p), 1) << getErrMsg();
+    for (int plane = 0; plane < 3; ++plane) {
+        const cv::Mat samples = samplesOf(*out.record(), plane);
+        EXPECT_EQ(cv::countNonZero(samples == 255), 0) << "plane " << plane;
+        EXPECT_EQ(cv::countNonZero(samples == 0), 0) << "plane " << plane;
+    }
+    // The relief still shows.
+    cv::Scalar mean, deviation;
+    cv::meanStdDev(lumaOf(valuesOf(*out.record()).colRange(4, 28)), mean, deviation);
+    EXPECT_GT(deviation[0], 0.01);
+}
+
 TEST(WatercolourMedium, WashesAreLighterAndSofterAndPoolAtTheirEdges)
 {
     cv::Mat picture(64, 128, CV_32FC3, cv::Scalar(0.15, 0.25, 0.6));
