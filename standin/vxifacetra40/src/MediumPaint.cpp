@@ -9,6 +9,7 @@
 #include "ValueNoise.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vx {
 
@@ -26,6 +27,37 @@ cv::Mat noiseField(const ImagePlace &place, cv::Size size, float cell, uint32_t 
     });
     return completed ? field : cv::Mat();
 }
+
+namespace {
+
+// The three planes as one CV_32FC3 image 0..1, rows converted on all cores.
+cv::Mat floatPicture(const VXPImage &image, Progress &progress, double from, double to)
+{
+    cv::Mat rgb(image.height, image.width, CV_32FC3);
+    const bool completed = parallelRows(image.height, progress, from, to, [&](int y0, int y1) {
+        std::vector<float> plane(size_t(image.width));
+        for (int y = y0; y < y1; ++y) {
+            float *target = rgb.ptr<float>(y);
+            for (int p = 0; p < 3; ++p) {
+                loadRow(image, p, y, plane.data());
+                for (int x = 0; x < image.width; ++x)
+                    target[3 * x + p] = plane[size_t(x)];
+            }
+        }
+    });
+    return completed ? rgb : cv::Mat();
+}
+
+bool storePicture(const cv::Mat &rgb, VXPImage &image, Progress &progress, double from, double to)
+{
+    return parallelRows(image.height, progress, from, to, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int p = 0; p < 3; ++p)
+                storeRow(image, p, y, rgb.ptr<float>(y) + p, 3);
+    });
+}
+
+} // namespace
 
 cv::Mat standardised(const cv::Mat &texture)
 {
@@ -64,17 +96,22 @@ int vxMediumPaint(void **, VXProgressPart *progress, VXPImage *photo, VXPImage *
         default: return step.error(kBadArgument, "unknown medium " + std::to_string(p->medium));
         }
         const VXPImage &source = step.unchangedInput();
-        MediumCanvas canvas{toFloat(source), toFloat(*step.second()), step.place(), 1.0f, 1.0f,
+        Progress &progress = step.progress();
+        MediumCanvas canvas{floatPicture(source, progress, 0.0, 0.02), cv::Mat(), step.place(), 1.0f, 1.0f,
                             clamp01(finiteOr(p->texture, 0.0f)), clamp01(finiteOr(p->lines, 0.0f)),
                             p->inverted != 0};
+        if (canvas.photo.empty())
+            return int(kStopped);
+        canvas.painted = floatPicture(*step.second(), progress, 0.02, 0.04);
+        if (canvas.painted.empty())
+            return int(kStopped);
         const float decimatedWidth = scaledSize(source, std::clamp(finiteOr(p->strokeWidth, 1.0f), 0.0f, 4096.0f));
         const float decimatedLength = scaledSize(source, std::clamp(finiteOr(p->strokeLength, 1.0f), 0.0f, 16384.0f));
         canvas.strokeWidth = std::max(1.0f, decimatedWidth);
         canvas.strokeLength = std::max(canvas.strokeWidth, decimatedLength);
-        const cv::Mat result = medium(canvas, step.progress(), 0.02, 0.98);
+        const cv::Mat result = medium(canvas, progress, 0.04, 0.97);
         if (result.empty())
             return int(kStopped);
-        fromFloat(result, step.output());
-        return int(step.reached(1.0));
+        return storePicture(result, step.output(), progress, 0.97, 1.0) ? int(kOk) : int(kStopped);
     });
 }

@@ -1,5 +1,6 @@
 // Pencil: graphite (or coloured lead) laid in hatched strokes whose density
 // follows the picture's shading, on paper with a tooth, under the outlines.
+#include "GaussianBlur.h"
 #include "MediumCanvas.h"
 #include "PixelMath.h"
 #include "StructureFlow.h"
@@ -70,10 +71,12 @@ inline float covered(float darkness, float stroke)
 cv::Mat pencilMedium(const MediumCanvas &canvas, Progress &progress, double from, double to)
 {
     const auto at = [from, to](double share) { return from + share * (to - from); };
-    cv::Mat colour;
-    cv::GaussianBlur(canvas.photo, colour, cv::Size(), std::max(0.5f, 0.25f * canvas.strokeWidth));
+    const cv::Mat colour = gaussianBlur(canvas.photo, std::max(0.5f, 0.25f * canvas.strokeWidth), &progress, from,
+                                        at(0.05));
+    if (colour.empty())
+        return cv::Mat();
     const cv::Mat tone = lumaOf(colour);
-    const cv::Mat hatch = hatching(canvas, kHatchAngle, kStrokeSeed, progress, at(0.0), at(0.4));
+    const cv::Mat hatch = hatching(canvas, kHatchAngle, kStrokeSeed, progress, at(0.05), at(0.4));
     const cv::Mat cross = hatch.empty() ? cv::Mat() : hatching(canvas, kCrossAngle, kCrossSeed, progress, at(0.4), at(0.8));
     if (cross.empty())
         return cv::Mat();

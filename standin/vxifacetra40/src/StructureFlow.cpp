@@ -95,15 +95,24 @@ cv::Mat noiseAlongFlow(const cv::Mat &flow, const ImagePlace &place, float cell,
 cv::Mat structureFlow(const cv::Mat &luma, float scale, float restingAngle, Progress &progress, double from,
                       double to)
 {
+    // The tensor is smoothed over many pixels: it is worked out on the
+    // picture reduced to a few samples per smoothing radius, then enlarged.
+    const int reduction = std::clamp(int(scale / 2.0f), 1, 8);
+    cv::Mat reduced = luma;
+    if (reduction > 1)
+        cv::resize(luma, reduced, cv::Size(), 1.0 / reduction, 1.0 / reduction, cv::INTER_AREA);
     cv::Mat gx, gy;
-    cv::Sobel(luma, gx, CV_32F, 1, 0, 3, 0.125);
-    cv::Sobel(luma, gy, CV_32F, 0, 1, 3, 0.125);
+    cv::Sobel(reduced, gx, CV_32F, 1, 0, 3, 0.125 / reduction);
+    cv::Sobel(reduced, gy, CV_32F, 0, 1, 3, 0.125 / reduction);
     std::vector<cv::Mat> tensor{gx.mul(gx), gx.mul(gy), gy.mul(gy)};
     cv::Mat packed;
     cv::merge(tensor, packed);
-    packed = gaussianBlur(packed, std::max(1.0f, scale), &progress, from, from + 0.6 * (to - from));
+    packed = gaussianBlur(packed, std::max(1.0f, scale / float(reduction)), &progress, from,
+                          from + 0.6 * (to - from));
     if (packed.empty())
         return cv::Mat();
+    if (reduction > 1)
+        cv::resize(packed, packed, luma.size(), 0, 0, cv::INTER_LINEAR);
     const float restX = std::cos(restingAngle), restY = std::sin(restingAngle);
     cv::Mat flow(luma.size(), CV_32FC2);
     const bool completed = parallelRows(luma.rows, progress, from + 0.6 * (to - from), to, [&](int y0, int y1) {

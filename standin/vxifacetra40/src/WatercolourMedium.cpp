@@ -1,6 +1,7 @@
 // Watercolour: the painting's regions as transparent washes over white
 // paper: softer colours, pigment granulating in the paper's tooth and
 // pooling along the edges of each wash, borders that wander a little.
+#include "GaussianBlur.h"
 #include "MediumCanvas.h"
 #include "PixelMath.h"
 
@@ -46,7 +47,7 @@ cv::Mat watercolourMedium(const MediumCanvas &canvas, Progress &progress, double
         }
         cv::remap(canvas.painted, washes, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_REFLECT);
     }
-    cv::GaussianBlur(washes, washes, cv::Size(), std::max(0.5f, 0.15f * width));
+    washes = gaussianBlur(washes, std::max(0.5f, 0.15f * width));
     if (!progress.report(at(0.3)))
         return cv::Mat();
     // Pigment gathers where a wash ends: along the borders of the regions.
@@ -60,7 +61,7 @@ cv::Mat watercolourMedium(const MediumCanvas &canvas, Progress &progress, double
         // Only the borders of clearly different washes, not the texture inside one.
         cv::Mat border;
         cv::threshold(magnitude, border, 0.08, 1.0, cv::THRESH_BINARY);
-        cv::GaussianBlur(border, pooled, cv::Size(), std::max(0.7f, 0.3f * width));
+        pooled = gaussianBlur(border, std::max(0.7f, 0.3f * width));
         pooled = cv::min(pooled * 2.0f, 1.0f);
     }
     if (!progress.report(at(0.45)))
