@@ -18,7 +18,7 @@ constexpr float kRestingAngle = -0.8f;
 
 cv::Mat chalkMedium(const MediumCanvas &canvas, Progress &progress, double from, double to)
 {
-    const auto at = [from, to](double share) { return from + share * (to - from); };
+    const ProgressSpan at{from, to};
     const cv::Mat flow = structureFlow(lumaOf(canvas.photo), canvas.strokeWidth, kRestingAngle, progress, at(0.0),
                                        at(0.15));
     if (flow.empty())

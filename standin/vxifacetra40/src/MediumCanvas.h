@@ -27,6 +27,13 @@ struct MediumCanvas {
     float fullPixels(float regionPixels) const { return regionPixels * float(place.decimation); }
 };
 
+// Marks within a medium's share of the step's progress: at(0.5) is halfway.
+struct ProgressSpan {
+    double from;
+    double to;
+    double operator()(double share) const { return from + share * (to - from); }
+};
+
 // Each medium turns the canvas into its picture (CV_32FC3 0..1); empty once
 // the progress callback asked to stop. Progress runs from `from` to `to`.
 cv::Mat pencilMedium(const MediumCanvas &canvas, Progress &progress, double from, double to);

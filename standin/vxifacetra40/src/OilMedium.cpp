@@ -21,7 +21,7 @@ constexpr float kRestingAngle = -0.5f;
 
 cv::Mat oilMedium(const MediumCanvas &canvas, Progress &progress, double from, double to)
 {
-    const auto at = [from, to](double share) { return from + share * (to - from); };
+    const ProgressSpan at{from, to};
     const float width = canvas.strokeWidth, length = canvas.strokeLength;
     const cv::Mat flow = structureFlow(lumaOf(canvas.photo), 1.5f * width, kRestingAngle, progress, at(0.0), at(0.1));
     if (flow.empty())

@@ -70,7 +70,7 @@ inline float covered(float darkness, float stroke)
 
 cv::Mat pencilMedium(const MediumCanvas &canvas, Progress &progress, double from, double to)
 {
-    const auto at = [from, to](double share) { return from + share * (to - from); };
+    const ProgressSpan at{from, to};
     const cv::Mat colour = gaussianBlur(canvas.photo, std::max(0.5f, 0.25f * canvas.strokeWidth), &progress, from,
                                         at(0.05));
     if (colour.empty())

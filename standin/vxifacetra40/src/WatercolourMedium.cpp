@@ -22,7 +22,7 @@ constexpr float kWashDensity = 0.65f;
 
 cv::Mat watercolourMedium(const MediumCanvas &canvas, Progress &progress, double from, double to)
 {
-    const auto at = [from, to](double share) { return from + share * (to - from); };
+    const ProgressSpan at{from, to};
     const float width = canvas.strokeWidth;
     const cv::Size size = canvas.painted.size();
     // Borders wander by a third of a stroke.
