@@ -41,7 +41,9 @@ QVector<VxRecordField> makeTable()
     using F = VxRecordField;
     return {
         choice(kModeGroup, "Mode", offsetof(piParam, mode),
-               {QStringLiteral("Combined"), QStringLiteral("Base"), QStringLiteral("Edges")}, false),
+               {QStringLiteral("Combined"), QStringLiteral("Base"), QStringLiteral("Edges"), QStringLiteral("Pencil"),
+                QStringLiteral("Pastel"), QStringLiteral("Oil"), QStringLiteral("Watercolor")},
+               false),
         choice(kFacetraGroup, "Colorspace", offsetof(piParam, colorspace),
                {QStringLiteral("RGB"), QStringLiteral("YCbCr")}, true),
         field(kFacetraGroup, "Facetra Size", F::Number, offsetof(piParam, facetraSize)),

@@ -9,7 +9,7 @@
 struct piParam {
     enum { TextSize = 100 };
 
-    int32_t mode;                 // "Mode": 0 Combined, 1 Base, 2 Edges
+    int32_t mode;                 // "Mode": 0 Combined, 1 Base, 2 Edges, 3 Pencil, 4 Pastel, 5 Oil, 6 Watercolor
     int32_t colorspace;           // "Colorspace": 0 RGB, 1 YCbCr
     double facetraSize;
     double featureBoost;

@@ -59,6 +59,8 @@ const Defaults temperatureDefaults = {{"temperature", 0}, {"saturation", 0}};
 
 const Defaults cleanupDefaults = {
     {"speckSize", 0}, {"speckContrast", 0.2f}, {"detailAmount", 0}, {"detailSize", 0.05f}, {"noiseThreshold", 3}};
+const Defaults mediumDefaults = {
+    {"medium", 1}, {"strokeWidth", 0}, {"strokeLength", 1}, {"texture", 0}, {"lines", 0}, {"invert", 0}};
 
 const Defaults facetDefaults = {
     {"proMode", 0}, {"facetColorSpace", 0}, {"sharpRad", 0}, {"facetraSize", 0},
@@ -99,6 +101,8 @@ const Defaults *defaultsOf(const QString &id)
         return &cleanupDefaults;
     if (id == RGBFACETRA4)
         return &facetDefaults;
+    if (id == MEDIUM)
+        return &mediumDefaults;
     return nullptr;
 }
 

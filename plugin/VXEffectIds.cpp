@@ -24,6 +24,7 @@ const QString SELCOLOR = QStringLiteral("f4selcolor");
 const QString SIMGRAIN = QStringLiteral("f4simgrain");
 const QString TEMPERATURE = QStringLiteral("f4temperature");
 const QString CLEANUP = QStringLiteral("f4cleanup");
+const QString MEDIUM = QStringLiteral("f4medium");
 
 const QString FACETDLL = QStringLiteral("vxifacetra40");
 const QString MASKDLL = QStringLiteral("vxieffecta11");

@@ -28,6 +28,8 @@ extern const QString SELCOLOR;
 extern const QString SIMGRAIN;
 extern const QString TEMPERATURE;
 extern const QString CLEANUP;
+// Drawing and painting media (pencil, chalk, oil, watercolour).
+extern const QString MEDIUM;
 
 // Bare name of the processing engine library.
 extern const QString FACETDLL;

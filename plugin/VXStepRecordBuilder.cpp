@@ -249,6 +249,21 @@ VXCleanupParams VXStepRecordBuilder::cleanup(const VXPImage &input) const
     return p;
 }
 
+// Stroke width from 0.2 % to 1.4 % of the picture's longer side; the length
+// a multiple of it, from 1.6 at the shortest to 16 at the longest.
+VXMediumParams VXStepRecordBuilder::medium(const VXPImage &input) const
+{
+    const float width = extentOf(input) * (0.002f + 0.012f * std::clamp(value("strokeWidth"), 0.0f, 1.0f));
+    VXMediumParams p{};
+    p.medium = integer("medium");
+    p.strokeWidth = width;
+    p.strokeLength = width * (1.0f + 3.0f * std::clamp(value("strokeLength"), 0.2f, 5.0f));
+    p.texture = value("texture");
+    p.lines = value("lines");
+    p.inverted = value("invert") != 0.0f ? 1 : 0;
+    return p;
+}
+
 VXCurveParams VXStepRecordBuilder::curve(const QPolygon &points)
 {
     // The engine's arrays hold 256 points a channel; later points are dropped.

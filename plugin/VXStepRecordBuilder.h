@@ -27,6 +27,7 @@ public:
     VXDetailsParams details() const;
     VXTemperatureParams temperature() const;
     VXCleanupParams cleanup(const VXPImage &input) const;
+    VXMediumParams medium(const VXPImage &input) const;
     static VXCurveParams curve(const QPolygon &points);
 
     float value(const char *name) const;

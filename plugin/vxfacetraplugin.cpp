@@ -38,7 +38,7 @@ QStringList vxfacetraplugin::effectNames()
 {
     return {RGBFACETRA4, ADJUST, CURVE, VIGNETTE, FINISH, BORDER, MERGE, TONE, DIFFUSION,
             RGB2GRAY, GRAY2RGB, SELDODGE, SELBURN, SELDETAIL, SELSMOOTH, SELDODGEADJ,
-            SELBURNADJ, SELDETAILADJ, SELSMOOTHADJ, BRUSHOUT, SIMGRAIN, TEMPERATURE, SELCOLOR, CLEANUP};
+            SELBURNADJ, SELDETAILADJ, SELSMOOTHADJ, BRUSHOUT, SIMGRAIN, TEMPERATURE, SELCOLOR, CLEANUP, MEDIUM};
 }
 
 QMap<QString, float> *vxfacetraplugin::libParamsMap(QString effectId)
@@ -83,6 +83,7 @@ int vxfacetraplugin::applyEffect(QString effectId, VXEffectPluginIO *io)
         {TEMPERATURE, &vxfacetraplugin::doTemperature},
         {RGBFACETRA4, &vxfacetraplugin::doRGBFacetra},
         {CLEANUP, &vxfacetraplugin::doCleanup},
+        {MEDIUM, &vxfacetraplugin::doMedium},
     };
     m_stepError.clear();
     // Exact comparison: the program passes lower-case ids.
@@ -435,5 +436,16 @@ int vxfacetraplugin::doCleanup(VXEffectPluginIO *io)
         [this](auto fn, const VXStepImages &im) {
             const VXCleanupParams p = records().cleanup(*im.input);
             return fn(slot(SlotCleanup), im.progress, im.input, im.output, &p);
+        });
+}
+
+// The first input is the photograph the medium reads its shading and shapes
+// from, the second the painting it lays down.
+int vxfacetraplugin::doMedium(VXEffectPluginIO *io)
+{
+    return engineStep<decltype(&vxMediumPaint)>(io, "vxMediumPaint", 2, NoMask,
+        [this](auto fn, const VXStepImages &im) {
+            const VXMediumParams p = records().medium(*im.input);
+            return fn(slot(SlotMedium), im.progress, im.input, im.second, im.output, &p);
         });
 }

@@ -42,7 +42,7 @@ private:
         SlotRGB2Gray, SlotGray2RGB, SlotSimGrain, SlotTemperature, SlotQuadTone,
         SlotToneBlend, SlotBrushOut, SlotSelDodge, SlotSelBurn, SlotSelDetail,
         SlotSelDodgeAdjust, SlotSelBurnAdjust, SlotSelDetailAdjust, SlotSelSmoothAdjust,
-        SlotSelSmooth, SlotFacetra, SlotFinish, SlotSelColor, SlotCleanup, SlotCount
+        SlotSelSmooth, SlotFacetra, SlotFinish, SlotSelColor, SlotCleanup, SlotMedium, SlotCount
     };
 
     int doAdjust(VXEffectPluginIO *io);
@@ -68,6 +68,7 @@ private:
     int doSimGrain(VXEffectPluginIO *io);
     int doTemperature(VXEffectPluginIO *io);
     int doCleanup(VXEffectPluginIO *io);
+    int doMedium(VXEffectPluginIO *io);
     int doRGBFacetra(VXEffectPluginIO *io);
 
     int layerBlend(VXEffectPluginIO *io, int maskIndex, EngineSlot slot);

@@ -143,6 +143,12 @@ int vxcTemperature(void **slot, VXProgressPart *progress, VXPImage *in, VXPImage
     return record("vxcTemperature", slot, progress, in, {in, out}, p, sizeof *p);
 }
 
+int vxMediumPaint(void **slot, VXProgressPart *progress, VXPImage *photo, VXPImage *painted, VXPImage *out,
+                  const VXMediumParams *p)
+{
+    return record("vxMediumPaint", slot, progress, photo, {photo, painted, out}, p, sizeof *p);
+}
+
 int vxbBurnEdgeAndVignette(void **slot, VXProgressPart *progress, VXPImage *in, VXPImage *out,
                            const VXVignetteParams *p)
 {

@@ -83,7 +83,7 @@ void TestPluginLoading::namesItsEffectsInOrder()
         "f4facet", "f4adjust", "f4curve", "f4vignette", "f4finish", "f4border", "f4merge", "f4tone",
         "f4diffusion", "f4rgb2gray", "f4gray2rgb", "f4seldodge", "f4selburn", "f4seldetail",
         "f4selsmooth", "f4seldodgeadj", "f4selburnadj", "f4seldetailadj", "f4selsmoothadj",
-        "f4brushout", "f4simgrain", "f4temperature", "f4selcolor", "f4cleanup"};
+        "f4brushout", "f4simgrain", "f4temperature", "f4selcolor", "f4cleanup", "f4medium"};
     QCOMPARE(m_plugin->effectNames(), expected);
 }
 
@@ -160,6 +160,9 @@ void TestPluginLoading::defaultTables_data()
     QTest::newRow("f4cleanup") << "f4cleanup"
         << with(zeros({"speckSize", "speckContrast", "detailAmount", "detailSize", "noiseThreshold"}),
                 {{"speckContrast", 0.2f}, {"detailSize", 0.05f}, {"noiseThreshold", 3}});
+    QTest::newRow("f4medium") << "f4medium"
+        << with(zeros({"medium", "strokeWidth", "strokeLength", "texture", "lines", "invert"}),
+                {{"medium", 1}, {"strokeLength", 1}});
     QTest::newRow("f4curve has none") << "f4curve" << Defaults{};
     QTest::newRow("f4finish has none") << "f4finish" << Defaults{};
     QTest::newRow("unknown id") << "nothing" << Defaults{};

@@ -562,6 +562,22 @@ void TestPluginSteps::records_data()
         row("f4cleanup portrait scales by its height", "f4cleanup", true, {{"speckSize", 0.2}},
             {call("vxcCleanup", 24, inOut, bytes(cp))}, QSize(800, 2000));
     }
+
+    // Media: the photograph, the painting and the output; stroke sizes from
+    // the longer side (1000 pixels), the length a multiple of the width.
+    {
+        const QStringList media = {"in0", "in1", "out0"};
+        const VXMediumParams m{1, 2.0f, 8.0f, 0.0f, 0.0f, 0};
+        row("f4medium defaults", "f4medium", true, {}, {call("vxMediumPaint", 25, media, bytes(m))});
+        const VXMediumParams mc{3, 8.0f, 32.0f, 0.6f, 1.0f, 1};
+        row("f4medium chosen values", "f4medium", true,
+            {{"medium", 3}, {"strokeWidth", 0.5}, {"strokeLength", 1}, {"texture", 0.6}, {"lines", 1}, {"invert", 1}},
+            {call("vxMediumPaint", 25, media, bytes(mc))});
+        // Stroke sliders beyond their ranges are held at the ends.
+        const VXMediumParams mx{4, 14.0f, 14.0f * 16.0f, 0.0f, 0.0f, 0};
+        row("f4medium sizes held", "f4medium", true, {{"medium", 4}, {"strokeWidth", 3}, {"strokeLength", 9}},
+            {call("vxMediumPaint", 25, media, bytes(mx))});
+    }
 }
 
 void TestPluginSteps::records()
@@ -605,7 +621,7 @@ void TestPluginSteps::statuses_data()
     QTest::addColumn<int>("status");
 
     const QStringList ids = m_full.plugin->effectNames();
-    QCOMPARE(ids.size(), 24);
+    QCOMPARE(ids.size(), 25);
     struct Outcome {
         const char *name;
         const char *tree;
@@ -689,7 +705,7 @@ void TestPluginSteps::missingImages_data()
         for (const char *lack : {"no inputs", "null input", "no outputs", "null output", "no output record",
                                  "no step record"})
             QTest::newRow(qPrintable(id + ", " + lack)) << id << QString(lack);
-        if (blends.contains(id) || id == "f4merge")
+        if (blends.contains(id) || id == "f4merge" || id == "f4medium")
             QTest::newRow(qPrintable(id + ", one input")) << id << "one input";
         if (blends.contains(id)) {
             QTest::newRow(qPrintable(id + ", one mask")) << id << "one mask";

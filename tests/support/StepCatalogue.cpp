@@ -213,6 +213,24 @@ void StepCatalogue::addOtherSteps(float extent)
         return vxcAdjustment(nullptr, pr, in, out, &adjustment);
     });
 
+    // The media lay the picture down as its own painting.
+    struct Medium {
+        const char *name;
+        int32_t medium;
+        double regionTolerance;
+    };
+    static const Medium media[] = {{"medium-pencil", VX_MEDIUM_PENCIL, 6.0},
+                                   {"medium-chalk", VX_MEDIUM_CHALK, 6.0},
+                                   {"medium-oil", VX_MEDIUM_OIL, 4.0},
+                                   {"medium-watercolour", VX_MEDIUM_WATERCOLOUR, 3.0}};
+    for (const Medium &m : media) {
+        const float width = sized(extent, 1.0f / 200, 2);
+        const VXMediumParams p{m.medium, width, 4 * width, 0.8f, 0.5f, 0};
+        add(m.name, true, m.regionTolerance, [p](VXProgressPart *pr, VXPImage *in, VXPImage *out) {
+            return vxMediumPaint(nullptr, pr, in, in, out, &p);
+        });
+    }
+
     const VXDetailsParams details{0.8f, 0.5f};
     add("details-boost", true, 6.0, [details](VXProgressPart *pr, VXPImage *in, VXPImage *out) {
         return vxgDetails(nullptr, pr, in, out, &details);

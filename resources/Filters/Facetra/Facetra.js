@@ -10,7 +10,7 @@ VX.filtername = "Facetra";
 VX.provider = "Orvane Works";
 VX.about = "Turns the photograph into flat painted regions with drawn edges.";
 VX.formatsupport = 3;
-VX.effectsused = ["f4adjust", "f4facet", "f4curve", "f4temperature", "f4vignette", "f4tone", "f4merge", "f4cleanup"];
+VX.effectsused = ["f4adjust", "f4facet", "f4curve", "f4temperature", "f4vignette", "f4tone", "f4merge", "f4cleanup", "f4medium"];
 VX.genres = ["Painting", "Line and Ink", "Sketch"];
 VX.allowtuning = true;
 VX.url = "https://www.orvaneworks.com";
@@ -21,7 +21,9 @@ VX.priority = 0;
 
 var CATEGORY = "1   G L O B A L   A D J U S T M E N T S";
 
-var MODES = ["Combined", "Base", "Edges"];
+// After the three ways of painting come the drawing and painting media:
+// each lays the regions (or, for pencil, the edges) down in its medium.
+var MODES = ["Combined", "Base", "Edges", "Pencil", "Pastel", "Oil", "Watercolor"];
 var EDGE_TYPES = ["Color Edge - Normal", "Color Edge - Fine", "Color Line - Normal", "Color Line - Fine",
                   "Mono Edge - Normal", "Mono Edge - Fine", "Mono Line - Normal", "Mono Line - Fine"];
 // The engine numbers its line styles by bits (1 mono, 2 line, 4 fine); the
@@ -54,7 +56,7 @@ function setupFilter() {
     VX.addParameter("Facetra Mode", "Use Mode", "usagecheckbox", "");
     VX.setParameter("Facetra Mode", "Use Mode", 1, 1, 1, "%3.0f");
     list("Facetra Mode", "Mode", MODES, "Combined", "radio button",
-         "Regions with edges, the regions alone, or the edges alone");
+         "Regions with edges, the regions alone, the edges alone, or a drawing or painting medium");
 
     VX.addUIGroup(CATEGORY, "Facetra", "Flat regions and the detail kept in them", true, true);
     usage("Facetra", "Use Facetra", 1, "Paint the picture in flat regions");
@@ -178,7 +180,7 @@ function adjustStage() {
 
 // The slider values sit around 0; the engine wants sizes and strengths that
 // give a clear painting at the record's defaults.
-function mainStage(regions, edges) {
+function mainStage(regions, edges, medium) {
     VX.prepareEffect("f4facet");
     VX.setValue("proMode", regions && edges ? 0 : (regions ? 1 : 2));
     VX.setValue("facetColorSpace", VX.choice("Facetra", "Colorspace") == "YCbCr" ? 1 : 0);
@@ -187,7 +189,9 @@ function mainStage(regions, edges) {
     VX.setValue("contrast", 0.05);
     VX.setValue("sat", 0.2);
     VX.setValue("satGamma", 1);
-    VX.setValue("detailsK", 1.5 * value("Facetra", "Details Strength"));
+    // Pencil, pastel and watercolour lay their own texture over flat regions;
+    // oil keeps the detail its strokes are painted over.
+    VX.setValue("detailsK", medium > 0 && medium != OIL_MEDIUM ? 0 : 1.5 * value("Facetra", "Details Strength"));
     VX.setValue("detailsBoost", value("Facetra", "Details Boost"));
     VX.setValue("detailsSize", value("Facetra", "Details Size"));
     VX.setValue("detailsRemoveSmall", value("Facetra", "Remove Small"));
@@ -249,7 +253,8 @@ function toneStage() {
 // pixels, so without edges nothing is painted and the detail sliders sharpen
 // the photograph instead ("Details Boost" above 1 adds detail).
 function keepsPhotograph(edges) {
-    return value("Facetra", "Facetra Size") <= -1 && !edges;
+    return value("Facetra", "Facetra Size") <= -1 && !edges
+        && indexOf(MODES, VX.choice("Facetra Mode", "Mode"), 0) < PENCIL_MODE;
 }
 
 function sharpening(edges) {
@@ -265,18 +270,19 @@ function cleanupStage(edges) {
     VX.setValue("noiseThreshold", 3);
 }
 
-// Runs the stages one after another, each on the result of the one before;
-// the last writes the output, or, with transparency (or nothing to do), a
-// blend of the untouched input with the last result does.
+// Runs the stages one after another, each on the result of the one before
+// unless it picks its inputs itself (it answers true; it gets the step
+// numbers so far); the last writes the output, or, with transparency (or
+// nothing to do), a blend of the untouched input with the last result does.
 function runStages(stages, transparency) {
-    var last = 0;
+    var last = 0, done = [];
     for (var i = 0; i < stages.length; ++i) {
-        stages[i](last);
-        if (last > 0)
+        if (!stages[i](done) && last > 0)
             VX.useOutputOf(last);
         if (i == stages.length - 1 && !transparency)
             return VX.applyFinalEffect();
         last = VX.applyEffect();
+        done.push(last);
     }
     VX.prepareEffect("f4merge");
     VX.setValue("opacity", last > 0 ? 1 - value("Transparency", "Overall Transparency") : 0);
@@ -284,18 +290,49 @@ function runStages(stages, transparency) {
     return VX.applyFinalEffect();
 }
 
+// ---- Drawing and painting media ----
+// Engine numbers of the media, by the modes' order from "Pencil" on.
+var MEDIA = [1, 2, 3, 4];
+var PENCIL_MODE = 3;
+var OIL_MEDIUM = 3;
+
+// In a medium, the detail sliders shape its strokes rather than bring detail
+// back into the regions: "Details Strength" the texture (hatching, chalk
+// grain, brush relief, granulation), "Details Size" the stroke width and
+// "Details Boost" its length.
+function mediumStage(medium, photoStep, lines, done) {
+    VX.prepareEffect("f4medium");
+    VX.setValue("medium", medium);
+    VX.setValue("texture", value("Facetra", "Details Strength"));
+    VX.setValue("strokeWidth", value("Facetra", "Details Size"));
+    VX.setValue("strokeLength", value("Facetra", "Details Boost"));
+    VX.setValue("lines", lines ? 1 : 0);
+    VX.setValue("invert", isOn("Edges", "Inverse Color") ? 1 : 0);
+    // The photograph as adjusted, and the painting (or drawing) so far.
+    VX.useSteps([photoStep >= 0 ? done[photoStep] : 0, done.length > 0 ? done[done.length - 1] : 0]);
+    return true;
+}
+// ---- end of the media ----
+
 function doFilter() {
     var mode = indexOf(MODES, VX.choice("Facetra Mode", "Mode"), 0);
+    var medium = mode >= PENCIL_MODE ? MEDIA[mode - PENCIL_MODE] : 0;
     var facetra = isOn("Facetra", "Use Facetra") && mode != 2;
     var edges = isOn("Edges", "Use Edges") && mode != 1;
-    var regions = facetra && !keepsPhotograph(edges);
+    // Pencil draws its own tone over the edges alone.
+    var regions = facetra && mode != PENCIL_MODE && !keepsPhotograph(edges);
     var stages = [];
     if (facetra && (value("Facetra", "Remove Small") > 0 || sharpening(edges) > 0))
         stages.push(function () { cleanupStage(edges); });
     if (isOn("Adjust", "Use Adjust"))
         stages.push(adjustStage);
+    var photoStep = stages.length - 1;
     if (regions || edges)
-        stages.push(function () { mainStage(regions, edges); });
+        stages.push(function () { mainStage(regions, edges, medium); });
+    if (medium > 0) {
+        var painted = regions || edges;
+        stages.push(function (done) { return mediumStage(medium, photoStep, painted && !regions, done); });
+    }
     if (isOn("Curve Tool", "Use Curve Tool"))
         stages.push(curveStage);
     if (isOn("Color Temperature", "Use Color Temperature"))
@@ -391,12 +428,14 @@ function selectiveStages(stages) {
         if (!VX.checkMask(tool.mask) || selectiveStrength(tool) == 0)
             continue;
         stages.push((function (tool) {
-            return function (last) {
+            return function (done) {
+                var last = done.length > 0 ? done[done.length - 1] : 0;
                 var changed = tool.changed(last, selectiveStrength(tool));
                 VX.prepareEffect(tool.blend);
                 VX.setValue("opacity", 1);
                 VX.setValue("invertMask", 0);
                 VX.useSteps([last, changed]);
+                return true;
             };
         })(tool));
     }

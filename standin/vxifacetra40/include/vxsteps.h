@@ -153,6 +153,22 @@ typedef struct VXCleanupParams {
     float detailSize;          /* scale of that detail, full-resolution pixels */
     float noiseThreshold;      /* detail within this many times the picture's noise is left alone */
 } VXCleanupParams;
+/* Drawing and painting media laid over a picture. */
+enum {
+    VX_MEDIUM_PENCIL = 1,      /* graphite or coloured pencil: tone, hatching, paper */
+    VX_MEDIUM_CHALK = 2,       /* pastel and crayon: chalk grain on paper */
+    VX_MEDIUM_OIL = 3,         /* oil paint: brush strokes along the picture's structure */
+    VX_MEDIUM_WATERCOLOUR = 4  /* transparent washes, pooled edges, white paper */
+};
+
+typedef struct VXMediumParams {
+    int32_t medium;            /* VX_MEDIUM_... */
+    float strokeWidth;         /* full-resolution pixels */
+    float strokeLength;        /* full-resolution pixels */
+    float texture;             /* 0..1: hatching, grain or brush relief */
+    float lines;               /* 0..1: share of the second input's lines (pencil) */
+    int32_t inverted;          /* light strokes on black paper */
+} VXMediumParams;
 
 /* Step functions. slot: the caller's engine slot, where the engine may keep
  * state between calls. Result: 1 success, 0 stopped by the progress callback,
@@ -175,6 +191,10 @@ int vxcAdjustment(void **slot, VXProgressPart *progress, VXPImage *in, VXPImage 
 int vxgDetails(void **slot, VXProgressPart *progress, VXPImage *in, VXPImage *out, const VXDetailsParams *p);
 int vxcDetails(void **slot, VXProgressPart *progress, VXPImage *in, VXPImage *out, const VXDetailsParams *p);
 int vxcCleanup(void **slot, VXProgressPart *progress, VXPImage *in, VXPImage *out, const VXCleanupParams *p);
+/* photo: the picture the medium takes its tone and structure from; painted:
+ * the painting (regions, or the line drawing for pencil) laid in that medium. */
+int vxMediumPaint(void **slot, VXProgressPart *progress, VXPImage *photo, VXPImage *painted, VXPImage *out,
+                  const VXMediumParams *p);
 
 #ifdef __cplusplus
 } /* extern "C" */
@@ -203,5 +223,6 @@ VX_STATIC_ASSERT(offsetof(VXCurveParams, y) == 1536, "y values at 1536");
 VX_STATIC_ASSERT(offsetof(VXCurveParams, count) == 3072, "counts at 3072");
 VX_STATIC_ASSERT(sizeof(VXTemperatureParams) == 8, "VXTemperatureParams is 8 bytes");
 VX_STATIC_ASSERT(sizeof(VXCleanupParams) == 20, "VXCleanupParams is 20 bytes");
+VX_STATIC_ASSERT(sizeof(VXMediumParams) == 24, "VXMediumParams is 24 bytes");
 
 #endif

@@ -485,6 +485,23 @@ void EffectScriptsTest::storedRecordsGiveReferencePictures_data()
     all.useTransparency = 1;
     all.overallTransparency = 0.25;
     QTest::newRow("every stage") << all << "profile-facetra-every-stage.png";
+    struct Medium {
+        const char *what;
+        int mode;
+        const char *reference;
+    };
+    for (const Medium &m : {Medium{"pencil", 3, "profile-facetra-pencil.png"},
+                            Medium{"pastel", 4, "profile-facetra-pastel.png"},
+                            Medium{"oil", 5, "profile-facetra-oil.png"},
+                            Medium{"watercolour", 6, "profile-facetra-watercolour.png"}}) {
+        piParam medium = piParamDefaults();
+        medium.mode = m.mode;
+        medium.edgeType = 6;
+        medium.useEdges = m.mode == 3 ? 1 : 0;
+        medium.detailsStrength = 0.8;
+        medium.detailsSize = 0.3;
+        QTest::newRow(m.what) << medium << m.reference;
+    }
 }
 
 // A stored record gives the picture it gave before, so a change in the

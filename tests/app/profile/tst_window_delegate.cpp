@@ -270,9 +270,10 @@ void WindowDelegateTest::unknownChoicesFallBack_data()
     QTest::addColumn<QString>("modeText");
     QTest::addColumn<QString>("colorspaceText");
     QTest::addColumn<QString>("edgeText");
-    QTest::newRow("beyond the lists") << 5 << 2 << 8 << "Combined" << "RGB" << "Color Edge - Normal";
+    QTest::newRow("beyond the lists") << 7 << 2 << 8 << "Combined" << "RGB" << "Color Edge - Normal";
     QTest::newRow("negative") << -1 << -1 << -1 << "Combined" << "RGB" << "Color Edge - Normal";
-    QTest::newRow("last entries") << 2 << 1 << 7 << "Edges" << "YCbCr" << "Mono Line - Fine";
+    QTest::newRow("last entries") << 6 << 1 << 7 << "Watercolor" << "YCbCr" << "Mono Line - Fine";
+    QTest::newRow("a painting medium") << 3 << 0 << 0 << "Pencil" << "RGB" << "Color Edge - Normal";
     QTest::newRow("middle entries") << 1 << 0 << 3 << "Base" << "RGB" << "Color Line - Fine";
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Progress.h"
+#include "RegionMap.h"
+#include "vxsteps.h"
+
+#include <opencv2/core.hpp>
+
+#include <cstdint>
+
+namespace vx {
+
+// What every medium works on: the photograph it takes tone and structure
+// from and the painting it lays down, both CV_32FC3 0..1 over the step's
+// region, with the sizes already shrunk by the decimation.
+struct MediumCanvas {
+    cv::Mat photo;
+    cv::Mat painted;
+    ImagePlace place;
+    float strokeWidth;   // region pixels, at least 1
+    float strokeLength;  // region pixels, at least strokeWidth
+    float texture;       // 0..1
+    float lines;         // 0..1
+    bool inverted;
+
+    // Full-resolution pixels of a size given in region pixels.
+    float fullPixels(float regionPixels) const { return regionPixels * float(place.decimation); }
+};
+
+// Marks within a medium's share of the step's progress: at(0.5) is halfway.
+struct ProgressSpan {
+    double from;
+    double to;
+    double operator()(double share) const { return from + share * (to - from); }
+};
+
+// Each medium turns the canvas into its picture (CV_32FC3 0..1); empty once
+// the progress callback asked to stop. Progress runs from `from` to `to`.
+cv::Mat pencilMedium(const MediumCanvas &canvas, Progress &progress, double from, double to);
+cv::Mat chalkMedium(const MediumCanvas &canvas, Progress &progress, double from, double to);
+cv::Mat oilMedium(const MediumCanvas &canvas, Progress &progress, double from, double to);
+cv::Mat watercolourMedium(const MediumCanvas &canvas, Progress &progress, double from, double to);
+
+// Smooth noise -1..1 over the region with features `cell` full-resolution
+// pixels apart, drawn at full-resolution coordinates so that a decimated
+// preview shows the grain of the final picture.
+cv::Mat noiseField(const ImagePlace &place, cv::Size size, float cell, uint32_t seed, Progress &progress,
+                   double from, double to);
+
+// A texture shifted and scaled to mean 0 and deviation 1 (a flat one stays 0).
+cv::Mat standardised(const cv::Mat &texture);
+
+// The Rec. 709 luminance of a CV_32FC3 picture.
+cv::Mat lumaOf(const cv::Mat &rgb);
+
+} // namespace vx

@@ -1,0 +1,74 @@
+// Oil: the painting laid in brush strokes that run along the picture's
+// shapes (so edges stay put at 1:1), each stroke with bristle furrows and a
+// body that catches the light from the upper left. Short strokes read as
+// dabs, each of a slightly different colour.
+#include "MediumCanvas.h"
+#include "PixelMath.h"
+#include "StructureFlow.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+
+namespace vx {
+namespace {
+
+constexpr uint32_t kBristleSeed = 0xbe5466cfu;
+constexpr uint32_t kDabSeed = 0x34e90c6cu;
+constexpr float kRestingAngle = -0.5f;
+
+} // namespace
+
+cv::Mat oilMedium(const MediumCanvas &canvas, Progress &progress, double from, double to)
+{
+    const ProgressSpan at{from, to};
+    const float width = canvas.strokeWidth, length = canvas.strokeLength;
+    const cv::Mat flow = structureFlow(lumaOf(canvas.photo), 1.5f * width, kRestingAngle, progress, at(0.0), at(0.1));
+    if (flow.empty())
+        return cv::Mat();
+    const cv::Mat paint = smearAlongFlow(canvas.painted, flow, 0.3f * length, progress, at(0.1), at(0.45));
+    if (paint.empty())
+        return cv::Mat();
+    // Bristles a pixel apart and stroke bodies a stroke wide, both drawn
+    // along the strokes.
+    const float fullLength = canvas.fullPixels(length);
+    const cv::Mat bristles = noiseAlongFlow(flow, canvas.place, 1.0f, fullLength, kBristleSeed, progress, at(0.45),
+                                            at(0.62));
+    const cv::Mat dabs = bristles.empty() ? cv::Mat()
+                                          : noiseAlongFlow(flow, canvas.place, canvas.fullPixels(width), fullLength,
+                                                           kDabSeed, progress, at(0.62), at(0.8));
+    if (dabs.empty())
+        return cv::Mat();
+    const cv::Mat height = canvas.texture * (0.35f * bristles + 0.65f * dabs);
+    cv::Mat slopeX, slopeY;
+    cv::Sobel(height, slopeX, CV_32F, 1, 0, 3, 0.125);
+    cv::Sobel(height, slopeY, CV_32F, 0, 1, 3, 0.125);
+    // Slopes of a texture with features a stroke wide shrink with the stroke.
+    const float relief = 0.12f * std::max(1.0f, 0.5f * width);
+    // Dabs (strokes hardly longer than wide) each take their own colour.
+    const float variation = 0.12f * canvas.texture * std::clamp(2.0f * width / length, 0.25f, 1.0f);
+
+    cv::Mat out(flow.size(), CV_32FC3);
+    const bool completed = parallelRows(flow.rows, progress, at(0.8), to, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const cv::Vec3f *colour = paint.ptr<cv::Vec3f>(y);
+            const float *sx = slopeX.ptr<float>(y), *sy = slopeY.ptr<float>(y), *d = dabs.ptr<float>(y);
+            cv::Vec3f *target = out.ptr<cv::Vec3f>(y);
+            for (int x = 0; x < flow.cols; ++x) {
+                const float facing = std::clamp(-0.7071f * (sx[x] + sy[x]) * relief, -0.6f, 0.6f);
+                const float shift = variation * d[x];
+                // Lit sides lighten towards white and shaded ones darken, so the
+                // relief never pushes a colour past the ends.
+                const float light = std::max(0.0f, 0.25f * facing + std::max(0.0f, shift));
+                const float shade = 1.0f + 0.35f * std::min(0.0f, facing) + std::min(0.0f, shift);
+                for (int k = 0; k < 3; ++k) {
+                    const float c = colour[x][k] * shade;
+                    target[x][k] = c + (1.0f - c) * light;
+                }
+            }
+        }
+    });
+    return completed ? out : cv::Mat();
+}
+
+} // namespace vx

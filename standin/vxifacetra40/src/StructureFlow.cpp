@@ -1,0 +1,169 @@
+#include "StructureFlow.h"
+
+#include "GaussianBlur.h"
+#include "MediumCanvas.h"
+#include "ValueNoise.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace vx {
+namespace {
+
+// Most samples along a stroke on each side of its middle: long strokes take
+// longer steps rather than more of them.
+constexpr int kMaxHalfSamples = 12;
+
+// Triangular weights over 2 * half + 1 samples, summing to 1.
+std::vector<float> strokeWeights(int half)
+{
+    std::vector<float> weights(size_t(2 * half + 1));
+    float total = 0.0f;
+    for (int k = -half; k <= half; ++k)
+        total += weights[size_t(k + half)] = 1.0f - float(std::abs(k)) / float(half + 1);
+    for (float &w : weights)
+        w /= total;
+    return weights;
+}
+
+template <int Channels>
+void smearRows(const cv::Mat &image, const cv::Mat &flow, float length, cv::Mat &out, int y0, int y1)
+{
+    const int width = image.cols, height = image.rows;
+    const int half = std::clamp(int(std::lround(0.5f * length)), 1, kMaxHalfSamples);
+    const float step = std::max(1.0f, 0.5f * length / float(half));
+    const std::vector<float> weights = strokeWeights(half);
+    for (int y = y0; y < y1; ++y) {
+        const cv::Vec2f *direction = flow.ptr<cv::Vec2f>(y);
+        float *target = out.ptr<float>(y);
+        for (int x = 0; x < width; ++x) {
+            const float dx = direction[x][0] * step, dy = direction[x][1] * step;
+            float sum[Channels] = {};
+            for (int k = -half; k <= half; ++k) {
+                const float px = std::clamp(float(x) + float(k) * dx, 0.0f, float(width - 1));
+                const float py = std::clamp(float(y) + float(k) * dy, 0.0f, float(height - 1));
+                const int ix = std::min(int(px), width - 2 < 0 ? 0 : width - 2);
+                const int iy = std::min(int(py), height - 2 < 0 ? 0 : height - 2);
+                const int jx = std::min(ix + 1, width - 1), jy = std::min(iy + 1, height - 1);
+                const float fx = px - float(ix), fy = py - float(iy);
+                const float *top = image.ptr<float>(iy), *bottom = image.ptr<float>(jy);
+                const float w = weights[size_t(k + half)];
+                for (int c = 0; c < Channels; ++c) {
+                    const float upper = top[ix * Channels + c] + (top[jx * Channels + c] - top[ix * Channels + c]) * fx;
+                    const float lower =
+                        bottom[ix * Channels + c] + (bottom[jx * Channels + c] - bottom[ix * Channels + c]) * fx;
+                    sum[c] += w * (upper + (lower - upper) * fy);
+                }
+            }
+            for (int c = 0; c < Channels; ++c)
+                target[x * Channels + c] = sum[c];
+        }
+    }
+}
+
+} // namespace
+
+cv::Mat noiseAlongFlow(const cv::Mat &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
+                       Progress &progress, double from, double to)
+{
+    const int half = std::clamp(int(std::lround(0.5f * length)), 1, kMaxHalfSamples);
+    const float step = std::max(1.0f, 0.5f * length / float(half));
+    const std::vector<float> weights = strokeWeights(half);
+    cv::Mat out(flow.size(), CV_32F);
+    const bool completed = parallelRows(flow.rows, progress, from, to, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const cv::Vec2f *direction = flow.ptr<cv::Vec2f>(y);
+            float *target = out.ptr<float>(y);
+            const float fy = float(place.fullY(y));
+            for (int x = 0; x < flow.cols; ++x) {
+                const float fx = float(place.fullX(x));
+                const float dx = direction[x][0] * step, dy = direction[x][1] * step;
+                float sum = 0.0f;
+                for (int k = -half; k <= half; ++k)
+                    sum += weights[size_t(k + half)]
+                           * valueNoise(fx + float(k) * dx + 0.5f, fy + float(k) * dy + 0.5f, cell, seed);
+                target[x] = sum;
+            }
+        }
+    });
+    return completed ? standardised(out) : cv::Mat();
+}
+
+cv::Mat structureFlow(const cv::Mat &luma, float scale, float restingAngle, Progress &progress, double from,
+                      double to)
+{
+    // The tensor is smoothed over many pixels: it is worked out on the
+    // picture reduced to a few samples per smoothing radius, then enlarged.
+    const int reduction = std::clamp(int(scale / 2.0f), 1, 8);
+    cv::Mat reduced = luma;
+    if (reduction > 1)
+        cv::resize(luma, reduced, cv::Size(), 1.0 / reduction, 1.0 / reduction, cv::INTER_AREA);
+    cv::Mat gx, gy;
+    cv::Sobel(reduced, gx, CV_32F, 1, 0, 3, 0.125 / reduction);
+    cv::Sobel(reduced, gy, CV_32F, 0, 1, 3, 0.125 / reduction);
+    std::vector<cv::Mat> tensor{gx.mul(gx), gx.mul(gy), gy.mul(gy)};
+    cv::Mat packed;
+    cv::merge(tensor, packed);
+    packed = gaussianBlur(packed, std::max(1.0f, scale / float(reduction)), &progress, from,
+                          from + 0.6 * (to - from));
+    if (packed.empty())
+        return cv::Mat();
+    if (reduction > 1)
+        cv::resize(packed, packed, luma.size(), 0, 0, cv::INTER_LINEAR);
+    const float restX = std::cos(restingAngle), restY = std::sin(restingAngle);
+    cv::Mat flow(luma.size(), CV_32FC2);
+    const bool completed = parallelRows(luma.rows, progress, from + 0.6 * (to - from), to, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const cv::Vec3f *t = packed.ptr<cv::Vec3f>(y);
+            cv::Vec2f *target = flow.ptr<cv::Vec2f>(y);
+            for (int x = 0; x < luma.cols; ++x) {
+                const float jxx = t[x][0], jxy = t[x][1], jyy = t[x][2];
+                const float trace = jxx + jyy;
+                const float gap = std::sqrt((jxx - jyy) * (jxx - jyy) + 4.0f * jxy * jxy);
+                // Coherence: 1 along a clear edge, 0 in flat or isotropic areas;
+                // faint gradients count as flat.
+                const float coherence = trace > 1e-6f ? (gap / trace) * std::min(1.0f, trace * 400.0f) : 0.0f;
+                // The gradient's angle; the shapes run across it.
+                const float angle = 0.5f * std::atan2(2.0f * jxy, jxx - jyy) + 1.5707963f;
+                float ex = std::cos(angle), ey = std::sin(angle);
+                if (ex * restX + ey * restY < 0.0f) {
+                    ex = -ex;
+                    ey = -ey;
+                }
+                const float w = coherence * coherence;
+                float vx = w * ex + (1.0f - w) * restX, vy = w * ey + (1.0f - w) * restY;
+                const float norm = std::sqrt(vx * vx + vy * vy);
+                if (norm > 1e-6f) {
+                    vx /= norm;
+                    vy /= norm;
+                } else {
+                    vx = restX;
+                    vy = restY;
+                }
+                target[x] = cv::Vec2f(vx, vy);
+            }
+        }
+    });
+    return completed ? flow : cv::Mat();
+}
+
+cv::Mat smearAlongFlow(const cv::Mat &image, const cv::Mat &flow, float length, Progress &progress,
+                       double from, double to)
+{
+    cv::Mat out(image.size(), image.type());
+    const int channels = image.channels();
+    const bool completed = parallelRows(image.rows, progress, from, to, [&](int y0, int y1) {
+        switch (channels) {
+        case 1: smearRows<1>(image, flow, length, out, y0, y1); break;
+        case 2: smearRows<2>(image, flow, length, out, y0, y1); break;
+        case 3: smearRows<3>(image, flow, length, out, y0, y1); break;
+        default: smearRows<4>(image, flow, length, out, y0, y1); break;
+        }
+    });
+    return completed ? out : cv::Mat();
+}
+
+} // namespace vx

@@ -1,0 +1,100 @@
+// Watercolour: the painting's regions as transparent washes over white
+// paper: softer colours, pigment granulating in the paper's tooth and
+// pooling along the edges of each wash, borders that wander a little.
+#include "GaussianBlur.h"
+#include "MediumCanvas.h"
+#include "PixelMath.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+
+namespace vx {
+namespace {
+
+constexpr uint32_t kWanderSeed = 0x452821e6u;
+constexpr uint32_t kGranuleSeed = 0x38d01377u;
+constexpr uint32_t kPaperSeed = 0xc0ac29b7u;
+// A wash lets this share of the light through where it is thinnest.
+constexpr float kWashDensity = 0.65f;
+
+} // namespace
+
+cv::Mat watercolourMedium(const MediumCanvas &canvas, Progress &progress, double from, double to)
+{
+    const ProgressSpan at{from, to};
+    const float width = canvas.strokeWidth;
+    const cv::Size size = canvas.painted.size();
+    // Borders wander by a third of a stroke.
+    cv::Mat washes;
+    {
+        const float cell = canvas.fullPixels(3.0f * width);
+        const cv::Mat wanderX = noiseField(canvas.place, size, cell, kWanderSeed, progress, at(0.0), at(0.1));
+        const cv::Mat wanderY = wanderX.empty() ? cv::Mat()
+                                                : noiseField(canvas.place, size, cell, kWanderSeed ^ 0x9e3779b9u,
+                                                             progress, at(0.1), at(0.2));
+        if (wanderY.empty())
+            return cv::Mat();
+        cv::Mat mapX(size, CV_32F), mapY(size, CV_32F);
+        const float reach = 0.35f * width;
+        for (int y = 0; y < size.height; ++y) {
+            const float *wx = wanderX.ptr<float>(y), *wy = wanderY.ptr<float>(y);
+            float *mx = mapX.ptr<float>(y), *my = mapY.ptr<float>(y);
+            for (int x = 0; x < size.width; ++x) {
+                mx[x] = float(x) + reach * wx[x];
+                my[x] = float(y) + reach * wy[x];
+            }
+        }
+        cv::remap(canvas.painted, washes, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_REFLECT);
+    }
+    washes = gaussianBlur(washes, std::max(0.5f, 0.15f * width));
+    if (!progress.report(at(0.3)))
+        return cv::Mat();
+    // Pigment gathers where a wash ends: along the borders of the regions.
+    cv::Mat pooled;
+    {
+        const cv::Mat lightness = lumaOf(washes);
+        cv::Mat gx, gy, magnitude;
+        cv::Sobel(lightness, gx, CV_32F, 1, 0, 3, 0.125);
+        cv::Sobel(lightness, gy, CV_32F, 0, 1, 3, 0.125);
+        cv::magnitude(gx, gy, magnitude);
+        // Only the borders of clearly different washes, not the texture inside one.
+        cv::Mat border;
+        cv::threshold(magnitude, border, 0.08, 1.0, cv::THRESH_BINARY);
+        pooled = gaussianBlur(border, std::max(0.7f, 0.3f * width));
+        pooled = cv::min(pooled * 2.0f, 1.0f);
+    }
+    if (!progress.report(at(0.45)))
+        return cv::Mat();
+    const cv::Mat granules = noiseField(canvas.place, size, canvas.fullPixels(1.2f * width), kGranuleSeed, progress,
+                                        at(0.45), at(0.6));
+    const cv::Mat tooth = granules.empty() ? cv::Mat()
+                                           : noiseField(canvas.place, size, 2.0f,
+                                                        kPaperSeed, progress, at(0.6), at(0.75));
+    if (tooth.empty())
+        return cv::Mat();
+
+    cv::Mat out(size, CV_32FC3);
+    const bool completed = parallelRows(size.height, progress, at(0.75), to, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const cv::Vec3f *colour = washes.ptr<cv::Vec3f>(y);
+            const float *pool = pooled.ptr<float>(y), *g = granules.ptr<float>(y), *t = tooth.ptr<float>(y);
+            cv::Vec3f *target = out.ptr<cv::Vec3f>(y);
+            for (int x = 0; x < size.width; ++x) {
+                const cv::Vec3f &c = colour[x];
+                const float grey = luma(c[0], c[1], c[2]);
+                const float paper = 0.985f - 0.035f * canvas.texture * (0.5f + 0.5f * t[x]);
+                const float thickness = kWashDensity * (1.0f + canvas.texture * (0.12f * g[x] + 0.08f * t[x]))
+                                        * (1.0f + 0.5f * canvas.texture * pool[x]);
+                for (int k = 0; k < 3; ++k) {
+                    // Washes are softer than the paint they come from.
+                    const float pigment = 1.0f - lerp(grey, c[k], 0.75f);
+                    target[x][k] = paper * (1.0f - std::min(1.0f, pigment * thickness));
+                }
+            }
+        }
+    });
+    return completed ? out : cv::Mat();
+}
+
+} // namespace vx
