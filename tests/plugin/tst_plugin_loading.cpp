@@ -201,7 +201,7 @@ void TestPluginLoading::defaultsAreSharedAcrossEffects()
     // Preparing every effect leaves the union of all names.
     for (const QString &id : m_plugin->effectNames())
         m_plugin->libParamsMap(id);
-    QCOMPARE(m_map->size(), 111);
+    QCOMPARE(m_map->size(), 116);
 }
 
 void TestPluginLoading::constantAnswers()
