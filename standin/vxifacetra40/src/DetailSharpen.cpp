@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace vx {
 namespace {
@@ -67,21 +66,6 @@ float blockExcess(const cv::Mat &luma, int originX, int originY)
         if (counts[d][0] > 0 && counts[d][1] > 0)
             most = std::max(most, float(sums[d][0] / counts[d][0] - sums[d][1] / counts[d][1]));
     return most;
-}
-
-// Runs work over the rows in `bands` bands, one strip per core in each (a
-// filter's reach beyond a strip is read again by its neighbour: few strips
-// keep that small), with progress from `from` to `to` between bands.
-bool inStrips(int rows, int bands, const WorkProgress &progress, double from, double to,
-              const std::function<void(const cv::Range &)> &work)
-{
-    for (int band = 0; band < bands; ++band) {
-        const cv::Range bandRows(rows * band / bands, rows * (band + 1) / bands);
-        cv::parallel_for_(bandRows, work, std::max(1, std::min(bandRows.size(), cv::getNumThreads())));
-        if (!progress(from + (to - from) * (band + 1) / bands))
-            return false;
-    }
-    return true;
 }
 
 } // namespace

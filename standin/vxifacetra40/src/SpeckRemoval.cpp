@@ -5,6 +5,7 @@
 // around them, ring by ring inwards, so the fill follows the ground.
 #include "SpeckRemoval.h"
 
+#include "LargeBuffer.h"
 #include "PlaneLuma.h"
 
 #include <opencv2/imgproc.hpp>
@@ -78,24 +79,39 @@ cv::Rect boxOf(const cv::Mat &stats, int i, cv::Point offset = cv::Point())
                     stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
 }
 
+// Image-sized buffers that every pass reuses: a fresh one costs its first
+// touch again at each size.
+struct SpeckBuffers {
+    explicit SpeckBuffers(cv::Size size)
+        : strength(largeMat(size.height, size.width, CV_8U)), other(largeMat(size.height, size.width, CV_8U)),
+          nearby(largeMat(size.height, size.width, CV_8U)), candidates(largeMat(size.height, size.width, CV_8U)),
+          labels(largeMat(size.height, size.width, CV_32S))
+    {
+    }
+    cv::Mat strength, other, nearby, candidates, labels;
+};
+
 // One pass: specks of at most `limit` pixels across; progress between from and to.
 // threshold: the least strength of a speck at each pixel, 8-bit levels.
 // luma: the planes' luminance in 8-bit levels (detection needs no finer
 // steps, and 8-bit morphology runs many pixels to an instruction), kept up
 // to date with every fill.
 bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, const cv::Mat &threshold,
-                      const WorkProgress &progress, double from, double to)
+                      SpeckBuffers &buffers, const WorkProgress &progress, double from, double to)
 {
     const auto at = [&](double share) { return progress(from + (to - from) * share); };
     // A closing or opening with a square wider than the limit takes away
     // every blob that fits in the limit; an odd side keeps it centred.
     const int side = (limit + 3) | 1;
     const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(side, side));
-    cv::Mat strength, lighter;
-    cv::morphologyEx(luma, strength, cv::MORPH_CLOSE, square);
+    cv::Mat &strength = buffers.strength, &lighter = buffers.other, &nearby = buffers.nearby;
+    // Closing then opening, with `nearby` as the step between.
+    cv::dilate(luma, nearby, square);
+    cv::erode(nearby, strength, square);
     if (!at(0.15))
         return false;
-    cv::morphologyEx(luma, lighter, cv::MORPH_OPEN, square);
+    cv::erode(luma, nearby, square);
+    cv::dilate(nearby, lighter, square);
     cv::subtract(strength, luma, strength);
     cv::subtract(luma, lighter, lighter);
     cv::max(strength, lighter, strength);
@@ -103,11 +119,10 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
         return false;
     // Only pixels near the strongest of their neighbourhood: a speck touching
     // fainter structure (a window frame, fur) comes apart from it.
-    cv::Mat nearby;
     cv::dilate(strength, nearby, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * limit + 1, 2 * limit + 1)));
     if (!at(0.4))
         return false;
-    cv::Mat candidates(luma.size(), CV_8U);
+    cv::Mat &candidates = buffers.candidates;
     cv::parallel_for_(cv::Range(0, luma.rows), [&](const cv::Range &rows) {
         for (int y = rows.start; y < rows.end; ++y) {
             const uchar *s = strength.ptr<uchar>(y), *t = threshold.ptr<uchar>(y), *n = nearby.ptr<uchar>(y);
@@ -116,7 +131,7 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
                 c[x] = s[x] > t[x] && 10 * s[x] > 6 * n[x] ? 255 : 0;
         }
     });
-    cv::Mat labels, stats, centroids;
+    cv::Mat &labels = buffers.labels, stats, centroids;
     const int pieces = cv::connectedComponentsWithStats(candidates, labels, stats, centroids, 8, CV_32S);
     if (!at(0.6))
         return false;
@@ -175,8 +190,9 @@ bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, cons
     std::vector<int> sizes;
     for (int size = std::min(2, limit); sizes.empty() || sizes.back() < limit; size = std::min(3 * size, limit))
         sizes.push_back(size);
+    SpeckBuffers buffers(levels.size());
     for (size_t i = 0; i < sizes.size(); ++i)
-        if (!removeSpecksUpTo(planes, levels, sizes[i], threshold, progress, double(i) / double(sizes.size()),
+        if (!removeSpecksUpTo(planes, levels, sizes[i], threshold, buffers, progress, double(i) / double(sizes.size()),
                               double(i + 1) / double(sizes.size())))
             return false;
     return true;
