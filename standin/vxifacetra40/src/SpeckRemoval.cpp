@@ -169,21 +169,23 @@ bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, cons
     // or foliage is full of small dark gaps; a speck stands out from them by
     // far more than they differ among themselves.
     const cv::Mat luma = planeLuma(planes);
-    cv::Mat texture = largeMat(luma.rows, luma.cols, CV_32F);
-    cv::GaussianBlur(luma, texture, cv::Size(), 1.0);
-    if (!progress(0.005))
+    cv::Mat detail = largeMat(luma.rows, luma.cols, CV_32F);
+    if (!inStrips(luma.rows, 1, progress, 0.0, 0.005, [&](const cv::Range &rows) {
+            cv::Mat smooth;
+            cv::GaussianBlur(luma.rowRange(rows.start, rows.end), smooth, cv::Size(), 1.0);
+            cv::absdiff(luma.rowRange(rows.start, rows.end), smooth, detail.rowRange(rows.start, rows.end));
+        }))
         return false;
-    cv::absdiff(luma, texture, texture);
     const int around = 4 * limit + 5;
-    cv::boxFilter(texture, texture, CV_32F, cv::Size(around, around));
-    if (!progress(0.01))
-        return false;
-    cv::Mat threshold;
-    texture.convertTo(threshold, CV_8U, 3.0 * 255.0);
-    cv::max(threshold, cv::Scalar(contrast * 255.0), threshold);
-    cv::Mat levels;
-    luma.convertTo(levels, CV_8U, 255.0);
-    if (!progress(0.02))
+    cv::Mat threshold(luma.size(), CV_8U), levels(luma.size(), CV_8U);
+    if (!inStrips(luma.rows, 1, progress, 0.005, 0.02, [&](const cv::Range &rows) {
+            cv::Mat texture;
+            cv::boxFilter(detail.rowRange(rows.start, rows.end), texture, CV_32F, cv::Size(around, around));
+            cv::Mat least = threshold.rowRange(rows.start, rows.end);
+            texture.convertTo(least, CV_8U, 3.0 * 255.0);
+            cv::max(least, cv::Scalar(contrast * 255.0), least);
+            luma.rowRange(rows.start, rows.end).convertTo(levels.rowRange(rows.start, rows.end), CV_8U, 255.0);
+        }))
         return false;
     // Small specks first, at their own size: at a larger one the closing also
     // takes away the structure next to them and the pieces grow together.
