@@ -47,20 +47,33 @@ float blockExcess(const cv::Mat &luma, int originX, int originY)
 {
     if (luma.cols < 2 * kBlock || luma.rows < 2 * kBlock)
         return 0.0f;
-    // [0] steps across a border, [1] the others; columns then rows.
-    double sums[2][2] = {{0, 0}, {0, 0}};
-    double counts[2][2] = {{0, 0}, {0, 0}};
-    for (int y = 0; y < luma.rows - 1; y += 2) {
-        const float *l = luma.ptr<float>(y), *down = luma.ptr<float>(y + 1);
-        const int rowKind = (originY + y + 1) % kBlock == 0 ? 0 : 1;
-        for (int x = 0; x < luma.cols - 1; ++x) {
-            const int columnKind = (originX + x + 1) % kBlock == 0 ? 0 : 1;
-            sums[0][columnKind] += std::fabs(l[x + 1] - l[x]);
-            counts[0][columnKind] += 1;
-            sums[1][rowKind] += std::fabs(down[x] - l[x]);
-            counts[1][rowKind] += 1;
+    // [0] steps across a border, [1] the others; columns then rows. Each
+    // sampled row sums on its own core; the rows add up in order.
+    const int sampledRows = luma.rows / 2;
+    std::vector<cv::Vec4d> rowSums(size_t(sampledRows), cv::Vec4d::all(0));
+    cv::parallel_for_(cv::Range(0, sampledRows), [&](const cv::Range &range) {
+        for (int i = range.start; i < range.end; ++i) {
+            const int y = 2 * i;
+            const float *l = luma.ptr<float>(y), *down = luma.ptr<float>(y + 1);
+            const int rowKind = (originY + y + 1) % kBlock == 0 ? 0 : 1;
+            cv::Vec4d &sum = rowSums[size_t(i)];
+            for (int x = 0; x < luma.cols - 1; ++x) {
+                const int columnKind = (originX + x + 1) % kBlock == 0 ? 0 : 1;
+                sum[columnKind] += std::fabs(l[x + 1] - l[x]);
+                sum[2 + rowKind] += std::fabs(down[x] - l[x]);
+            }
         }
-    }
+    });
+    double sums[2][2] = {{0, 0}, {0, 0}};
+    for (const cv::Vec4d &sum : rowSums)
+        for (int k = 0; k < 4; ++k)
+            sums[k / 2][k % 2] += sum[k];
+    // Each sampled row has one step of each direction per column but the last.
+    double counts[2][2] = {{0, 0}, {0, 0}};
+    for (int x = 0; x < luma.cols - 1; ++x)
+        counts[0][(originX + x + 1) % kBlock == 0 ? 0 : 1] += sampledRows;
+    for (int i = 0; i < sampledRows; ++i)
+        counts[1][(originY + 2 * i + 1) % kBlock == 0 ? 0 : 1] += luma.cols - 1;
     float most = 0.0f;
     for (int d = 0; d < 2; ++d)
         if (counts[d][0] > 0 && counts[d][1] > 0)
