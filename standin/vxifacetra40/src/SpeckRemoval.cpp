@@ -137,25 +137,35 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
         return false;
     const cv::Rect whole(0, 0, luma.cols, luma.rows);
     const int margin = limit / 2 + 2;
+    // Which pieces are specks depends on the strengths and labels alone, which
+    // no fill changes: all cores judge them, then they are filled in order.
+    std::vector<uchar> speck(size_t(std::max(pieces, 1)), 0);
+    cv::parallel_for_(cv::Range(1, std::max(pieces, 1)), [&](const cv::Range &range) {
+        for (int i = range.start; i < range.end; ++i) {
+            const cv::Rect box = boxOf(stats, i);
+            if (box.width > limit || box.height > limit)
+                continue;
+            // Isolated: around it nothing stands out nearly as much; in fur
+            // or foliage every small piece has neighbours like it.
+            const cv::Rect around = (box + cv::Size(2 * margin, 2 * margin) - cv::Point(margin, margin)) & whole;
+            cv::Mat outside = cv::Mat::ones(around.size(), CV_8U);
+            outside((((box + cv::Size(2, 2)) - cv::Point(1, 1)) & whole) - around.tl()).setTo(0);
+            double peak = 0, rival = 0;
+            cv::minMaxLoc(strength(box), nullptr, &peak, nullptr, nullptr, labels(box) == i);
+            cv::minMaxLoc(strength(around), nullptr, &rival, nullptr, nullptr, outside);
+            speck[size_t(i)] = rival <= 0.7 * peak;
+        }
+    });
+    if (!at(0.7))
+        return false;
     const int share = std::max(1, pieces / 4);
     for (int i = 1; i < pieces; ++i) {
-        if (i % share == 0 && !at(0.6 + 0.4 * i / pieces))
+        if (i % share == 0 && !at(0.7 + 0.3 * i / pieces))
             return false;
-        const cv::Rect box = boxOf(stats, i);
-        if (box.width > limit || box.height > limit)
-            continue;
-        // Isolated: around it nothing stands out nearly as much; in fur
-        // or foliage every small piece has neighbours like it.
-        const cv::Rect around = (box + cv::Size(2 * margin, 2 * margin) - cv::Point(margin, margin)) & whole;
-        cv::Mat outside = cv::Mat::ones(around.size(), CV_8U);
-        outside((((box + cv::Size(2, 2)) - cv::Point(1, 1)) & whole) - around.tl()).setTo(0);
-        const cv::Mat own = labels(box) == i;
-        double peak = 0, rival = 0;
-        cv::minMaxLoc(strength(box), nullptr, &peak, nullptr, nullptr, own);
-        cv::minMaxLoc(strength(around), nullptr, &rival, nullptr, nullptr, outside);
-        if (rival > 0.7 * peak)
-            continue;
-        fillSpeck(planes, luma, own, box);
+        if (speck[size_t(i)]) {
+            const cv::Rect box = boxOf(stats, i);
+            fillSpeck(planes, luma, labels(box) == i, box);
+        }
     }
     return at(1.0);
 }
