@@ -87,6 +87,8 @@ bool sharpenDetail(std::vector<cv::Mat> &planes, float sigma, float amount, floa
                    const WorkProgress &progress)
 {
     const cv::Mat luma = planeLuma(planes);
+    if (!progress(0.1))
+        return false;
     float threshold = noiseFactor * std::max(noiseLevel(luma), 0.5f / 255.0f);
     if (!progress(0.2))
         return false;

@@ -181,21 +181,24 @@ bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, cons
     const cv::Mat luma = planeLuma(planes);
     cv::Mat detail = largeMat(luma.rows, luma.cols, CV_32F);
     if (!inStrips(luma.rows, 1, progress, 0.0, 0.005, [&](const cv::Range &rows) {
-            cv::Mat smooth;
-            cv::GaussianBlur(luma.rowRange(rows.start, rows.end), smooth, cv::Size(), 1.0);
-            cv::absdiff(luma.rowRange(rows.start, rows.end), smooth, detail.rowRange(rows.start, rows.end));
+            cv::Mat part = detail.rowRange(rows.start, rows.end);
+            cv::GaussianBlur(luma.rowRange(rows.start, rows.end), part, cv::Size(), 1.0);
+            cv::absdiff(luma.rowRange(rows.start, rows.end), part, part);
         }))
         return false;
     const int around = 4 * limit + 5;
     cv::Mat threshold(luma.size(), CV_8U), levels(luma.size(), CV_8U);
-    if (!inStrips(luma.rows, 1, progress, 0.005, 0.02, [&](const cv::Range &rows) {
-            cv::Mat texture;
-            cv::boxFilter(detail.rowRange(rows.start, rows.end), texture, CV_32F, cv::Size(around, around));
-            cv::Mat least = threshold.rowRange(rows.start, rows.end);
-            texture.convertTo(least, CV_8U, 3.0 * 255.0);
-            cv::max(least, cv::Scalar(contrast * 255.0), least);
-            luma.rowRange(rows.start, rows.end).convertTo(levels.rowRange(rows.start, rows.end), CV_8U, 255.0);
-        }))
+    // One pass: in strips each would hold its own `around` rows of sums.
+    cv::boxFilter(detail, detail, CV_32F, cv::Size(around, around));
+    if (!progress(0.01))
+        return false;
+    cv::parallel_for_(cv::Range(0, luma.rows), [&](const cv::Range &rows) {
+        cv::Mat least = threshold.rowRange(rows.start, rows.end);
+        detail.rowRange(rows.start, rows.end).convertTo(least, CV_8U, 3.0 * 255.0);
+        cv::max(least, cv::Scalar(contrast * 255.0), least);
+        luma.rowRange(rows.start, rows.end).convertTo(levels.rowRange(rows.start, rows.end), CV_8U, 255.0);
+    });
+    if (!progress(0.02))
         return false;
     // Small specks first, at their own size: at a larger one the closing also
     // takes away the structure next to them and the pieces grow together.
