@@ -106,7 +106,7 @@ bool sharpenDetail(std::vector<cv::Mat> &planes, float sigma, float amount, floa
     cv::Mat base = largeMat(luma.rows, luma.cols, CV_32F);
     // The filters read the rows beyond a strip from the whole picture, so
     // strips give the same result as one pass, on every core.
-    if (!inStrips(luma.rows, 2, progress, 0.35, 0.6, [&](const cv::Range &rows) {
+    if (!inStrips(luma.rows, 3, progress, 0.35, 0.6, [&](const cv::Range &rows) {
             cv::GaussianBlur(luma.rowRange(rows.start, rows.end), base.rowRange(rows.start, rows.end), cv::Size(),
                              sigmaUsed);
         }))

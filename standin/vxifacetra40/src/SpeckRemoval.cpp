@@ -131,6 +131,8 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
                 c[x] = s[x] > t[x] && 10 * s[x] > 6 * n[x] ? 255 : 0;
         }
     });
+    if (!at(0.5))
+        return false;
     cv::Mat &labels = buffers.labels, stats, centroids;
     const int pieces = cv::connectedComponentsWithStats(candidates, labels, stats, centroids, 8, CV_32S);
     if (!at(0.6))
