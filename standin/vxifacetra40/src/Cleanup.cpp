@@ -7,6 +7,7 @@
 #include "PixelMath.h"
 #include "SpeckRemoval.h"
 #include "StepRunner.h"
+#include "WorkProgress.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -27,28 +28,36 @@ int vxcCleanup(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, c
         if (speck < 1.0f && amount == 0.0f)
             return step.mapRows([](RgbRow &, int) {});
         const float white = whiteOf(image);
-        std::vector<cv::Mat> planes(3);
-        for (int c = 0; c < 3; ++c) {
-            if (step.reached(0.03 * c) != kOk)
-                return int(kStopped);
-            planes[size_t(c)] = largeMat(image.height, image.width, CV_32F);
-            planeView(image, c).convertTo(planes[size_t(c)], CV_32F, 1.0 / white);
-        }
-        if (step.reached(0.1) != kOk)
-            return int(kStopped);
         const auto between = [&step](double from, double to) {
             return [&step, from, to](double share) { return step.reached(from + (to - from) * share) == kOk; };
         };
+        std::vector<cv::Mat> planes(3);
+        std::vector<cv::Mat> views(3);
+        for (int c = 0; c < 3; ++c) {
+            planes[size_t(c)] = largeMat(image.height, image.width, CV_32F);
+            views[size_t(c)] = planeView(image, c);
+        }
+        if (!inStrips(image.height, 2, between(0.0, 0.1), 0.0, 1.0, [&](const cv::Range &rows) {
+                for (int c = 0; c < 3; ++c)
+                    views[size_t(c)].rowRange(rows.start, rows.end)
+                        .convertTo(planes[size_t(c)].rowRange(rows.start, rows.end), CV_32F, 1.0 / white);
+            }))
+            return int(kStopped);
         if (speck >= 1.0f && !removeSpecks(planes, speck, contrast, between(0.1, 0.6)))
             return int(kStopped);
         if (amount > 0.0f && !sharpenDetail(planes, sigma, amount, noise, step.place(), between(0.6, 0.9)))
             return int(kStopped);
         // Clamped to white: 16-bit white is 32768, not 65535.
-        for (int c = 0; c < 3; ++c) {
-            cv::Mat &plane = planes[size_t(c)];
-            cv::min(plane, 1.0, plane);
-            plane.convertTo(planeView(step.output(), c), planeView(step.output(), c).type(), white);
-        }
-        return step.reached(1.0);
+        for (int c = 0; c < 3; ++c)
+            views[size_t(c)] = planeView(step.output(), c);
+        if (!inStrips(image.height, 2, between(0.9, 1.0), 0.0, 1.0, [&](const cv::Range &rows) {
+                for (int c = 0; c < 3; ++c) {
+                    cv::Mat plane = planes[size_t(c)].rowRange(rows.start, rows.end);
+                    cv::min(plane, 1.0, plane);
+                    plane.convertTo(views[size_t(c)].rowRange(rows.start, rows.end), views[size_t(c)].type(), white);
+                }
+            }))
+            return int(kStopped);
+        return int(kOk);
     });
 }

@@ -22,15 +22,20 @@ constexpr int kBlock = 8;
 // neighbours), from every third pixel of every third row: median / 0.6745.
 float noiseLevel(const cv::Mat &luma)
 {
-    std::vector<float> samples;
-    samples.reserve(luma.total() / 9 + 1);
-    for (int y = 1; y < luma.rows - 1; y += 3) {
-        const float *up = luma.ptr<float>(y - 1), *l = luma.ptr<float>(y), *down = luma.ptr<float>(y + 1);
-        for (int x = 1; x < luma.cols - 1; x += 3)
-            samples.push_back(std::fabs(l[x] - 0.25f * (up[x] + down[x] + l[x - 1] + l[x + 1])));
-    }
-    if (samples.empty())
+    // Rows and columns 1, 4, 7 ... short of the last.
+    const int sampledRows = luma.rows / 3, perRow = luma.cols / 3;
+    if (luma.rows < 3 || luma.cols < 3)
         return 0.0f;
+    std::vector<float> samples(size_t(sampledRows) * size_t(perRow));
+    cv::parallel_for_(cv::Range(0, sampledRows), [&](const cv::Range &range) {
+        for (int i = range.start; i < range.end; ++i) {
+            const int y = 1 + 3 * i;
+            const float *up = luma.ptr<float>(y - 1), *l = luma.ptr<float>(y), *down = luma.ptr<float>(y + 1);
+            float *out = samples.data() + size_t(i) * size_t(perRow);
+            for (int x = 1, k = 0; k < perRow; x += 3, ++k)
+                out[k] = std::fabs(l[x] - 0.25f * (up[x] + down[x] + l[x - 1] + l[x + 1]));
+        }
+    });
     std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
     return samples[samples.size() / 2] / 0.6745f;
 }
@@ -42,20 +47,33 @@ float blockExcess(const cv::Mat &luma, int originX, int originY)
 {
     if (luma.cols < 2 * kBlock || luma.rows < 2 * kBlock)
         return 0.0f;
-    // [0] steps across a border, [1] the others; columns then rows.
-    double sums[2][2] = {{0, 0}, {0, 0}};
-    double counts[2][2] = {{0, 0}, {0, 0}};
-    for (int y = 0; y < luma.rows - 1; y += 2) {
-        const float *l = luma.ptr<float>(y), *down = luma.ptr<float>(y + 1);
-        const int rowKind = (originY + y + 1) % kBlock == 0 ? 0 : 1;
-        for (int x = 0; x < luma.cols - 1; ++x) {
-            const int columnKind = (originX + x + 1) % kBlock == 0 ? 0 : 1;
-            sums[0][columnKind] += std::fabs(l[x + 1] - l[x]);
-            counts[0][columnKind] += 1;
-            sums[1][rowKind] += std::fabs(down[x] - l[x]);
-            counts[1][rowKind] += 1;
+    // [0] steps across a border, [1] the others; columns then rows. Each
+    // sampled row sums on its own core; the rows add up in order.
+    const int sampledRows = luma.rows / 2;
+    std::vector<cv::Vec4d> rowSums(size_t(sampledRows), cv::Vec4d::all(0));
+    cv::parallel_for_(cv::Range(0, sampledRows), [&](const cv::Range &range) {
+        for (int i = range.start; i < range.end; ++i) {
+            const int y = 2 * i;
+            const float *l = luma.ptr<float>(y), *down = luma.ptr<float>(y + 1);
+            const int rowKind = (originY + y + 1) % kBlock == 0 ? 0 : 1;
+            cv::Vec4d &sum = rowSums[size_t(i)];
+            for (int x = 0; x < luma.cols - 1; ++x) {
+                const int columnKind = (originX + x + 1) % kBlock == 0 ? 0 : 1;
+                sum[columnKind] += std::fabs(l[x + 1] - l[x]);
+                sum[2 + rowKind] += std::fabs(down[x] - l[x]);
+            }
         }
-    }
+    });
+    double sums[2][2] = {{0, 0}, {0, 0}};
+    for (const cv::Vec4d &sum : rowSums)
+        for (int k = 0; k < 4; ++k)
+            sums[k / 2][k % 2] += sum[k];
+    // Each sampled row has one step of each direction per column but the last.
+    double counts[2][2] = {{0, 0}, {0, 0}};
+    for (int x = 0; x < luma.cols - 1; ++x)
+        counts[0][(originX + x + 1) % kBlock == 0 ? 0 : 1] += sampledRows;
+    for (int i = 0; i < sampledRows; ++i)
+        counts[1][(originY + 2 * i + 1) % kBlock == 0 ? 0 : 1] += luma.cols - 1;
     float most = 0.0f;
     for (int d = 0; d < 2; ++d)
         if (counts[d][0] > 0 && counts[d][1] > 0)
@@ -69,6 +87,8 @@ bool sharpenDetail(std::vector<cv::Mat> &planes, float sigma, float amount, floa
                    const WorkProgress &progress)
 {
     const cv::Mat luma = planeLuma(planes);
+    if (!progress(0.1))
+        return false;
     float threshold = noiseFactor * std::max(noiseLevel(luma), 0.5f / 255.0f);
     if (!progress(0.2))
         return false;
@@ -84,48 +104,41 @@ bool sharpenDetail(std::vector<cv::Mat> &planes, float sigma, float amount, floa
         return false;
     const float sigmaUsed = std::max(sigma, 0.5f);
     cv::Mat base = largeMat(luma.rows, luma.cols, CV_32F);
-    cv::GaussianBlur(luma, base, cv::Size(), sigmaUsed);
-    if (!progress(0.5))
+    // The filters read the rows beyond a strip from the whole picture, so
+    // strips give the same result as one pass, on every core.
+    if (!inStrips(luma.rows, 3, progress, 0.35, 0.6, [&](const cv::Range &rows) {
+            cv::GaussianBlur(luma.rowRange(rows.start, rows.end), base.rowRange(rows.start, rows.end), cv::Size(),
+                             sigmaUsed);
+        }))
         return false;
     // Within the darkest and lightest luminance nearby: no halo around an edge.
     const int reach = 2 * int(std::ceil(sigmaUsed)) + 1;
     const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(reach, reach));
-    cv::Mat low = largeMat(luma.rows, luma.cols, CV_32F), high = largeMat(luma.rows, luma.cols, CV_32F);
-    cv::erode(luma, low, square);
-    if (!progress(0.6))
-        return false;
-    cv::dilate(luma, high, square);
-    if (!progress(0.7))
-        return false;
     const float inside = threshold * threshold;
     // Either side of a block border the step itself is no detail.
     const float border = blocky ? 4.0f * inside : inside;
     const auto atBorder = [](int at) { return at % kBlock == 0 || at % kBlock == kBlock - 1; };
-    // In bands, with progress between them.
-    constexpr int kBands = 6;
-    for (int band = 0; band < kBands; ++band) {
-        const cv::Range bandRows(luma.rows * band / kBands, luma.rows * (band + 1) / kBands);
-        cv::parallel_for_(bandRows, [&](const cv::Range &rows) {
-            for (int y = rows.start; y < rows.end; ++y) {
-                const float *l = luma.ptr<float>(y), *b = base.ptr<float>(y), *lo = low.ptr<float>(y),
-                            *hi = high.ptr<float>(y);
-                float *r = planes[0].ptr<float>(y), *g = planes[1].ptr<float>(y), *bl = planes[2].ptr<float>(y);
-                const bool borderRow = atBorder(place.originY + y);
-                for (int x = 0; x < luma.cols; ++x) {
-                    const float t2 = borderRow || atBorder(place.originX + x) ? border : inside;
-                    const float d = l[x] - b[x], d2 = d * d;
-                    const float sharpened = std::clamp(l[x] + amount * d * d2 / (d2 + t2 + 1e-12f), lo[x], hi[x]);
-                    const float change = sharpened - l[x];
-                    r[x] += change;
-                    g[x] += change;
-                    bl[x] += change;
-                }
+    return inStrips(luma.rows, 6, progress, 0.6, 1.0, [&](const cv::Range &rows) {
+        // The strip's own range: no image-sized buffers.
+        cv::Mat low, high;
+        cv::erode(luma.rowRange(rows.start, rows.end), low, square);
+        cv::dilate(luma.rowRange(rows.start, rows.end), high, square);
+        for (int y = rows.start; y < rows.end; ++y) {
+            const float *l = luma.ptr<float>(y), *b = base.ptr<float>(y), *lo = low.ptr<float>(y - rows.start),
+                        *hi = high.ptr<float>(y - rows.start);
+            float *r = planes[0].ptr<float>(y), *g = planes[1].ptr<float>(y), *bl = planes[2].ptr<float>(y);
+            const bool borderRow = atBorder(place.originY + y);
+            for (int x = 0; x < luma.cols; ++x) {
+                const float t2 = borderRow || atBorder(place.originX + x) ? border : inside;
+                const float d = l[x] - b[x], d2 = d * d;
+                const float sharpened = std::clamp(l[x] + amount * d * d2 / (d2 + t2 + 1e-12f), lo[x], hi[x]);
+                const float change = sharpened - l[x];
+                r[x] += change;
+                g[x] += change;
+                bl[x] += change;
             }
-        });
-        if (!progress(0.7 + 0.3 * (band + 1) / kBands))
-            return false;
-    }
-    return true;
+        }
+    });
 }
 
 } // namespace vx

@@ -13,8 +13,12 @@ namespace vx {
 inline cv::Mat planeLuma(const std::vector<cv::Mat> &planes)
 {
     cv::Mat luma = largeMat(planes[0].rows, planes[0].cols, CV_32F);
-    cv::addWeighted(planes[0], kLumaR, planes[1], kLumaG, 0.0, luma);
-    cv::scaleAdd(planes[2], kLumaB, luma, luma);
+    cv::parallel_for_(cv::Range(0, luma.rows), [&](const cv::Range &rows) {
+        cv::Mat part = luma.rowRange(rows.start, rows.end);
+        cv::addWeighted(planes[0].rowRange(rows.start, rows.end), kLumaR, planes[1].rowRange(rows.start, rows.end),
+                        kLumaG, 0.0, part);
+        cv::scaleAdd(planes[2].rowRange(rows.start, rows.end), kLumaB, part, part);
+    });
     return luma;
 }
 

@@ -5,6 +5,7 @@
 // around them, ring by ring inwards, so the fill follows the ground.
 #include "SpeckRemoval.h"
 
+#include "LargeBuffer.h"
 #include "PlaneLuma.h"
 
 #include <opencv2/imgproc.hpp>
@@ -78,24 +79,39 @@ cv::Rect boxOf(const cv::Mat &stats, int i, cv::Point offset = cv::Point())
                     stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
 }
 
+// Image-sized buffers that every pass reuses: a fresh one costs its first
+// touch again at each size.
+struct SpeckBuffers {
+    explicit SpeckBuffers(cv::Size size)
+        : strength(largeMat(size.height, size.width, CV_8U)), other(largeMat(size.height, size.width, CV_8U)),
+          nearby(largeMat(size.height, size.width, CV_8U)), candidates(largeMat(size.height, size.width, CV_8U)),
+          labels(largeMat(size.height, size.width, CV_32S))
+    {
+    }
+    cv::Mat strength, other, nearby, candidates, labels;
+};
+
 // One pass: specks of at most `limit` pixels across; progress between from and to.
 // threshold: the least strength of a speck at each pixel, 8-bit levels.
 // luma: the planes' luminance in 8-bit levels (detection needs no finer
 // steps, and 8-bit morphology runs many pixels to an instruction), kept up
 // to date with every fill.
 bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, const cv::Mat &threshold,
-                      const WorkProgress &progress, double from, double to)
+                      SpeckBuffers &buffers, const WorkProgress &progress, double from, double to)
 {
     const auto at = [&](double share) { return progress(from + (to - from) * share); };
     // A closing or opening with a square wider than the limit takes away
     // every blob that fits in the limit; an odd side keeps it centred.
     const int side = (limit + 3) | 1;
     const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(side, side));
-    cv::Mat strength, lighter;
-    cv::morphologyEx(luma, strength, cv::MORPH_CLOSE, square);
+    cv::Mat &strength = buffers.strength, &lighter = buffers.other, &nearby = buffers.nearby;
+    // Closing then opening, with `nearby` as the step between.
+    cv::dilate(luma, nearby, square);
+    cv::erode(nearby, strength, square);
     if (!at(0.15))
         return false;
-    cv::morphologyEx(luma, lighter, cv::MORPH_OPEN, square);
+    cv::erode(luma, nearby, square);
+    cv::dilate(nearby, lighter, square);
     cv::subtract(strength, luma, strength);
     cv::subtract(luma, lighter, lighter);
     cv::max(strength, lighter, strength);
@@ -103,11 +119,10 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
         return false;
     // Only pixels near the strongest of their neighbourhood: a speck touching
     // fainter structure (a window frame, fur) comes apart from it.
-    cv::Mat nearby;
     cv::dilate(strength, nearby, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * limit + 1, 2 * limit + 1)));
     if (!at(0.4))
         return false;
-    cv::Mat candidates(luma.size(), CV_8U);
+    cv::Mat &candidates = buffers.candidates;
     cv::parallel_for_(cv::Range(0, luma.rows), [&](const cv::Range &rows) {
         for (int y = rows.start; y < rows.end; ++y) {
             const uchar *s = strength.ptr<uchar>(y), *t = threshold.ptr<uchar>(y), *n = nearby.ptr<uchar>(y);
@@ -116,31 +131,43 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
                 c[x] = s[x] > t[x] && 10 * s[x] > 6 * n[x] ? 255 : 0;
         }
     });
-    cv::Mat labels, stats, centroids;
+    if (!at(0.5))
+        return false;
+    cv::Mat &labels = buffers.labels, stats, centroids;
     const int pieces = cv::connectedComponentsWithStats(candidates, labels, stats, centroids, 8, CV_32S);
     if (!at(0.6))
         return false;
     const cv::Rect whole(0, 0, luma.cols, luma.rows);
     const int margin = limit / 2 + 2;
+    // Which pieces are specks depends on the strengths and labels alone, which
+    // no fill changes: all cores judge them, then they are filled in order.
+    std::vector<uchar> speck(size_t(std::max(pieces, 1)), 0);
+    cv::parallel_for_(cv::Range(1, std::max(pieces, 1)), [&](const cv::Range &range) {
+        for (int i = range.start; i < range.end; ++i) {
+            const cv::Rect box = boxOf(stats, i);
+            if (box.width > limit || box.height > limit)
+                continue;
+            // Isolated: around it nothing stands out nearly as much; in fur
+            // or foliage every small piece has neighbours like it.
+            const cv::Rect around = (box + cv::Size(2 * margin, 2 * margin) - cv::Point(margin, margin)) & whole;
+            cv::Mat outside = cv::Mat::ones(around.size(), CV_8U);
+            outside((((box + cv::Size(2, 2)) - cv::Point(1, 1)) & whole) - around.tl()).setTo(0);
+            double peak = 0, rival = 0;
+            cv::minMaxLoc(strength(box), nullptr, &peak, nullptr, nullptr, labels(box) == i);
+            cv::minMaxLoc(strength(around), nullptr, &rival, nullptr, nullptr, outside);
+            speck[size_t(i)] = rival <= 0.7 * peak;
+        }
+    });
+    if (!at(0.7))
+        return false;
     const int share = std::max(1, pieces / 4);
     for (int i = 1; i < pieces; ++i) {
-        if (i % share == 0 && !at(0.6 + 0.4 * i / pieces))
+        if (i % share == 0 && !at(0.7 + 0.3 * i / pieces))
             return false;
-        const cv::Rect box = boxOf(stats, i);
-        if (box.width > limit || box.height > limit)
-            continue;
-        // Isolated: around it nothing stands out nearly as much; in fur
-        // or foliage every small piece has neighbours like it.
-        const cv::Rect around = (box + cv::Size(2 * margin, 2 * margin) - cv::Point(margin, margin)) & whole;
-        cv::Mat outside = cv::Mat::ones(around.size(), CV_8U);
-        outside((((box + cv::Size(2, 2)) - cv::Point(1, 1)) & whole) - around.tl()).setTo(0);
-        const cv::Mat own = labels(box) == i;
-        double peak = 0, rival = 0;
-        cv::minMaxLoc(strength(box), nullptr, &peak, nullptr, nullptr, own);
-        cv::minMaxLoc(strength(around), nullptr, &rival, nullptr, nullptr, outside);
-        if (rival > 0.7 * peak)
-            continue;
-        fillSpeck(planes, luma, own, box);
+        if (speck[size_t(i)]) {
+            const cv::Rect box = boxOf(stats, i);
+            fillSpeck(planes, luma, labels(box) == i, box);
+        }
     }
     return at(1.0);
 }
@@ -154,20 +181,25 @@ bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, cons
     // or foliage is full of small dark gaps; a speck stands out from them by
     // far more than they differ among themselves.
     const cv::Mat luma = planeLuma(planes);
-    cv::Mat texture = largeMat(luma.rows, luma.cols, CV_32F);
-    cv::GaussianBlur(luma, texture, cv::Size(), 1.0);
-    if (!progress(0.005))
+    cv::Mat detail = largeMat(luma.rows, luma.cols, CV_32F);
+    if (!inStrips(luma.rows, 1, progress, 0.0, 0.005, [&](const cv::Range &rows) {
+            cv::Mat part = detail.rowRange(rows.start, rows.end);
+            cv::GaussianBlur(luma.rowRange(rows.start, rows.end), part, cv::Size(), 1.0);
+            cv::absdiff(luma.rowRange(rows.start, rows.end), part, part);
+        }))
         return false;
-    cv::absdiff(luma, texture, texture);
     const int around = 4 * limit + 5;
-    cv::boxFilter(texture, texture, CV_32F, cv::Size(around, around));
+    cv::Mat threshold(luma.size(), CV_8U), levels(luma.size(), CV_8U);
+    // One pass: in strips each would hold its own `around` rows of sums.
+    cv::boxFilter(detail, detail, CV_32F, cv::Size(around, around));
     if (!progress(0.01))
         return false;
-    cv::Mat threshold;
-    texture.convertTo(threshold, CV_8U, 3.0 * 255.0);
-    cv::max(threshold, cv::Scalar(contrast * 255.0), threshold);
-    cv::Mat levels;
-    luma.convertTo(levels, CV_8U, 255.0);
+    cv::parallel_for_(cv::Range(0, luma.rows), [&](const cv::Range &rows) {
+        cv::Mat least = threshold.rowRange(rows.start, rows.end);
+        detail.rowRange(rows.start, rows.end).convertTo(least, CV_8U, 3.0 * 255.0);
+        cv::max(least, cv::Scalar(contrast * 255.0), least);
+        luma.rowRange(rows.start, rows.end).convertTo(levels.rowRange(rows.start, rows.end), CV_8U, 255.0);
+    });
     if (!progress(0.02))
         return false;
     // Small specks first, at their own size: at a larger one the closing also
@@ -175,8 +207,9 @@ bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, cons
     std::vector<int> sizes;
     for (int size = std::min(2, limit); sizes.empty() || sizes.back() < limit; size = std::min(3 * size, limit))
         sizes.push_back(size);
+    SpeckBuffers buffers(levels.size());
     for (size_t i = 0; i < sizes.size(); ++i)
-        if (!removeSpecksUpTo(planes, levels, sizes[i], threshold, progress, double(i) / double(sizes.size()),
+        if (!removeSpecksUpTo(planes, levels, sizes[i], threshold, buffers, progress, double(i) / double(sizes.size()),
                               double(i + 1) / double(sizes.size())))
             return false;
     return true;

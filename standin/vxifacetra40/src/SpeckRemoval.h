@@ -1,14 +1,12 @@
 #pragma once
 
+#include "WorkProgress.h"
+
 #include <opencv2/core.hpp>
 
-#include <functional>
 #include <vector>
 
 namespace vx {
-
-// Told the share of the work done, 0..1; answers false to stop.
-using WorkProgress = std::function<bool(double)>;
 
 // Finds small isolated blobs, darker or lighter than their surroundings, of
 // at most `side` pixels across and at least `contrast` (0..1) apart from what
