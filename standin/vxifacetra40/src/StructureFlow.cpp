@@ -74,18 +74,25 @@ cv::Mat noiseAlongFlow(const cv::Mat &flow, const ImagePlace &place, float cell,
     const std::vector<float> weights = strokeWeights(half);
     cv::Mat out(flow.size(), CV_32F);
     const bool completed = parallelRows(flow.rows, progress, from, to, [&](int y0, int y1) {
+        // One sample of every pixel in the row at a time, so that the noise
+        // of a whole row is drawn on the vector units.
+        std::vector<float> columns(size_t(flow.cols)), alongX(size_t(flow.cols)), alongY(size_t(flow.cols));
+        for (int x = 0; x < flow.cols; ++x)
+            columns[size_t(x)] = float(place.fullX(x)) + 0.5f;
         for (int y = y0; y < y1; ++y) {
             const cv::Vec2f *direction = flow.ptr<cv::Vec2f>(y);
-            float *target = out.ptr<float>(y);
-            const float fy = float(place.fullY(y));
             for (int x = 0; x < flow.cols; ++x) {
-                const float fx = float(place.fullX(x));
-                const float dx = direction[x][0] * step, dy = direction[x][1] * step;
-                float sum = 0.0f;
-                for (int k = -half; k <= half; ++k)
-                    sum += weights[size_t(k + half)]
-                           * valueNoise(fx + float(k) * dx + 0.5f, fy + float(k) * dy + 0.5f, cell, seed);
-                target[x] = sum;
+                alongX[size_t(x)] = direction[x][0] * step;
+                alongY[size_t(x)] = direction[x][1] * step;
+            }
+            float *target = out.ptr<float>(y);
+            std::fill(target, target + flow.cols, 0.0f);
+            const float fy = float(place.fullY(y)) + 0.5f;
+            for (int k = -half; k <= half; ++k) {
+                const float w = weights[size_t(k + half)], reach = float(k);
+                const float *ax = alongX.data(), *ay = alongY.data(), *fx = columns.data();
+                for (int x = 0; x < flow.cols; ++x)
+                    target[x] += w * valueNoise(fx[x] + reach * ax[x], fy + reach * ay[x], cell, seed);
             }
         }
     });
