@@ -39,17 +39,27 @@ cv::Mat oilMedium(const MediumCanvas &canvas, Progress &progress, double from, d
                                                            kDabSeed, progress, at(0.62), at(0.8));
     if (dabs.empty())
         return cv::Mat();
-    const cv::Mat height = canvas.texture * (0.35f * bristles + 0.65f * dabs);
-    cv::Mat slopeX, slopeY;
-    cv::Sobel(height, slopeX, CV_32F, 1, 0, 3, 0.125);
-    cv::Sobel(height, slopeY, CV_32F, 0, 1, 3, 0.125);
+    cv::Mat height(flow.size(), CV_32F), slopeX(flow.size(), CV_32F), slopeY(flow.size(), CV_32F);
+    const bool raised = parallelRows(flow.rows, progress, at(0.8), at(0.82), [&](int y0, int y1) {
+        cv::Mat band = height.rowRange(y0, y1);
+        cv::addWeighted(bristles.rowRange(y0, y1), 0.35 * canvas.texture, dabs.rowRange(y0, y1),
+                        0.65 * canvas.texture, 0.0, band);
+    });
+    // The bands read their neighbours' rows for the slopes.
+    const bool sloped = raised && parallelRows(flow.rows, progress, at(0.82), at(0.86), [&](int y0, int y1) {
+        cv::Mat x = slopeX.rowRange(y0, y1), y = slopeY.rowRange(y0, y1);
+        cv::Sobel(height.rowRange(y0, y1), x, CV_32F, 1, 0, 3, 0.125);
+        cv::Sobel(height.rowRange(y0, y1), y, CV_32F, 0, 1, 3, 0.125);
+    });
+    if (!sloped)
+        return cv::Mat();
     // Slopes of a texture with features a stroke wide shrink with the stroke.
     const float relief = 0.12f * std::max(1.0f, 0.5f * width);
     // Dabs (strokes hardly longer than wide) each take their own colour.
     const float variation = 0.12f * canvas.texture * std::clamp(2.0f * width / length, 0.25f, 1.0f);
 
     cv::Mat out(flow.size(), CV_32FC3);
-    const bool completed = parallelRows(flow.rows, progress, at(0.8), to, [&](int y0, int y1) {
+    const bool completed = parallelRows(flow.rows, progress, at(0.86), to, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             const cv::Vec3f *colour = paint.ptr<cv::Vec3f>(y);
             const float *sx = slopeX.ptr<float>(y), *sy = slopeY.ptr<float>(y), *d = dabs.ptr<float>(y);

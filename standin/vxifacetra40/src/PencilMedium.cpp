@@ -32,18 +32,18 @@ cv::Mat hatching(const MediumCanvas &canvas, float angle, uint32_t seed, Progres
     const float spacing = std::max(2.0f, canvas.fullPixels(canvas.strokeWidth));
     const float length = std::max(spacing, canvas.fullPixels(canvas.strokeLength));
     const float dx = std::cos(angle), dy = std::sin(angle);
-    const cv::Mat flow(canvas.photo.size(), CV_32FC2, cv::Scalar(dx, dy));
-    const cv::Mat grain = noiseAlongFlow(flow, canvas.place, 1.0f, std::min(length, 4.0f * spacing), seed, progress,
-                                         from, mid);
+    const cv::Size size = canvas.photo.size();
+    const cv::Mat grain = grainAlongLine(cv::Vec2f(dx, dy), canvas.place, size, std::min(length, 4.0f * spacing), seed,
+                                         progress, from, mid);
     if (grain.empty())
         return cv::Mat();
-    cv::Mat lines(flow.size(), CV_32F);
-    const bool completed = parallelRows(flow.rows, progress, mid, to, [&](int y0, int y1) {
+    cv::Mat lines(size, CV_32F);
+    const bool completed = parallelRows(size.height, progress, mid, to, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             const float fy = float(canvas.place.fullY(y));
             const float *g = grain.ptr<float>(y);
             float *target = lines.ptr<float>(y);
-            for (int x = 0; x < flow.cols; ++x) {
+            for (int x = 0; x < size.width; ++x) {
                 const float fx = float(canvas.place.fullX(x));
                 const float across = (dx * fy - dy * fx) / spacing + 0.3f * valueNoise(fx, fy, 4.0f * spacing, seed);
                 const float nearest = std::floor(across + 0.5f);

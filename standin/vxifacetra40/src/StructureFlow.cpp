@@ -29,13 +29,27 @@ std::vector<float> strokeWeights(int half)
     return weights;
 }
 
+// The samples along a stroke of `length` pixels: `step` pixels apart,
+// `half` on each side of the middle.
+struct StrokeSamples {
+    explicit StrokeSamples(float length)
+        : half(std::clamp(int(std::lround(0.5f * length)), 1, kMaxHalfSamples)),
+          step(std::max(1.0f, 0.5f * length / float(half))), weights(strokeWeights(half))
+    {
+    }
+    int half;
+    float step;
+    std::vector<float> weights;
+};
+
 template <int Channels>
 void smearRows(const cv::Mat &image, const cv::Mat &flow, float length, cv::Mat &out, int y0, int y1)
 {
     const int width = image.cols, height = image.rows;
-    const int half = std::clamp(int(std::lround(0.5f * length)), 1, kMaxHalfSamples);
-    const float step = std::max(1.0f, 0.5f * length / float(half));
-    const std::vector<float> weights = strokeWeights(half);
+    const StrokeSamples samples(length);
+    const int half = samples.half;
+    const float step = samples.step;
+    const std::vector<float> &weights = samples.weights;
     for (int y = y0; y < y1; ++y) {
         const cv::Vec2f *direction = flow.ptr<cv::Vec2f>(y);
         float *target = out.ptr<float>(y);
@@ -69,23 +83,73 @@ void smearRows(const cv::Mat &image, const cv::Mat &flow, float length, cv::Mat 
 cv::Mat noiseAlongFlow(const cv::Mat &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
                        Progress &progress, double from, double to)
 {
-    const int half = std::clamp(int(std::lround(0.5f * length)), 1, kMaxHalfSamples);
-    const float step = std::max(1.0f, 0.5f * length / float(half));
-    const std::vector<float> weights = strokeWeights(half);
+    const StrokeSamples samples(length);
+    const int half = samples.half;
+    const float step = samples.step;
+    const std::vector<float> &weights = samples.weights;
     cv::Mat out(flow.size(), CV_32F);
     const bool completed = parallelRows(flow.rows, progress, from, to, [&](int y0, int y1) {
+        // One sample of every pixel in the row at a time, so that the noise
+        // of a whole row is drawn on the vector units.
+        std::vector<float> columns(size_t(flow.cols)), alongX(size_t(flow.cols)), alongY(size_t(flow.cols));
+        for (int x = 0; x < flow.cols; ++x)
+            columns[size_t(x)] = float(place.fullX(x)) + 0.5f;
         for (int y = y0; y < y1; ++y) {
             const cv::Vec2f *direction = flow.ptr<cv::Vec2f>(y);
-            float *target = out.ptr<float>(y);
-            const float fy = float(place.fullY(y));
             for (int x = 0; x < flow.cols; ++x) {
-                const float fx = float(place.fullX(x));
-                const float dx = direction[x][0] * step, dy = direction[x][1] * step;
-                float sum = 0.0f;
-                for (int k = -half; k <= half; ++k)
-                    sum += weights[size_t(k + half)]
-                           * valueNoise(fx + float(k) * dx + 0.5f, fy + float(k) * dy + 0.5f, cell, seed);
-                target[x] = sum;
+                alongX[size_t(x)] = direction[x][0] * step;
+                alongY[size_t(x)] = direction[x][1] * step;
+            }
+            float *target = out.ptr<float>(y);
+            std::fill(target, target + flow.cols, 0.0f);
+            const float fy = float(place.fullY(y)) + 0.5f;
+            for (int k = -half; k <= half; ++k) {
+                const float w = weights[size_t(k + half)], reach = float(k);
+                const float *ax = alongX.data(), *ay = alongY.data(), *fx = columns.data();
+                for (int x = 0; x < flow.cols; ++x)
+                    target[x] += w * valueNoise(fx[x] + reach * ax[x], fy + reach * ay[x], cell, seed);
+            }
+        }
+    });
+    return completed ? standardised(out) : cv::Mat();
+}
+
+cv::Mat grainAlongLine(cv::Vec2f direction, const ImagePlace &place, cv::Size size, float length, uint32_t seed,
+                       Progress &progress, double from, double to)
+{
+    const StrokeSamples samples(length);
+    // Every pixel's samples lie at the same whole-pixel offsets, so each
+    // band draws the grain once over the full-resolution pixels it reaches
+    // and adds it up shifted by every offset.
+    std::vector<cv::Point> offsets;
+    for (int k = -samples.half; k <= samples.half; ++k)
+        offsets.emplace_back(floorToInt(float(k) * direction[0] * samples.step + 0.5f),
+                             floorToInt(float(k) * direction[1] * samples.step + 0.5f));
+    int reachX = 0, reachY = 0;
+    for (const cv::Point &offset : offsets) {
+        reachX = std::max(reachX, std::abs(offset.x));
+        reachY = std::max(reachY, std::abs(offset.y));
+    }
+    const int left = place.fullX(0) - reachX;
+    const int tableWidth = place.fullX(size.width - 1) + reachX + 1 - left;
+    cv::Mat out(size, CV_32F);
+    const bool completed = parallelRows(size.height, progress, from, to, [&](int y0, int y1) {
+        const int top = place.fullY(y0) - reachY;
+        cv::Mat grain(place.fullY(y1 - 1) + reachY + 1 - top, tableWidth, CV_32F);
+        for (int r = 0; r < grain.rows; ++r) {
+            float *row = grain.ptr<float>(r);
+            for (int c = 0; c < tableWidth; ++c)
+                row[c] = whiteNoise(left + c, top + r, seed);
+        }
+        for (int y = y0; y < y1; ++y) {
+            float *target = out.ptr<float>(y);
+            std::fill(target, target + size.width, 0.0f);
+            for (size_t k = 0; k < offsets.size(); ++k) {
+                const float w = samples.weights[k];
+                const float *source = grain.ptr<float>(place.fullY(y) + offsets[k].y - top)
+                                      + (place.fullX(0) + offsets[k].x - left);
+                for (int x = 0; x < size.width; ++x)
+                    target[x] += w * source[x * place.decimation];
             }
         }
     });

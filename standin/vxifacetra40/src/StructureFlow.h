@@ -32,4 +32,9 @@ cv::Mat smearAlongFlow(const cv::Mat &image, const cv::Mat &flow, float length, 
 cv::Mat noiseAlongFlow(const cv::Mat &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
                        Progress &progress, double from, double to);
 
+// noiseAlongFlow's white grain (a cell of one pixel) along one straight
+// direction (a unit vector) over the whole picture.
+cv::Mat grainAlongLine(cv::Vec2f direction, const ImagePlace &place, cv::Size size, float length, uint32_t seed,
+                       Progress &progress, double from, double to);
+
 } // namespace vx

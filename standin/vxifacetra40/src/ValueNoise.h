@@ -19,6 +19,14 @@ inline uint32_t hashCoords(int32_t x, int32_t y, uint32_t seed)
     return h;
 }
 
+// std::floor for coordinates well inside the int range, written so that
+// loops over a row of pixels run on the vector units.
+inline int32_t floorToInt(float v)
+{
+    const int32_t truncated = int32_t(v);
+    return truncated - int32_t(float(truncated) > v);
+}
+
 // Uniform in [-1, 1).
 inline float whiteNoise(int32_t x, int32_t y, uint32_t seed)
 {
@@ -36,13 +44,13 @@ inline float unitNoise(int32_t x, int32_t y, uint32_t seed)
 inline float valueNoise(float x, float y, float cell, uint32_t seed)
 {
     if (!(cell > 1.0f))
-        return whiteNoise(int32_t(std::floor(x)), int32_t(std::floor(y)), seed);
+        return whiteNoise(floorToInt(x), floorToInt(y), seed);
     const float u = x / cell;
     const float v = y / cell;
-    const float fu = std::floor(u);
-    const float fv = std::floor(v);
-    const int32_t ix = int32_t(fu);
-    const int32_t iy = int32_t(fv);
+    const int32_t ix = floorToInt(u);
+    const int32_t iy = floorToInt(v);
+    const float fu = float(ix);
+    const float fv = float(iy);
     float tx = u - fu;
     float ty = v - fv;
     tx = tx * tx * (3.0f - 2.0f * tx);

@@ -26,7 +26,7 @@ cv::Mat watercolourMedium(const MediumCanvas &canvas, Progress &progress, double
     const float width = canvas.strokeWidth;
     const cv::Size size = canvas.painted.size();
     // Borders wander by a third of a stroke.
-    cv::Mat washes;
+    cv::Mat washes(size, CV_32FC3);
     {
         const float cell = canvas.fullPixels(3.0f * width);
         const cv::Mat wanderX = noiseField(canvas.place, size, cell, kWanderSeed, progress, at(0.0), at(0.1));
@@ -37,35 +37,52 @@ cv::Mat watercolourMedium(const MediumCanvas &canvas, Progress &progress, double
             return cv::Mat();
         cv::Mat mapX(size, CV_32F), mapY(size, CV_32F);
         const float reach = 0.35f * width;
-        for (int y = 0; y < size.height; ++y) {
-            const float *wx = wanderX.ptr<float>(y), *wy = wanderY.ptr<float>(y);
-            float *mx = mapX.ptr<float>(y), *my = mapY.ptr<float>(y);
-            for (int x = 0; x < size.width; ++x) {
-                mx[x] = float(x) + reach * wx[x];
-                my[x] = float(y) + reach * wy[x];
+        // Each band of rows is moved as soon as its map is ready.
+        const bool moved = parallelRows(size.height, progress, at(0.2), at(0.25), [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                const float *wx = wanderX.ptr<float>(y), *wy = wanderY.ptr<float>(y);
+                float *mx = mapX.ptr<float>(y), *my = mapY.ptr<float>(y);
+                for (int x = 0; x < size.width; ++x) {
+                    mx[x] = float(x) + reach * wx[x];
+                    my[x] = float(y) + reach * wy[x];
+                }
             }
-        }
-        cv::remap(canvas.painted, washes, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_REFLECT);
+            cv::Mat band = washes.rowRange(y0, y1);
+            cv::remap(canvas.painted, band, mapX.rowRange(y0, y1), mapY.rowRange(y0, y1), cv::INTER_LINEAR,
+                      cv::BORDER_REFLECT);
+        });
+        if (!moved)
+            return cv::Mat();
     }
-    washes = gaussianBlur(washes, std::max(0.5f, 0.15f * width));
-    if (!progress.report(at(0.3)))
+    washes = gaussianBlur(washes, std::max(0.5f, 0.15f * width), &progress, at(0.25), at(0.3));
+    if (washes.empty())
         return cv::Mat();
     // Pigment gathers where a wash ends: along the borders of the regions.
     cv::Mat pooled;
     {
-        const cv::Mat lightness = lumaOf(washes);
-        cv::Mat gx, gy, magnitude;
-        cv::Sobel(lightness, gx, CV_32F, 1, 0, 3, 0.125);
-        cv::Sobel(lightness, gy, CV_32F, 0, 1, 3, 0.125);
-        cv::magnitude(gx, gy, magnitude);
+        cv::Mat lightness(size, CV_32F), border(size, CV_32F);
+        const bool lit = parallelRows(size.height, progress, at(0.3), at(0.32), [&](int y0, int y1) {
+            cv::Mat band = lightness.rowRange(y0, y1);
+            cv::transform(washes.rowRange(y0, y1), band, cv::Matx13f(kLumaR, kLumaG, kLumaB));
+        });
         // Only the borders of clearly different washes, not the texture inside one.
-        cv::Mat border;
-        cv::threshold(magnitude, border, 0.08, 1.0, cv::THRESH_BINARY);
-        pooled = gaussianBlur(border, std::max(0.7f, 0.3f * width));
+        const bool bordered = lit && parallelRows(size.height, progress, at(0.32), at(0.35), [&](int y0, int y1) {
+            // The bands read their neighbours' rows for the slopes.
+            const cv::Mat band = lightness.rowRange(y0, y1);
+            cv::Mat gx, gy, magnitude;
+            cv::Sobel(band, gx, CV_32F, 1, 0, 3, 0.125);
+            cv::Sobel(band, gy, CV_32F, 0, 1, 3, 0.125);
+            cv::magnitude(gx, gy, magnitude);
+            cv::Mat target = border.rowRange(y0, y1);
+            cv::threshold(magnitude, target, 0.08, 1.0, cv::THRESH_BINARY);
+        });
+        if (!bordered)
+            return cv::Mat();
+        pooled = gaussianBlur(border, std::max(0.7f, 0.3f * width), &progress, at(0.35), at(0.45));
+        if (pooled.empty())
+            return cv::Mat();
         pooled = cv::min(pooled * 2.0f, 1.0f);
     }
-    if (!progress.report(at(0.45)))
-        return cv::Mat();
     const cv::Mat granules = noiseField(canvas.place, size, canvas.fullPixels(1.2f * width), kGranuleSeed, progress,
                                         at(0.45), at(0.6));
     const cv::Mat tooth = granules.empty() ? cv::Mat()
