@@ -399,9 +399,11 @@ void MyImageData::handleFilterDone(int errorCode)
         m_previewRect = fullResolutionRect(*m_outputs.first());
         showImageInPreview(m_procImage_p, m_previewRect);
     }
+    // The module now reads the run's output as its next input; the progress
+    // report handles events, and a run started there must read the photograph.
+    setupIOImages();
     if (m_mainWindow)
         m_mainWindow->doProgressProc(100000, 100000);
-    setupIOImages();
     emit filterDone();
 }
 

@@ -10,6 +10,7 @@
 #include "panel/VXFilterUI.h"
 #include "panel/VxFilterGroupButton.h"
 #include "panel/VxSlider.h"
+#include "plugin/interface/VXFilterStatus.h"
 #include "tests/window/WindowFixture.h"
 #include "window/VxImage.h"
 #include "window/VxMainWindow.h"
@@ -41,6 +42,7 @@ private slots:
     void strokeChangesTheResultOnlyWherePainted();
     void everyBrushModeReachedByClicks_data();
     void everyBrushModeReachedByClicks();
+    void panelRunAtTheEndOfARunReadsThePhotograph();
     void dodgeAndBurnKeepTheirPaintings();
     void choosingThePaintedSlotAgainKeepsItsUndo();
     void maskUndoAndRedo();
@@ -430,6 +432,33 @@ void TestWindowTools::everyBrushModeReachedByClicks()
 
 // Each selective tool paints its own mask; switching tools brings each
 // painting back where it was left.
+// The panel repeats a tool choice from a timer, and a timer may fire while a
+// finished run's picture is being shown: that run must read the photograph,
+// not the picture just made, or the preview shows the effect twice over.
+void TestWindowTools::panelRunAtTheEndOfARunReadsThePhotograph()
+{
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    auto window = start(planes);
+    QVERIFY(window);
+    QVERIFY(window->callDoFilter() == VXStatusSuccess && settle(window.get()));
+    const QImage once = window->imageData()->processedImage()->copy();
+
+    bool ran = false;
+    QMetaObject::Connection armed;
+    armed = connect(window->module(), &VXFiltersAndEffectsModule::runFinished, this, [&] {
+        disconnect(armed);
+        QTimer::singleShot(0, panelOf(window.get()), [&] {
+            panelOf(window.get())->doFilter(false);
+            ran = true;
+        });
+    });
+    QCOMPARE(window->callDoFilter(), int(VXStatusSuccess));
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 10000);
+    QVERIFY(settle(window.get()));
+    QCOMPARE(*window->imageData()->processedImage(), once);
+}
+
 void TestWindowTools::dodgeAndBurnKeepTheirPaintings()
 {
     HostPlanes planes;
