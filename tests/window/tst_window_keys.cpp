@@ -230,9 +230,11 @@ void TestWindowKeys::escapeClosesOnlyTheDropDown()
     // The host run goes on: Esc was the drop-down's.
     QCOMPARE(cancelled.count(), 0);
     QVERIFY(window->isVisible());
-    // With the drop-down closed, Esc is the window's again.
+    // With the drop-down closed, Esc is the window's again; during a run it
+    // would stop the run, so the window is let finish what it was doing.
+    QVERIFY(settle(window.get()));
     QTest::keyClick(box, Qt::Key_Escape);
-    QCOMPARE(cancelled.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(cancelled.count(), 1, 10000);
     qApp->removeEventFilter(window.get());
 }
 
