@@ -1,5 +1,6 @@
 #include "tests/window/WindowFixture.h"
 
+#include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
 #include "app/piParam.h"
 #include "engine/VXEffect.h"
@@ -126,6 +127,8 @@ QString buildDir()
 
 WindowTestScope::WindowTestScope()
 {
+    // The first-run tips would come up over the window under test.
+    VXFirstTimeUI::setShowsAtStartup(false);
     gVxTrace_p = new VxTrace;
     VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), buildDir() + QStringLiteral("/Resources"));
 }
