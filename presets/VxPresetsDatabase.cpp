@@ -263,7 +263,11 @@ bool VxPresets::recordPresetInDB(PresetItem *item)
 
 void VxPresets::reportDatabaseError(const QString &error, int id, const QString &name)
 {
-    const QString text = error + QString::number(id) + name;
+    // The short code for a row already there is followed by the record's id
+    // and name as they are; any other error is a sentence and stays one.
+    const QString text = error.startsWith(QLatin1String("already exists"))
+        ? error + QString::number(id) + name
+        : error + QLatin1Char('\n') + tr("The preset \"%1\" is not recorded.").arg(name);
     if (!m_host || !m_host->showsWindow()) {
         qWarning("DB Error: %s", qPrintable(text));
         return;

@@ -23,6 +23,9 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -42,6 +45,8 @@ private slots:
     void firstStartRecordsEveryPreset();
     void discardedDatabaseIsRebuilt();
     void damagedDatabaseIsMovedAsideAndTold();
+    void presetNotRecordedIsToldReadably_data();
+    void presetNotRecordedIsToldReadably();
     void collectionShowsTilesInOrder();
     void keptTilesShowTheNextList();
     void lastUsedCollectionIsShown();
@@ -253,6 +258,53 @@ void TestPresetsPanel::damagedDatabaseIsMovedAsideAndTold()
     // Told once, not at every later use of the database.
     panel->database();
     QCOMPARE(steps.seen.size(), 1);
+}
+
+void TestPresetsPanel::presetNotRecordedIsToldReadably_data()
+{
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("told");
+    // A row with the id: the short code, the id and the name run together.
+    QTest::newRow("id taken") << true << QStringLiteral("already exists{id}{name}");
+    // Another program holds the database: its sentence stays a sentence.
+    QTest::newRow("database busy") << false << QStringLiteral("{reason}\nThe preset \"{name}\" is not recorded.");
+}
+
+void TestPresetsPanel::presetNotRecordedIsToldReadably()
+{
+    QFETCH(bool, taken);
+    QFETCH(QString, told);
+    makeRoot({QStringLiteral("Sketch")});
+    m_host.owner.windowShown = true;
+    auto panel = start();
+    panel->loadPresetsOfCollection(QStringLiteral("Sketch"), kWorkflow);
+    PresetItem *item = panel->getFirstItem();
+    QVERIFY(item);
+    if (!taken)
+        item->m_presetID += 100000;
+
+    ModalSteps steps;
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(m_root->filePath(QStringLiteral("OrvanePresetsDB")));
+        QVERIFY(holder.open());
+        QSqlQuery lock(holder);
+        if (!taken)
+            QVERIFY2(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(lock.lastError().text()));
+        QVERIFY(!panel->recordPresetInDB(item));
+        if (!taken)
+            QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+
+    QCOMPARE(steps.seen.size(), 1);
+    const QString seen = steps.seen.first();
+    const QString reason = seen.section(QLatin1Char('\n'), 0, 0).mid(QStringLiteral("QMessageBox: ").size());
+    QVERIFY2(taken || reason.contains(QLatin1String("locked")), qPrintable(seen));
+    told.replace(QLatin1String("{id}"), QString::number(item->m_presetID))
+        .replace(QLatin1String("{name}"), item->m_name)
+        .replace(QLatin1String("{reason}"), reason);
+    QCOMPARE(seen, QStringLiteral("QMessageBox: ") + told);
 }
 
 void TestPresetsPanel::collectionShowsTilesInOrder()
