@@ -1,6 +1,7 @@
 // New effects entered through the authoring questions: uploaded to the
 // exchange or recorded in the presets database.
 #include "presetdb/VXDBModule.h"
+#include "presetdb/VXDBSql.h"
 #include "presetdb/VXExchangePicture.h"
 #include "presetdb/VXExchangePrompter.h"
 #include "presetdb/VXExchangeTypes.h"
@@ -133,46 +134,39 @@ int VXDBModule::addNewEffect(QString &err)
 
     // The effect and its pictures go in together or not at all.
     QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
-    if (!db.transaction()) {
-        err = QStringLiteral("EFFECT ADD FAILED: ") + db.lastError().text();
+    const bool added = VXDBSql::inTransaction(db, [&] {
+        QSqlQuery q;
+        q.prepare(QStringLiteral("INSERT INTO effects_t (creatorID, name, description, price, xml, forApp, keyWords, "
+                                 "category, genre) VALUES (:creatorID, :name, :description, :price, :xml, :forApp, "
+                                 ":keyWords, :category, :genre)"));
+        q.bindValue(QStringLiteral(":creatorID"), m_userId);
+        q.bindValue(QStringLiteral(":name"), answers.name);
+        q.bindValue(QStringLiteral(":description"), answers.description);
+        q.bindValue(QStringLiteral(":price"), 0.0f);
+        q.bindValue(QStringLiteral(":xml"), fileBytes(answers.effectFile));
+        q.bindValue(QStringLiteral(":forApp"), answers.product);
+        q.bindValue(QStringLiteral(":keyWords"), answers.keywords);
+        q.bindValue(QStringLiteral(":category"), answers.category);
+        q.bindValue(QStringLiteral(":genre"), answers.genre);
+        if (!q.exec()) {
+            err = QStringLiteral("EFFECT ADD FAILED: ") + q.lastError().text();
+            return false;
+        }
+        QSqlQuery images;
+        images.prepare(QStringLiteral("INSERT INTO eximages_t (beforeImage, afterImage, effectID ) VALUES "
+                                      "(:beforeImage, :afterImage, :effectID)"));
+        images.bindValue(QStringLiteral(":beforeImage"), VXExchangePicture::fromFile(answers.beforeFile));
+        images.bindValue(QStringLiteral(":afterImage"), VXExchangePicture::fromFile(answers.afterFile));
+        images.bindValue(QStringLiteral(":effectID"), q.lastInsertId().toInt());
+        if (!images.exec()) {
+            // The effect row goes too: an effect without pictures is not listed.
+            err = QStringLiteral("IMAGE ADD FAILED: ") + images.lastError().text();
+            return false;
+        }
+        return true;
+    }, [&err](const QSqlError &failure) { err = QStringLiteral("EFFECT ADD FAILED: ") + failure.text(); });
+    if (!added)
         return ExchangeEffectNotAdded;
-    }
-    QSqlQuery q;
-    q.prepare(QStringLiteral("INSERT INTO effects_t (creatorID, name, description, price, xml, forApp, keyWords, "
-                             "category, genre) VALUES (:creatorID, :name, :description, :price, :xml, :forApp, "
-                             ":keyWords, :category, :genre)"));
-    q.bindValue(QStringLiteral(":creatorID"), m_userId);
-    q.bindValue(QStringLiteral(":name"), answers.name);
-    q.bindValue(QStringLiteral(":description"), answers.description);
-    q.bindValue(QStringLiteral(":price"), 0.0f);
-    q.bindValue(QStringLiteral(":xml"), fileBytes(answers.effectFile));
-    q.bindValue(QStringLiteral(":forApp"), answers.product);
-    q.bindValue(QStringLiteral(":keyWords"), answers.keywords);
-    q.bindValue(QStringLiteral(":category"), answers.category);
-    q.bindValue(QStringLiteral(":genre"), answers.genre);
-    if (!q.exec()) {
-        err = QStringLiteral("EFFECT ADD FAILED: ") + q.lastError().text();
-        db.rollback();
-        return ExchangeEffectNotAdded;
-    }
-    const int effectId = q.lastInsertId().toInt();
-    QSqlQuery images;
-    images.prepare(QStringLiteral("INSERT INTO eximages_t (beforeImage, afterImage, effectID ) VALUES "
-                                  "(:beforeImage, :afterImage, :effectID)"));
-    images.bindValue(QStringLiteral(":beforeImage"), VXExchangePicture::fromFile(answers.beforeFile));
-    images.bindValue(QStringLiteral(":afterImage"), VXExchangePicture::fromFile(answers.afterFile));
-    images.bindValue(QStringLiteral(":effectID"), effectId);
-    if (!images.exec()) {
-        // The effect row goes too: an effect without pictures is not listed.
-        err = QStringLiteral("IMAGE ADD FAILED: ") + images.lastError().text();
-        db.rollback();
-        return ExchangeEffectNotAdded;
-    }
-    if (!db.commit()) {
-        err = QStringLiteral("EFFECT ADD FAILED: ") + db.lastError().text();
-        db.rollback();
-        return ExchangeEffectNotAdded;
-    }
     err = QStringLiteral("IMAGE ADDED ");
     return ExchangeEffectAdded;
 }

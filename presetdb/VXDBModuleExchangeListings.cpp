@@ -1,5 +1,6 @@
 // Pages and counts of the exchange's effects.
 #include "presetdb/VXDBModule.h"
+#include "presetdb/VXDBSql.h"
 #include "presetdb/VXExchangePicture.h"
 #include "presetdb/VXExchangeTypes.h"
 
@@ -18,15 +19,6 @@ enum Column {
     EffectId, CreatorId, Name, Description, Price, IsDemo, Xml, AvgRating, NumRatings, NumApplied, ForApp, PackId,
     KeyWords, Category, Genre, XmlBytes
 };
-
-bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant &value : values)
-        q.addBindValue(value);
-    return q.exec();
-}
 
 // LIMIT with numbers the program formats, within a page's bounds.
 QString page(int start, int count, QString *err)
@@ -99,7 +91,7 @@ QVector<VXDBModuleEffect *> VXDBModule::exchangeListing(QString *err, const QStr
                                        "forApp, packID, keyWords, category, genre, LENGTH(xml) FROM effects_t ")
                             .arg(VXExchangeLimits::EffectTextBytes)
                         + filter + limit;
-    if (!prepareAndRun(q, sql, values)) {
+    if (!VXDBSql::prepareAndRun(q, sql, values)) {
         if (err)
             *err = q.lastError().text();
         return records;
@@ -209,7 +201,7 @@ int VXDBModule::exchangeCount(const QString &filter, const QVariantList &values)
     if (checkExchange(ignored) == ExchangeOpenFailed)
         return -1;
     QSqlQuery q;
-    if (!prepareAndRun(q, QStringLiteral("SELECT effectID FROM effects_t ") + filter, values))
+    if (!VXDBSql::prepareAndRun(q, QStringLiteral("SELECT effectID FROM effects_t ") + filter, values))
         return -1;
     return q.size();
 }
