@@ -3,9 +3,9 @@
 //   facetra-exchange-shots <output folder>
 #include "app/VxStartup.h"
 #include "app/VxStyleSheet.h"
+#include "exchange/VXExchangePrompter.h"
 #include "panel/VxStyle.h"
 #include "presetdb/VXDBModule.h"
-#include "presetdb/VXExchangePrompter.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "presetdb/VXExchangePrompter.h"
+#include "exchange/VXExchangePrompter.h"
 
 #include <QFileDialog>
 #include <QInputDialog>

@@ -1,8 +1,8 @@
 // The exchange connection, its check, and the category and genre names.
+#include "exchange/VXExchangeSettings.h"
+#include "exchange/VXExchangeSqlDriver.h"
+#include "exchange/VXExchangeTypes.h"
 #include "presetdb/VXDBModule.h"
-#include "presetdb/VXExchangeSettings.h"
-#include "presetdb/VXExchangeSqlDriver.h"
-#include "presetdb/VXExchangeTypes.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,4 +1,4 @@
-#include "presetdb/VXExchangeSettings.h"
+#include "exchange/VXExchangeSettings.h"
 
 #include <QFileInfo>
 #include <QSettings>

@@ -1,10 +1,10 @@
 // New effects entered through the authoring questions: uploaded to the
 // exchange or recorded in the presets database.
+#include "exchange/VXExchangePicture.h"
+#include "exchange/VXExchangePrompter.h"
+#include "exchange/VXExchangeTypes.h"
 #include "presetdb/VXDBModule.h"
 #include "presetdb/VXDBSql.h"
-#include "presetdb/VXExchangePicture.h"
-#include "presetdb/VXExchangePrompter.h"
-#include "presetdb/VXExchangeTypes.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
-#include "presetdb/VXExchangePicture.h"
+#include "exchange/VXExchangePicture.h"
 
+#include "exchange/VXExchangeTypes.h"
 #include "presetdb/VXDBRows.h"
-#include "presetdb/VXExchangeTypes.h"
 
 #include <QBuffer>
 #include <QImage>

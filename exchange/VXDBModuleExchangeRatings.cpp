@@ -1,8 +1,8 @@
 // Ratings, use counts and pictures written to the exchange.
+#include "exchange/VXExchangePicture.h"
+#include "exchange/VXExchangePrompter.h"
+#include "exchange/VXExchangeTypes.h"
 #include "presetdb/VXDBModule.h"
-#include "presetdb/VXExchangePicture.h"
-#include "presetdb/VXExchangePrompter.h"
-#include "presetdb/VXExchangeTypes.h"
 
 #include <QCoreApplication>
 #include <QSqlError>

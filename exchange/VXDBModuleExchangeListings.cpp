@@ -1,8 +1,8 @@
 // Pages and counts of the exchange's effects.
+#include "exchange/VXExchangePicture.h"
+#include "exchange/VXExchangeTypes.h"
 #include "presetdb/VXDBModule.h"
 #include "presetdb/VXDBSql.h"
-#include "presetdb/VXExchangePicture.h"
-#include "presetdb/VXExchangeTypes.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
-#include "presetdb/VXExchangeSqlResult.h"
+#include "exchange/VXExchangeSqlResult.h"
 
-#include "presetdb/VXExchangeSqlDriver.h"
+#include "exchange/VXExchangeSqlDriver.h"
 
 #include <QSqlError>
 
