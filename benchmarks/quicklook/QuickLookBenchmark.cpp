@@ -7,7 +7,7 @@
 #include "app/VXFirstTimeUI.h"
 #include "app/VxStartup.h"
 #include "app/VxTrace.h"
-#include "app/piParam.h"
+#include "handover/piParam.h"
 #include "presetdb/VXDBModule.h"
 #include "presetdb/VXModuleLookRenderer.h"
 #include "presetdb/VXPresetColorData.h"

@@ -1,4 +1,4 @@
-#include "app/piParam.h"
+#include "handover/piParam.h"
 
 #include <QtTest>
 

@@ -2,10 +2,10 @@
 
 #include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
-#include "app/piParam.h"
 #include "engine/VXEffect.h"
 #include "engine/VXFilterLoader.h"
 #include "engine/VXFiltersAndEffectsModule.h"
+#include "handover/piParam.h"
 #include "window/VxMainWindow.h"
 #include "window/VxWindowTools.h"
 

@@ -1,6 +1,6 @@
 #include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
-#include "app/piParam.h"
+#include "handover/piParam.h"
 #include "image/MyImageData.h"
 #include "presets/PresetItem.h"
 #include "tests/window/WindowFixture.h"

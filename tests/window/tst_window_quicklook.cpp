@@ -1,7 +1,7 @@
 #include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
-#include "app/piParam.h"
 #include "PresetDbFixture.h"
+#include "handover/piParam.h"
 #include "presetdb/VXDBModule.h"
 #include "presets/PresetItem.h"
 #include "presets/VXPresetsCache.h"

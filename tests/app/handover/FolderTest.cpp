@@ -1,5 +1,5 @@
-#include "app/CVXIPC.h"
 #include "IpcTestUser.h"
+#include "handover/CVXIPC.h"
 
 #include <gtest/gtest.h>
 

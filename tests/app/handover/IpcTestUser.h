@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CVXIPCFolder.h"
+#include "handover/CVXIPCFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

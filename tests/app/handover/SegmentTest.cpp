@@ -1,6 +1,6 @@
-#include "app/CVXIPC.h"
-#include "app/IPCParams2.h"
 #include "IpcTestUser.h"
+#include "handover/CVXIPC.h"
+#include "handover/IPCParams2.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ProfileFixture.h"
 
 #include "app/VxWindowDelegate.h"
-#include "app/piParam.h"
 #include "engine/VXFilterParamGroup.h"
+#include "handover/piParam.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "app/VxStartup.h"
 #include "app/VxStyleSheet.h"
 #include "app/VxTrace.h"
-#include "app/piParam.h"
+#include "handover/piParam.h"
 #include "panel/VxStyle.h"
 #include "window/VxMainWindow.h"
 

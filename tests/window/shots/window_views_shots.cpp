@@ -5,7 +5,7 @@
 #include "app/VxStartup.h"
 #include "app/VxStyleSheet.h"
 #include "app/VxTrace.h"
-#include "app/piParam.h"
+#include "handover/piParam.h"
 #include "image/MyImageData.h"
 #include "panel/VxStyle.h"
 #include "tests/window/WindowFixture.h"

@@ -1,4 +1,4 @@
-#include "app/CVXIPCValidator.h"
+#include "handover/CVXIPCValidator.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/VxTraceFile.h"
+#include "handover/VxTraceFile.h"
 
 #include <QByteArray>
 #include <QFile>

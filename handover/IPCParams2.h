@@ -3,9 +3,9 @@
 // The parameter record of the host hand-over, with the segment names.
 // Before the program reads or writes planes, the ICC profile or an exchanged
 // preset, it checks the record's sizes against the segments with
-// CVXIPCValidator (app/CVXIPCValidator.h).
+// CVXIPCValidator (handover/CVXIPCValidator.h).
 
-#include "app/piParam.h"
+#include "handover/piParam.h"
 
 #include <cstddef>
 #include <cstdint>

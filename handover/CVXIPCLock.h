@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CVXIPCHeader.h"
+#include "handover/CVXIPCHeader.h"
 
 #include <chrono>
 

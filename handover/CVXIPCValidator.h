@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/IPCParams2.h"
+#include "handover/IPCParams2.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/CVXIPCFolder.h"
-#include "app/CVXIPCHeader.h"
-#include "app/CVXIPCLock.h"
-#include "app/CVXIPCMapping.h"
-#include "app/VxTraceFile.h"
+#include "handover/CVXIPCFolder.h"
+#include "handover/CVXIPCHeader.h"
+#include "handover/CVXIPCLock.h"
+#include "handover/CVXIPCMapping.h"
+#include "handover/VxTraceFile.h"
 
 #include <cerrno>
 #include <cstdint>

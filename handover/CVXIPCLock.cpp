@@ -1,4 +1,4 @@
-#include "app/CVXIPCLock.h"
+#include "handover/CVXIPCLock.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "app/CVXIPCFolder.h"
+#include "handover/CVXIPCFolder.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/CVXIPCMapping.h"
+#include "handover/CVXIPCMapping.h"
 
 #include <cerrno>
 #include <sys/mman.h>
