@@ -4,6 +4,7 @@
 // database of 5000 rows to the grid. "--shots <folder>" also saves the quick
 // look over the photograph, after a colour search, after a keyword search and
 // with the original shown.
+#include "QuickLookFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxStartup.h"
 #include "app/VxTrace.h"
@@ -16,7 +17,6 @@
 #include "presets/VXQuickLookTile.h"
 #include "presets/VXQuickLookWidget.h"
 #include "tests/presets/QuickLookProbe.h"
-#include "tests/window/QuickLookFixture.h"
 #include "window/VxMainWindow.h"
 
 #include "PhotoRecord.h"

@@ -1,3 +1,4 @@
+#include "WindowFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
 #include "engine/VXEffect.h"
@@ -7,7 +8,6 @@
 #include "panel/VXFilterCurveWidget.h"
 #include "panel/VXFilterUI.h"
 #include "panel/VxSlider.h"
-#include "tests/window/WindowFixture.h"
 #include "window/VxMainWindow.h"
 
 #include <QSettings>

@@ -1,3 +1,5 @@
+#include "QuickLookFixture.h"
+#include "WindowFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
 #include "PresetDbFixture.h"
@@ -10,8 +12,6 @@
 #include "presets/VXQuickLookTile.h"
 #include "presets/VXQuickLookWidget.h"
 #include "tests/presets/QuickLookProbe.h"
-#include "tests/window/QuickLookFixture.h"
-#include "tests/window/WindowFixture.h"
 #include "window/VxMainWindow.h"
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+#include "WindowFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
 #include "engine/VXEffect.h"
@@ -11,7 +12,6 @@
 #include "panel/VxFilterGroupButton.h"
 #include "panel/VxSlider.h"
 #include "plugin/interface/VXFilterStatus.h"
-#include "tests/window/WindowFixture.h"
 #include "window/VxImage.h"
 #include "window/VxMainWindow.h"
 #include "window/VxWindowTools.h"

@@ -1,4 +1,4 @@
-#include "tests/image/DocumentFixture.h"
+#include "DocumentFixture.h"
 
 #include "engine/VXFilterLoader.h"
 #include "engine/VXFiltersAndEffectsModule.h"

@@ -1,4 +1,4 @@
-#include "tests/window/WindowFixture.h"
+#include "WindowFixture.h"
 
 #include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"

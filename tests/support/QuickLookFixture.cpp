@@ -1,9 +1,9 @@
-#include "tests/window/QuickLookFixture.h"
+#include "QuickLookFixture.h"
 
 #include "PresetDbFixture.h"
+#include "WindowFixture.h"
 #include "presets/PresetItem.h"
 #include "presets/PresetReader.h"
-#include "tests/window/WindowFixture.h"
 
 #include <QDir>
 #include <QFile>
