@@ -1,5 +1,6 @@
 #include "DocumentFixture.h"
 
+#include "ToneScript.h"
 #include "engine/VXFilterLoader.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 
@@ -133,23 +134,8 @@ QString ModuleRig::groupKey(const QString &groupName) const
 
 QString greyScript()
 {
-    return QStringLiteral("VX.filtername = 'Grey';\n"
-                          "VX.priority = 0;\n"
-                          "VX.effectsused = ['f4adjust', 'f4rgb2gray'];\n"
-                          "function setupFilter() {\n"
-                          "  VX.addUICategory('Test', 'Test');\n"
-                          "  VX.addUIGroup('Test', 'Tone', 'Tone', true, true);\n"
-                          "  VX.addParameter('Tone', 'Lift', 'slider', 'Brightness');\n"
-                          "  VX.setParameter('Tone', 'Lift', -1, 1, 0.4, '%5.2f');\n"
-                          "}\n"
-                          "function doFilter() {\n"
-                          "  VX.prepareEffect(VX.value('Tone', 'Lift') > 0.9 ? 'f4nothing' : 'f4adjust');\n"
-                          "  VX.setValue('brightness', VX.value('Tone', 'Lift'));\n"
-                          "  VX.applyEffect();\n"
-                          "  VX.prepareEffect('f4rgb2gray');\n"
-                          "  VX.useOutputOf(1);\n"
-                          "  VX.applyFinalEffect();\n"
-                          "}\n");
+    return toneScript(QStringLiteral("Grey"), 0,
+                      QStringLiteral("VX.value('Tone', 'Lift') > 0.9 ? 'f4nothing' : 'f4adjust'"));
 }
 
 double meanDifference(const QImage &a, const QImage &b)

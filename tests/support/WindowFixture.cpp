@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "ToneScript.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
 #include "engine/VXEffect.h"
@@ -86,26 +87,7 @@ void ScriptFolder::addScript(const QString &name, const QString &text)
 
 QString twoStepScript(const QString &name, int priority)
 {
-    return QStringLiteral(
-               "VX.filtername = '%1';\n"
-               "VX.priority = %2;\n"
-               "VX.effectsused = ['f4adjust', 'f4rgb2gray'];\n"
-               "function setupFilter() {\n"
-               "  VX.addUICategory('Test', 'Test');\n"
-               "  VX.addUIGroup('Test', 'Tone', 'Tone', true, true);\n"
-               "  VX.addParameter('Tone', 'Lift', 'slider', 'Brightness');\n"
-               "  VX.setParameter('Tone', 'Lift', -1, 1, 0.4, '%5.2f');\n"
-               "}\n"
-               "function doFilter() {\n"
-               "  VX.prepareEffect('f4adjust');\n"
-               "  VX.setValue('brightness', VX.value('Tone', 'Lift'));\n"
-               "  VX.applyEffect();\n"
-               "  VX.prepareEffect('f4rgb2gray');\n"
-               "  VX.useOutputOf(1);\n"
-               "  VX.applyFinalEffect();\n"
-               "}\n")
-        .arg(name)
-        .arg(priority);
+    return toneScript(name, priority, QStringLiteral("'f4adjust'"));
 }
 
 QString failingScript(const QString &doFilterBody)
