@@ -1,9 +1,9 @@
 #include "app/VxHostHandOver.h"
 
-#include "app/CVXIPCValidator.h"
 #include "app/VxImProc.h"
 #include "app/VxStartup.h"
 #include "app/VxTrace.h"
+#include "handover/CVXIPCValidator.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/CVXIPC.h"
-#include "app/IPCParams2.h"
 #include "app/VxHostWindow.h"
+#include "handover/CVXIPC.h"
+#include "handover/IPCParams2.h"
 
 #include <QString>
 

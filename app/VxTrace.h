@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/VxTraceFile.h"
+#include "handover/VxTraceFile.h"
 
 #include <QBuffer>
 #include <QString>

@@ -3,6 +3,7 @@
 #include "app/VxAnimatedWaitDialog.h"
 #include "presetdb/VXDBRows.h"
 #include "presetdb/VXDBSchema.h"
+#include "presetdb/VXDBSql.h"
 #include "presetdb/VXDBStatement.h"
 #include "presetdb/VXPresetColorData.h"
 
@@ -28,15 +29,6 @@ const int kLongestPatternBytes = 50000;
 const char kDbFileName[] = "OrvanePresetsDB";
 const char kDbNameKey[] = "VX_LOCALDB_NAME";
 const char kAlreadyExists[] = "already exists";
-
-bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant &value : values)
-        q.addBindValue(value);
-    return q.exec();
-}
 
 // Luma and chroma as the colour searches weigh them, truncated toward zero.
 struct Yuv {
@@ -263,49 +255,40 @@ int VXDBModule::recordPresetsInLocalDB(const QVector<VXDBPresetEntry> &entries, 
         fail(error);
         return -1;
     }
-    if (!use.db().transaction()) {
-        noteFailure(use.db().lastError());
-        error = m_lastError;
-        return -1;
-    }
-    QSqlQuery exists(use.db());
-    QSqlQuery insert(use.db());
-    if (!exists.prepare(QStringLiteral("SELECT effectID FROM effects_cache_t WHERE effectID = ? LIMIT 1"))
-        || !insert.prepare(VXDBRows::insertSql())) {
-        noteFailure(exists.lastError().isValid() ? exists.lastError() : insert.lastError());
-        error = m_lastError;
-        exists.finish();
-        use.db().rollback();
-        return -1;
-    }
     int written = 0;
     QStringList present;
-    for (const VXDBPresetEntry &entry : rows) {
-        if (!entry.record)
-            continue;
-        exists.addBindValue(entry.record->effectID);
-        if (!exists.exec()) {
-            noteFailure(exists.lastError());
-            break;
+    const bool committed = VXDBSql::inTransaction(use.db(), [&] {
+        QSqlQuery exists(use.db());
+        QSqlQuery insert(use.db());
+        if (!exists.prepare(QStringLiteral("SELECT effectID FROM effects_cache_t WHERE effectID = ? LIMIT 1"))
+            || !insert.prepare(VXDBRows::insertSql())) {
+            noteFailure(exists.lastError().isValid() ? exists.lastError() : insert.lastError());
+            return false;
         }
-        const bool found = exists.next();
-        exists.finish();
-        if (found) {
-            present << QString::number(entry.record->effectID);
-            continue;
+        for (const VXDBPresetEntry &entry : rows) {
+            if (!entry.record)
+                continue;
+            exists.addBindValue(entry.record->effectID);
+            if (!exists.exec()) {
+                noteFailure(exists.lastError());
+                return false;
+            }
+            const bool found = exists.next();
+            exists.finish();
+            if (found) {
+                present << QString::number(entry.record->effectID);
+                continue;
+            }
+            VXDBRows::bindRecord(insert, *entry.record);
+            if (!insert.exec()) {
+                noteFailure(insert.lastError());
+                return false;
+            }
+            ++written;
         }
-        VXDBRows::bindRecord(insert, *entry.record);
-        if (!insert.exec()) {
-            noteFailure(insert.lastError());
-            break;
-        }
-        ++written;
-    }
-    insert.finish();
-    if (!m_lastError.isEmpty() || !use.db().commit()) {
-        if (m_lastError.isEmpty())
-            noteFailure(use.db().lastError());
-        use.db().rollback();
+        return true;
+    }, [this](const QSqlError &failure) { noteFailure(failure); });
+    if (!committed) {
         error = m_lastError;
         return -1;
     }
@@ -329,7 +312,7 @@ bool VXDBModule::change(const QString &sql, const QVariantList &values)
         return false;
     }
     QSqlQuery q(use.db());
-    if (!prepareAndRun(q, sql, values)) {
+    if (!VXDBSql::prepareAndRun(q, sql, values)) {
         noteFailure(q.lastError());
         return false;
     }
@@ -374,33 +357,25 @@ bool VXDBModule::addNewPhotosToLocalDB()
         fail(use.error());
         return false;
     }
-    if (!use.db().transaction()) {
-        noteFailure(use.db().lastError());
-        return false;
-    }
-    QSqlQuery q(use.db());
-    bool done = q.prepare(QStringLiteral(
-        "INSERT INTO vellisto_photos_cache_t (photoID, photoTitle, artist, artistURL, photo, photoPriority) "
-        "VALUES (:photoID, :photoTitle, :artist, :artistURL, :photo, :photoPriority)"));
-    for (int i = 0; done && i < m_photos.size(); ++i) {
-        const VXDBPhoto &photo = m_photos.at(i);
-        q.bindValue(QStringLiteral(":photoID"), photo.photoID);
-        q.bindValue(QStringLiteral(":photoTitle"), photo.photoTitle);
-        q.bindValue(QStringLiteral(":artist"), photo.artist);
-        q.bindValue(QStringLiteral(":artistURL"), photo.artistURL.toString());
-        q.bindValue(QStringLiteral(":photo"), VXDBRows::jpeg(photo.photo));
-        q.bindValue(QStringLiteral(":photoPriority"), photo.photoPriority);
-        done = q.exec();
-    }
-    if (!done)
-        noteFailure(q.lastError());
-    q.finish();
-    if (done && use.db().commit())
-        return true;
-    if (done)
-        noteFailure(use.db().lastError());
-    use.db().rollback();
-    return false;
+    return VXDBSql::inTransaction(use.db(), [&] {
+        QSqlQuery q(use.db());
+        bool done = q.prepare(QStringLiteral(
+            "INSERT INTO vellisto_photos_cache_t (photoID, photoTitle, artist, artistURL, photo, photoPriority) "
+            "VALUES (:photoID, :photoTitle, :artist, :artistURL, :photo, :photoPriority)"));
+        for (int i = 0; done && i < m_photos.size(); ++i) {
+            const VXDBPhoto &photo = m_photos.at(i);
+            q.bindValue(QStringLiteral(":photoID"), photo.photoID);
+            q.bindValue(QStringLiteral(":photoTitle"), photo.photoTitle);
+            q.bindValue(QStringLiteral(":artist"), photo.artist);
+            q.bindValue(QStringLiteral(":artistURL"), photo.artistURL.toString());
+            q.bindValue(QStringLiteral(":photo"), VXDBRows::jpeg(photo.photo));
+            q.bindValue(QStringLiteral(":photoPriority"), photo.photoPriority);
+            done = q.exec();
+        }
+        if (!done)
+            noteFailure(q.lastError());
+        return done;
+    }, [this](const QSqlError &failure) { noteFailure(failure); });
 }
 
 bool VXDBModule::recordCustomerProductsInLocalDB()
@@ -413,26 +388,18 @@ bool VXDBModule::recordCustomerProductsInLocalDB()
         fail(use.error());
         return false;
     }
-    if (!use.db().transaction()) {
-        noteFailure(use.db().lastError());
-        return false;
-    }
-    QSqlQuery q(use.db());
-    bool done = q.exec(QStringLiteral("DELETE FROM owned_products_cache_t"))
-                && q.prepare(QStringLiteral("INSERT INTO owned_products_cache_t (productID) VALUES (?)"));
-    for (int i = 0; done && i < m_ownedProducts.size(); ++i) {
-        q.addBindValue(m_ownedProducts.at(i));
-        done = q.exec();
-    }
-    if (!done)
-        noteFailure(q.lastError());
-    q.finish();
-    if (done && use.db().commit())
-        return true;
-    if (done)
-        noteFailure(use.db().lastError());
-    use.db().rollback();
-    return false;
+    return VXDBSql::inTransaction(use.db(), [&] {
+        QSqlQuery q(use.db());
+        bool done = q.exec(QStringLiteral("DELETE FROM owned_products_cache_t"))
+                    && q.prepare(QStringLiteral("INSERT INTO owned_products_cache_t (productID) VALUES (?)"));
+        for (int i = 0; done && i < m_ownedProducts.size(); ++i) {
+            q.addBindValue(m_ownedProducts.at(i));
+            done = q.exec();
+        }
+        if (!done)
+            noteFailure(q.lastError());
+        return done;
+    }, [this](const QSqlError &failure) { noteFailure(failure); });
 }
 
 // ---- searches --------------------------------------------------------------
@@ -602,7 +569,7 @@ QStringList VXDBModule::textColumn(const QString &sql, const QVariantList &value
         return texts;
     }
     QSqlQuery q(use.db());
-    if (!prepareAndRun(q, sql, values)) {
+    if (!VXDBSql::prepareAndRun(q, sql, values)) {
         noteFailure(q.lastError());
         return texts;
     }
@@ -642,7 +609,7 @@ QVector<VXDBModuleEffect *> VXDBModule::listing(const QString &sql, const QVaria
     }
     QSqlQuery q(use.db());
     q.setForwardOnly(true);
-    if (!prepareAndRun(q, sql, values)) {
+    if (!VXDBSql::prepareAndRun(q, sql, values)) {
         noteFailure(q.lastError());
         if (error)
             *error = m_lastError;
@@ -678,7 +645,7 @@ int VXDBModule::count(const QString &sql, const QVariantList &values)
         return -1;
     }
     QSqlQuery q(use.db());
-    if (!prepareAndRun(q, sql, values) || !q.next()) {
+    if (!VXDBSql::prepareAndRun(q, sql, values) || !q.next()) {
         noteFailure(q.lastError());
         return -1;
     }

@@ -186,7 +186,6 @@ private:
     // lastError() when it cannot be.
     bool ensureReady();
     bool makeReady(QString *error);
-    bool writeRows(VXDBConnection::Use &use, const QVector<VXDBPresetEntry> &entries, QString &error);
     QVector<VXDBModuleEffect *> search(const QString &sql, const QVariantList &values, QString *error);
     QStringList textColumn(const QString &sql, const QVariantList &values);
     QVector<VXDBModuleEffect *> listing(const QString &sql, const QVariantList &values, QString *error,

@@ -1,5 +1,7 @@
 #include "presetdb/VXDBSchema.h"
 
+#include "presetdb/VXDBSql.h"
+
 #include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -138,26 +140,16 @@ State inspect(QSqlDatabase &db, QString *problem)
 
 bool create(QSqlDatabase &db, QString *error)
 {
-    if (!db.transaction()) {
-        *error = db.lastError().text();
-        return false;
-    }
-    QSqlQuery query(db);
-    for (const QString &statement : createStatements()) {
-        if (!query.exec(statement)) {
-            *error = query.lastError().text();
-            query.finish();
-            db.rollback();
-            return false;
+    return VXDBSql::inTransaction(db, [&] {
+        QSqlQuery query(db);
+        for (const QString &statement : createStatements()) {
+            if (!query.exec(statement)) {
+                *error = query.lastError().text();
+                return false;
+            }
         }
-    }
-    query.finish();
-    if (!db.commit()) {
-        *error = db.lastError().text();
-        db.rollback();
-        return false;
-    }
-    return true;
+        return true;
+    }, [error](const QSqlError &failure) { *error = failure.text(); });
 }
 
 } // namespace VXDBSchema

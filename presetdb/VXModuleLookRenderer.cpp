@@ -1,8 +1,8 @@
 #include "presetdb/VXModuleLookRenderer.h"
 
 #include "app/VxWindowDelegate.h"
-#include "app/piParam.h"
 #include "engine/VXFiltersAndEffectsModule.h"
+#include "handover/piParam.h"
 #include "plugin/interface/VXFilterStatus.h"
 
 #include <vxifacetra40.h>

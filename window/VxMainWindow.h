@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/VxProgressTarget.h"
-#include "app/piParam.h"
 #include "engine/VXFilterParamGroup.h"
 #include "engine/VXProgress.h"
+#include "handover/piParam.h"
 #include "image/VxDocumentOwner.h"
 #include "window/VxPresetThumbRenderer.h"
 #include "window/VxRecentFiles.h"

@@ -4,7 +4,7 @@
 // the cadence, so strokes keep it.
 
 #include "BenchDocument.h"
-#include "tests/image/DocumentFixture.h"
+#include "DocumentFixture.h"
 
 #include "app/VxStartup.h"
 #include "engine/VXEffect.h"

@@ -2,6 +2,7 @@
 // canvas, each up to the finished repaint, on a 12-megapixel photograph in a
 // 1600 x 1000 canvas, at every named zoom. A frame at 60 per second has 16 ms.
 //   canvas-benchmark [photo]
+#include "BenchTiming.h"
 #include "window/VxImage.h"
 
 #include <QApplication>
@@ -9,27 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <vector>
-
-namespace {
-
-double medianMs(const std::function<void(int)> &work, int runs)
-{
-    work(0); // warm caches
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work(i);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[size_t(runs / 2)];
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -57,7 +38,7 @@ int main(int argc, char **argv)
     for (double zoom : zooms) {
         canvas.setZoom(zoom);
         canvas.updateOrigPositionWithOffset(QPoint(-100000, -100000));
-        const double pan = medianMs(
+        const double pan = BenchTiming::medianMs(
             [&](int i) {
                 // Back and forth, so the image never runs out under the view.
                 const int step = (i / 10) % 2 ? -16 : 16;
@@ -68,14 +49,14 @@ int main(int argc, char **argv)
         std::printf("pan step at %5.1f%%: %6.2f ms\n", 100 * zoom, pan);
         worst = std::max(worst, pan);
     }
-    const double zoomStep = medianMs(
+    const double zoomStep = BenchTiming::medianMs(
         [&](int i) {
             canvas.setZoom(i % 2 ? 1.0 : 2.0);
             canvas.repaint();
         },
         runs);
     std::printf("zoom step 100%% <-> 200%%: %6.2f ms\n", zoomStep);
-    const double fitStep = medianMs(
+    const double fitStep = BenchTiming::medianMs(
         [&](int i) {
             canvas.setZoom(i % 2 ? 0.5 : 0);
             canvas.repaint();

@@ -2,47 +2,23 @@
 // 12-megapixel photograph in the formats a preview comes in, resampling it to
 // the curve widget's graph, and the panel's usual 100-pixel-wide copy.
 //   curves-histogram-benchmark [photo]
+#include "BenchTiming.h"
 #include "panel/VXColorTransformation.h"
 
 #include <QFile>
 #include <QImage>
 
 #include <opencv2/core/utility.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <vector>
-
-namespace {
-
-double medianMs(const std::function<void()> &work, int runs = 15)
-{
-    work(); // warm caches and the thread pool
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[size_t(runs / 2)];
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     const char *path = argc > 1 ? argv[1] : FACETRA_BENCH_IMAGE;
-    cv::Mat photo = cv::imread(path, cv::IMREAD_COLOR);
-    if (photo.empty()) {
-        std::fprintf(stderr, "cannot read %s\n", path);
+    const cv::Mat photo = BenchTiming::photo(path);
+    if (photo.empty())
         return 1;
-    }
-    cv::resize(photo, photo, cv::Size(4000, 3000), 0, 0, cv::INTER_CUBIC);
     cv::Mat bgra;
     cv::cvtColor(photo, bgra, cv::COLOR_BGR2BGRA);
     // 0xAARRGGBB words are B, G, R, A bytes on this machine, as OpenCV's BGRA.
@@ -52,14 +28,14 @@ int main(int argc, char **argv)
     const QImage preview = rgb32.scaledToWidth(100, Qt::FastTransformation);
 
     VXColorTransformation model;
-    const double rgb32Ms = medianMs([&] { model.createHistogramFromImage(&rgb32); });
-    const double argb32Ms = medianMs([&] { model.createHistogramFromImage(&argb32); });
-    const double rgb888Ms = medianMs([&] { model.createHistogramFromImage(&rgb888); });
-    const double resampleMs = medianMs([&] { model.histogramEntriesForSize(QSize(163, 163)); }, 101);
-    const double previewMs = medianMs([&] { model.createHistogramFromImage(&preview); }, 101);
+    const double rgb32Ms = BenchTiming::medianMs([&] { model.createHistogramFromImage(&rgb32); }, 15);
+    const double argb32Ms = BenchTiming::medianMs([&] { model.createHistogramFromImage(&argb32); }, 15);
+    const double rgb888Ms = BenchTiming::medianMs([&] { model.createHistogramFromImage(&rgb888); }, 15);
+    const double resampleMs = BenchTiming::medianMs([&] { model.histogramEntriesForSize(QSize(163, 163)); }, 101);
+    const double previewMs = BenchTiming::medianMs([&] { model.createHistogramFromImage(&preview); }, 101);
 
     cv::setNumThreads(1);
-    const double oneThreadMs = medianMs([&] { model.createHistogramFromImage(&rgb32); });
+    const double oneThreadMs = BenchTiming::medianMs([&] { model.createHistogramFromImage(&rgb32); }, 15);
     cv::setNumThreads(-1);
 
     // Other work on the machine slows the bands that run side by side.

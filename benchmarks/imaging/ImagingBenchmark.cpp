@@ -1,48 +1,25 @@
 // Prints median times of the engine's record conversion and region copy on a
 // 12-megapixel 16-bit photograph, beside the memory bandwidth of the same run.
+#include "BenchTiming.h"
 #include "IccProfiles.h"
 
 #include "PlaneRecord.h"
 
 #include <vxifacetra40.h>
 
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <vector>
-
-namespace {
-
-double medianMs(const std::function<void()> &work, int runs = 9)
-{
-    work(); // warm caches, page in buffers, build cached transforms
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[size_t(runs / 2)];
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     const char *path = argc > 1 ? argv[1] : FACETRA_BENCH_IMAGE;
-    cv::Mat photo = cv::imread(path, cv::IMREAD_COLOR);
-    if (photo.empty()) {
-        std::fprintf(stderr, "cannot read %s\n", path);
-        return 1;
-    }
     const int width = 4000, height = 3000;
-    cv::resize(photo, photo, cv::Size(width, height), 0, 0, cv::INTER_CUBIC);
+    const cv::Mat photo = BenchTiming::photo(path, width, height);
+    if (photo.empty())
+        return 1;
     std::vector<cv::Mat> bgr;
     cv::split(photo, bgr);
 
@@ -56,7 +33,7 @@ int main(int argc, char **argv)
 
     const size_t imageBytes = size_t(image.rowBytes) * size_t(height) * 3;
     std::vector<uint8_t> from(imageBytes, 1), to(imageBytes, 0);
-    const double copyMs = medianMs([&] { std::memcpy(to.data(), from.data(), imageBytes); });
+    const double copyMs = BenchTiming::medianMs([&] { std::memcpy(to.data(), from.data(), imageBytes); }, 9);
 
     std::vector<uint8_t> argb(size_t(width) * size_t(height) * 4);
     VXQtImage target{argb.data(), width * 4, width, height, VXQT_FORMAT_ARGB32};
@@ -71,21 +48,21 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "engine error: %s\n", getErrMsg());
         }
     };
-    const double plainMs = medianMs([&] { check(vxVXPImage2QImage(nullptr, &image, &target)); });
-    const double managedMs = medianMs([&] { check(vxVXPImage2QImage(&icc, &image, &target)); });
+    const double plainMs = BenchTiming::medianMs([&] { check(vxVXPImage2QImage(nullptr, &image, &target)); }, 9);
+    const double managedMs = BenchTiming::medianMs([&] { check(vxVXPImage2QImage(&icc, &image, &target)); }, 9);
     // The work itself, apart from how many cores are free.
     const int threads = cv::getNumThreads();
     cv::setNumThreads(1);
-    const double plainOneMs = medianMs([&] { check(vxVXPImage2QImage(nullptr, &image, &target)); }, 3);
-    const double managedOneMs = medianMs([&] { check(vxVXPImage2QImage(&icc, &image, &target)); }, 3);
+    const double plainOneMs = BenchTiming::medianMs([&] { check(vxVXPImage2QImage(nullptr, &image, &target)); }, 3);
+    const double managedOneMs = BenchTiming::medianMs([&] { check(vxVXPImage2QImage(&icc, &image, &target)); }, 3);
     cv::setNumThreads(threads);
 
     VXPImage region;
     std::memset(&region, 0, sizeof region);
     const VXROI whole{1, 0, 0, width, height};
     const VXROI quarter{4, 0, 0, width, height};
-    const double copy1Ms = medianMs([&] { check(vxVXPImageROIcopy(&image, &whole, &region)); });
-    const double copy4Ms = medianMs([&] { check(vxVXPImageROIcopy(&image, &quarter, &region)); });
+    const double copy1Ms = BenchTiming::medianMs([&] { check(vxVXPImageROIcopy(&image, &whole, &region)); }, 9);
+    const double copy4Ms = BenchTiming::medianMs([&] { check(vxVXPImageROIcopy(&image, &quarter, &region)); }, 9);
     vxVXPImageReAlloc(&region, region.format, 0, 0, 0);
 
     const double bound = 10.0 * 2.0 * copyMs;

@@ -2,12 +2,13 @@
 // building the whole panel, and a slider release up to the repainted preview
 // of a 12-megapixel photograph in the shown main window.
 //   panel-benchmark [photo]
+#include "BenchTiming.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxStartup.h"
 #include "app/VxTrace.h"
-#include "app/piParam.h"
 #include "engine/VXEffect.h"
 #include "engine/VXFiltersAndEffectsModule.h"
+#include "handover/piParam.h"
 #include "panel/VXFilterUI.h"
 #include "panel/VxSlider.h"
 #include "window/VxMainWindow.h"
@@ -17,31 +18,11 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <vector>
-
-namespace {
-
-double medianMs(const std::function<void()> &work, int runs)
-{
-    work(); // warm caches
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[size_t(runs / 2)];
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -51,12 +32,9 @@ int main(int argc, char **argv)
     // The first-run tips would stand over the window being timed.
     VXFirstTimeUI::setShowsAtStartup(false);
     const char *path = argc > 1 ? argv[1] : FACETRA_BENCH_IMAGE;
-    cv::Mat photo = cv::imread(path, cv::IMREAD_COLOR);
-    if (photo.empty()) {
-        std::fprintf(stderr, "cannot read %s\n", path);
+    const cv::Mat photo = BenchTiming::photo(path);
+    if (photo.empty())
         return 1;
-    }
-    cv::resize(photo, photo, cv::Size(4000, 3000), 0, 0, cv::INTER_CUBIC);
     std::vector<unsigned char> planes[3];
     std::vector<cv::Mat> channels;
     cv::split(photo, channels);
@@ -77,7 +55,7 @@ int main(int argc, char **argv)
 
     QFrame frame;
     auto *layout = new QVBoxLayout(&frame);
-    const double build = medianMs([&] { module->getFilterUI(&frame, layout, 240); }, 21);
+    const double build = BenchTiming::medianMs([&] { module->getFilterUI(&frame, layout, 240); }, 21);
     std::printf("panel of the main effect built:        %7.2f ms median (target 50)\n", build);
 
     // The window's own panel again, as the user sees it.
@@ -108,7 +86,7 @@ int main(int argc, char **argv)
     std::printf("slider release to repainted preview:   %7.2f ms median over a %dx%d photograph (target 80)\n",
                 release, photo.cols, photo.rows);
     // Of which the effect chain itself, run on the preview records alone.
-    const double chain = medianMs([&] {
+    const double chain = BenchTiming::medianMs([&] {
         module->clearCache();
         module->doFilter(module->currentFilter());
     }, 9);

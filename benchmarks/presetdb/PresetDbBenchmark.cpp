@@ -3,7 +3,7 @@
 // search over 5000 rows, and the colour data of one preset. "--only searches"
 // (or "recording", "colours") prints one part. Repeated work prints the
 // median wall time and, beside it, the median processor time of the thread.
-#include "app/piParam.h"
+#include "handover/piParam.h"
 #include "presetdb/VXDBModule.h"
 #include "presetdb/VXModuleLookRenderer.h"
 #include "presetdb/VXPresetColorData.h"

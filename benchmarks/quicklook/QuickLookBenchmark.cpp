@@ -4,10 +4,11 @@
 // database of 5000 rows to the grid. "--shots <folder>" also saves the quick
 // look over the photograph, after a colour search, after a keyword search and
 // with the original shown.
+#include "QuickLookFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxStartup.h"
 #include "app/VxTrace.h"
-#include "app/piParam.h"
+#include "handover/piParam.h"
 #include "presetdb/VXDBModule.h"
 #include "presetdb/VXModuleLookRenderer.h"
 #include "presetdb/VXPresetColorData.h"
@@ -16,7 +17,6 @@
 #include "presets/VXQuickLookTile.h"
 #include "presets/VXQuickLookWidget.h"
 #include "tests/presets/QuickLookProbe.h"
-#include "tests/window/QuickLookFixture.h"
 #include "window/VxMainWindow.h"
 
 #include "PhotoRecord.h"

@@ -1,7 +1,7 @@
 #include "standin/facetra-host/HostRun.h"
 
-#include "app/CVXIPC.h"
-#include "app/IPCParams2.h"
+#include "handover/CVXIPC.h"
+#include "handover/IPCParams2.h"
 #include "standin/facetra-host/HostImage.h"
 
 #include <algorithm>

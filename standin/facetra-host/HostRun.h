@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/CVXIPC.h"
-#include "app/IPCParams2.h"
-#include "app/piParam.h"
+#include "handover/CVXIPC.h"
+#include "handover/IPCParams2.h"
+#include "handover/piParam.h"
 #include "standin/facetra-host/HostOptions.h"
 
 #include <string>

@@ -237,5 +237,7 @@ void TestValueText::truncated()
     QTEST(VXValueText::truncated(value), "result");
 }
 
-QTEST_APPLESS_MAIN(TestValueText)
+// The curve rows hold QPolygon, a GUI type: its variant support comes with the
+// GUI library, which the application object brings in.
+QTEST_MAIN(TestValueText)
 #include "tst_value_text.moc"

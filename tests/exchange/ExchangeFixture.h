@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presetdb/VXExchangePrompter.h"
+#include "exchange/VXExchangePrompter.h"
 
 #include <QByteArray>
 #include <QImage>

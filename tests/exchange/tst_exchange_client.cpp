@@ -3,8 +3,8 @@
 #include "ExchangeFixture.h"
 #include "ModalSteps.h"
 
+#include "exchange/VXExchangeTypes.h"
 #include "presetdb/VXDBModule.h"
-#include "presetdb/VXExchangeTypes.h"
 
 #include <QApplication>
 #include <QInputDialog>

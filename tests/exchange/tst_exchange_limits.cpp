@@ -4,8 +4,8 @@
 // test server's second exchange database (exchange-schema.sql).
 #include "ExchangeFixture.h"
 
+#include "exchange/VXExchangeTypes.h"
 #include "presetdb/VXDBModule.h"
-#include "presetdb/VXExchangeTypes.h"
 
 #include <QBuffer>
 #include <QSet>

@@ -5,8 +5,8 @@
 #include "ExchangeFixture.h"
 #include "RogueServer.h"
 
+#include "exchange/VXExchangeTypes.h"
 #include "presetdb/VXDBModule.h"
-#include "presetdb/VXExchangeTypes.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
+#include "DocumentFixture.h"
 #include "engine/VXEffect.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
 #include "image/VxTrimapHist.h"
 #include "plugin/interface/VXFilterStatus.h"
-#include "tests/image/DocumentFixture.h"
 #include "window/VxMaskSlots.h"
 
 #include <QtTest>

@@ -1,8 +1,8 @@
+#include "DocumentFixture.h"
 #include "app/VxTrace.h"
 #include "plugin/interface/VXFilterStatus.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
-#include "tests/image/DocumentFixture.h"
 
 #include "ModalBoxCloser.h"
 

@@ -1,8 +1,8 @@
+#include "WindowFixture.h"
 #include "plugin/interface/VXFilterStatus.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
 #include "panel/VXFilterUI.h"
-#include "tests/window/WindowFixture.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
+#include "DocumentFixture.h"
 #include "plugin/interface/VXFilterStatus.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
-#include "tests/image/DocumentFixture.h"
 
 #include <QtTest>
 

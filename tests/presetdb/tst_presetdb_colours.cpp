@@ -1,6 +1,6 @@
 #include "PresetDbFixture.h"
 
-#include "app/piParam.h"
+#include "handover/piParam.h"
 #include "presetdb/VXDBModule.h"
 #include "presetdb/VXModuleLookRenderer.h"
 #include "presetdb/VXPresetColorData.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "DocumentFixture.h"
 #include "image/VxDocumentOwner.h"
-#include "tests/image/DocumentFixture.h"
 #include "window/VxToolController.h"
 #include "window/VxToolHost.h"
 

@@ -1,9 +1,9 @@
+#include "DocumentFixture.h"
 #include "engine/VXEffect.h"
 #include "engine/VXFilterParamGroup.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
 #include "plugin/interface/VXFilterStatus.h"
-#include "tests/image/DocumentFixture.h"
 #include "window/VxUndoDispatch.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
+#include "WindowFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
 #include "image/MyImageData.h"
-#include "tests/window/WindowFixture.h"
 #include "window/VxEditorImage.h"
 #include "window/VxMainWindow.h"
 #include "window/VxImage.h"

@@ -1,8 +1,8 @@
+#include "ImageFileFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "ModalBoxCloser.h"
 #include "ModalSteps.h"
 #include "StandardProfiles.h"
-#include "tests/image/ImageFileFixture.h"
 
 #include "app/VxStartup.h"
 #include "engine/VXFiltersAndEffectsModule.h"

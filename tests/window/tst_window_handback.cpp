@@ -1,9 +1,9 @@
+#include "WindowFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
-#include "app/piParam.h"
+#include "handover/piParam.h"
 #include "image/MyImageData.h"
 #include "presets/PresetItem.h"
-#include "tests/window/WindowFixture.h"
 #include "window/VxMainWindow.h"
 #include "window/VxWindowTools.h"
 

@@ -1,4 +1,4 @@
-#include "tests/window/WindowFixture.h"
+#include "WindowFixture.h"
 
 #include <OpenImageIO/imageio.h>
 

@@ -1,6 +1,6 @@
+#include "WindowFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxStartup.h"
-#include "tests/window/WindowFixture.h"
 
 #include <OpenImageIO/imageio.h>
 #include <opencv2/imgcodecs.hpp>

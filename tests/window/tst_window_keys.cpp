@@ -1,7 +1,7 @@
 // The window's keys on a real photograph: its own keys wherever the focus is
 // in the window, and keys typed while a run pumps events.
+#include "WindowFixture.h"
 #include "image/MyImageData.h"
-#include "tests/window/WindowFixture.h"
 #include "window/VxMainWindow.h"
 
 #include <QAbstractButton>

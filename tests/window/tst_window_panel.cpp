@@ -1,13 +1,13 @@
+#include "WindowFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
-#include "app/piParam.h"
 #include "engine/VXEffect.h"
 #include "engine/VXFiltersAndEffectsModule.h"
+#include "handover/piParam.h"
 #include "image/MyImageData.h"
 #include "panel/VXFilterCurveWidget.h"
 #include "panel/VXFilterUI.h"
 #include "panel/VxSlider.h"
-#include "tests/window/WindowFixture.h"
 #include "window/VxMainWindow.h"
 
 #include <QSettings>

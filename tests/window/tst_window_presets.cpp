@@ -1,3 +1,4 @@
+#include "WindowFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxWindowDelegate.h"
 #include "presetdb/VXDBModule.h"
@@ -10,7 +11,6 @@
 #include "presets/VXQuickLookWidget.h"
 #include "presets/VxPresets.h"
 #include "presets/VxSavePresetDialog.h"
-#include "tests/window/WindowFixture.h"
 #include "ModalSteps.h"
 #include "window/NavView.h"
 #include "window/VxMainWindow.h"

@@ -1,7 +1,9 @@
+#include "QuickLookFixture.h"
+#include "WindowFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
-#include "app/piParam.h"
 #include "PresetDbFixture.h"
+#include "handover/piParam.h"
 #include "presetdb/VXDBModule.h"
 #include "presets/PresetItem.h"
 #include "presets/VXPresetsCache.h"
@@ -10,8 +12,6 @@
 #include "presets/VXQuickLookTile.h"
 #include "presets/VXQuickLookWidget.h"
 #include "tests/presets/QuickLookProbe.h"
-#include "tests/window/QuickLookFixture.h"
-#include "tests/window/WindowFixture.h"
 #include "window/VxMainWindow.h"
 
 #include <QComboBox>

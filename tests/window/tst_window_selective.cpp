@@ -1,12 +1,12 @@
+#include "WindowFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
-#include "app/piParam.h"
 #include "engine/VXEffect.h"
 #include "engine/VXFiltersAndEffectsModule.h"
+#include "handover/piParam.h"
 #include "panel/VXFilterPushButton.h"
 #include "panel/VXFilterUI.h"
 #include "panel/VxSlider.h"
-#include "tests/window/WindowFixture.h"
 #include "window/VxMainWindow.h"
 
 #include <QSettings>

@@ -1,11 +1,12 @@
 // The preview in the shown window on a real photograph: fit zoom, zoom steps
 // and label, split, Space, loupe, brush keys, the resize timer, the
 // navigator, the menus of each mode and the web links.
+#include "WindowFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VXVendor.h"
 #include "app/VxTrace.h"
-#include "app/piParam.h"
 #include "engine/VXFiltersAndEffectsModule.h"
+#include "handover/piParam.h"
 #include "image/MyImageData.h"
 #include "panel/VXColorTransformWidget.h"
 #include "panel/VXColorTransformation.h"
@@ -14,7 +15,6 @@
 #include "panel/VxSlider.h"
 #include "engine/VXEffect.h"
 #include "presets/PresetItem.h"
-#include "tests/window/WindowFixture.h"
 #include "window/NavView.h"
 #include "window/VxImage.h"
 #include "window/VxMainWindow.h"

@@ -1,8 +1,8 @@
 // Broken and contested hand-overs against the real program, made by a host of
 // the tests' own. No box closer is loaded: with no display every report has
 // to reach the standard error stream without waiting for anyone.
+#include "IpcTestUser.h"
 #include "tests/app/handover/HandOverRig.h"
-#include "tests/app/handover/IpcTestUser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/app/handover/HandOverRig.h"
 
-#include "app/CVXIPCFolder.h"
+#include "handover/CVXIPCFolder.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CVXIPC.h"
-#include "app/IPCParams2.h"
+#include "handover/CVXIPC.h"
+#include "handover/IPCParams2.h"
 
 #include <memory>
 #include <string>

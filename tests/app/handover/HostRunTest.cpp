@@ -1,6 +1,6 @@
-#include "app/CVXIPCFolder.h"
-#include "app/piParam.h"
 #include "IpcTestUser.h"
+#include "handover/CVXIPCFolder.h"
+#include "handover/piParam.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>

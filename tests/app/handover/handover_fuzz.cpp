@@ -3,8 +3,8 @@
 // limit) and leftovers (a lock still held by the ended program, or a consumed
 // record whose files stayed). Not part of the suite; run it on the sanitizer
 // build:  handover_fuzz [RUNS] [WORKERS] [SEED]
+#include "IpcTestUser.h"
 #include "tests/app/handover/HandOverRig.h"
-#include "tests/app/handover/IpcTestUser.h"
 
 #include <algorithm>
 #include <atomic>

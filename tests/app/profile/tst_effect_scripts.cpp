@@ -3,11 +3,11 @@
 
 #include "app/VxRecordField.h"
 #include "app/VxWindowDelegate.h"
-#include "app/piParam.h"
 #include "engine/VXEffect.h"
 #include "engine/VXFilterLoader.h"
 #include "engine/VXFilterParamCategory.h"
 #include "engine/VXFilterParamGroup.h"
+#include "handover/piParam.h"
 
 #include <QPainter>
 #include <QtTest>

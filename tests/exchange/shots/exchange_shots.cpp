@@ -1,11 +1,9 @@
 // Runs the local authoring questions through the program's own dialogs in its
 // style, saves a picture of every dialog and answers it, for a visual check.
 //   facetra-exchange-shots <output folder>
-#include "app/VxStartup.h"
-#include "app/VxStyleSheet.h"
-#include "panel/VxStyle.h"
+#include "ShotLook.h"
+#include "exchange/VXExchangePrompter.h"
 #include "presetdb/VXDBModule.h"
-#include "presetdb/VXExchangePrompter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,12 +51,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
         return 2;
     }
-    VxStartup::initResources();
-    VxStartup::setIdentity(app, new VxStyle);
-    QFile sheet(QStringLiteral(":/qss/vxstylesheet_mac.qss"));
-    app.setStyleSheet(VxStyleSheet::read(sheet));
-    QFile font(QStringLiteral(":/fonts/OpenSans-Semibold.ttf"));
-    QApplication::setFont(VxStartup::readApplicationFont(font, VxStartup::DefaultFontSize));
+    ShotLook::apply(app, ShotLook::ProgramIdentity);
     // No exchange: the built-in names are offered.
     qputenv("FACETRA_EXCHANGE_HOST", "");
 

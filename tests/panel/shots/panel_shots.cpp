@@ -1,6 +1,7 @@
 // Renders the panel's widgets and its three tool panels into PNG files for a
 // visual check, in the program's dark style:
 //   facetra-panel-shots <output folder> [style sheet file]
+#include "ShotLook.h"
 #include "panel/VXFilterCheckbox.h"
 #include "panel/VXFilterColorPicker.h"
 #include "panel/VXFilterPushButton.h"
@@ -13,7 +14,6 @@
 #include "panel/VxSmartBrushWidget.h"
 #include "panel/VxStyle.h"
 
-#include "app/VxStartup.h"
 #include "app/VxStyleSheet.h"
 
 #include <QApplication>
@@ -30,16 +30,6 @@
 #include <cstdio>
 
 namespace {
-
-bool shoot(QWidget *widget, const QString &path)
-{
-    widget->show();
-    QTest::qWait(300);
-    const bool ok = widget->grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "failed", qPrintable(path));
-    widget->hide();
-    return ok;
-}
 
 VxFilterGroupButton *header(const QString &text, int width, int height, const QString &background)
 {
@@ -181,16 +171,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s <output folder> [style sheet file]\n", argv[0]);
         return 2;
     }
-    VxStartup::initResources();
-    QApplication::setStyle(new VxStyle);
-    QFile sheet(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(":/qss/vxstylesheet_mac.qss"));
-    app.setStyleSheet(VxStyleSheet::read(sheet));
-    QFile fontFile(QStringLiteral(":/fonts/OpenSans-Semibold.ttf"));
-    app.setFont(VxStartup::readApplicationFont(fontFile, VxStartup::DefaultFontSize));
+    if (argc > 2)
+        ShotLook::apply(app, ShotLook::StyleOnly, QString::fromLocal8Bit(argv[2]));
+    else
+        ShotLook::apply(app, ShotLook::StyleOnly);
 
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QWidget *widgets = gallery();
-    bool ok = shoot(widgets, out.filePath(QStringLiteral("panel-widgets.png")));
+    bool ok = ShotLook::shoot(widgets, out.filePath(QStringLiteral("panel-widgets.png")));
     // The open list of a combo box is a window of its own.
     widgets->show();
     QComboBox *combo = widgets->findChild<VxFilterGroupCombo *>()->getQComboBox();
@@ -206,12 +194,12 @@ int main(int argc, char **argv)
     auto *masking = new VxMaskingToolWidget;
     masking->updateTool(VxMaskingToolWidget::BrushSize, 40);
     masking->updateTool(VxMaskingToolWidget::KeepBrush, 1);
-    ok = shoot(masking, out.filePath(QStringLiteral("panel-masking-tools.png"))) && ok;
+    ok = ShotLook::shoot(masking, out.filePath(QStringLiteral("panel-masking-tools.png"))) && ok;
 
     auto *smart = new VxSmartBrushWidget;
     smart->updateTool(VxSmartBrushWidget::BrushSize, 128);
     smart->updateTool(VxSmartBrushWidget::Brush, 1);
-    ok = shoot(smart, out.filePath(QStringLiteral("panel-smart-brush.png"))) && ok;
+    ok = ShotLook::shoot(smart, out.filePath(QStringLiteral("panel-smart-brush.png"))) && ok;
 
     auto *brush = new VxBrushToolWidget;
     for (int id : {VxBrushToolWidget::BrushSize, VxBrushToolWidget::Opacity, VxBrushToolWidget::Hardness,
@@ -219,9 +207,9 @@ int main(int argc, char **argv)
         brush->updateTool(id, brush->slider(id)->defaultValue());
     brush->updateTool(VxBrushToolWidget::Brush, 1);
     brush->updateTool(VxBrushToolWidget::Undo, 1);
-    ok = shoot(brush, out.filePath(QStringLiteral("panel-brush-tool.png"))) && ok;
+    ok = ShotLook::shoot(brush, out.filePath(QStringLiteral("panel-brush-tool.png"))) && ok;
     brush->updateTool(VxBrushToolWidget::ColorMode, 0);
-    ok = shoot(brush, out.filePath(QStringLiteral("panel-brush-tool-colour.png"))) && ok;
+    ok = ShotLook::shoot(brush, out.filePath(QStringLiteral("panel-brush-tool-colour.png"))) && ok;
     delete masking;
     delete smart;
     delete brush;

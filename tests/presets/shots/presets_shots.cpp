@@ -2,19 +2,15 @@
 // writes PNG files of the save and the edit dialog, or with --stay keeps the
 // save dialog open (for a screen capture) until it is closed.
 //   facetra-presets-shots <output folder> [--stay]
-#include "app/VxStartup.h"
-#include "app/VxStyleSheet.h"
-#include "panel/VxStyle.h"
+#include "ShotLook.h"
 #include "presets/VxPresetCollections.h"
 #include "presets/VxSavePresetDialog.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSettings>
-#include <QTest>
 
 #include <cstdio>
 
@@ -31,16 +27,6 @@ public:
     QString currentCollection() const override { return QStringLiteral("My Collection"); }
 };
 
-bool shoot(QWidget *widget, const QString &path)
-{
-    widget->show();
-    QTest::qWait(300);
-    const bool ok = widget->grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "failed", qPrintable(path));
-    widget->hide();
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -50,12 +36,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s <output folder> [--stay]\n", argv[0]);
         return 2;
     }
-    VxStartup::initResources();
-    VxStartup::setIdentity(app, new VxStyle);
-    QFile sheet(QStringLiteral(":/qss/vxstylesheet_mac.qss"));
-    app.setStyleSheet(VxStyleSheet::read(sheet));
-    QFile font(QStringLiteral(":/fonts/OpenSans-Semibold.ttf"));
-    QApplication::setFont(VxStartup::readApplicationFont(font, VxStartup::DefaultFontSize));
+    ShotLook::apply(app, ShotLook::ProgramIdentity);
 
     ShownCollections collections;
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -68,10 +49,10 @@ int main(int argc, char **argv)
         save.move(200, 150);
         return save.exec() == QDialog::Accepted ? 0 : 1;
     }
-    bool ok = shoot(&save, out.filePath(QStringLiteral("presets-save-dialog.png")));
+    bool ok = ShotLook::shoot(&save, out.filePath(QStringLiteral("presets-save-dialog.png")));
     VxSavePresetDialog edit(&collections);
     edit.setItemsToEdit(QStringLiteral("Night Ink"), QStringLiteral("Ann Lee"), QStringLiteral("Dark lines."),
                         QStringLiteral("ink"), QStringLiteral("My Collection"));
-    ok = shoot(&edit, out.filePath(QStringLiteral("presets-edit-dialog.png"))) && ok;
+    ok = ShotLook::shoot(&edit, out.filePath(QStringLiteral("presets-edit-dialog.png"))) && ok;
     return ok ? 0 : 1;
 }

@@ -1,25 +1,17 @@
+#include "ShotLook.h"
 #include "ShotWindow.h"
 
-#include "app/VxStartup.h"
-#include "app/VxStyleSheet.h"
 #include "app/VxTrace.h"
-#include "app/piParam.h"
-#include "panel/VxStyle.h"
+#include "handover/piParam.h"
 #include "window/VxMainWindow.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QTest>
 
 ShotWindow::ShotWindow(QApplication &app, const QString &photo)
 {
-    VxStartup::initResources();
-    QApplication::setStyle(new VxStyle);
-    QFile sheet(QStringLiteral(":/qss/vxstylesheet_mac.qss"));
-    app.setStyleSheet(VxStyleSheet::read(sheet));
-    QFile fontFile(QStringLiteral(":/fonts/OpenSans-Semibold.ttf"));
-    app.setFont(VxStartup::readApplicationFont(fontFile, VxStartup::DefaultFontSize));
+    ShotLook::apply(app, ShotLook::StyleOnly);
     gVxTrace_p = new VxTrace;
     VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), buildDir() + QStringLiteral("/Resources"));
     if (!m_planes.load(photo, false))

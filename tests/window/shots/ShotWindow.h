@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/window/WindowFixture.h"
+#include "WindowFixture.h"
 
 #include <QString>
 

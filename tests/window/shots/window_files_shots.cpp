@@ -5,12 +5,10 @@
 //   facetra-window-files-shots photo folder
 #include "ModalBoxCloser.h"
 #include "ModalSteps.h"
-#include "app/VxStartup.h"
-#include "app/VxStyleSheet.h"
+#include "ShotLook.h"
+#include "WindowFixture.h"
 #include "app/VxTrace.h"
 #include "engine/VXFiltersAndEffectsModule.h"
-#include "panel/VxStyle.h"
-#include "tests/window/WindowFixture.h"
 #include "window/VxMainWindow.h"
 
 #include <QApplication>
@@ -31,12 +29,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: facetra-window-files-shots photo folder\n");
         return 2;
     }
-    VxStartup::initResources();
-    VxStartup::setIdentity(app, new VxStyle);
-    QFile sheet(QStringLiteral(":/qss/vxstylesheet_mac.qss"));
-    app.setStyleSheet(VxStyleSheet::read(sheet));
-    QFile fontFile(QStringLiteral(":/fonts/OpenSans-Semibold.ttf"));
-    app.setFont(VxStartup::readApplicationFont(fontFile, VxStartup::DefaultFontSize));
+    ShotLook::apply(app, ShotLook::ProgramIdentity);
     gVxTrace_p = new VxTrace;
     VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), buildDir() + QStringLiteral("/Resources"));
     const QDir folder(QString::fromLocal8Bit(argv[2]));

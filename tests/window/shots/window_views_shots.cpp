@@ -2,20 +2,17 @@
 // 100 %, 400 %, the split, the loupe and each tab of the navigator, as PNG
 // files into the given folder. Run by hand under a display.
 //   facetra-window-views-shots photo folder
-#include "app/VxStartup.h"
-#include "app/VxStyleSheet.h"
+#include "ShotLook.h"
+#include "WindowFixture.h"
 #include "app/VxTrace.h"
-#include "app/piParam.h"
+#include "handover/piParam.h"
 #include "image/MyImageData.h"
-#include "panel/VxStyle.h"
-#include "tests/window/WindowFixture.h"
 #include "window/NavView.h"
 #include "window/VxImage.h"
 #include "window/VxMainWindow.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QTabWidget>
 #include <QTest>
 
@@ -28,12 +25,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: facetra-window-views-shots photo folder\n");
         return 2;
     }
-    VxStartup::initResources();
-    QApplication::setStyle(new VxStyle);
-    QFile sheet(QStringLiteral(":/qss/vxstylesheet_mac.qss"));
-    app.setStyleSheet(VxStyleSheet::read(sheet));
-    QFile fontFile(QStringLiteral(":/fonts/OpenSans-Semibold.ttf"));
-    app.setFont(VxStartup::readApplicationFont(fontFile, VxStartup::DefaultFontSize));
+    ShotLook::apply(app, ShotLook::StyleOnly);
     gVxTrace_p = new VxTrace;
     VxMainWindow::setFolders(buildDir() + QStringLiteral("/bin"), buildDir() + QStringLiteral("/Resources"));
     HostPlanes planes;

@@ -1,6 +1,7 @@
 // Renders the shell's dialogs into PNG files for a visual check, with the
 // program's style sheet when it is compiled in.
 //   facetra-services-shots <output folder> [style sheet file]
+#include "ShotLook.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxAnimatedWaitDialog.h"
 #include "app/VxPreferencesDialog.h"
@@ -10,24 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTest>
 #include <QToolButton>
 
 #include <cstdio>
-
-namespace {
-
-bool shoot(QWidget *widget, const QString &path)
-{
-    widget->show();
-    QTest::qWait(300);
-    const bool ok = widget->grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "failed", qPrintable(path));
-    widget->hide();
-    return ok;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -46,16 +32,16 @@ int main(int argc, char **argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     bool ok = true;
     VxPreferencesDialog preferences;
-    ok = shoot(&preferences, out.filePath(QStringLiteral("services-preferences.png"))) && ok;
+    ok = ShotLook::shoot(&preferences, out.filePath(QStringLiteral("services-preferences.png"))) && ok;
     VxWaitDialog wait;
-    ok = shoot(&wait, out.filePath(QStringLiteral("services-wait.png"))) && ok;
+    ok = ShotLook::shoot(&wait, out.filePath(QStringLiteral("services-wait.png"))) && ok;
     VxAnimatedWaitDialog animated;
-    ok = shoot(&animated, out.filePath(QStringLiteral("services-animated-wait.png"))) && ok;
+    ok = ShotLook::shoot(&animated, out.filePath(QStringLiteral("services-animated-wait.png"))) && ok;
     auto *tips = new VXFirstTimeUI;
-    ok = shoot(tips, out.filePath(QStringLiteral("services-tips-1.png"))) && ok;
+    ok = ShotLook::shoot(tips, out.filePath(QStringLiteral("services-tips-1.png"))) && ok;
     while (tips->slideNumber() < VXFirstTimeUI::slideCount)
         tips->nextButton()->click();
-    ok = shoot(tips, out.filePath(QStringLiteral("services-tips-7.png"))) && ok;
+    ok = ShotLook::shoot(tips, out.filePath(QStringLiteral("services-tips-7.png"))) && ok;
     delete tips;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <functional>
+
+// What the benchmarks time with and on.
+namespace BenchTiming {
+
+// The median wall time in milliseconds of `runs` runs of `work`, after one
+// run that warms caches and pools; `work` hears the run's number (0 for the
+// warm-up too).
+double medianMs(const std::function<void(int)> &work, int runs);
+double medianMs(const std::function<void()> &work, int runs);
+
+// The photograph at `path` scaled to width x height (bicubic); empty, with
+// the reason on the standard error stream, when it cannot be read.
+cv::Mat photo(const char *path, int width = 4000, int height = 3000);
+
+} // namespace BenchTiming
