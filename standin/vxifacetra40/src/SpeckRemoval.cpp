@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace vx {
 namespace {
@@ -148,18 +149,16 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
     const std::array<cv::Mat, 4> segments = lineSegments(side);
     cv::Mat &strength = buffers.strength, &lighter = buffers.other, &nearby = buffers.nearby, &step = buffers.step;
     for (size_t i = 0; i < segments.size(); ++i) {
-        cv::morphologyEx(luma, nearby, cv::MORPH_CLOSE, segments[i]);
-        cv::subtract(nearby, luma, step);
-        if (i == 0)
-            step.copyTo(strength);
-        else
-            cv::min(strength, step, strength);
-        cv::morphologyEx(luma, nearby, cv::MORPH_OPEN, segments[i]);
-        cv::subtract(luma, nearby, step);
-        if (i == 0)
-            step.copyTo(lighter);
-        else
-            cv::min(lighter, step, lighter);
+        // A closing only raises, an opening only lowers: either's distance
+        // from the luminance is its fill.
+        for (const auto &[operation, least] : {std::pair<int, cv::Mat *>{cv::MORPH_CLOSE, &strength}, {cv::MORPH_OPEN, &lighter}}) {
+            cv::morphologyEx(luma, nearby, operation, segments[i]);
+            cv::absdiff(nearby, luma, step);
+            if (i == 0)
+                step.copyTo(*least);
+            else
+                cv::min(*least, step, *least);
+        }
         if (!at(0.07 * double(i + 1)))
             return false;
     }
