@@ -1,8 +1,9 @@
-// Dust and spot removal: a blob is a speck when a morphological closing (for
-// dark blobs) or opening (for light ones) at its size takes it away, it stands
-// out from its surroundings by more than their own texture, and its connected
-// piece fits in the size limit. Specks are filled from the pixels just
-// around them, ring by ring inwards, so the fill follows the ground.
+// Dust and spot removal: a blob is a speck when closings (for dark blobs) or
+// openings (for light ones) along segments of every direction, longer than
+// its size, take it away, it stands out from its surroundings by more than
+// their own texture, and its connected piece fits in the size limit. Specks
+// are filled from the ground just around them that is like most of it, ring
+// by ring inwards, so the fill follows the ground.
 #include "SpeckRemoval.h"
 
 #include "LargeBuffer.h"
@@ -76,6 +77,9 @@ void fillSpeck(std::vector<cv::Mat> &planes, cv::Mat &luma, const cv::Mat &own, 
         for (int x = 0; x < area.width; ++x)
             if (rim.at<uchar>(y, x))
                 ground.push_back(levels.at<uchar>(y, x));
+    // A picture hardly larger than the speck has no ground to fill it from.
+    if (ground.empty())
+        return;
     const auto median = [](std::vector<int> values) {
         std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
         return values[values.size() / 2];
