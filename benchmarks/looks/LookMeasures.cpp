@@ -3,6 +3,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
+#include <vector>
 
 namespace LookMeasures {
 
@@ -64,13 +65,20 @@ double greyShare(const cv::Mat &bgr)
 
 double neutralCast(const cv::Mat &result, const cv::Mat &photo)
 {
+    // Only greys amid greys: a painting's regions carry the colour of the
+    // surfaces they merge, which is the painting, not a tint of the greys.
     const cv::Mat before = lab(photo), after = lab(result);
+    std::vector<cv::Mat> planes;
+    cv::split(before, planes);
+    cv::Mat chroma, around;
+    cv::magnitude(planes[1], planes[2], chroma);
+    cv::blur(chroma, around, cv::Size(31, 31));
     double a = 0, b = 0;
     int count = 0;
     for (int y = 0; y < before.rows; ++y)
         for (int x = 0; x < before.cols; ++x) {
             const cv::Vec3f p = before.at<cv::Vec3f>(y, x);
-            if (p[0] < 15 || p[0] > 95 || std::hypot(p[1], p[2]) >= 4)
+            if (p[0] < 15 || p[0] > 95 || std::hypot(p[1], p[2]) >= 4 || around.at<float>(y, x) >= 4)
                 continue;
             const cv::Vec3f r = after.at<cv::Vec3f>(y, x);
             a += r[1];

@@ -16,9 +16,10 @@ double clippedShare(const cv::Mat &result, const cv::Mat &photo);
 // Share of pixels with R = G = B.
 double greyShare(const cv::Mat &bgr);
 // The cast the result gives the photograph's neutral mid-tones (chroma below
-// 4, L* 15..95): the Lab chroma of their mean colour, so that colours a
-// painting mixes in from the regions around cancel and a tint of all greys
-// shows; -1 when the photograph has none.
+// 4, L* 15..95) whose surroundings (31 x 31 pixels) are neutral too: the Lab
+// chroma of their mean colour, so that a tint of all greys shows and the
+// colour a painting's regions carry over from the surfaces beside them does
+// not; -1 when the photograph has none.
 double neutralCast(const cv::Mat &result, const cv::Mat &photo);
 // Mean hue in degrees and mean Lab chroma of the result's mid-tones
 // (L* 25..75), the hue weighted by chroma.

@@ -1,8 +1,9 @@
-// Dust and spot removal: a blob is a speck when a morphological closing (for
-// dark blobs) or opening (for light ones) at its size takes it away, it stands
-// out from its surroundings by more than their own texture, and its connected
-// piece fits in the size limit. Specks are filled from the pixels just
-// around them, ring by ring inwards, so the fill follows the ground.
+// Dust and spot removal: a blob is a speck when closings (for dark blobs) or
+// openings (for light ones) along segments of every direction, longer than
+// its size, take it away, it stands out from its surroundings by more than
+// their own texture, and its connected piece fits in the size limit. Specks
+// are filled from the ground just around them that is like most of it, ring
+// by ring inwards, so the fill follows the ground.
 #include "SpeckRemoval.h"
 
 #include "LargeBuffer.h"
@@ -10,34 +11,33 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace vx {
 namespace {
 
-// Fills the masked pixels of one plane inside the box (the mask covers the
-// box) from the outside in: each pass gives every masked pixel beside the
-// ground the mean of its ground neighbours and makes it ground.
-void fillFromOutside(cv::Mat &plane, cv::Mat mask, const cv::Rect &box)
+// Fills the masked pixels of one plane inside `area` (mask and source cover
+// it) from the outside in: each pass gives every masked pixel beside a
+// source pixel the mean of its source neighbours and makes it a source.
+void fillFromOutside(cv::Mat &plane, cv::Mat mask, cv::Mat source, const cv::Rect &area)
 {
-    const auto ground = [&](int y, int x) {
-        if (y < 0 || x < 0 || y >= plane.rows || x >= plane.cols)
-            return false;
-        return !box.contains(cv::Point(x, y)) || !mask.at<uchar>(y - box.y, x - box.x);
-    };
+    const auto from = [&](int y, int x) { return area.contains(cv::Point(x, y)) && source.at<uchar>(y - area.y, x - area.x); };
     std::vector<std::pair<cv::Point, float>> ring;
     for (bool left = true; left;) {
         left = false;
         ring.clear();
-        for (int y = box.y; y < box.y + box.height; ++y)
-            for (int x = box.x; x < box.x + box.width; ++x) {
-                if (ground(y, x))
+        for (int y = area.y; y < area.y + area.height; ++y)
+            for (int x = area.x; x < area.x + area.width; ++x) {
+                if (!mask.at<uchar>(y - area.y, x - area.x))
                     continue;
                 float sum = 0;
                 int n = 0;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx)
-                        if (ground(y + dy, x + dx)) {
+                        if (from(y + dy, x + dx)) {
                             sum += plane.at<float>(y + dy, x + dx);
                             ++n;
                         }
@@ -48,29 +48,72 @@ void fillFromOutside(cv::Mat &plane, cv::Mat mask, const cv::Rect &box)
             }
         for (const auto &[at, v] : ring) {
             plane.at<float>(at) = v;
-            mask.at<uchar>(at.y - box.y, at.x - box.x) = 0;
+            mask.at<uchar>(at - area.tl()) = 0;
+            source.at<uchar>(at - area.tl()) = 255;
         }
         if (ring.empty())
             return;
     }
 }
 
-// Fills the pixels of `own` (a mask over `box`) and one pixel around them,
-// which catches a speck's soft rim and the ringing of a JPEG; the 8-bit
-// luminance follows.
+// Fills the pixels of `own` (a mask over `box`) and those around them that
+// lean its way (a speck's soft rim, the ringing of a JPEG); the 8-bit
+// luminance follows. The fill comes from the ground around that is like
+// most of it: a speck beside an edge is filled from its own side of the
+// edge, not smeared across it, and a hair beside it stays.
 void fillSpeck(std::vector<cv::Mat> &planes, cv::Mat &luma, const cv::Mat &own, const cv::Rect &box)
 {
     const cv::Rect whole(0, 0, planes[0].cols, planes[0].rows);
     const cv::Rect grown = (box + cv::Size(2, 2) - cv::Point(1, 1)) & whole;
-    cv::Mat mask = cv::Mat::zeros(grown.size(), CV_8U);
-    own.copyTo(mask(box - grown.tl()));
-    cv::dilate(mask, mask, cv::Mat());
+    const cv::Rect area = (box + cv::Size(4, 4) - cv::Point(2, 2)) & whole;
+    cv::Mat core = cv::Mat::zeros(area.size(), CV_8U), mask, rim;
+    own.copyTo(core(box - area.tl()));
+    cv::dilate(core, mask, cv::Mat());
+    cv::dilate(mask, rim, cv::Mat());
+    rim &= ~mask;
+    const cv::Mat levels = luma(area);
+    std::vector<int> ground;
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x)
+            if (rim.at<uchar>(y, x))
+                ground.push_back(levels.at<uchar>(y, x));
+    // A picture hardly larger than the speck has no ground to fill it from.
+    if (ground.empty())
+        return;
+    const auto median = [](std::vector<int> values) {
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    };
+    const int middle = median(ground);
+    for (int &level : ground)
+        level = std::abs(level - middle);
+    // Within twice the rim's own spread, and never finer than 12 levels.
+    const int spread = std::max(12, 2 * median(ground));
+    cv::Mat source, leaning;
+    cv::inRange(levels, cv::Scalar(middle - spread), cv::Scalar(middle + spread), source);
+    if (cv::mean(levels, core)[0] < middle)
+        cv::compare(levels, middle - spread, leaning, cv::CMP_LT);
+    else
+        cv::compare(levels, middle + spread, leaning, cv::CMP_GT);
+    mask &= core | leaning;
+    source &= ~mask;
     for (cv::Mat &plane : planes)
-        fillFromOutside(plane, mask.clone(), grown);
+        fillFromOutside(plane, mask.clone(), source.clone(), area);
     for (int y = grown.y; y < grown.y + grown.height; ++y)
         for (int x = grown.x; x < grown.x + grown.width; ++x)
             luma.at<uchar>(y, x) = cv::saturate_cast<uchar>(
                 255.0f * vx::luma(planes[0].at<float>(y, x), planes[1].at<float>(y, x), planes[2].at<float>(y, x)));
+}
+
+// Horizontal, vertical and both diagonal segments of `side` pixels, centred.
+std::array<cv::Mat, 4> lineSegments(int side)
+{
+    std::array<cv::Mat, 4> out;
+    out[0] = cv::Mat::ones(1, side, CV_8U);
+    out[1] = cv::Mat::ones(side, 1, CV_8U);
+    out[2] = cv::Mat::eye(side, side, CV_8U);
+    cv::flip(out[2], out[3], 1);
+    return out;
 }
 
 cv::Rect boxOf(const cv::Mat &stats, int i, cv::Point offset = cv::Point())
@@ -84,11 +127,12 @@ cv::Rect boxOf(const cv::Mat &stats, int i, cv::Point offset = cv::Point())
 struct SpeckBuffers {
     explicit SpeckBuffers(cv::Size size)
         : strength(largeMat(size.height, size.width, CV_8U)), other(largeMat(size.height, size.width, CV_8U)),
-          nearby(largeMat(size.height, size.width, CV_8U)), candidates(largeMat(size.height, size.width, CV_8U)),
+          nearby(largeMat(size.height, size.width, CV_8U)), step(largeMat(size.height, size.width, CV_8U)),
+          candidates(largeMat(size.height, size.width, CV_8U)),
           labels(largeMat(size.height, size.width, CV_32S))
     {
     }
-    cv::Mat strength, other, nearby, candidates, labels;
+    cv::Mat strength, other, nearby, step, candidates, labels;
 };
 
 // One pass: specks of at most `limit` pixels across; progress between from and to.
@@ -100,20 +144,28 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
                       SpeckBuffers &buffers, const WorkProgress &progress, double from, double to)
 {
     const auto at = [&](double share) { return progress(from + (to - from) * share); };
-    // A closing or opening with a square wider than the limit takes away
-    // every blob that fits in the limit; an odd side keeps it centred.
+    // A closing (or opening) with a segment longer than the limit fills a
+    // blob that fits in the limit whatever the segment's direction; a thin
+    // line (a hair, a gap in fur) it fills only across, never along. The
+    // least fill over four directions is a speck's strength: lines and their
+    // crossings come apart from the specks on them.
     const int side = (limit + 3) | 1;
-    const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(side, side));
-    cv::Mat &strength = buffers.strength, &lighter = buffers.other, &nearby = buffers.nearby;
-    // Closing then opening, with `nearby` as the step between.
-    cv::dilate(luma, nearby, square);
-    cv::erode(nearby, strength, square);
-    if (!at(0.15))
-        return false;
-    cv::erode(luma, nearby, square);
-    cv::dilate(nearby, lighter, square);
-    cv::subtract(strength, luma, strength);
-    cv::subtract(luma, lighter, lighter);
+    const std::array<cv::Mat, 4> segments = lineSegments(side);
+    cv::Mat &strength = buffers.strength, &lighter = buffers.other, &nearby = buffers.nearby, &step = buffers.step;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        // A closing only raises, an opening only lowers: either's distance
+        // from the luminance is its fill.
+        for (const auto &[operation, least] : {std::pair<int, cv::Mat *>{cv::MORPH_CLOSE, &strength}, {cv::MORPH_OPEN, &lighter}}) {
+            cv::morphologyEx(luma, nearby, operation, segments[i]);
+            cv::absdiff(nearby, luma, step);
+            if (i == 0)
+                step.copyTo(*least);
+            else
+                cv::min(*least, step, *least);
+        }
+        if (!at(0.07 * double(i + 1)))
+            return false;
+    }
     cv::max(strength, lighter, strength);
     if (!at(0.3))
         return false;

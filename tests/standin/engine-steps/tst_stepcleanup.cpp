@@ -82,6 +82,52 @@ INSTANTIATE_TEST_SUITE_P(
                     Speck{"faint 2 px speck, size 3", {20, 18, 2, 2}, 0.5f, 3, false}),
     [](const testing::TestParamInfo<Speck> &info) { return caseName(info.param.what); });
 
+// A speck on structure that is no speck: beside a hard edge, or between the
+// thin lines of hair or fur.
+struct SpeckOnStructure {
+    const char *what;
+    void (*structure)(cv::Mat &picture);
+    cv::Rect shape;
+    float level;
+};
+
+void PrintTo(const SpeckOnStructure &s, std::ostream *os) { *os << s.what; }
+
+class SpeckRemovalOnStructure : public testing::TestWithParam<SpeckOnStructure> {};
+
+TEST_P(SpeckRemovalOnStructure, FillsTheSpeckFromItsOwnGround)
+{
+    const SpeckOnStructure &speck = GetParam();
+    cv::Mat picture = ground(48, 40);
+    speck.structure(picture);
+    const cv::Mat before = picture.clone();
+    picture(speck.shape).setTo(cv::Scalar::all(speck.level));
+    const cv::Mat result = clean(VXCleanupParams{4, 0.1f, 0, 1, 3}, picture);
+    // The speck and the pixel around it come back to the ground they lie
+    // on, within the ground's noise and a little.
+    const cv::Rect around = (speck.shape + cv::Size(2, 2)) - cv::Point(1, 1);
+    EXPECT_LE(maxLevelDiff(result(around), before(around)), 12.0);
+    // The structure stays.
+    const cv::Rect near = ((speck.shape + cv::Size(8, 8)) - cv::Point(4, 4)) & cv::Rect(0, 0, 48, 40);
+    cv::Mat away = result.clone(), kept = picture.clone();
+    away(near).setTo(cv::Scalar::all(0));
+    kept(near).setTo(cv::Scalar::all(0));
+    EXPECT_LE(maxLevelDiff(away, kept), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Specks, SpeckRemovalOnStructure,
+    testing::Values(SpeckOnStructure{"dark speck one pixel from an edge",
+                                     [](cv::Mat &p) { p.colRange(0, 20).setTo(cv::Scalar::all(0.15)); },
+                                     {21, 18, 3, 3}, 0.02f},
+                    SpeckOnStructure{"white speck between thin dark lines",
+                                     [](cv::Mat &p) {
+                                         for (int x = 2; x < p.cols; x += 5)
+                                             p.col(x).setTo(cv::Scalar::all(0.35));
+                                     },
+                                     {23, 18, 2, 2}, 0.98f}),
+    [](const testing::TestParamInfo<SpeckOnStructure> &info) { return caseName(info.param.what); });
+
 // A speck among specks of its own kind is texture, not dust.
 TEST(SpeckRemovalTexture, LeavesARegularTextureAlone)
 {
