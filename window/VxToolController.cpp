@@ -261,6 +261,7 @@ void VxToolController::onFilterUISignaled(int tid, double value, QString grpName
         m_brushSize = int(value);
         m_host->setCanvasLineWidth(lineWidth());
         m_host->unsetWindowCursor();
+        showSizeInOtherPanels();
         break;
     case 9:
         m_brushValue = int(value);
@@ -363,11 +364,21 @@ void VxToolController::onFilterUIGroupChanged(QString grpName, bool newState)
     }
 }
 
+void VxToolController::showSizeInOtherPanels()
+{
+    // Every tool of the effect paints with the one brush size.
+    for (const ToolParameter &tool : qAsConst(m_toolParameters)) {
+        if (m_module && (tool.group != m_toolGroup || tool.param != m_toolParam))
+            m_module->updateParamValue(tool.group, tool.param, SizeSlider, m_brushSize);
+    }
+}
+
 void VxToolController::showBrushSettings()
 {
     const bool smart = m_toolKind == QLatin1String("smartmasktool");
     const bool brush = m_toolKind == QLatin1String("brushtool");
     toolPanel(SizeSlider, m_brushSize);
+    showSizeInOtherPanels();
     if (smart || brush)
         toolPanel(ValueSlider, m_brushValue);
     if (brush) {

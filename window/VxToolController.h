@@ -107,6 +107,7 @@ private:
     // Makes the first tool parameter that matches current; false when none does.
     bool selectToolParameter(const QString &group, const QString &param = QString());
     void smartBrushSelection(bool paint);
+    void showSizeInOtherPanels();
     void brushSelection(int mode, int toolValue);
     void fillSelection(int toolValue);
     void brushToolSelection();

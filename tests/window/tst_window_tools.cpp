@@ -462,6 +462,9 @@ void TestWindowTools::smartBrushPaintsAndErasesByClicks()
     QVERIFY(smart);
     VxToolController &tools = window->tools()->controller();
     QCOMPARE(tools.selectedMask(), 1);
+    // It shows the size it paints with, the brush's.
+    QCOMPARE(smart->slider(8)->findChild<QLabel *>(QStringLiteral("value"))->text(),
+             QString::number(tools.brushSize()));
     const QImage unpainted = window->imageData()->processedImage()->copy();
     const QVector<QPoint> path = {{80, 90}, {160, 120}, {260, 150}, {380, 260}};
     VxImage *canvas = window->canvas(0);
