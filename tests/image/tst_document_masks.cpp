@@ -143,6 +143,13 @@ struct SelectiveRun {
         document->setBrushEdgeAware(0.0f);
         return true;
     }
+    // The mask of slot 1 painted as another run's.
+    void paintLike(const QImage &painted)
+    {
+        QImage &mask = *masks->image(1);
+        for (int y = 0; y < painted.height(); ++y)
+            std::memcpy(mask.scanLine(y), painted.constScanLine(y), size_t(painted.width()));
+    }
     QImage processed()
     {
         document->resetIOImageROI();
@@ -591,10 +598,7 @@ void TestDocumentMasks::liveRerunEqualsAFreshFullRun()
         fresh.rig.module()->updateParamValue(fresh.rig.groupKey(group), param, value);
     fresh.rig.module()->effect()->storeSpecialValue(QStringLiteral("Dodge"), strength);
     const QImage unpainted = fresh.processed();
-    const QImage &painted = *run.masks->image(1);
-    QImage &mask = *fresh.masks->image(1);
-    for (int y = 0; y < painted.height(); ++y)
-        std::memcpy(mask.scanLine(y), painted.constScanLine(y), size_t(painted.width()));
+    fresh.paintLike(*run.masks->image(1));
     const QImage full = fresh.processed();
     QCOMPARE(live.size(), full.size());
     const QRect area = run.document->dirtyRect();
@@ -663,10 +667,7 @@ void TestDocumentMasks::runBetweenTicksReadsThePhotograph()
 
     SelectiveRun fresh;
     QVERIFY(fresh.start());
-    const QImage &painted = *run.masks->image(1);
-    QImage &mask = *fresh.masks->image(1);
-    for (int y = 0; y < painted.height(); ++y)
-        std::memcpy(mask.scanLine(y), painted.constScanLine(y), size_t(painted.width()));
+    fresh.paintLike(*run.masks->image(1));
     const QImage full = fresh.processed();
     QCOMPARE(between.size(), full.size());
     for (int y = 0; y < full.height(); ++y)

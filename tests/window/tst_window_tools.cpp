@@ -445,71 +445,6 @@ void TestWindowTools::everyBrushModeReachedByClicks()
     QVERIFY2(changedNear > near / 4, qPrintable(QStringLiteral("%1 of %2").arg(changedNear).arg(near)));
 }
 
-// As a user: the smart brush of the selective group, chosen by a click on its
-// button, applies the chosen tool at full strength near the stroke and
-// nowhere else; its eraser, chosen the same way, takes it away again.
-void TestWindowTools::smartBrushPaintsAndErasesByClicks()
-{
-    HostPlanes planes;
-    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
-    auto window = start(planes);
-    QVERIFY(window);
-    QVERIFY(openSelectiveByClicks(window.get()));
-    VxSmartBrushWidget *smart = nullptr;
-    for (VxSmartBrushWidget *panel : window->findChildren<VxSmartBrushWidget *>())
-        if (panel->isVisible())
-            smart = panel;
-    QVERIFY(smart);
-    VxToolController &tools = window->tools()->controller();
-    QCOMPARE(tools.selectedMask(), 1);
-    // It shows the size it paints with, the brush's.
-    QCOMPARE(smart->slider(8)->findChild<QLabel *>(QStringLiteral("value"))->text(),
-             QString::number(tools.brushSize()));
-    const QImage unpainted = window->imageData()->processedImage()->copy();
-    const QVector<QPoint> path = {{80, 90}, {160, 120}, {260, 150}, {380, 260}};
-    VxImage *canvas = window->canvas(0);
-
-    QTest::mouseClick(smart->toolButton(0), Qt::LeftButton);
-    QVERIFY(settle(window.get()));
-    QCOMPARE(canvas->m_mouseMode, int(VxImage::MM_SMART_BRUSH));
-    QVERIFY(stroke(window.get(), path));
-    const QImage painted = window->imageData()->processedImage()->copy();
-    QCOMPARE(painted.size(), unpainted.size());
-    const double reach = canvas->m_lineWidth + 6;
-    int changedNear = 0, near = 0;
-    for (int y = 0; y < painted.height(); ++y)
-        for (int x = 0; x < painted.width(); ++x) {
-            const double d = distanceToPath(QPointF(x, y), path);
-            if (d > reach)
-                QVERIFY2(painted.pixel(x, y) == unpainted.pixel(x, y),
-                         qPrintable(QStringLiteral("changed at %1, %2").arg(x).arg(y)));
-            else if (d < canvas->m_lineWidth / 2) {
-                ++near;
-                changedNear += painted.pixel(x, y) != unpainted.pixel(x, y);
-            }
-        }
-    QVERIFY2(changedNear > near / 4, qPrintable(QStringLiteral("%1 of %2").arg(changedNear).arg(near)));
-    // Full strength: where it painted, the mask is full.
-    const QImage &mask = *tools.masks().image(1);
-    QCOMPARE(qGray(mask.pixel(path[1])), 255);
-
-    // The eraser is as soft and follows the edges as the brush does: traces stay at the soft rims and where
-    // colours change, most of the tool is gone.
-    QTest::mouseClick(smart->toolButton(1), Qt::LeftButton);
-    QVERIFY(settle(window.get()));
-    QVERIFY(stroke(window.get(), path));
-    QVERIFY2(qGray(mask.pixel(path[1])) < 8, qPrintable(QString::number(qGray(mask.pixel(path[1])))));
-    const QImage erased = *window->imageData()->processedImage();
-    double paintedOff = 0, erasedOff = 0;
-    for (int y = 0; y < erased.height(); ++y)
-        for (int x = 0; x < erased.width(); ++x)
-            if (distanceToPath(QPointF(x, y), path) < canvas->m_lineWidth / 2) {
-                paintedOff += std::abs(qGray(painted.pixel(x, y)) - qGray(unpainted.pixel(x, y)));
-                erasedOff += std::abs(qGray(erased.pixel(x, y)) - qGray(unpainted.pixel(x, y)));
-            }
-    QVERIFY2(erasedOff < paintedOff / 4, qPrintable(QStringLiteral("%1 of %2").arg(erasedOff).arg(paintedOff)));
-}
-
 namespace {
 
 // Pixels of after that differ from before beyond reach of the path, and
@@ -541,6 +476,59 @@ template <class Panel> Panel *visiblePanel(VxMainWindow *window)
 }
 
 } // namespace
+
+// As a user: the smart brush of the selective group, chosen by a click on its
+// button, applies the chosen tool at full strength near the stroke and
+// nowhere else; its eraser, chosen the same way, takes it away again.
+void TestWindowTools::smartBrushPaintsAndErasesByClicks()
+{
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    auto window = start(planes);
+    QVERIFY(window);
+    QVERIFY(openSelectiveByClicks(window.get()));
+    auto *smart = visiblePanel<VxSmartBrushWidget>(window.get());
+    QVERIFY(smart);
+    VxToolController &tools = window->tools()->controller();
+    QCOMPARE(tools.selectedMask(), 1);
+    // It shows the size it paints with, the brush's.
+    QCOMPARE(smart->slider(8)->findChild<QLabel *>(QStringLiteral("value"))->text(),
+             QString::number(tools.brushSize()));
+    const QImage unpainted = window->imageData()->processedImage()->copy();
+    const QVector<QPoint> path = {{80, 90}, {160, 120}, {260, 150}, {380, 260}};
+    VxImage *canvas = window->canvas(0);
+
+    QTest::mouseClick(smart->toolButton(0), Qt::LeftButton);
+    QVERIFY(settle(window.get()));
+    QCOMPARE(canvas->m_mouseMode, int(VxImage::MM_SMART_BRUSH));
+    QVERIFY(stroke(window.get(), path));
+    const QImage painted = window->imageData()->processedImage()->copy();
+    QCOMPARE(painted.size(), unpainted.size());
+    // The soft edge of the brush reaches a little beyond its line width.
+    const auto changes = changedFarAndNear(unpainted, painted, path, canvas->m_lineWidth + 6, canvas->m_lineWidth / 2);
+    QCOMPARE(changes.first, 0);
+    QVERIFY2(changes.second > 0.25, qPrintable(QString::number(changes.second)));
+    // Full strength: where it painted, the mask is full.
+    const QImage &mask = *tools.masks().image(1);
+    QCOMPARE(qGray(mask.pixel(path[1])), 255);
+
+    // The eraser is as soft and follows the edges as the brush does: traces stay at the soft rims and where
+    // colours change, most of the tool is gone.
+    QTest::mouseClick(smart->toolButton(1), Qt::LeftButton);
+    QVERIFY(settle(window.get()));
+    QVERIFY(stroke(window.get(), path));
+    QVERIFY2(qGray(mask.pixel(path[1])) < 8, qPrintable(QString::number(qGray(mask.pixel(path[1])))));
+    const QImage erased = *window->imageData()->processedImage();
+    double paintedOff = 0, erasedOff = 0;
+    for (int y = 0; y < erased.height(); ++y)
+        for (int x = 0; x < erased.width(); ++x)
+            if (distanceToPath(QPointF(x, y), path) < canvas->m_lineWidth / 2) {
+                paintedOff += std::abs(qGray(painted.pixel(x, y)) - qGray(unpainted.pixel(x, y)));
+                erasedOff += std::abs(qGray(erased.pixel(x, y)) - qGray(unpainted.pixel(x, y)));
+            }
+    QVERIFY2(erasedOff < paintedOff / 4, qPrintable(QStringLiteral("%1 of %2").arg(erasedOff).arg(paintedOff)));
+}
+
 
 // As a user: the masking tools of the selective group, each chosen by a click
 // on its button, paint the chosen tool's mask: keep in full, compute at half,
