@@ -172,7 +172,7 @@ public slots:
     // A brush dot: evId 0 begins a stroke, 2 ends it, anything else paints on.
     void onPaintCircle(const QPoint &p, int radius, int evId, bool bReqUpd);
     // A segment of a masking brush's stroke, width pixels either side of the
-    // line, in the trimap value's mask value (keepValue, computeValue or 0 to
+    // line, in the trimap value's mask value (kKeepValue, kComputeValue or 0 to
     // cut); a negative width ends the stroke. The mouse mode is not read.
     void drawAlphaLine(const QPoint &p0, const QPoint &p1, int width, int tmValue, int mode);
     // The area of the main mask around p that holds p's value takes the

@@ -101,17 +101,16 @@ void VxToolController::addToolParameter(const QString &group, const QString &par
     m_toolParameters.append({group, param, kind});
 }
 
-bool VxToolController::selectToolParameter(const QString &group, const QString &param)
+void VxToolController::selectToolParameter(const QString &group, const QString &param)
 {
     for (const ToolParameter &tool : qAsConst(m_toolParameters)) {
         if (tool.group == group && (param.isEmpty() || tool.param == param)) {
             m_toolGroup = tool.group;
             m_toolParam = tool.param;
             m_toolKind = tool.kind;
-            return true;
+            return;
         }
     }
-    return false;
 }
 
 QString VxToolController::positionText(const QPoint &point, const QSize &image)
@@ -158,10 +157,9 @@ void VxToolController::brushToolSelection()
     m_host->setCanvasCursor(BrushToolMode, kSmartBrushTool);
 }
 
-// The smart brush paints the chosen tool's mask as the brush tool does, but
-// at full strength: 255 where it paints, 0 where its eraser goes, following
-// the picture's edges as far as the edge awareness says. The brush tool's
-// own value and opacity are kept for it.
+// The smart brush paints the chosen tool's mask as the brush tool does, with
+// its hardness and edge awareness, but at full strength: 255 where it paints,
+// 0 where its eraser goes. The brush tool's own value and opacity are kept for it.
 void VxToolController::smartBrushSelection(bool paint)
 {
     brushToolSelection();
@@ -170,8 +168,6 @@ void VxToolController::smartBrushSelection(bool paint)
         return;
     m_document->setBrushValue(paint ? 255 : 0);
     m_document->setBrushOpacity(1.0f);
-    m_document->setBrushHardness(m_brushHardness);
-    m_document->setBrushEdgeAware(m_brushEdgeAware);
 }
 
 void VxToolController::clickSelection()

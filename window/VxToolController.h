@@ -104,8 +104,8 @@ private:
         QString param;
         QString kind;
     };
-    // Makes the first tool parameter that matches current; false when none does.
-    bool selectToolParameter(const QString &group, const QString &param = QString());
+    // Makes the first tool parameter that matches current; none matching, the current one stays.
+    void selectToolParameter(const QString &group, const QString &param = QString());
     void smartBrushSelection(bool paint);
     void showSizeInOtherPanels();
     void brushSelection(int mode, int toolValue);
