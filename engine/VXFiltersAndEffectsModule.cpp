@@ -281,6 +281,12 @@ int VXFiltersAndEffectsModule::setupFilter(QFileInfo script)
 
 int VXFiltersAndEffectsModule::setupFilterNow(const QFileInfo &script)
 {
+    // The functions of the script read last would run in place of one that cannot be read.
+    QFile file(script.absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportScriptError(script, tr(" the effect script cannot be read: %1").arg(file.errorString()));
+        return VXStatusMismatch;
+    }
     m_effect->clear();
     m_currentFilter = script;
     int status = evaluateFilter(script);

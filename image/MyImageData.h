@@ -31,6 +31,10 @@ class MyImageData : public VxImageData, public VxParamHistoryTarget {
 public:
     // Results of setup besides 0.
     enum SetupError { PlanesUnusable = -1, NotRendered = -2 };
+    // Mask values of the trimap: keep (1) and compute (2); cut (0) paints 0, as an unpainted mask holds.
+    static constexpr int kKeepValue = 255;
+    static constexpr int kComputeValue = 126;
+    static int trimapMaskValue(int tmValue);
     // Size of the loupe's region, in full-resolution pixels.
     static constexpr int kLoupeWidth = 240;
     static constexpr int kLoupeHeight = 180;
@@ -167,6 +171,17 @@ public slots:
     void trimapHistoryRequest(int command);
     // A brush dot: evId 0 begins a stroke, 2 ends it, anything else paints on.
     void onPaintCircle(const QPoint &p, int radius, int evId, bool bReqUpd);
+    // A segment of a masking brush's stroke, width pixels either side of the
+    // line, in the trimap value's mask value (kKeepValue, kComputeValue or 0 to
+    // cut); a negative width ends the stroke. The mouse mode is not read.
+    void drawAlphaLine(const QPoint &p0, const QPoint &p1, int width, int tmValue, int mode);
+    // The area of the main mask around p that holds p's value takes the
+    // trimap value's mask value; then the effect runs as after a stroke.
+    void drawAlphaFlood(const QPoint &p, int tmValue);
+    // The main mask was changed outside a stroke (a gradient line): the
+    // effect runs over the whole preview and the change is reported as a
+    // stroke's end is.
+    void finishMaskChange();
     // The live re-run of the area painted so far.
     void onBrushTimerExpiry();
 
@@ -203,6 +218,9 @@ private:
     void whenIdle(void (MyImageData::*call)());
     void finishStroke();
     void runMaskHistoryCommand();
+    // A stroke's first touch clears the area painted so far and starts the live re-run.
+    void beginStrokeIfIdle(bool first);
+    void growDirtyArea(const QRect &touched, const QRect &area);
 
     VXFiltersAndEffectsModule *m_module = nullptr;
 

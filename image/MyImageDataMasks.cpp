@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <opencv2/imgproc.hpp>
+
 #include <cstring>
 
 namespace {
@@ -111,11 +113,16 @@ void MyImageData::whenIdle(void (MyImageData::*call)())
 
 // ---- fills ----------------------------------------------------------------
 
+int MyImageData::trimapMaskValue(int tmValue)
+{
+    return tmValue == 1 ? kKeepValue : tmValue == 2 ? kComputeValue : 0;
+}
+
 void MyImageData::setAlpha(int kind)
 {
     if (!maskUsable())
         return;
-    m_maskImage->fill(kind == 1 ? 255 : kind == 2 ? 126 : 1);
+    m_maskImage->fill(kind == 1 ? kKeepValue : kind == 2 ? kComputeValue : 1);
     if (m_trimapHist)
         m_trimapHist->add(m_maskImage);
     emitMaskHistoryStatus();
@@ -278,41 +285,84 @@ void MyImageData::runMaskHistoryCommand()
 
 // ---- brush ----------------------------------------------------------------
 
+void MyImageData::finishMaskChange()
+{
+    m_brushTimer->stop();
+    whenIdle(&MyImageData::finishStroke);
+}
+
+void MyImageData::beginStrokeIfIdle(bool first)
+{
+    if (!first && m_brushTimer->isActive())
+        return;
+    m_dirtyBox[0] = m_width;
+    m_dirtyBox[1] = m_height;
+    m_dirtyBox[2] = 0;
+    m_dirtyBox[3] = 0;
+    m_dirtyRect = QRect();
+    m_brushTimer->start(kBrushTickMs);
+}
+
+void MyImageData::growDirtyArea(const QRect &touched, const QRect &area)
+{
+    const QRect grown = touched.adjusted(-kDirtyMargin, -kDirtyMargin, kDirtyMargin, kDirtyMargin) & imageRect();
+    m_dirtyBox[0] = qMin(m_dirtyBox[0], grown.left());
+    m_dirtyBox[1] = qMin(m_dirtyBox[1], grown.top());
+    m_dirtyBox[2] = qMax(m_dirtyBox[2], grown.right());
+    m_dirtyBox[3] = qMax(m_dirtyBox[3], grown.bottom());
+    m_dirtyRect = QRect(QPoint(m_dirtyBox[0], m_dirtyBox[1]), QPoint(m_dirtyBox[2], m_dirtyBox[3])) & area;
+}
+
+void MyImageData::drawAlphaLine(const QPoint &p0, const QPoint &p1, int width, int tmValue, int mode)
+{
+    Q_UNUSED(mode)
+    if (width < 0) {
+        finishMaskChange();
+        return;
+    }
+    const QRect area = m_roi.isValid() ? m_roi : imageRect();
+    const QRect touched = QRect(p0, p1).normalized().adjusted(-width, -width, width, width);
+    if (!touched.intersects(area) || !maskUsable())
+        return;
+    beginStrokeIfIdle(false);
+    // Drawn inside the region of interest only, as the brush paints.
+    cv::Mat mask(m_height, m_width, CV_8UC1, m_maskImage->bits(), size_t(m_maskImage->bytesPerLine()));
+    cv::Mat inside = mask(cv::Rect(area.x(), area.y(), area.width(), area.height()));
+    const QPoint a = p0 - area.topLeft();
+    const QPoint b = p1 - area.topLeft();
+    cv::line(inside, cv::Point(a.x(), a.y()), cv::Point(b.x(), b.y()), cv::Scalar(trimapMaskValue(tmValue)),
+             2 * width + 1, cv::LINE_8);
+    growDirtyArea(touched, area);
+}
+
+void MyImageData::drawAlphaFlood(const QPoint &p, int tmValue)
+{
+    if (!maskUsable() || !imageRect().contains(p))
+        return;
+    cv::Mat mask(m_height, m_width, CV_8UC1, m_maskImage->bits(), size_t(m_maskImage->bytesPerLine()));
+    cv::floodFill(mask, cv::Point(p.x(), p.y()), cv::Scalar(trimapMaskValue(tmValue)), nullptr, cv::Scalar(0),
+                  cv::Scalar(0), 4);
+    finishMaskChange();
+}
+
 void MyImageData::onPaintCircle(const QPoint &p, int radius, int evId, bool bReqUpd)
 {
     Q_UNUSED(bReqUpd)
     if (evId == 2) {
-        m_brushTimer->stop();
-        whenIdle(&MyImageData::finishStroke);
+        finishMaskChange();
         return;
     }
     const QRect area = m_roi.isValid() ? m_roi : imageRect();
     if (!area.contains(p) || !maskUsable() || !m_image_p)
         return;
-    if (evId == 0 || !m_brushTimer->isActive()) {
-        m_dirtyBox[0] = m_width;
-        m_dirtyBox[1] = m_height;
-        m_dirtyBox[2] = 0;
-        m_dirtyBox[3] = 0;
-        m_dirtyRect = QRect();
-        m_brushTimer->start(kBrushTickMs);
-    }
+    beginStrokeIfIdle(evId == 0);
     const int status = vxPaintADotTransp(&m_brushState, m_width, m_height, m_maskImage->bits(),
                                          m_maskImage->bytesPerLine(), m_image_p->constBits(),
                                          m_image_p->bytesPerLine(), p.x(), p.y(), m_decimation, radius,
                                          int(radius * m_brushOpacity), m_brushValue & 0xff, evId,
                                          1.0f - m_brushOpacity, m_brushHardness, m_brushEdgeAware);
-    if (status != 1)
-        return;
-    const int x0 = qMax(p.x() - radius - kDirtyMargin, 0);
-    const int y0 = qMax(p.y() - radius - kDirtyMargin, 0);
-    const int x1 = p.x() + radius + kDirtyMargin < m_width ? p.x() + radius + kDirtyMargin : m_width - 1;
-    const int y1 = p.y() + radius + kDirtyMargin < m_height ? p.y() + radius + kDirtyMargin : m_height - 1;
-    m_dirtyBox[0] = qMin(m_dirtyBox[0], x0);
-    m_dirtyBox[1] = qMin(m_dirtyBox[1], y0);
-    m_dirtyBox[2] = qMax(m_dirtyBox[2], x1);
-    m_dirtyBox[3] = qMax(m_dirtyBox[3], y1);
-    m_dirtyRect = QRect(QPoint(m_dirtyBox[0], m_dirtyBox[1]), QPoint(m_dirtyBox[2], m_dirtyBox[3])) & area;
+    if (status == 1)
+        growDirtyArea(QRect(QPoint(p.x() - radius, p.y() - radius), QPoint(p.x() + radius, p.y() + radius)), area);
 }
 
 void MyImageData::onBrushTimerExpiry()
@@ -322,9 +372,14 @@ void MyImageData::onBrushTimerExpiry()
     // Nothing painted yet, or a run under way that still reads the records: wait for the next tick.
     if (area.isEmpty() || !m_module || !m_inputImage || runUnderWay())
         return;
+    // A tick is a run of the document like any other: the panel's runs,
+    // which come from timers too, wait for it to end, and then read the
+    // photograph over the whole preview, not the tick's area and output.
+    m_busy = true;
     setupIOImagesForSelAdj(area);
     m_module->setInteractiveMode(true);
     m_module->doFilter(currentEffect());
+    m_module->setInteractiveMode(false);
     QImage *converted = nullptr;
     if (!m_outputs.isEmpty() && getOutputImage(m_outputs.first(), converted)) {
         delete m_procImage_p;
@@ -332,6 +387,9 @@ void MyImageData::onBrushTimerExpiry()
         m_previewRect = fullResolutionRect(*m_outputs.first());
         showImageInPreview(m_procImage_p, m_previewRect);
     }
+    setupIOImages();
+    resetIOImageROI();
+    m_busy = false;
 }
 
 void MyImageData::setupIOImagesForSelAdj(const QRect &area)

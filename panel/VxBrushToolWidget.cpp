@@ -4,6 +4,7 @@
 #include "panel/VxSlider.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -28,6 +29,9 @@ const BrushMode kBrushModes[] = {
     {VxBrushToolWidget::SmoothMode, "Smooth", Qt::darkYellow},
     {VxBrushToolWidget::BrushOutMode, "Brush Out", Qt::darkGreen},
 };
+
+const char *const kColorMode = "Color";
+constexpr int kToolButtonWidth = 85;
 
 } // namespace
 
@@ -58,7 +62,7 @@ QGroupBox *VxBrushToolWidget::createBrushToolGroup()
     box->setToolTip(QString());
 
     const QSize icon(16, 16);
-    const QSize size(85, 22);
+    const QSize size(kToolButtonWidth, 22);
     QToolButton *brush = makeToolButton(Brush, QStringLiteral(":/images/icons/221Icons/BWIcons221_0000s_0034_ic_action_brush.png"),
                                         icon, size, tr("Brush"), QKeySequence(tr("Q")));
     QToolButton *eraser = makeToolButton(Eraser, QStringLiteral(":/images/eraser.png"), icon, size, tr("Eraser"),
@@ -100,6 +104,7 @@ QGroupBox *VxBrushToolWidget::createBrushToolGroup()
     QPalette palette = brush->palette();
     palette.setColor(QPalette::Light, Qt::white);
     brush->setPalette(palette);
+    fitBrushButton();
     return box;
 }
 
@@ -187,7 +192,7 @@ void VxBrushToolWidget::setBrushMode(int id)
     QPalette palette = QApplication::palette();
     brush->setAutoFillBackground(id == ColorMode);
     if (id == ColorMode) {
-        setToolText(brush, QStringLiteral("Color"));
+        setToolText(brush, QLatin1String(kColorMode));
         palette.setBrush(QPalette::Button, QBrush(QPixmap(QStringLiteral(":/resources/hsv.png"))));
     }
     for (const BrushMode &mode : kBrushModes) {
@@ -197,6 +202,31 @@ void VxBrushToolWidget::setBrushMode(int id)
         }
     }
     brush->setPalette(palette);
+}
+
+// The brush button shows the mode's name, and "Brush Out" needs more than
+// the eraser's width: the button takes the width of its longest name, so
+// that no name is cut short and the row does not shift between modes.
+void VxBrushToolWidget::fitBrushButton()
+{
+    QAbstractButton *brush = toolButton(Brush);
+    const QString shown = brush->text();
+    int width = kToolButtonWidth;
+    setToolText(brush, QLatin1String(kColorMode));
+    width = qMax(width, brush->sizeHint().width());
+    for (const BrushMode &mode : kBrushModes) {
+        setToolText(brush, QLatin1String(mode.text));
+        width = qMax(width, brush->sizeHint().width());
+    }
+    setToolText(brush, shown);
+    brush->setFixedWidth(width);
+}
+
+void VxBrushToolWidget::changeEvent(QEvent *event)
+{
+    VxToolPanel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitBrushButton();
 }
 
 void VxBrushToolWidget::report(int id, double value)

@@ -52,6 +52,7 @@ public slots:
 
 protected:
     void report(int id, double value) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void setupUI();
@@ -59,6 +60,7 @@ private:
     QGroupBox *createUndoToolGroup();
     void setupConnections();
     void setBrushMode(int id);
+    void fitBrushButton();
 
     QToolButton *m_undo = nullptr;
     QToolButton *m_redo = nullptr;

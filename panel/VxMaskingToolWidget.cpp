@@ -5,8 +5,31 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The gradient button's icon: a ramp from white to black in a thin frame.
+QIcon gradientIcon(const QSize &size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    const QRect ramp = QRect(QPoint(0, 0), size).adjusted(1, 2, -2, -3);
+    QLinearGradient gradient(ramp.topLeft(), ramp.topRight());
+    gradient.setColorAt(0, Qt::white);
+    gradient.setColorAt(1, Qt::black);
+    painter.fillRect(ramp, gradient);
+    painter.setPen(QColor(221, 221, 221));
+    painter.drawRect(ramp);
+    return QIcon(pixmap);
+}
+
+} // namespace
 
 VxMaskingToolWidget::VxMaskingToolWidget(QWidget *parent) : VxToolPanel(parent)
 {
@@ -37,6 +60,11 @@ QGroupBox *VxMaskingToolWidget::createBrushToolGroup()
                                       tr("Background Brush"), QKeySequence(tr("E"))));
     buttons->addWidget(makeToolButton(FloodFillKeep, QStringLiteral(":/resources/drink_green.png"), icon, size,
                                       tr("(R) Flood Fill to KEEP"), QKeySequence(QStringLiteral("R"))));
+    QToolButton *gradient = makeToolButton(Gradient, QString(), icon, size,
+                                           tr("Gradient: draw a line on the picture; the mask fades along it"),
+                                           QKeySequence());
+    gradient->setIcon(gradientIcon(icon));
+    buttons->addWidget(gradient);
 
     QGroupBox *box = makeGroupBox();
     box->setToolTip(tr("<p>The basic brushes allow you to select the elements in the image that you want to keep, "
@@ -72,6 +100,8 @@ void VxMaskingToolWidget::updateTool(int id, double value)
 
 void VxMaskingToolWidget::report(int id, double value)
 {
+    if (id == Gradient)
+        value = 1;
     // The whole size the read-out shows, as the handle stands.
     emit updated(this, id, qRound(value));
 }

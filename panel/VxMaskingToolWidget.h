@@ -2,14 +2,17 @@
 
 #include "panel/VxToolPanel.h"
 
-// The trimap brushes (keep, cut, compute, flood fill to keep) and the brush size.
+// The trimap brushes (keep, cut, compute, flood fill to keep), the gradient
+// line and the brush size.
 class VxMaskingToolWidget : public VxToolPanel {
     Q_OBJECT
 public:
     explicit VxMaskingToolWidget(QWidget *parent = nullptr);
 
-    // Event ids: the buttons report their own id, the brush size 8.
-    enum { KeepBrush = 0, CutBrush = 1, ComputeBrush = 2, FloodFillKeep = 3, BrushSize = 8 };
+    // Event ids: the buttons report their own id, the brush size 8. The
+    // gradient button reports its id with a value other than 0, which asks
+    // for gradient lines (0 there would ask for the smart brush).
+    enum { KeepBrush = 0, CutBrush = 1, ComputeBrush = 2, FloodFillKeep = 3, BrushSize = 8, Gradient = 19 };
 
     void updateTool(int id, double value) override;
 

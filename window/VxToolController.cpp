@@ -62,8 +62,11 @@ void VxToolController::attachDocument(MyImageData *document)
 
 void VxToolController::attachCanvas(VxImage *canvas)
 {
-    if (m_document)
+    if (m_document) {
         connect(canvas, &VxImage::paintCircle, m_document, &MyImageData::onPaintCircle);
+        connect(canvas, &VxImage::drawAlphaLine, m_document, &MyImageData::drawAlphaLine);
+        connect(canvas, &VxImage::drawAlphaFlood, m_document, &MyImageData::drawAlphaFlood);
+    }
     connect(canvas, &VxImage::drawGradientLine, this, &VxToolController::onDrawGradientLine);
     connect(canvas, &VxImage::positionSelected, this, &VxToolController::onPositionSelected);
 }
@@ -86,8 +89,28 @@ void VxToolController::setToolParameter(const QString &group, const QString &par
     m_toolGroup = group;
     m_toolParam = param;
     m_toolKind = kind;
+    m_toolParameters.clear();
+    if (!kind.isEmpty())
+        m_toolParameters.append({group, param, kind});
     m_savedToolState = NoTool;
     m_selectedMask = 0;
+}
+
+void VxToolController::addToolParameter(const QString &group, const QString &param, const QString &kind)
+{
+    m_toolParameters.append({group, param, kind});
+}
+
+void VxToolController::selectToolParameter(const QString &group, const QString &param)
+{
+    for (const ToolParameter &tool : qAsConst(m_toolParameters)) {
+        if (tool.group == group && (param.isEmpty() || tool.param == param)) {
+            m_toolGroup = tool.group;
+            m_toolParam = tool.param;
+            m_toolKind = tool.kind;
+            return;
+        }
+    }
 }
 
 QString VxToolController::positionText(const QPoint &point, const QSize &image)
@@ -134,6 +157,19 @@ void VxToolController::brushToolSelection()
     m_host->setCanvasCursor(BrushToolMode, kSmartBrushTool);
 }
 
+// The smart brush paints the chosen tool's mask as the brush tool does, with
+// its hardness and edge awareness, but at full strength: 255 where it paints,
+// 0 where its eraser goes. The brush tool's own value and opacity are kept for it.
+void VxToolController::smartBrushSelection(bool paint)
+{
+    brushToolSelection();
+    m_savedToolState = BrushTool;
+    if (!m_document)
+        return;
+    m_document->setBrushValue(paint ? 255 : 0);
+    m_document->setBrushOpacity(1.0f);
+}
+
 void VxToolController::clickSelection()
 {
     m_mouseMode = ClickMode;
@@ -171,8 +207,8 @@ void VxToolController::tip(const char *text)
 
 void VxToolController::onFilterUISignaled(int tid, double value, QString grpName, QString paramName)
 {
-    Q_UNUSED(grpName)
-    Q_UNUSED(paramName)
+    // Ids of a tool panel make its parameter the current one; the radio rows name no tool parameter.
+    selectToolParameter(grpName, paramName);
     const bool masking = m_toolKind == QLatin1String("masktools");
     const bool smart = m_toolKind == QLatin1String("smartmasktool");
     const bool brush = m_toolKind == QLatin1String("brushtool");
@@ -185,10 +221,7 @@ void VxToolController::onFilterUISignaled(int tid, double value, QString grpName
             brushSelection(BrushMode, paint ? 1 : 0);
             tip(paint ? "Brush over the area that you want to keep. " : "Brush over the area that you want to cut. ");
         } else if (smart) {
-            brushSelection(SmartBrushMode, paint ? 1 : 0);
-            m_brushValue = paint ? 255 : 0;
-            if (m_document)
-                m_document->setBrushValue(m_brushValue);
+            smartBrushSelection(paint);
         } else if (brush && m_document) {
             // The eraser paints 0 at full opacity; the brush's own value and opacity stay for the next paint.
             m_document->setBrushValue(paint ? m_brushValue : 0);
@@ -224,6 +257,7 @@ void VxToolController::onFilterUISignaled(int tid, double value, QString grpName
         m_brushSize = int(value);
         m_host->setCanvasLineWidth(lineWidth());
         m_host->unsetWindowCursor();
+        showSizeInOtherPanels();
         break;
     case 9:
         m_brushValue = int(value);
@@ -298,6 +332,8 @@ void VxToolController::onFilterUISignaled(int tid, double value, QString grpName
 
 void VxToolController::onFilterUIGroupChanged(QString grpName, bool newState)
 {
+    if (newState)
+        selectToolParameter(grpName);
     if (grpName != m_toolGroup)
         return;
     if (!newState) {
@@ -309,8 +345,10 @@ void VxToolController::onFilterUIGroupChanged(QString grpName, bool newState)
     }
     if (m_toolKind == QLatin1String("brushtool")) {
         brushToolSelection();
-        if (m_document)
+        if (m_document) {
             m_document->setBrushValue(m_brushValue);
+            m_document->setBrushOpacity(m_brushOpacity);
+        }
         updateMaskView();
         toolPanel(BrushButton, 1.0);
         showBrushSettings();
@@ -322,11 +360,21 @@ void VxToolController::onFilterUIGroupChanged(QString grpName, bool newState)
     }
 }
 
+void VxToolController::showSizeInOtherPanels()
+{
+    // Every tool of the effect paints with the one brush size.
+    for (const ToolParameter &tool : qAsConst(m_toolParameters)) {
+        if (m_module && (tool.group != m_toolGroup || tool.param != m_toolParam))
+            m_module->updateParamValue(tool.group, tool.param, SizeSlider, m_brushSize);
+    }
+}
+
 void VxToolController::showBrushSettings()
 {
     const bool smart = m_toolKind == QLatin1String("smartmasktool");
     const bool brush = m_toolKind == QLatin1String("brushtool");
     toolPanel(SizeSlider, m_brushSize);
+    showSizeInOtherPanels();
     if (smart || brush)
         toolPanel(ValueSlider, m_brushValue);
     if (brush) {
@@ -364,8 +412,11 @@ void VxToolController::setBrushCursor(int mode, int size, int inner, double zoom
 
 void VxToolController::onDrawGradientLine(const QPoint &startPos, const QPoint &endPos, int width)
 {
-    if (m_document)
-        m_document->computeGradient(startPos, endPos, width, m_brushValue, m_gradientEndValue);
+    if (!m_document)
+        return;
+    m_document->computeGradient(startPos, endPos, width, m_brushValue, m_gradientEndValue);
+    // Shown and undoable as a stroke is.
+    m_document->finishMaskChange();
 }
 
 // ---- masks ------------------------------------------------------------------

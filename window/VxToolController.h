@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
@@ -46,6 +47,9 @@ public:
     // "brushtool"); empty when it has none. The saved tool state and the
     // selected mask start over.
     void setToolParameter(const QString &group, const QString &param, const QString &kind);
+    // A further tool parameter of the effect: its panel's events make it the
+    // current one, and opening a group makes the group's first one current.
+    void addToolParameter(const QString &group, const QString &param, const QString &kind);
 
     // The default mask for a loaded picture, handed to the document with the
     // seven records. False when there is no memory for it (reported).
@@ -95,6 +99,15 @@ public slots:
     void onPositionSelected(const QPoint &pos);
 
 private:
+    struct ToolParameter {
+        QString group;
+        QString param;
+        QString kind;
+    };
+    // Makes the first tool parameter that matches current; none matching, the current one stays.
+    void selectToolParameter(const QString &group, const QString &param = QString());
+    void smartBrushSelection(bool paint);
+    void showSizeInOtherPanels();
     void brushSelection(int mode, int toolValue);
     void fillSelection(int toolValue);
     void brushToolSelection();
@@ -114,13 +127,15 @@ private:
     QString m_toolGroup;
     QString m_toolParam;
     QString m_toolKind;
+    QVector<ToolParameter> m_toolParameters;
     int m_mouseMode = ClickMode;
     int m_brushSize = 100;
     float m_brushHardness = 0.1f;
     float m_brushOpacity = 0.25f;
     float m_brushEdgeAware = 0.5f;
     int m_brushValue = 255;
-    int m_gradientEndValue = 255;
+    // Nothing offers to change it: a gradient line fades from the brush value to nothing.
+    int m_gradientEndValue = 0;
     int m_savedToolState = NoTool;
     int m_returnToolState = NoTool;
     int m_maskHistoryStatus = 0;

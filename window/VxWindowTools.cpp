@@ -63,20 +63,23 @@ bool VxWindowTools::attachDocument(MyImageData *document)
 
 void VxWindowTools::effectSelected(const QMap<QString, VXFilterParamGroup *> &groups, bool showSettings)
 {
-    QString group, param, kind;
-    for (auto g = groups.constBegin(); g != groups.constEnd() && kind.isEmpty(); ++g) {
+    QString kind;
+    m_tools.setToolParameter(QString(), QString(), QString());
+    for (auto g = groups.constBegin(); g != groups.constEnd(); ++g) {
         if (!g.value())
             continue;
         for (auto p = g.value()->params.constBegin(); p != g.value()->params.constEnd(); ++p) {
-            if (isToolKind(p.value().kind)) {
-                group = g.key();
-                param = p.key();
+            if (!isToolKind(p.value().kind))
+                continue;
+            // The first tool parameter is the effect's tool; the panels of the others reach theirs.
+            if (kind.isEmpty()) {
                 kind = p.value().kind.text();
-                break;
+                m_tools.setToolParameter(g.key(), p.key(), kind);
+            } else {
+                m_tools.addToolParameter(g.key(), p.key(), p.value().kind.text());
             }
         }
     }
-    m_tools.setToolParameter(group, param, kind);
     m_tools.setMouseMode(VxToolController::ClickMode);
     if (showSettings && !kind.isEmpty())
         m_tools.showBrushSettings();

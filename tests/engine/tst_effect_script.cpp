@@ -35,6 +35,8 @@ private slots:
     void translations();
     void propertiesOutliveTheScript();
     void scriptErrorIsReported();
+    void unreadableScriptKeepsTheCurrentEffect_data();
+    void unreadableScriptKeepsTheCurrentEffect();
     void endlessScriptsAreStopped_data();
     void endlessScriptsAreStopped();
     void scriptTimeLimitComesFromSettings_data();
@@ -295,6 +297,40 @@ void TestEffectScript::scriptErrorIsReported()
     QCOMPARE(f.module().feState(), 0);
 
     QCOMPARE(f.setup(QStringLiteral("function setupFilter() {}")), int(VXStatusSuccess));
+    QCOMPARE(f.module().feState(), 1);
+}
+
+void TestEffectScript::unreadableScriptKeepsTheCurrentEffect_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a file that does not exist") << QStringLiteral("Missing.js");
+    QTest::newRow("a folder") << QStringLiteral("Folder.js");
+}
+
+// Setting up a script that cannot be read says so and leaves the effect set
+// up before in place, its declarations and its run: it never reports success
+// over the functions of the script read last.
+void TestEffectScript::unreadableScriptKeepsTheCurrentEffect()
+{
+    QFETCH(QString, name);
+    ModuleFixture f;
+    QCOMPARE(f.setup(QStringLiteral(R"(
+        VX.filtername = 'Kept';
+        function setupFilter() { VX.addUICategory('1 Cat', ''); VX.addUIGroup('1 Cat', 'Shape', '', true, true); }
+    )")), int(VXStatusSuccess));
+    const QFileInfo kept = f.module().currentFilter();
+    const QString folder = kept.absolutePath();
+    QDir(folder).mkpath(QStringLiteral("Folder.js"));
+    const QFileInfo unreadable(folder + QLatin1Char('/') + name);
+
+    QCOMPARE(f.module().setupFilter(unreadable), int(VXStatusMismatch));
+    QCOMPARE(f.boxes.titles, QStringList{"QtScript"});
+    QVERIFY2(f.boxes.texts.first().startsWith(unreadable.absoluteFilePath() + QLatin1Char(':')),
+             qPrintable(f.boxes.texts.first()));
+    QVERIFY2(f.boxes.texts.first().contains(QLatin1String("cannot be read")), qPrintable(f.boxes.texts.first()));
+    QCOMPARE(f.module().currentFilter(), kept);
+    QCOMPARE(f.module().filterInfo().name, QStringLiteral("Kept"));
+    QVERIFY(!f.effect().getKeyForGroup(QStringLiteral("Shape")).isEmpty());
     QCOMPARE(f.module().feState(), 1);
 }
 

@@ -25,6 +25,9 @@ private slots:
     void fills();
     void gradient_data();
     void gradient();
+    void maskingLines_data();
+    void maskingLines();
+    void floodFillFillsTheOutlinedArea();
     void initMaskFromFivePoints();
     void maskFileRoundTrip_data();
     void maskFileRoundTrip();
@@ -36,6 +39,8 @@ private slots:
     void liveRerunEqualsAFreshFullRun_data();
     void liveRerunEqualsAFreshFullRun();
     void maskCommandsWaitForARunUnderWay();
+    void runBetweenTicksReadsThePhotograph_data();
+    void runBetweenTicksReadsThePhotograph();
     void parameterUndoRedo();
 };
 
@@ -137,6 +142,13 @@ struct SelectiveRun {
         document->setBrushOpacity(1.0f);
         document->setBrushEdgeAware(0.0f);
         return true;
+    }
+    // The mask of slot 1 painted as another run's.
+    void paintLike(const QImage &painted)
+    {
+        QImage &mask = *masks->image(1);
+        for (int y = 0; y < painted.height(); ++y)
+            std::memcpy(mask.scanLine(y), painted.constScanLine(y), size_t(painted.width()));
     }
     QImage processed()
     {
@@ -283,6 +295,80 @@ void TestDocumentMasks::gradient()
     QVERIFY(d.mask().pixelIndex(early) < d.mask().pixelIndex(late));
     QVERIFY(d.mask().pixelIndex(late) > 150);
     QCOMPARE(d.mask().pixelIndex(a + QPoint(2, 2)), 0);
+}
+
+void TestDocumentMasks::maskingLines_data()
+{
+    QTest::addColumn<int>("tmValue");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QRect>("roi");
+    QTest::newRow("keep") << 1 << 0 << 255 << QRect();
+    QTest::newRow("compute") << 2 << 0 << 126 << QRect();
+    QTest::newRow("cut") << 0 << 255 << 0 << QRect();
+    QTest::newRow("keep within the region of interest") << 1 << 0 << 255 << QRect(0, 0, 120, 160);
+}
+
+// A masking brush's stroke paints its trimap value within its width of the
+// segments and nowhere else (nor beyond the region of interest); its end
+// stops the live re-run and reports the stroke done.
+void TestDocumentMasks::maskingLines()
+{
+    QFETCH(int, tmValue);
+    QFETCH(int, before);
+    QFETCH(int, value);
+    QFETCH(QRect, roi);
+    MaskDocument d;
+    d.mask().fill(uint(before));
+    if (!roi.isNull())
+        d.document.setRoi(roi);
+    QSignalSpy completed(&d.document, &MyImageData::paintCirclesCompleted);
+    const QPoint a(40, 40), b(110, 60), c(200, 130);
+    const int width = 6;
+    d.document.drawAlphaLine(a, a, width, tmValue, 1);
+    QVERIFY(d.document.brushTimerActive());
+    d.document.drawAlphaLine(a, b, width, tmValue, 1);
+    d.document.drawAlphaLine(b, c, width, tmValue, 1);
+    QVERIFY(d.document.dirtyRect().contains(QRect(a, b)));
+    d.document.drawAlphaLine(c, c, -1, tmValue, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, 2000);
+    QVERIFY(!d.document.brushTimerActive());
+    const QRect allowed = roi.isNull() ? d.document.imageRect() : roi;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const double distance = qMin(distanceToSegment(QPointF(x, y), a, b), distanceToSegment(QPointF(x, y), b, c));
+            const int got = d.mask().pixelIndex(x, y);
+            if (distance <= width - 1 && allowed.contains(x, y))
+                QVERIFY2(got == value, qPrintable(QStringLiteral("%1 at %2, %3").arg(got).arg(x).arg(y)));
+            // A thick line's raster reaches a little beyond its width at the ends of its segments.
+            else if (distance > width + 3 || !allowed.contains(x, y))
+                QVERIFY2(got == before, qPrintable(QStringLiteral("%1 at %2, %3").arg(got).arg(x).arg(y)));
+        }
+}
+
+// An outline drawn with the keep brush, then the fill inside it: the inside
+// and the outline keep, the outside stays as it was.
+void TestDocumentMasks::floodFillFillsTheOutlinedArea()
+{
+    MaskDocument d;
+    QSignalSpy completed(&d.document, &MyImageData::paintCirclesCompleted);
+    const QVector<QPoint> corners = {{60, 40}, {180, 40}, {180, 120}, {60, 120}, {60, 40}};
+    for (int i = 1; i < corners.size(); ++i)
+        d.document.drawAlphaLine(corners[i - 1], corners[i], 2, 1, 1);
+    d.document.drawAlphaLine(corners.last(), corners.last(), -1, 1, 1);
+    QPoint inside(120, 80);
+    d.document.drawAlphaFlood(inside, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 2, 2000);
+    // The outline's own band, 2 pixels either side of it, may have round corners.
+    const QRect within(QPoint(61, 41), QPoint(179, 119));
+    const QRect band = within.adjusted(-4, -4, 4, 4);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (within.contains(x, y))
+                QCOMPARE(d.mask().pixelIndex(x, y), 255);
+            else if (!band.contains(x, y))
+                QCOMPARE(d.mask().pixelIndex(x, y), 0);
+        }
 }
 
 // The top corners keep (255), the bottom ones cut (0), the middle is between.
@@ -512,10 +598,7 @@ void TestDocumentMasks::liveRerunEqualsAFreshFullRun()
         fresh.rig.module()->updateParamValue(fresh.rig.groupKey(group), param, value);
     fresh.rig.module()->effect()->storeSpecialValue(QStringLiteral("Dodge"), strength);
     const QImage unpainted = fresh.processed();
-    const QImage &painted = *run.masks->image(1);
-    QImage &mask = *fresh.masks->image(1);
-    for (int y = 0; y < painted.height(); ++y)
-        std::memcpy(mask.scanLine(y), painted.constScanLine(y), size_t(painted.width()));
+    fresh.paintLike(*run.masks->image(1));
     const QImage full = fresh.processed();
     QCOMPARE(live.size(), full.size());
     const QRect area = run.document->dirtyRect();
@@ -548,6 +631,51 @@ void TestDocumentMasks::maskCommandsWaitForARunUnderWay()
     QVERIFY(asked);
     QCOMPARE(maskDuringRun, 255);
     QTRY_COMPARE_WITH_TIMEOUT(uniformValue(*run.masks->image(1)), 0, 5000);
+}
+
+void TestDocumentMasks::runBetweenTicksReadsThePhotograph_data()
+{
+    QTest::addColumn<bool>("undo");
+    QTest::newRow("a run of the panel") << false;
+    QTest::newRow("a mask undo") << true;
+}
+
+// The panel's runs start from timers, as the stroke's ticks do: a run that
+// comes between two ticks of a stroke shows the whole preview as a fresh
+// module shows it with the same mask, not the tick's area run over again.
+void TestDocumentMasks::runBetweenTicksReadsThePhotograph()
+{
+    QFETCH(bool, undo);
+    SelectiveRun run;
+    QVERIFY(run.start());
+    QVERIFY(!run.processed().isNull());
+    run.masks->image(1)->fill(0);
+    run.document->trimapHistoryRequest(1);
+    run.masks->image(1)->fill(90);
+    run.document->trimapHistoryRequest(1);
+    QPoint dot(60, 60);
+    run.document->onPaintCircle(dot, 12, 0, false);
+    dot += QPoint(12, 4);
+    run.document->onPaintCircle(dot, 12, 1, false);
+    run.document->onBrushTimerExpiry();
+    QVERIFY(!run.document->processedImage()->isNull());
+    if (undo)
+        run.document->trimapHistoryRequest(2);
+    else
+        QCOMPARE(run.document->doFilter(run.rig.script()), int(VXStatusSuccess));
+    const QImage between = run.document->processedImage()->copy();
+
+    SelectiveRun fresh;
+    QVERIFY(fresh.start());
+    fresh.paintLike(*run.masks->image(1));
+    const QImage full = fresh.processed();
+    QCOMPARE(between.size(), full.size());
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x)
+            QVERIFY2(between.pixel(x, y) == full.pixel(x, y),
+                     qPrintable(QStringLiteral("differs at %1, %2").arg(x).arg(y)));
+    QPoint end = dot;
+    run.document->onPaintCircle(end, 12, 2, false);
 }
 
 // Undo and redo through the document load the stored values into the module

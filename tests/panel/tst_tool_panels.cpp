@@ -1,3 +1,4 @@
+#include "app/VxStartup.h"
 #include "panel/VxBrushToolWidget.h"
 #include "panel/VxMaskingToolWidget.h"
 #include "panel/VxSlider.h"
@@ -5,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QButtonGroup>
@@ -67,7 +70,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QList<int>>("toolIds");
         QTest::addColumn<QList<int>>("sliderIds");
-        QTest::newRow("masking") << "masktools" << QList<int>{0, 1, 2, 3} << QList<int>{8};
+        QTest::newRow("masking") << "masktools" << QList<int>{0, 1, 2, 3, 19} << QList<int>{8};
         QTest::newRow("smart brush") << "smartmasktool" << QList<int>{0, 1} << QList<int>{8};
         QTest::newRow("brush") << "brushtool" << QList<int>{0, 1} << QList<int>{8, 9, 15, 13, 14};
     }
@@ -132,6 +135,15 @@ private slots:
         f.panel->toolButton(id)->click();
         QCOMPARE(f.events(), (Events{{id, 0}}));
         QCOMPARE(f.checkedTool(), id);
+    }
+
+    // The gradient button asks for gradient lines, which tool id 19 does with any value but 0.
+    void gradientButtonAsksForLines()
+    {
+        PanelFixture f(QStringLiteral("masktools"));
+        f.panel->toolButton(VxMaskingToolWidget::Gradient)->click();
+        QCOMPARE(f.events(), (Events{{VxMaskingToolWidget::Gradient, 1}}));
+        QCOMPARE(f.checkedTool(), int(VxMaskingToolWidget::Gradient));
     }
 
     void shortcutsPickTools_data()
@@ -398,6 +410,35 @@ private slots:
         QCOMPARE(button->palette().color(QPalette::Light), light);
         QVERIFY(brush.slider(VxBrushToolWidget::BrushValue)->isHidden());
         QCOMPARE(button->shortcut(), QKeySequence(Qt::Key_Q));
+    }
+
+    void modeButtonShowsTheWholeName_data()
+    {
+        QTest::addColumn<int>("id");
+        for (int id = VxBrushToolWidget::ColorMode; id <= VxBrushToolWidget::BrushOutMode; ++id)
+            QTest::newRow(qPrintable(QString::number(id))) << id;
+    }
+    // In the program's font every mode's name fits its button, and the
+    // eraser still stands beside it within the panel.
+    void modeButtonShowsTheWholeName()
+    {
+        QFETCH(int, id);
+        VxStartup::initResources();
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        QFile font(QStringLiteral(":/fonts/OpenSans-Semibold.ttf"));
+        QApplication::setFont(VxStartup::readApplicationFont(font, VxStartup::DefaultFontSize));
+        VxBrushToolWidget brush;
+        brush.updateTool(id, 0);
+        brush.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&brush));
+        QAbstractButton *button = brush.toolButton(VxBrushToolWidget::Brush);
+        QVERIFY2(button->width() >= button->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1: %2 of %3").arg(button->text()).arg(button->width())
+                                .arg(button->sizeHint().width())));
+        QAbstractButton *eraser = brush.toolButton(VxBrushToolWidget::Eraser);
+        QVERIFY(!button->geometry().intersects(eraser->geometry()));
+        QVERIFY(button->parentWidget()->rect().contains(eraser->geometry()));
     }
 
     void colourModeShowsTheHueStrip()

@@ -28,6 +28,7 @@ private slots:
     void lineWidth_data();
     void lineWidth();
     void eraserKeepsTheBrushValue();
+    void eachPanelReachesItsOwnToolParameter();
     void brushCursorWhileDragging_data();
     void brushCursorWhileDragging();
     void openingTheBrushGroup_data();
@@ -160,8 +161,9 @@ void TestToolController::toolIds_data()
                                << "Fill over the area that you want to keep. ";
     QTest::newRow("cut fill") << "masktools" << 4 << 1.0 << 2 << 0 << 4 << 255
                               << "Fill over the area that you want to cut. ";
-    QTest::newRow("smart brush") << "smartmasktool" << 0 << 1.0 << 9 << 1 << -1 << 255 << "";
-    QTest::newRow("smart eraser") << "smartmasktool" << 1 << 1.0 << 9 << 0 << -1 << 0 << "";
+    // The smart brush paints dots as the brush tool does, 255 or 0, and Space-panning comes back to it.
+    QTest::newRow("smart brush") << "smartmasktool" << 0 << 1.0 << 11 << 3 << 8 << 255 << "";
+    QTest::newRow("smart eraser") << "smartmasktool" << 1 << 1.0 << 11 << 3 << 8 << 0 << "";
     QTest::newRow("smart brush tool") << "smartmasktool" << 19 << 0.0 << 9 << 3 << -1 << 255 << "";
     QTest::newRow("gradient lines") << "brushtool" << 19 << 1.0 << 13 << -1 << -1 << 255
                                     << "Draw a gradient by drawing a line on the mask. Gradient will use the "
@@ -228,6 +230,40 @@ void TestToolController::eraserKeepsTheBrushValue()
     tools.onFilterUISignaled(0, 1, QString(), QString());
     QCOMPARE(document.brushValue(), 200);
     QCOMPARE(document.brushOpacity(), 0.3f);
+}
+
+// With the brush, the smart brush and the masking tools in one group, the
+// ids of each panel act by that panel's kind and come back to it; the smart
+// brush leaves the brush's own value and opacity as they were; opening the
+// group makes its first tool, the brush, current again.
+void TestToolController::eachPanelReachesItsOwnToolParameter()
+{
+    Tools t;
+    QVERIFY(t.startSelective());
+    const QString group = t.rig.groupKey(QStringLiteral("Selective Adjustments"));
+    const QString brush = t.tools.toolParam();
+    const QString smart = t.rig.module()->effect()->getKeyForParam(QStringLiteral("Smart Brush"));
+    const QString masking = t.rig.module()->effect()->getKeyForParam(QStringLiteral("Masking Tools"));
+    t.tools.addToolParameter(group, smart, QStringLiteral("smartmasktool"));
+    t.tools.addToolParameter(group, masking, QStringLiteral("masktools"));
+    t.tools.onFilterUISignaled(15, 0.3, group, brush);
+    t.tools.onFilterUISignaled(1, 0, group, smart);
+    QCOMPARE(t.tools.toolParam(), smart);
+    QCOMPARE(t.host.mouseMode, 11);
+    QCOMPARE(t.document.brushValue(), 0);
+    QCOMPARE(t.document.brushOpacity(), 1.0f);
+    // A radio row names its list, no tool: the smart brush stays.
+    t.tools.onFilterUISignaled(25, 2, group, QStringLiteral("Selective Tool"));
+    QCOMPARE(t.tools.toolParam(), smart);
+    t.tools.onFilterUISignaled(0, 0, group, masking);
+    QCOMPARE(t.tools.toolParam(), masking);
+    QCOMPARE(t.host.mouseMode, 1);
+    QCOMPARE(t.host.toolValue, 1);
+    t.tools.onFilterUIGroupChanged(group, true);
+    QCOMPARE(t.tools.toolParam(), brush);
+    QCOMPARE(t.host.mouseMode, 11);
+    QCOMPARE(t.document.brushValue(), 255);
+    QCOMPARE(t.document.brushOpacity(), 0.3f);
 }
 
 void TestToolController::brushCursorWhileDragging_data()

@@ -10,7 +10,9 @@
 #include "panel/VXFilterPushButton.h"
 #include "panel/VXFilterUI.h"
 #include "panel/VxFilterGroupButton.h"
+#include "panel/VxMaskingToolWidget.h"
 #include "panel/VxSlider.h"
+#include "panel/VxSmartBrushWidget.h"
 #include "plugin/interface/VXFilterStatus.h"
 #include "window/VxImage.h"
 #include "window/VxMainWindow.h"
@@ -42,6 +44,8 @@ private slots:
     void strokeChangesTheResultOnlyWherePainted();
     void everyBrushModeReachedByClicks_data();
     void everyBrushModeReachedByClicks();
+    void smartBrushPaintsAndErasesByClicks();
+    void maskingToolsAndGradientByClicks();
     void panelRunAtTheEndOfARunReadsThePhotograph();
     void dodgeAndBurnKeepTheirPaintings();
     void choosingThePaintedSlotAgainKeepsItsUndo();
@@ -213,6 +217,23 @@ QSlider *visibleSlider(VxMainWindow *window, const QString &name)
     return nullptr;
 }
 
+// As a user: the selective category and its group opened by clicks on their
+// headers, which chooses the brush over the canvas.
+bool openSelectiveByClicks(VxMainWindow *window)
+{
+    const QString category = QStringLiteral("Selective Tools");
+    const QString group = QLatin1String(kTools);
+    if (!QTest::qWaitFor([&] { return visibleHeaders(window, category).size() == 1; }, 5000))
+        return false;
+    QTest::mouseClick(visibleHeaders(window, category).first(), Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return visibleHeaders(window, group).size() == 1; }, 5000))
+        return false;
+    QTest::mouseClick(visibleHeaders(window, group).first(), Qt::LeftButton);
+    VxImage *canvas = window->canvas(0);
+    return settle(window)
+           && QTest::qWaitFor([canvas] { return canvas->m_mouseMode == int(VxImage::MM_SMART_BRUSH); }, 5000);
+}
+
 } // namespace
 
 void TestWindowTools::initTestCase()
@@ -377,14 +398,8 @@ void TestWindowTools::everyBrushModeReachedByClicks()
     QCOMPARE(effects->count(), 1);
     QCOMPARE(window->currentEffectName(), QStringLiteral("Facetra"));
 
-    QTRY_COMPARE_WITH_TIMEOUT(visibleHeaders(window.get(), QStringLiteral("Selective Tools")).size(), 1, 5000);
-    QTest::mouseClick(visibleHeaders(window.get(), QStringLiteral("Selective Tools")).first(), Qt::LeftButton);
-    const QString selective = QLatin1String(kTools);
-    QTRY_COMPARE_WITH_TIMEOUT(visibleHeaders(window.get(), selective).size(), 1, 5000);
-    QTest::mouseClick(visibleHeaders(window.get(), selective).first(), Qt::LeftButton);
-    QVERIFY(settle(window.get()));
+    QVERIFY(openSelectiveByClicks(window.get()));
     VxImage *canvas = window->canvas(0);
-    QTRY_COMPARE_WITH_TIMEOUT(canvas->m_mouseMode, int(VxImage::MM_SMART_BRUSH), 5000);
     QAbstractButton *choice = visibleButton(window.get(), tool);
     QVERIFY2(choice, qPrintable(tool));
     QTest::mouseClick(choice, Qt::LeftButton);
@@ -428,6 +443,165 @@ void TestWindowTools::everyBrushModeReachedByClicks()
             }
         }
     QVERIFY2(changedNear > near / 4, qPrintable(QStringLiteral("%1 of %2").arg(changedNear).arg(near)));
+}
+
+namespace {
+
+// Pixels of after that differ from before beyond reach of the path, and
+// the share of those within near of it that differ.
+QPair<int, double> changedFarAndNear(const QImage &before, const QImage &after, const QVector<QPoint> &path,
+                                     double reach, double near)
+{
+    int far = 0, within = 0, changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) {
+            const double d = distanceToPath(QPointF(x, y), path);
+            const bool differs = after.pixel(x, y) != before.pixel(x, y);
+            if (d > reach)
+                far += differs;
+            else if (d < near) {
+                ++within;
+                changed += differs;
+            }
+        }
+    return qMakePair(far, within > 0 ? double(changed) / within : 0.0);
+}
+
+template <class Panel> Panel *visiblePanel(VxMainWindow *window)
+{
+    for (Panel *panel : window->findChildren<Panel *>())
+        if (panel->isVisible())
+            return panel;
+    return nullptr;
+}
+
+} // namespace
+
+// As a user: the smart brush of the selective group, chosen by a click on its
+// button, applies the chosen tool at full strength near the stroke and
+// nowhere else; its eraser, chosen the same way, takes it away again.
+void TestWindowTools::smartBrushPaintsAndErasesByClicks()
+{
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    auto window = start(planes);
+    QVERIFY(window);
+    QVERIFY(openSelectiveByClicks(window.get()));
+    auto *smart = visiblePanel<VxSmartBrushWidget>(window.get());
+    QVERIFY(smart);
+    VxToolController &tools = window->tools()->controller();
+    QCOMPARE(tools.selectedMask(), 1);
+    // It shows the size it paints with, the brush's.
+    QCOMPARE(smart->slider(8)->findChild<QLabel *>(QStringLiteral("value"))->text(),
+             QString::number(tools.brushSize()));
+    const QImage unpainted = window->imageData()->processedImage()->copy();
+    const QVector<QPoint> path = {{80, 90}, {160, 120}, {260, 150}, {380, 260}};
+    VxImage *canvas = window->canvas(0);
+
+    QTest::mouseClick(smart->toolButton(0), Qt::LeftButton);
+    QVERIFY(settle(window.get()));
+    QCOMPARE(canvas->m_mouseMode, int(VxImage::MM_SMART_BRUSH));
+    QVERIFY(stroke(window.get(), path));
+    const QImage painted = window->imageData()->processedImage()->copy();
+    QCOMPARE(painted.size(), unpainted.size());
+    // The soft edge of the brush reaches a little beyond its line width.
+    const auto changes = changedFarAndNear(unpainted, painted, path, canvas->m_lineWidth + 6, canvas->m_lineWidth / 2);
+    QCOMPARE(changes.first, 0);
+    QVERIFY2(changes.second > 0.25, qPrintable(QString::number(changes.second)));
+    // Full strength: where it painted, the mask is full.
+    const QImage &mask = *tools.masks().image(1);
+    QCOMPARE(qGray(mask.pixel(path[1])), 255);
+
+    // The eraser is as soft and follows the edges as the brush does: traces stay at the soft rims and where
+    // colours change, most of the tool is gone.
+    QTest::mouseClick(smart->toolButton(1), Qt::LeftButton);
+    QVERIFY(settle(window.get()));
+    QVERIFY(stroke(window.get(), path));
+    QVERIFY2(qGray(mask.pixel(path[1])) < 8, qPrintable(QString::number(qGray(mask.pixel(path[1])))));
+    const QImage erased = *window->imageData()->processedImage();
+    double paintedOff = 0, erasedOff = 0;
+    for (int y = 0; y < erased.height(); ++y)
+        for (int x = 0; x < erased.width(); ++x)
+            if (distanceToPath(QPointF(x, y), path) < canvas->m_lineWidth / 2) {
+                paintedOff += std::abs(qGray(painted.pixel(x, y)) - qGray(unpainted.pixel(x, y)));
+                erasedOff += std::abs(qGray(erased.pixel(x, y)) - qGray(unpainted.pixel(x, y)));
+            }
+    QVERIFY2(erasedOff < paintedOff / 4, qPrintable(QStringLiteral("%1 of %2").arg(erasedOff).arg(paintedOff)));
+}
+
+
+// As a user: the masking tools of the selective group, each chosen by a click
+// on its button, paint the chosen tool's mask: keep in full, compute at half,
+// cut takes it away, the gradient fades it along a line and the fill fills
+// the unpainted area; each changes the preview where it paints and nowhere else.
+void TestWindowTools::maskingToolsAndGradientByClicks()
+{
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    auto window = start(planes);
+    QVERIFY(window);
+    QVERIFY(openSelectiveByClicks(window.get()));
+    auto *masking = visiblePanel<VxMaskingToolWidget>(window.get());
+    QVERIFY(masking);
+    VxToolController &tools = window->tools()->controller();
+    QCOMPARE(tools.selectedMask(), 1);
+    const QImage &mask = *tools.masks().image(1);
+    VxImage *canvas = window->canvas(0);
+    const QImage unpainted = window->imageData()->processedImage()->copy();
+    const auto choose = [&](int id, int mode) {
+        QTest::mouseClick(masking->toolButton(id), Qt::LeftButton);
+        return settle(window.get()) && canvas->m_mouseMode == mode;
+    };
+
+    const QVector<QPoint> keepPath = {{80, 90}, {160, 120}, {260, 150}};
+    QVERIFY(choose(VxMaskingToolWidget::KeepBrush, VxImage::MM_BRUSH));
+    QVERIFY(stroke(window.get(), keepPath));
+    QCOMPARE(qGray(mask.pixel(keepPath[1])), 255);
+    const QImage kept = window->imageData()->processedImage()->copy();
+    auto changes = changedFarAndNear(unpainted, kept, keepPath, canvas->m_lineWidth + 2, canvas->m_lineWidth / 2);
+    QCOMPARE(changes.first, 0);
+    QVERIFY2(changes.second > 0.25, qPrintable(QString::number(changes.second)));
+
+    const QVector<QPoint> computePath = {{100, 380}, {300, 400}};
+    QVERIFY(choose(VxMaskingToolWidget::ComputeBrush, VxImage::MM_BRUSH));
+    QVERIFY(stroke(window.get(), computePath));
+    QCOMPARE(qGray(mask.pixel(computePath[0])), int(MyImageData::kComputeValue));
+    const QImage computed = window->imageData()->processedImage()->copy();
+    changes = changedFarAndNear(kept, computed, computePath, canvas->m_lineWidth + 2, canvas->m_lineWidth / 2);
+    QCOMPARE(changes.first, 0);
+    QVERIFY2(changes.second > 0.25, qPrintable(QString::number(changes.second)));
+
+    QVERIFY(choose(VxMaskingToolWidget::CutBrush, VxImage::MM_BRUSH));
+    QVERIFY(stroke(window.get(), keepPath));
+    QCOMPARE(qGray(mask.pixel(keepPath[1])), 0);
+    const QImage cut = window->imageData()->processedImage()->copy();
+    changes = changedFarAndNear(computed, cut, keepPath, canvas->m_lineWidth + 2, canvas->m_lineWidth / 2);
+    QCOMPARE(changes.first, 0);
+    changes = changedFarAndNear(unpainted, cut, keepPath, 1e9, canvas->m_lineWidth / 2);
+    QCOMPARE(changes.second, 0.0);
+
+    // The gradient line fades the tool from full at its start to nothing at its end.
+    const QVector<QPoint> line = {{120, 250}, {420, 250}};
+    QVERIFY(choose(VxMaskingToolWidget::Gradient, VxImage::MM_GRADIENT));
+    QVERIFY(stroke(window.get(), line));
+    const int start = qGray(mask.pixel(line[0] + QPoint(10, 0)));
+    const int end = qGray(mask.pixel(line[1] - QPoint(10, 0)));
+    QVERIFY2(start > 200 && end < 40, qPrintable(QStringLiteral("%1 to %2").arg(start).arg(end)));
+    const QImage faded = window->imageData()->processedImage()->copy();
+    changes = changedFarAndNear(cut, faded, line, canvas->m_lineWidth + 2, canvas->m_lineWidth / 2);
+    QCOMPARE(changes.first, 0);
+    QVERIFY2(changes.second > 0.1, qPrintable(QString::number(changes.second)));
+
+    // The fill reaches the whole unpainted area, far from every stroke.
+    QVERIFY(choose(VxMaskingToolWidget::FloodFillKeep, VxImage::MM_FILL));
+    const QPoint corner(20, 20);
+    QSignalSpy completed(window->imageData(), &MyImageData::paintCirclesCompleted);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->transformFromImageToDeviceCoordinates(corner));
+    QVERIFY(completed.wait(5000) || completed.count() > 0);
+    QVERIFY(settle(window.get()));
+    QCOMPARE(qGray(mask.pixel(corner)), 255);
+    QCOMPARE(qGray(mask.pixel(mask.width() - 5, mask.height() - 5)), 255);
+    QVERIFY(window->imageData()->processedImage()->pixel(corner) != faded.pixel(corner));
 }
 
 // Each selective tool paints its own mask; switching tools brings each

@@ -412,6 +412,12 @@ function selectiveSetup() {
     VX.addParameter(SELECTIVE_GROUP, "Overall Strength", "slider", "Strength of the chosen tool");
     VX.setParameter(SELECTIVE_GROUP, "Overall Strength", 0, 1, 0.2, "%5.2f");
     VX.addParameter(SELECTIVE_GROUP, "Mask Tools", "brushtool", "Paint, erase and reset the chosen tool's mask");
+    // The smart brush paints the same mask at full strength along the picture's edges.
+    VX.addParameter(SELECTIVE_GROUP, "Smart Brush", "smartmasktool",
+                    "<p>Full strength, stopping at the picture's edges; the eraser takes the tool away.</p>");
+    // Hard-edged brushes of the same mask: keep applies the tool in full, cut takes it away, compute applies
+    // it at half strength; the fill fills an outline drawn with them, the gradient fades the tool along a line.
+    VX.addParameter(SELECTIVE_GROUP, "Masking Tools", "masktools", "Keep, cut, compute, fill and gradient");
     VX.addParameter(SELECTIVE_GROUP, "Mask Preview", "maskpreview", "The chosen tool's mask");
 }
 

@@ -227,6 +227,8 @@ void EffectScriptsTest::selectiveToolsDeclareTheirTool()
     QCOMPARE(tool->choices, QStringList({"Dodge", "Burn", "Color", "Detail", "Smooth", "Brush Out"}));
     QCOMPARE(fixture.module().getParamType(group, QStringLiteral("Overall Strength")), QStringLiteral("slider"));
     QCOMPARE(fixture.module().getParamType(group, QStringLiteral("Mask Tools")), QStringLiteral("brushtool"));
+    QCOMPARE(fixture.module().getParamType(group, QStringLiteral("Smart Brush")), QStringLiteral("smartmasktool"));
+    QCOMPARE(fixture.module().getParamType(group, QStringLiteral("Masking Tools")), QStringLiteral("masktools"));
     QCOMPARE(fixture.module().getParamType(group, QStringLiteral("Mask Preview")), QStringLiteral("maskpreview"));
 }
 
