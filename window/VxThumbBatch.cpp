@@ -8,13 +8,24 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-#include <atomic>
-
 struct VxThumbBatch::Channel {
-    QMutex mutex;
+    // Guards both fields: the window's thread writes them, render threads read them.
+    mutable QMutex mutex;
     // Null once the batch has gone.
     VxThumbBatch *batch = nullptr;
-    std::atomic<int> generation{0};
+    // Requests made under an older generation are stale.
+    int generation = 0;
+
+    int current() const
+    {
+        QMutexLocker lock(&mutex);
+        return generation;
+    }
+    void drop()
+    {
+        QMutexLocker lock(&mutex);
+        ++generation;
+    }
 };
 
 VxThumbBatch::VxThumbBatch(VxPresetThumbRenderer *renderer)
@@ -37,11 +48,12 @@ bool VxThumbBatch::request(PresetItem *item, int ticket)
     const std::shared_ptr<const VxThumbSource> source = m_renderer->source();
     if (!record || !source)
         return false;
-    const int generation = m_channel->generation;
+    const int generation = m_channel->current();
     const int sourceGeneration = m_renderer->sourceGeneration();
     std::shared_ptr<Channel> channel = m_channel;
     m_renderer->pool().start([=, values = *record](VxThumbEngine &engine) {
-        if (channel->generation != generation)
+        // A request dropped before its turn is never rendered.
+        if (channel->current() != generation)
             return;
         const QImage image = engine.render(*source, values);
         QMutexLocker lock(&channel->mutex);
@@ -56,12 +68,12 @@ bool VxThumbBatch::request(PresetItem *item, int ticket)
 
 void VxThumbBatch::cancel()
 {
-    ++m_channel->generation;
+    m_channel->drop();
 }
 
 void VxThumbBatch::deliver(int generation, int sourceGeneration, int ticket, const QImage &image)
 {
-    if (generation != m_channel->generation || sourceGeneration != m_renderer->sourceGeneration())
+    if (generation != m_channel->current() || sourceGeneration != m_renderer->sourceGeneration())
         return;
     emit thumbnailReady(ticket, image);
 }

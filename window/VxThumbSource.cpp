@@ -10,6 +10,9 @@ VxThumbSource::VxThumbSource(const VXPImage &photo, int decimation, const VXICCI
     m_reduced.source = &m_reduced;
     const VXROI region{qMax(1, decimation), 0, 0, photo.width, photo.height};
     m_valid = photo.width > 0 && photo.height > 0 && vxVXPImageROIcopy(&photo, &region, &m_reduced) == 1;
+    // Steps that read the source photograph read this copy: the window may
+    // free or overwrite its own while a thumbnail renders.
+    m_reduced.source = &m_reduced;
 }
 
 VxThumbSource::~VxThumbSource()
@@ -19,6 +22,9 @@ VxThumbSource::~VxThumbSource()
 
 bool VxThumbSource::copyTo(VXPImage *target) const
 {
-    const VXROI whole{1, 0, 0, m_reduced.width, m_reduced.height};
+    // A region is given in the photograph's own pixels.
+    const int decimation = m_reduced.decimation;
+    const VXROI whole{decimation, m_reduced.originX, m_reduced.originY, m_reduced.width * decimation,
+                      m_reduced.height * decimation};
     return m_valid && vxVXPImageROIcopy(&m_reduced, &whole, target) == 1;
 }
