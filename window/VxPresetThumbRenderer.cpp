@@ -12,6 +12,8 @@
 #include "window/VxThumbPool.h"
 #include "window/VxThumbSource.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 VxPresetThumbRenderer::VxPresetThumbRenderer(VxMainWindow *window) : m_window(window) {}
@@ -92,7 +94,12 @@ std::shared_ptr<const VxThumbSource> VxPresetThumbRenderer::source()
 
 VxThumbPool &VxPresetThumbRenderer::pool()
 {
-    if (!m_pool)
-        m_pool = std::make_unique<VxThumbPool>();
+    if (!m_pool) {
+        // The window's own run comes first: thumbnails wait until it ends.
+        const QPointer<VXFiltersAndEffectsModule> module = m_window->module();
+        m_pool = std::make_unique<VxThumbPool>([module] { return module && module->isRunning(); });
+        if (module)
+            QObject::connect(module, &VXFiltersAndEffectsModule::runFinished, m_pool.get(), &VxThumbPool::resume);
+    }
     return *m_pool;
 }

@@ -8,9 +8,10 @@
 
 namespace {
 
-// How much nicer than the window the render threads are: enough that the
-// window's run is served first, not so much that a busy machine starves them.
-constexpr int kNicer = 5;
+// How much nicer than the window the render threads are: the window's
+// painting and input come first, yet a machine busy with other programs
+// slows thumbnails no more than it must.
+constexpr int kNicer = 2;
 
 // Lowers the calling thread's priority (Linux keeps a nice value per thread).
 void lowerThisThread()
@@ -22,7 +23,7 @@ void lowerThisThread()
 
 } // namespace
 
-VxThumbPool::VxThumbPool()
+VxThumbPool::VxThumbPool(std::function<bool()> heldBack) : m_heldBack(std::move(heldBack))
 {
     // Threads stay for the life of the pool: each holds a set-up engine.
     m_pool.setExpiryTimeout(-1);
@@ -32,6 +33,7 @@ VxThumbPool::VxThumbPool()
 VxThumbPool::~VxThumbPool()
 {
     clear();
+    // The ends they post go with this object.
     waitForDone();
 }
 
@@ -44,14 +46,34 @@ VxThumbEngine &VxThumbPool::threadEngine()
     return *m_engines.localData();
 }
 
-void VxThumbPool::start(std::function<void(VxThumbEngine &)> job, int priority)
+void VxThumbPool::start(std::function<void(VxThumbEngine &)> job)
 {
-    m_pool.start([this, job = std::move(job)] { job(threadEngine()); }, priority);
+    m_waiting.push_back(std::move(job));
+    resume();
+}
+
+void VxThumbPool::resume()
+{
+    while (!m_waiting.empty() && m_running < m_pool.maxThreadCount() && !(m_heldBack && m_heldBack())) {
+        std::function<void(VxThumbEngine &)> job = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        ++m_running;
+        m_pool.start([this, job = std::move(job)] {
+            job(threadEngine());
+            QMetaObject::invokeMethod(this, &VxThumbPool::ended, Qt::QueuedConnection);
+        });
+    }
+}
+
+void VxThumbPool::ended()
+{
+    --m_running;
+    resume();
 }
 
 void VxThumbPool::clear()
 {
-    m_pool.clear();
+    m_waiting.clear();
 }
 
 void VxThumbPool::waitForDone()

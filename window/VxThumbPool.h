@@ -1,34 +1,45 @@
 #pragma once
 
+#include <QObject>
 #include <QThreadPool>
 #include <QThreadStorage>
 
+#include <deque>
 #include <functional>
 
 class VxThumbEngine;
 
 // The threads that render thumbnails and previews: one per core, each with
-// an effect engine of its own, running below the window's priority so that
-// the view's own runs come first on a busy machine.
-class VxThumbPool {
+// an effect engine of its own, a little below the window's priority. They
+// give way to the window: while heldBack answers true (the window's own run
+// is under way) no job starts, and resume() lets them go on once it ends, so
+// a slider's run never waits behind a queue of thumbnails. Everything but
+// the jobs themselves runs on the window's thread.
+class VxThumbPool : public QObject {
+    Q_OBJECT
 public:
-    VxThumbPool();
-    // Waits for the jobs under way; those not started are dropped.
-    ~VxThumbPool();
-    VxThumbPool(const VxThumbPool &) = delete;
-    VxThumbPool &operator=(const VxThumbPool &) = delete;
+    explicit VxThumbPool(std::function<bool()> heldBack);
+    // Drops the jobs not started and waits for those under way.
+    ~VxThumbPool() override;
 
-    // Runs job on a render thread with that thread's engine; higher
-    // priorities start first.
-    void start(std::function<void(VxThumbEngine &)> job, int priority = 0);
+    // Runs job on a render thread with that thread's engine, in turn.
+    void start(std::function<void(VxThumbEngine &)> job);
     // Drops every job not started yet.
     void clear();
     // Waits until every job started has ended.
     void waitForDone();
 
+public slots:
+    // Starts waiting jobs while threads are free and nothing holds them back.
+    void resume();
+
 private:
     VxThumbEngine &threadEngine();
+    void ended();
 
+    std::function<bool()> m_heldBack;
+    std::deque<std::function<void(VxThumbEngine &)>> m_waiting;
+    int m_running = 0;
     // Before the pool: the engines go when their threads end.
     QThreadStorage<VxThumbEngine *> m_engines;
     QThreadPool m_pool;
