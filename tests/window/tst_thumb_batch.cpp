@@ -27,6 +27,25 @@ private:
 
 namespace {
 
+// The shown window of a host run over the photograph, with the presets of
+// one collection read for its renderer.
+struct Rig {
+    explicit Rig(HostPlanes &planes)
+        : window(showHostWindow(planes, QSize(1100, 760))),
+          renderer(window ? static_cast<VxPresetThumbRenderer *>(window->presetOwner()) : nullptr)
+    {
+        if (renderer)
+            panel.readCollection(QStringLiteral("Painting"), renderer);
+    }
+    bool ready() const { return renderer && panel.presets().size() >= 4; }
+    PresetItem *preset(int k) const { return panel.presets()[size_t(k)].get(); }
+
+    WindowTestScope scope;
+    std::unique_ptr<VxMainWindow> window;
+    VxPresetThumbRenderer *renderer;
+    InstalledCollectionPanel panel;
+};
+
 // The tickets a spy on thumbnailReady has seen.
 QList<int> tickets(const QSignalSpy &spy)
 {
@@ -45,24 +64,19 @@ void TestThumbBatch::initTestCase()
 
 void TestThumbBatch::rendersWhatTheWindowRenders()
 {
-    WindowTestScope scope;
-    auto window = showHostWindow(m_planes, QSize(1100, 760));
-    QVERIFY(window);
-    auto *renderer = static_cast<VxPresetThumbRenderer *>(window->presetOwner());
-    InstalledCollectionPanel panel;
-    panel.readCollection(QStringLiteral("Painting"), renderer);
-    QVERIFY(panel.presets().size() >= 4);
-    const std::unique_ptr<VxThumbQueue> queue = renderer->newThumbQueue();
+    Rig rig(m_planes);
+    QVERIFY(rig.ready());
+    const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
     QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
     for (int k = 0; k < 4; ++k)
-        QVERIFY(queue->request(panel.presets()[k].get(), k));
+        QVERIFY(queue->request(rig.preset(k), k));
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 4, 60000);
     for (const QList<QVariant> &arguments : spy) {
         const int ticket = arguments.at(0).toInt();
         const QImage image = arguments.at(1).value<QImage>();
         QVERIFY(!image.isNull());
         // The same picture as the window's own module makes, one at a time.
-        const QImage own = window->procPresetThumbView(panel.presets()[ticket].get());
+        const QImage own = rig.window->procPresetThumbView(rig.preset(ticket));
         QCOMPARE(image.convertToFormat(own.format()), own);
     }
 }
@@ -77,33 +91,28 @@ void TestThumbBatch::staleRequestsDeliverNothing_data()
 void TestThumbBatch::staleRequestsDeliverNothing()
 {
     QFETCH(QString, change);
-    WindowTestScope scope;
-    auto window = showHostWindow(m_planes, QSize(1100, 760));
-    QVERIFY(window);
-    auto *renderer = static_cast<VxPresetThumbRenderer *>(window->presetOwner());
-    InstalledCollectionPanel panel;
-    panel.readCollection(QStringLiteral("Painting"), renderer);
-    const int count = int(panel.presets().size());
-    QVERIFY(count >= 4);
-    const std::unique_ptr<VxThumbQueue> queue = renderer->newThumbQueue();
+    Rig rig(m_planes);
+    QVERIFY(rig.ready());
+    const int count = int(rig.panel.presets().size());
+    const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
     QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
     // More than the threads take at once: some are under way, some wait.
     for (int round = 0; round < 4; ++round) {
         for (int k = 0; k < count; ++k)
-            QVERIFY(queue->request(panel.presets()[k].get(), round * count + k));
+            QVERIFY(queue->request(rig.preset(k), round * count + k));
     }
     if (change == QLatin1String("cancel"))
         queue->cancel();
     else
-        renderer->sourceChanged();
+        rig.renderer->sourceChanged();
     // Every render under way ends and posts what it would deliver.
-    renderer->pool().waitForDone();
+    rig.renderer->pool().waitForDone();
     QCoreApplication::sendPostedEvents(queue.get());
     QCOMPARE(tickets(spy), QList<int>());
 
     // The queue serves what is asked after the change.
     const int fresh = 4 * count;
-    QVERIFY(queue->request(panel.presets()[1].get(), fresh));
+    QVERIFY(queue->request(rig.preset(1), fresh));
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
     QCOMPARE(tickets(spy), QList<int>{fresh});
 }
