@@ -9,9 +9,11 @@
 namespace {
 
 // How much nicer than the window the render threads are: the window's
-// painting and input come first, yet a machine busy with other programs
-// slows thumbnails no more than it must.
-constexpr int kNicer = 2;
+// painting and input come first, yet on a machine busy with other programs
+// eight threads a step down still get nearly the share the window's own
+// eight would (a larger step made the quick look slower than rendering on
+// the window's thread there). The window's runs are kept clear by resume().
+constexpr int kNicer = 1;
 
 // Lowers the calling thread's priority (Linux keeps a nice value per thread).
 void lowerThisThread()
