@@ -98,8 +98,11 @@ VxThumbPool &VxPresetThumbRenderer::pool()
         // The window's own run comes first: thumbnails wait until it ends.
         const QPointer<VXFiltersAndEffectsModule> module = m_window->module();
         m_pool = std::make_unique<VxThumbPool>([module] { return module && module->isRunning(); });
-        if (module)
+        if (module) {
+            QObject::connect(module, &VXFiltersAndEffectsModule::updateProgressBar, m_pool.get(),
+                             &VxThumbPool::windowRunning);
             QObject::connect(module, &VXFiltersAndEffectsModule::runFinished, m_pool.get(), &VxThumbPool::resume);
+        }
     }
     return *m_pool;
 }

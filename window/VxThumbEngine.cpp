@@ -8,6 +8,8 @@
 
 #include <vxifacetra40.h>
 
+#include <QThread>
+
 #include <cstring>
 
 namespace {
@@ -27,7 +29,7 @@ struct OwnedRecord {
 
 } // namespace
 
-VxThumbEngine::VxThumbEngine() = default;
+VxThumbEngine::VxThumbEngine(const std::atomic<bool> *paused) : m_paused(paused) {}
 
 VxThumbEngine::~VxThumbEngine() = default;
 
@@ -36,9 +38,16 @@ bool VxThumbEngine::setUp(const VxThumbSource &source)
     if (m_module && m_script == source.script())
         return true;
     const VxThumbSource::Folders &folders = source.folders();
-    if (!m_module)
+    if (!m_module) {
         m_module = std::make_unique<VXFiltersAndEffectsModule>(nullptr, folders.filters, folders.plugins,
                                                                folders.masks, folders.grain, nullptr);
+        // Reported on this thread, between the steps' pieces of work.
+        const std::atomic<bool> *paused = m_paused;
+        QObject::connect(m_module.get(), &VXFiltersAndEffectsModule::updateProgressBar, [paused] {
+            while (paused->load())
+                QThread::msleep(1);
+        });
+    }
     m_script = source.script();
     return m_module->setupFilter(m_script) == VXStatusSuccess;
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <atomic>
 #include <memory>
 
 class VXFiltersAndEffectsModule;
@@ -15,7 +16,8 @@ class VxThumbSource;
 // lives and dies on the thread that made it.
 class VxThumbEngine {
 public:
-    VxThumbEngine();
+    // While *paused holds, a render waits at its next progress report.
+    explicit VxThumbEngine(const std::atomic<bool> *paused);
     ~VxThumbEngine();
 
     // The record's values applied to the source's reduced photograph, in
@@ -25,6 +27,7 @@ public:
 private:
     bool setUp(const VxThumbSource &source);
 
+    const std::atomic<bool> *m_paused;
     std::unique_ptr<VXFiltersAndEffectsModule> m_module;
     QFileInfo m_script;
 };

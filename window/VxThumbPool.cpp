@@ -35,6 +35,7 @@ VxThumbPool::VxThumbPool(std::function<bool()> heldBack) : m_heldBack(std::move(
 VxThumbPool::~VxThumbPool()
 {
     clear();
+    m_paused = false;
     // The ends they post go with this object.
     waitForDone();
 }
@@ -43,7 +44,7 @@ VxThumbEngine &VxThumbPool::threadEngine()
 {
     if (!m_engines.hasLocalData()) {
         lowerThisThread();
-        m_engines.setLocalData(new VxThumbEngine);
+        m_engines.setLocalData(new VxThumbEngine(&m_paused));
     }
     return *m_engines.localData();
 }
@@ -54,8 +55,14 @@ void VxThumbPool::start(std::function<void(VxThumbEngine &)> job)
     resume();
 }
 
+void VxThumbPool::windowRunning()
+{
+    m_paused = true;
+}
+
 void VxThumbPool::resume()
 {
+    m_paused = false;
     while (!m_waiting.empty() && m_running < m_pool.maxThreadCount() && !(m_heldBack && m_heldBack())) {
         std::function<void(VxThumbEngine &)> job = std::move(m_waiting.front());
         m_waiting.pop_front();
