@@ -17,12 +17,19 @@ void VXEffectLoader::loadPlugins()
             continue;
         // The loader is dropped without unloading: the plug-in lives until the process ends.
         QPluginLoader loader(folder.absoluteFilePath(file));
-        auto *plugin = qobject_cast<VXEffectInterface *>(loader.instance());
+        QObject *root = loader.instance();
+        if (!root)
+            continue;
+        // A plug-in whose constructor cannot be invoked is shared as loaded.
+        std::unique_ptr<QObject> own(root->metaObject()->newInstance());
+        auto *plugin = qobject_cast<VXEffectInterface *>(own ? own.get() : root);
         if (!plugin)
             continue;
         const QStringList ids = plugin->effectNames();
         for (const QString &id : ids)
             m_effects.insert(id, plugin);
+        if (own)
+            m_ownInstances.push_back(std::move(own));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "image/VxLargeImage.h"
 #include "image/ParamHistory.h"
 #include "image/VxPreviewPreset.h"
+#include "image/VxQtTarget.h"
 #include "image/VxTrimapHist.h"
 #include "plugin/interface/VXFilterStatus.h"
 
@@ -19,8 +20,6 @@
 namespace {
 
 const char *const kNoMemory = "Memory allocation failure - Image size too big";
-// Code of the 4-byte-per-pixel ARGB32 buffers the engine renders into.
-constexpr int kQtImageFormat = 68;
 // The module's run state while a script runs.
 constexpr int kModuleRunning = 2;
 
@@ -38,18 +37,6 @@ void trace(const char *label, const QVariant &value)
 {
     if (gVxTrace_p)
         gVxTrace_p->put(label, value);
-}
-
-VXQtImage qtTarget(QImage *image)
-{
-    VXQtImage target;
-    std::memset(&target, 0, sizeof target);
-    target.data = image->bits();
-    target.bytesPerLine = image->bytesPerLine();
-    target.width = image->width();
-    target.height = image->height();
-    target.format = kQtImageFormat;
-    return target;
 }
 
 VXROI wholeImage(int width, int height)
@@ -249,7 +236,7 @@ int MyImageData::renderInput()
     if (m_unshown)
         return 1;
     const VXICCInfo icc = iccInfo();
-    VXQtImage target = qtTarget(m_image_p);
+    VXQtImage target = vxQtTarget(m_image_p);
     return vxVXPImage2QImage(&icc, m_inputImage, &target);
 }
 
@@ -422,7 +409,7 @@ bool MyImageData::getOutputImage(VXPImage *output, QImage *&result)
         return false;
     }
     const VXICCInfo icc = iccInfo();
-    VXQtImage target = qtTarget(image.get());
+    VXQtImage target = vxQtTarget(image.get());
     if (vxVXPImage2QImage(&icc, output, &target) != 1) {
         traceEngineError("VQ-MyImageData::setup(), handleFilterDone");
         return false;

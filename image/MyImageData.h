@@ -144,6 +144,8 @@ public:
     bool copyVXPImageOutToIn();
 
     VXPImage *inputImage() const { return m_inputImage; }
+    // The colour information pictures of the engine are shown with.
+    VXICCInfo iccInfo() const;
     VXPImage *previewInput() const { return m_roiInput; }
     VXPImage *previewOutput() const { return m_previewOutput; }
     VXPImage *passInput() const { return m_passInput; }
@@ -200,7 +202,6 @@ private:
     void buildInputRecord();
     // Renders the input record into the full image; the engine's result.
     int renderInput();
-    VXICCInfo iccInfo() const;
     void traceEngineError(const char *label) const;
     // The error report: a box with a window, the error stream without one.
     void reportError(int code, const QString &detail) const;

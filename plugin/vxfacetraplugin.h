@@ -18,7 +18,8 @@ class vxfacetraplugin : public QObject, public VXEffectInterface
     Q_INTERFACES(VXEffectInterface)
 
 public:
-    vxfacetraplugin();
+    // Invokable, so that each module can have an instance of its own.
+    Q_INVOKABLE vxfacetraplugin();
     ~vxfacetraplugin() override;
 
     QStringList effectNames() override;

@@ -137,13 +137,17 @@ QPixmap *PresetItem::getThumbPixmap()
         return cache->getPreview(m_presetID);
     if (!m_mainWindow)
         return nullptr;
-    const QImage image = m_mainWindow->procPresetThumbView(this);
-    if (image.isNull())
+    return keepThumbnail(m_mainWindow->procPresetThumbView(this));
+}
+
+QPixmap *PresetItem::keepThumbnail(const QImage &image)
+{
+    if (image.isNull() || !m_mainWindow)
         return nullptr;
     const int side = m_mainWindow->previewSize();
     const auto pixmap = std::make_unique<QPixmap>(
         QPixmap::fromImage(image).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    return cache->insert(m_presetID, pixmap.get());
+    return VXPreviewCache::instance()->insert(m_presetID, pixmap.get());
 }
 
 void PresetItem::readAttributes(const QXmlStreamAttributes &attributes)

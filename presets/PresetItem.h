@@ -52,6 +52,9 @@ public:
     // The preset rendered on the current image, kept by the preview cache
     // (see VXPreviewCache::insert); null when it cannot be rendered.
     QPixmap *getThumbPixmap();
+    // A rendering of this preset, made thumbnail-sized and kept by the
+    // preview cache; null for a null image.
+    QPixmap *keepThumbnail(const QImage &image);
 
     // The current file format.
     void readAttributes(const QXmlStreamAttributes &attributes);

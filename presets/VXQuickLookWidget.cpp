@@ -7,6 +7,8 @@
 #include "presets/VxPresetOwner.h"
 #include "presets/VxPresetRecord.h"
 #include "presets/VxQuickLookPresets.h"
+#include "presets/VxThumbQueue.h"
+#include "presets/VXPreviewCache.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -67,6 +69,9 @@ VXQuickLookWidget::VXQuickLookWidget(QSize size, QVector<PresetItem *> presets, 
     layout->addWidget(m_header);
     layout->addWidget(m_scrollArea);
 
+    m_thumbs = owner ? owner->newThumbQueue() : nullptr;
+    if (m_thumbs)
+        connect(m_thumbs.get(), &VxThumbQueue::thumbnailReady, this, &VXQuickLookWidget::placeThumbnail);
     buildVisibleTiles();
     m_populating = true;
     QTimer::singleShot(10, this, &VXQuickLookWidget::rePopulateImages);
@@ -176,6 +181,9 @@ void VXQuickLookWidget::reCreateUI(QVector<VXDBModuleEffect *> &rows)
 
 void VXQuickLookWidget::doClear()
 {
+    // The old grid's thumbnails still to come would land on the new one.
+    if (m_thumbs)
+        m_thumbs->cancel();
     m_presets.clear();
     m_tiles.clear();
     m_pendingWeightedColors.clear();
@@ -198,6 +206,10 @@ void VXQuickLookWidget::rePopulateImages()
 {
     if (!m_populating || m_searching || m_filling)
         return;
+    if (m_thumbs) {
+        requestThumbnails();
+        return;
+    }
     // Rendering and the events let through below may delete this widget.
     const QPointer<VXQuickLookWidget> alive(this);
     buildTiles(m_fillBound);
@@ -220,6 +232,29 @@ void VXQuickLookWidget::rePopulateImages()
         }
     }
     m_filling = false;
+}
+
+void VXQuickLookWidget::requestThumbnails()
+{
+    buildTiles(m_fillBound);
+    const int last = qMin(m_presets.size() - 1, m_fillBound);
+    VXPreviewCache *cache = VXPreviewCache::instance();
+    while (m_lastFilled < last) {
+        const int k = ++m_lastFilled;
+        PresetItem *item = m_presets[k];
+        if (item && cache->previewExists(item->m_presetID))
+            m_tiles[k]->setThumbnail(*cache->getPreview(item->m_presetID));
+        else if (item)
+            m_thumbs->request(item, k);
+    }
+}
+
+void VXQuickLookWidget::placeThumbnail(int index, const QImage &image)
+{
+    PresetItem *item = m_presets.value(index);
+    const QPixmap *thumbnail = item ? item->keepThumbnail(image) : nullptr;
+    if (thumbnail && index < m_tiles.size())
+        m_tiles[index]->setThumbnail(*thumbnail);
 }
 
 void VXQuickLookWidget::growFillBound()
@@ -254,6 +289,8 @@ void VXQuickLookWidget::doStop()
 void VXQuickLookWidget::stopFilling()
 {
     m_populating = false;
+    if (m_thumbs)
+        m_thumbs->cancel();
     m_header->stopButton->setEnabled(false);
 }
 
@@ -318,6 +355,8 @@ void VXQuickLookWidget::closeQuicklook()
     if (m_origLabel)
         m_origLabel->hide();
     m_populating = false;
+    if (m_thumbs)
+        m_thumbs->cancel();
     emit quicklookClosed();
     hide();
 }

@@ -26,11 +26,14 @@ class VXQuickLookHeader;
 class VXQuickLookTile;
 class VxPresetOwner;
 class VxQuickLookPresets;
+class VxThumbQueue;
 struct VXDBModuleEffect;
 
 // The quick look: a frame over the whole main window showing presets as a
 // grid of tiles, each the preset rendered on the current image. Thumbnails
-// are rendered lazily, a few tiles ahead of what has been scrolled into view;
+// are rendered lazily, a few tiles ahead of what has been scrolled into view,
+// side by side when the owner offers a queue; a new grid or closing drops
+// those still to come;
 // the header's searches refill the grid from the presets database and are
 // kept in a history that the previous-search command walks back. Choosing a
 // tile applies its preset through the panel and closes the quick look.
@@ -109,6 +112,7 @@ private slots:
     void reAllowTextSearch();
     void delayedSearchByWeightedColor();
     void delayedSearchByDominantColor();
+    void placeThumbnail(int index, const QImage &image);
 
 private:
     // Tells the user why a search could not run: a box over the window, or
@@ -123,6 +127,9 @@ private:
     void reserveGridHeight(int tileHeight);
     void newGrid();
     int initialFillBound() const;
+    // Asks the owner's queue for the thumbnails up to the fill bound; they
+    // are placed as they arrive, and the window's thread renders none.
+    void requestThumbnails();
     void growFillBound();
     PresetItem *itemForRow(const VXDBModuleEffect &row, int index);
     // The first step of every search: the thumbnail fill stops.
@@ -166,6 +173,8 @@ private:
     QMap<float, QColor> m_pendingWeightedColors;
     QColor m_pendingColor;
     std::unique_ptr<VXDBModule> m_db;
+    // Renders side by side when the owner offers it; null renders in turn on this thread.
+    std::unique_ptr<VxThumbQueue> m_thumbs;
     // Presets made from database rows, by id; reused by later rebuilds.
     QHash<int, PresetItem *> m_rowItems;
 };

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "presets/VxThumbQueue.h"
+
 #include <QImage>
+
+#include <memory>
 
 class PresetItem;
 
@@ -15,6 +19,9 @@ public:
     virtual int previewSize() const = 0;
     // The preset applied to the current image; null when it cannot be made.
     virtual QImage procPresetThumbView(PresetItem *item) = 0;
+    // A queue that renders thumbnails away from the window's thread; null
+    // when the owner renders only through procPresetThumbView.
+    virtual std::unique_ptr<VxThumbQueue> newThumbQueue() { return nullptr; }
     // One pixel, bytes blue, green, red, alpha, from the working colour space
     // to the display's (or sRGB).
     virtual void prophotoToDeviceOrSRGB(const unsigned char *source, unsigned char *destination) = 0;

@@ -292,6 +292,7 @@ void VxMainWindow::setImageData(int width, int height, unsigned char **planes, i
     if (m_module)
         disconnect(m_module.get(), &VXFiltersAndEffectsModule::filterProcessingDone, nullptr, nullptr);
     m_imageData = std::make_unique<MyImageData>(this);
+    m_thumbRenderer.sourceChanged();
     if (m_noWindow)
         m_imageData->setUnshown();
     for (int k = 0; k < 3; ++k)

@@ -18,6 +18,7 @@ void VxMainWindow::setupCurrentEffect()
 {
     m_currentEffectFile = m_filterMap.value(m_currentEffectName);
     m_module->setupFilter(m_currentEffectFile);
+    m_thumbRenderer.sourceChanged();
     m_effectList->setToolTip(
         QCoreApplication::translate("RezodavUdezodarov", m_module->filterInfo().about.toUtf8().constData()));
 }

@@ -209,7 +209,9 @@ int VxMainWindow::procWholeImage(bool dropPreview)
     m_imageData->setupIOImages();
     doProgressProc(kProgressTotal, kProgressTotal);
     // Previews of the picture before the run are of no use on its result.
-    if (result == 1)
+    if (result == 1) {
         VXPreviewCache::instance()->clearCache();
+        m_thumbRenderer.sourceChanged();
+    }
     return result;
 }

@@ -1,9 +1,24 @@
 #include "window/VxPresetThumbRenderer.h"
 
+#include "app/VxWindowDelegate.h"
+#include "engine/VXFiltersAndEffectsModule.h"
+#include "image/MyImageData.h"
 #include "image/Workspace.h"
+#include "presets/PresetItem.h"
+#include "presets/VXPresetsCache.h"
+#include "presets/VxPresetItemPreview.h"
 #include "window/VxMainWindow.h"
+#include "window/VxThumbBatch.h"
+#include "window/VxThumbPool.h"
+#include "window/VxThumbSource.h"
+
+#include <QPointer>
 
 #include <algorithm>
+
+VxPresetThumbRenderer::VxPresetThumbRenderer(VxMainWindow *window) : m_window(window) {}
+
+VxPresetThumbRenderer::~VxPresetThumbRenderer() = default;
 
 int VxPresetThumbRenderer::previewSize() const
 {
@@ -13,6 +28,11 @@ int VxPresetThumbRenderer::previewSize() const
 QImage VxPresetThumbRenderer::procPresetThumbView(PresetItem *item)
 {
     return m_window->procPresetThumbView(item);
+}
+
+std::unique_ptr<VxThumbQueue> VxPresetThumbRenderer::newThumbQueue()
+{
+    return std::make_unique<VxThumbBatch>(this);
 }
 
 void VxPresetThumbRenderer::prophotoToDeviceOrSRGB(const unsigned char *source, unsigned char *destination)
@@ -26,4 +46,63 @@ void VxPresetThumbRenderer::prophotoToDeviceOrSRGB(const unsigned char *source, 
 bool VxPresetThumbRenderer::showsWindow() const
 {
     return !m_window->isNoWindow();
+}
+
+void VxPresetThumbRenderer::sourceChanged()
+{
+    ++m_sourceGeneration;
+    m_source.reset();
+    if (m_pool)
+        m_pool->clear();
+}
+
+std::optional<piParam> VxPresetThumbRenderer::recordFor(PresetItem *item) const
+{
+    if (!item)
+        return std::nullopt;
+    const VXPresetsCache *cache = VXPresetsCache::instance();
+    if (cache->snapshotExists(item->m_presetID))
+        return cache->getSnapshotParams(item->m_presetID);
+    const VxPresetItemPreview preview(item);
+    const auto values = preview.values();
+    if (values.isEmpty())
+        return std::nullopt;
+    piParam record = VxWindowDelegate::Inst()->getDefaultParams();
+    VxWindowDelegate::Inst()->setParamsFromPreset(values, &record);
+    return record;
+}
+
+std::shared_ptr<const VxThumbSource> VxPresetThumbRenderer::source()
+{
+    if (m_source)
+        return m_source;
+    const MyImageData *document = m_window->imageData();
+    const VXFiltersAndEffectsModule *module = m_window->module();
+    const VXPImage *photo = document ? document->inputImage() : nullptr;
+    if (!photo || !module || module->currentFilter().filePath().isEmpty())
+        return nullptr;
+    const int decimation =
+        MyImageData::presetPreviewDecimation(QSize(photo->width, photo->height), previewSize());
+    auto source = std::make_shared<const VxThumbSource>(
+        *photo, decimation, document->iccInfo(), module->currentFilter(),
+        VxThumbSource::Folders{module->filtersDir(), module->pluginDir(), module->masksDir(), module->grainDir()});
+    if (!source->isValid())
+        return nullptr;
+    m_source = source;
+    return m_source;
+}
+
+VxThumbPool &VxPresetThumbRenderer::pool()
+{
+    if (!m_pool) {
+        // The window's own run comes first: thumbnails wait until it ends.
+        const QPointer<VXFiltersAndEffectsModule> module = m_window->module();
+        m_pool = std::make_unique<VxThumbPool>([module] { return module && module->isRunning(); });
+        if (module) {
+            QObject::connect(module, &VXFiltersAndEffectsModule::updateProgressBar, m_pool.get(),
+                             &VxThumbPool::windowRunning);
+            QObject::connect(module, &VXFiltersAndEffectsModule::runFinished, m_pool.get(), &VxThumbPool::resume);
+        }
+    }
+    return *m_pool;
 }

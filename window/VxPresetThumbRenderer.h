@@ -1,22 +1,47 @@
 #pragma once
 
+#include "app/piParam.h"
 #include "presets/VxPresetOwner.h"
 
+#include <memory>
+#include <optional>
+
 class VxMainWindow;
+class VxThumbPool;
+class VxThumbSource;
 
 // Renders presets for the main window: a preset's values run through the
-// effect on a reduced copy of the current image, after which the window's
-// own settings are put back into the module, so that showing thumbnails
-// never changes what the next run of the window does.
+// effect on a reduced copy of the current image. Thumbnail queues run them
+// side by side on threads of their own, each with its own effect module, so
+// the window's module and its next run are never touched; the window's own
+// procPresetThumbView renders one at a time on the window's thread.
 class VxPresetThumbRenderer : public VxPresetOwner {
 public:
-    explicit VxPresetThumbRenderer(VxMainWindow *window) : m_window(window) {}
+    explicit VxPresetThumbRenderer(VxMainWindow *window);
+    ~VxPresetThumbRenderer() override;
 
     int previewSize() const override;
     QImage procPresetThumbView(PresetItem *item) override;
+    std::unique_ptr<VxThumbQueue> newThumbQueue() override;
     void prophotoToDeviceOrSRGB(const unsigned char *source, unsigned char *destination) override;
     bool showsWindow() const override;
 
+    // The window tells when its photograph or effect changes: every
+    // thumbnail under way becomes stale.
+    void sourceChanged();
+
+    // For the queues. The values a preset renders with: the defaults and the
+    // preset's file, or a snapshot's record; none when its file is gone.
+    std::optional<piParam> recordFor(PresetItem *item) const;
+    // What thumbnails render from now; null without a photograph or effect.
+    std::shared_ptr<const VxThumbSource> source();
+    int sourceGeneration() const { return m_sourceGeneration; }
+    VxThumbPool &pool();
+
 private:
     VxMainWindow *m_window;
+    std::shared_ptr<const VxThumbSource> m_source;
+    int m_sourceGeneration = 0;
+    // Last: its threads end before the rest goes.
+    std::unique_ptr<VxThumbPool> m_pool;
 };

@@ -147,7 +147,7 @@ int main(int argc, char **argv)
         window->grab().save(QDir(shots).filePath(QStringLiteral("quicklook-grid.png")));
     look->scrollArea()->verticalScrollBar()->setValue(look->tileSize() + 1);
     waitFor([&] { return filledCount(*look) >= 16; }, 60000);
-    line("open to 16 tiles rendered", double(opened.nsecsElapsed()) / 1e6, 500);
+    line("open to 16 tiles rendered", double(opened.nsecsElapsed()) / 1e6, 200);
 
     waitFor([&] { return look->safeToStartSearch() && filledCount(*look) >= look->lastFilled(); }, 60000);
     QElapsedTimer search;

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kRuns = 5;
-constexpr double kTargetSeconds = 1.0;
+constexpr double kTargetSeconds = 0.35;
 constexpr double kWindowlessTargetSeconds = 0.40;
 constexpr double kWindowlessTargetMegabytes = 150;
 
@@ -113,7 +113,7 @@ int main(int argc, char **argv)
     }
     const double first = median(programPart);
     std::printf("12-megapixel photograph (4000 x 3000, 8 bits) through the host stand-in, median of %d runs:\n", kRuns);
-    std::printf("  program start to first processed preview shown: %.3f s (target %.1f s) %s\n", first,
+    std::printf("  program start to first processed preview shown: %.3f s (target %.2f s) %s\n", first,
                 kTargetSeconds, first <= kTargetSeconds ? "met" : "MISSED");
     std::printf("  the same with the stand-in reading the file and making the hand-over: %.3f s\n",
                 median(firstPreview));

@@ -101,8 +101,8 @@ std::unique_ptr<VxMainWindow> TestWindowQuickLook::showWindow()
                                                  m_planes.rowBytes, m_planes.width, m_planes.height,
                                                  m_planes.sampleMode, &params, false);
     window->resize(1100, 760);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()) || !window->doPreProcessing(1))
+    // Its start over: the module's settings are the window's own from here on.
+    if (!startAsTheProgram(window.get()))
         return nullptr;
     window->setQuickLookPresets(&m_panel);
     m_panel.readCollection(QStringLiteral("Painting"), window->presetOwner());
@@ -114,6 +114,8 @@ void TestWindowQuickLook::coversTheWindowWithTheCollectionRenderedOnTheImage()
     auto window = showWindow();
     QVERIFY(window);
     QVERIFY(m_panel.presets().size() >= 3);
+    // The module's settings as they stand, whatever the window's record says.
+    window->saveCurrentSettings();
     const piParam before = window->currentParams();
     window->handleQuickLook(QStringLiteral("Painting"));
     VXQuickLookWidget *look = window->quickLook();

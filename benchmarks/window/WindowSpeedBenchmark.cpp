@@ -1,0 +1,251 @@
+// How the main window keeps up on a 12-megapixel photograph at the fit zoom
+// of a 1600 x 1000 window: a slider release to the repainted view, a slider
+// dragged with "Enable Interactive Sliders" on (frames a second and the
+// longest gap), and a release while preset thumbnails render beside it.
+// Every figure quiet, then with every core loaded by a second process
+// (stress-ng, when it is installed).
+//   facetra-window-speed-benchmark [photo]
+#include "app/VXFirstTimeUI.h"
+#include "app/VxStartup.h"
+#include "app/VxTrace.h"
+#include "app/piParam.h"
+#include "engine/VXEffect.h"
+#include "engine/VXFiltersAndEffectsModule.h"
+#include "image/MyImageData.h"
+#include "panel/VXFilterUI.h"
+#include "panel/VxSlider.h"
+#include "presets/PresetItem.h"
+#include "presets/VxThumbQueue.h"
+#include "tests/window/QuickLookFixture.h"
+#include "window/VxMainWindow.h"
+
+#include "PhotoRecord.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kReleases = 15;
+constexpr int kDragMs = 3000;
+// A drag event every 16 ms, as a mouse reports it.
+constexpr int kDragEventMs = 16;
+
+struct Figures {
+    double releaseMs = 0;
+    double releaseWorstMs = 0;
+    double dragFps = 0;
+    double dragGapMs = 0;
+    double releaseBesideThumbsMs = 0;
+    int thumbnails = 0;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+class WindowBench {
+public:
+    WindowBench(VxMainWindow *window, VxSlider *slider, VXFilterUI *ui, InstalledCollectionPanel *panel)
+        : m_window(window), m_slider(slider), m_ui(ui), m_panel(panel)
+    {
+    }
+
+    Figures measure()
+    {
+        Figures figures;
+        std::vector<double> releases = releaseTimes();
+        figures.releaseMs = median(releases);
+        figures.releaseWorstMs = *std::max_element(releases.begin(), releases.end());
+        drag(&figures);
+        releasesBesideThumbnails(&figures);
+        return figures;
+    }
+
+private:
+    void settle()
+    {
+        while (m_ui->throttle()->isActive())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        QCoreApplication::processEvents();
+    }
+
+    // From the release to the repainted view: the run is synchronous, the repaint is forced.
+    std::vector<double> releaseTimes()
+    {
+        std::vector<double> times;
+        for (int step = 0; step <= kReleases; ++step) {
+            settle();
+            m_slider->updateSlider(step % 2 ? -0.3 : 0.3);
+            QElapsedTimer clock;
+            clock.start();
+            m_slider->forceDynTouched();
+            m_window->repaint();
+            if (step > 0) // the first warms caches
+                times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        return times;
+    }
+
+    void drag(Figures *figures)
+    {
+        settle();
+        std::vector<qint64> frames;
+        QElapsedTimer clock;
+        const QMetaObject::Connection done =
+            QObject::connect(m_window->imageData(), &VxImageData::filterDone, [&] { frames.push_back(clock.nsecsElapsed()); });
+        QTimer mouse;
+        int position = 0;
+        QObject::connect(&mouse, &QTimer::timeout, [&] {
+            // Back and forth over the brightness range, as a hand does.
+            position = (position + 7) % 120;
+            m_slider->setValue((position < 60 ? position : 120 - position) - 30);
+        });
+        clock.start();
+        mouse.start(kDragEventMs);
+        while (clock.elapsed() < kDragMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        mouse.stop();
+        QObject::disconnect(done);
+        qint64 gap = frames.empty() ? clock.nsecsElapsed() : frames.front();
+        for (size_t k = 1; k < frames.size(); ++k)
+            gap = std::max(gap, frames[k] - frames[k - 1]);
+        figures->dragFps = double(frames.size()) * 1000.0 / kDragMs;
+        figures->dragGapMs = double(gap) / 1e6;
+    }
+
+    // Thumbnails keep rendering on the render threads while the slider is released.
+    void releasesBesideThumbnails(Figures *figures)
+    {
+        const std::unique_ptr<VxThumbQueue> queue = m_window->presetOwner()->newThumbQueue();
+        const int count = int(m_panel->presets().size());
+        int ticket = 0;
+        int delivered = 0;
+        auto ask = [&] {
+            PresetItem *item = m_panel->presets()[size_t(ticket % count)].get();
+            queue->request(item, ticket++);
+        };
+        QObject::connect(queue.get(), &VxThumbQueue::thumbnailReady, [&](int, const QImage &image) {
+            if (image.isNull()) {
+                std::fprintf(stderr, "a thumbnail could not be rendered\n");
+                std::exit(1);
+            }
+            ++delivered;
+            ask();
+        });
+        for (int k = 0; k < QThread::idealThreadCount() * 2; ++k)
+            ask();
+        // Under way before the first release.
+        while (delivered == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        figures->releaseBesideThumbsMs = median(releaseTimes());
+        figures->thumbnails = delivered;
+        queue->cancel();
+    }
+
+    VxMainWindow *m_window;
+    VxSlider *m_slider;
+    VXFilterUI *m_ui;
+    InstalledCollectionPanel *m_panel;
+};
+
+void print(const char *load, const Figures &f)
+{
+    std::printf("%s:\n", load);
+    std::printf("  slider release to repainted view:     %7.1f ms median, %.1f ms worst of %d (target 25 quiet, 50 "
+                "loaded)\n",
+                f.releaseMs, f.releaseWorstMs, kReleases);
+    std::printf("  interactive slider drag:              %7.1f frames a second, longest gap %.1f ms (target 30; the "
+                "panel admits one drag event per 50 ms: at most 20)\n",
+                f.dragFps, f.dragGapMs);
+    std::printf("  slider release beside thumbnails:     %7.1f ms median (%d thumbnails rendered meanwhile)\n",
+                f.releaseBesideThumbsMs, f.thumbnails);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    VxStartup::keepImageMemory(); // as the program does
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvane Works Bench"));
+    QCoreApplication::setApplicationName(QStringLiteral("window-speed-benchmark"));
+    // The panel connects drag events only with the preference on.
+    QSettings().setValue(QStringLiteral("ENABLE_INTERACTIVE_SLIDERS"), true);
+    // The first-run tips would stand over the window being timed.
+    VXFirstTimeUI::setShowsAtStartup(false);
+
+    const char *path = argc > 1 ? argv[1] : FACETRA_BENCH_PHOTO;
+    cv::Mat photo = cv::imread(path, cv::IMREAD_COLOR);
+    if (photo.empty()) {
+        std::fprintf(stderr, "cannot read %s\n", path);
+        return 1;
+    }
+    cv::resize(photo, photo, cv::Size(4000, 3000), 0, 0, cv::INTER_CUBIC);
+    PhotoRecord planes(photo, false);
+    const VXPImage &r = *planes.record();
+
+    gVxTrace_p = new VxTrace;
+    VxMainWindow::setFolders(QStringLiteral(FACETRA_BUILD_DIR "/bin"), QStringLiteral(FACETRA_BUILD_DIR "/Resources"));
+    const piParam params = piParamDefaults();
+    VxMainWindow window(r.planes[0], r.planes[1], r.planes[2], r.rowBytes, r.width, r.height, 1, &params, false);
+    window.resize(1600, 1000);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window) || !window.doPreProcessing(1)) {
+        std::fprintf(stderr, "the window did not start\n");
+        return 1;
+    }
+    VXFiltersAndEffectsModule *module = window.module();
+    module->forceOpen(QStringLiteral("Adjust"), true);
+    auto *ui = dynamic_cast<VXFilterUI *>(module->panel());
+    VXEffect *effect = module->effect();
+    auto *slider = ui ? qobject_cast<VxSlider *>(ui->widgets().value(
+                            effect->getKeyForGroup(QStringLiteral("Adjust")) + effect->getKeyForParam(QStringLiteral("Brightness"))))
+                      : nullptr;
+    if (!slider) {
+        std::fprintf(stderr, "no brightness slider\n");
+        return 1;
+    }
+    InstalledCollectionPanel panel;
+    panel.readCollection(QStringLiteral("Painting"), window.presetOwner());
+    panel.readCollection(QStringLiteral("Sketch"), window.presetOwner());
+
+    std::printf("main window over a %dx%d photograph at the fit zoom of a 1600 x 1000 window\n", r.width, r.height);
+    WindowBench bench(&window, slider, ui, &panel);
+    print("quiet", bench.measure());
+
+    QProcess load;
+    const int cores = QThread::idealThreadCount();
+    load.start(QStringLiteral("stress-ng"), {QStringLiteral("--cpu"), QString::number(cores), QStringLiteral("--timeout"),
+                                             QStringLiteral("300")});
+    if (!load.waitForStarted(5000)) {
+        std::printf("loaded: stress-ng is not installed\n");
+        return 0;
+    }
+    QThread::msleep(1000); // every core busy before the first figure
+    print(qPrintable(QStringLiteral("loaded (stress-ng --cpu %1 beside)").arg(cores)), bench.measure());
+    load.kill();
+    load.waitForFinished(5000);
+    delete gVxTrace_p;
+    return 0;
+}

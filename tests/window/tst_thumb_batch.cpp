@@ -1,0 +1,122 @@
+#include "QuickLookFixture.h"
+#include "WindowFixture.h"
+
+#include "presets/PresetItem.h"
+#include "presets/VxThumbQueue.h"
+#include "window/VxMainWindow.h"
+#include "window/VxPresetThumbRenderer.h"
+#include "window/VxThumbPool.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+// Thumbnails rendered side by side on the render threads of the window's
+// renderer, through the real module, plug-in and engine.
+class TestThumbBatch : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void rendersWhatTheWindowRenders();
+    void staleRequestsDeliverNothing_data();
+    void staleRequestsDeliverNothing();
+
+private:
+    HostPlanes m_planes;
+};
+
+namespace {
+
+// The shown window of a host run over the photograph, with the presets of
+// one collection read for its renderer.
+struct Rig {
+    explicit Rig(HostPlanes &planes)
+        : window(showHostWindow(planes, QSize(1100, 760))),
+          renderer(window ? static_cast<VxPresetThumbRenderer *>(window->presetOwner()) : nullptr)
+    {
+        if (renderer)
+            panel.readCollection(QStringLiteral("Painting"), renderer);
+    }
+    bool ready() const { return renderer && panel.presets().size() >= 4; }
+    PresetItem *preset(int k) const { return panel.presets()[size_t(k)].get(); }
+
+    WindowTestScope scope;
+    std::unique_ptr<VxMainWindow> window;
+    VxPresetThumbRenderer *renderer;
+    InstalledCollectionPanel panel;
+};
+
+// The tickets a spy on thumbnailReady has seen.
+QList<int> tickets(const QSignalSpy &spy)
+{
+    QList<int> seen;
+    for (const QList<QVariant> &arguments : spy)
+        seen << arguments.at(0).toInt();
+    return seen;
+}
+
+} // namespace
+
+void TestThumbBatch::initTestCase()
+{
+    QVERIFY(m_planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+}
+
+void TestThumbBatch::rendersWhatTheWindowRenders()
+{
+    Rig rig(m_planes);
+    QVERIFY(rig.ready());
+    const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
+    QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
+    for (int k = 0; k < 4; ++k)
+        QVERIFY(queue->request(rig.preset(k), k));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 4, 60000);
+    for (const QList<QVariant> &arguments : spy) {
+        const int ticket = arguments.at(0).toInt();
+        const QImage image = arguments.at(1).value<QImage>();
+        QVERIFY(!image.isNull());
+        // The same picture as the window's own module makes, one at a time.
+        const QImage own = rig.window->procPresetThumbView(rig.preset(ticket));
+        QCOMPARE(image.convertToFormat(own.format()), own);
+    }
+}
+
+void TestThumbBatch::staleRequestsDeliverNothing_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("the view cancels") << QStringLiteral("cancel");
+    QTest::newRow("the photograph or effect changes") << QStringLiteral("source");
+}
+
+void TestThumbBatch::staleRequestsDeliverNothing()
+{
+    QFETCH(QString, change);
+    Rig rig(m_planes);
+    QVERIFY(rig.ready());
+    const int count = int(rig.panel.presets().size());
+    const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
+    QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
+    // More than the threads take at once: some are under way, some wait.
+    for (int round = 0; round < 4; ++round) {
+        for (int k = 0; k < count; ++k)
+            QVERIFY(queue->request(rig.preset(k), round * count + k));
+    }
+    if (change == QLatin1String("cancel"))
+        queue->cancel();
+    else
+        rig.renderer->sourceChanged();
+    // Every render under way ends and posts what it would deliver.
+    rig.renderer->pool().waitForDone();
+    QCoreApplication::sendPostedEvents(queue.get());
+    QCOMPARE(tickets(spy), QList<int>());
+
+    // The queue serves what is asked after the change.
+    const int fresh = 4 * count;
+    QVERIFY(queue->request(rig.preset(1), fresh));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
+    QCOMPARE(tickets(spy), QList<int>{fresh});
+}
+
+QTEST_MAIN(TestThumbBatch)
+#include "tst_thumb_batch.moc"

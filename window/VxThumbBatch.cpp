@@ -1,0 +1,79 @@
+#include "window/VxThumbBatch.h"
+
+#include "window/VxPresetThumbRenderer.h"
+#include "window/VxThumbEngine.h"
+#include "window/VxThumbPool.h"
+#include "window/VxThumbSource.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+struct VxThumbBatch::Channel {
+    // Guards both fields: the window's thread writes them, render threads read them.
+    mutable QMutex mutex;
+    // Null once the batch has gone.
+    VxThumbBatch *batch = nullptr;
+    // Requests made under an older generation are stale.
+    int generation = 0;
+
+    int current() const
+    {
+        QMutexLocker lock(&mutex);
+        return generation;
+    }
+    void drop()
+    {
+        QMutexLocker lock(&mutex);
+        ++generation;
+    }
+};
+
+VxThumbBatch::VxThumbBatch(VxPresetThumbRenderer *renderer)
+    : m_renderer(renderer), m_channel(std::make_shared<Channel>())
+{
+    m_channel->batch = this;
+}
+
+VxThumbBatch::~VxThumbBatch()
+{
+    // An answer posted before this is dropped with the batch's events.
+    QMutexLocker lock(&m_channel->mutex);
+    m_channel->batch = nullptr;
+    ++m_channel->generation;
+}
+
+bool VxThumbBatch::request(PresetItem *item, int ticket)
+{
+    const std::optional<piParam> record = m_renderer->recordFor(item);
+    const std::shared_ptr<const VxThumbSource> source = m_renderer->source();
+    if (!record || !source)
+        return false;
+    const int generation = m_channel->current();
+    const int sourceGeneration = m_renderer->sourceGeneration();
+    std::shared_ptr<Channel> channel = m_channel;
+    m_renderer->pool().start([=, values = *record](VxThumbEngine &engine) {
+        // A request dropped before its turn is never rendered.
+        if (channel->current() != generation)
+            return;
+        const QImage image = engine.render(*source, values);
+        QMutexLocker lock(&channel->mutex);
+        VxThumbBatch *batch = channel->batch;
+        if (!batch || channel->generation != generation)
+            return;
+        QMetaObject::invokeMethod(
+            batch, [=] { batch->deliver(generation, sourceGeneration, ticket, image); }, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void VxThumbBatch::cancel()
+{
+    m_channel->drop();
+}
+
+void VxThumbBatch::deliver(int generation, int sourceGeneration, int ticket, const QImage &image)
+{
+    if (generation != m_channel->current() || sourceGeneration != m_renderer->sourceGeneration())
+        return;
+    emit thumbnailReady(ticket, image);
+}
