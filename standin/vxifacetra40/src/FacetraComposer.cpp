@@ -134,7 +134,7 @@ Line lineOf(const FacetraSettings &s, bool inked)
 // where there is ink, clamped and rounded to the output's samples. The
 // line's kind is a template argument, so that the loop has no branches.
 template <Line L, typename T>
-void finishChannel(const T *__restrict src, const float *__restrict base, const float *__restrict alpha,
+VX_INLINE_IN_CLONES void finishChannel(const T *__restrict src, const float *__restrict base, const float *__restrict alpha,
                    bool regions, float paper, float monoInk, float white, int width, T *__restrict dst)
 {
     const float inv = 1.0f / white;

@@ -9,3 +9,7 @@
 #else
 #define VX_VECTOR_CLONES
 #endif
+
+// A helper of such a loop that is not small enough to be inlined on its own
+// would be built for the baseline only: this makes it part of each build.
+#define VX_INLINE_IN_CLONES inline __attribute__((always_inline))
