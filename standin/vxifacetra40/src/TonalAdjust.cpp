@@ -213,8 +213,7 @@ VX_VECTOR_CLONES void adjustRow(const AdjustSettings &s, LayerRow &layers, RgbRo
         lum[x] = luma(r[x], g[x], b[x]);
 
     if (s.exposureGain)
-        for (int x = 0; x < width; ++x)
-            gain[x] = (*s.exposureGain)(base[x]);
+        s.exposureGain->apply(base, gain, width);
     else
         std::fill(gain, gain + width, 1.0f);
     for (int x = 0; x < width; ++x) {
@@ -226,10 +225,13 @@ VX_VECTOR_CLONES void adjustRow(const AdjustSettings &s, LayerRow &layers, RgbRo
     if (!layers.structureBase.empty()) {
         const float *structure = layers.structureBase.data();
         if (s.detailShape) {
-            for (int x = 0; x < width; ++x) {
-                const float d = clean[x] - structure[x];
-                target[x] += s.strength * gain[x] * (d > 0.0f ? (*s.detailShape)(d) : -(*s.detailShape)(-d));
-            }
+            // The curve is odd: its table holds the positive half.
+            float *__restrict size = chroma;
+            for (int x = 0; x < width; ++x)
+                size[x] = std::fabs(clean[x] - structure[x]);
+            s.detailShape->apply(size, size, width);
+            for (int x = 0; x < width; ++x)
+                target[x] += s.strength * gain[x] * (clean[x] - structure[x] > 0.0f ? size[x] : -size[x]);
         } else {
             for (int x = 0; x < width; ++x)
                 target[x] += s.strength * gain[x] * (clean[x] - structure[x]);
@@ -239,8 +241,7 @@ VX_VECTOR_CLONES void adjustRow(const AdjustSettings &s, LayerRow &layers, RgbRo
         for (int x = 0; x < width; ++x)
             target[x] += s.sharpen * gain[x] * (clean[x] - layers.sharpBase[size_t(x)]);
     if (s.toneTable)
-        for (int x = 0; x < width; ++x)
-            target[x] = (*s.toneTable)(target[x]);
+        s.toneTable->apply(target, target, width);
     else
         for (int x = 0; x < width; ++x)
             target[x] = s.tone.contrasted(std::clamp(target[x], kToneLow, kToneHigh));
