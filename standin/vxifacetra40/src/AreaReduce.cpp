@@ -1,6 +1,7 @@
 #include "AreaReduce.h"
 #include "LargeBuffer.h"
 #include "Progress.h"
+#include "VectorClones.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,12 +19,17 @@ std::vector<int> blockStarts(int source, int target)
     return starts;
 }
 
+// Most of the reduction's time goes here, one add per source sample.
 template <class Sample>
-void addRow(const Sample *row, int count, float *sum)
+VX_INLINE_IN_CLONES void addSamples(const Sample *row, int count, float *__restrict sum)
 {
     for (int i = 0; i < count; ++i)
         sum[i] += float(row[i]);
 }
+
+VX_VECTOR_CLONES void addRow(const uint8_t *row, int count, float *sum) { addSamples(row, count, sum); }
+VX_VECTOR_CLONES void addRow(const uint16_t *row, int count, float *sum) { addSamples(row, count, sum); }
+VX_VECTOR_CLONES void addRow(const float *row, int count, float *sum) { addSamples(row, count, sum); }
 
 // Target rows range.start..range.end-1 from the source rows that row(y) gives.
 template <class Sample, class Row>
