@@ -1,7 +1,8 @@
 // facetra-engine-benchmark [photo] [--runs N] [--no-reference] [--only step,step...] [--timeline]
 //                          [--threads N]
-// Prints the median time and the peak memory of every engine step on a
-// 12-megapixel 8-bit photograph and on a 1-megapixel decimated region.
+// Prints the median wall and processor time and the peak memory of every
+// engine step on a 12-megapixel 8-bit photograph and on a 1-megapixel
+// decimated region.
 #include "PhotoRecord.h"
 #include "StepCatalogue.h"
 
