@@ -7,6 +7,8 @@
 #include "ValueNoise.h"
 #include "VectorClones.h"
 
+#include <opencv2/core/hal/intrin.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -138,15 +140,16 @@ public:
         std::vector<float> &blended = lattice.blended;
         blended.resize(lattice.upper.size());
         blendLattice(lattice.upper.data(), lattice.lower.data(), ty, blended.data(), blended.size());
-        for (int i = 0; i < m_fields; ++i)
-            sampleLattice(blended.data() + size_t(i) * span, m_column.data(), m_first, m_tx.data(), width,
-                          target + size_t(i) * width);
+        if (m_fields == 4)
+            sampleFourFields(blended.data(), m_column.data(), m_first, m_tx.data(), width, target);
+        else
+            sampleLattice(blended.data(), m_column.data(), m_first, m_tx.data(), width, target);
     }
 
 private:
-    // The fields' values at every lattice column of lattice row iy, planar.
-    // hashes: scratch. The hashes first, then each field from them, so that
-    // both loops run on the vector units.
+    // The fields' values at every lattice column of lattice row iy, the
+    // fields of a column side by side, so that one load reads all four.
+    // hashes: scratch, made first so that the hashing runs on the vector units.
     VX_VECTOR_CLONES void latticeRow(int32_t iy, float *target, std::vector<uint32_t> &hashes) const
     {
         const size_t span = m_latticeWidth;
@@ -154,11 +157,10 @@ private:
         uint32_t *h = hashes.data();
         for (size_t k = 0; k < span; ++k)
             h[k] = hashCoords(m_first + int32_t(k), iy, m_seed);
-        for (int i = 0; i < m_fields; ++i) {
-            float *__restrict field = target + size_t(i) * span;
-            for (size_t k = 0; k < span; ++k)
-                field[k] = latticeValue(h[k], i);
-        }
+        const size_t fields = size_t(m_fields);
+        for (size_t k = 0; k < span; ++k)
+            for (size_t i = 0; i < fields; ++i)
+                target[k * fields + i] = latticeValue(h[k], int(i));
     }
 
     VX_VECTOR_CLONES static void blendLattice(const float *upper, const float *lower, float ty, float *target,
@@ -174,6 +176,33 @@ private:
         for (size_t x = 0; x < width; ++x) {
             const size_t k = size_t(column[x] - first);
             out[x] = lerp(field[k], field[k + 1], tx[x]);
+        }
+    }
+
+    // The four fields of a row from lattice columns that hold them side by
+    // side: a pixel blends two four-field vectors, and four pixels at a time
+    // are turned into the planar row. The same lerp as one field at a time.
+    VX_VECTOR_CLONES static void sampleFourFields(const float *lattice, const int32_t *column, int32_t first,
+                                                  const float *tx, size_t width, float *__restrict target)
+    {
+        float *out[4] = {target, target + width, target + 2 * width, target + 3 * width};
+        size_t x = 0;
+        for (; x + 4 <= width; x += 4) {
+            cv::v_float32x4 pixel[4];
+            for (size_t j = 0; j < 4; ++j) {
+                const float *at = lattice + size_t(column[x + j] - first) * 4;
+                const cv::v_float32x4 a = cv::v_load(at), b = cv::v_load(at + 4);
+                pixel[j] = a + (b - a) * cv::v_setall_f32(tx[x + j]);
+            }
+            cv::v_float32x4 field[4];
+            cv::v_transpose4x4(pixel[0], pixel[1], pixel[2], pixel[3], field[0], field[1], field[2], field[3]);
+            for (size_t i = 0; i < 4; ++i)
+                cv::v_store(out[i] + x, field[i]);
+        }
+        for (; x < width; ++x) {
+            const float *at = lattice + size_t(column[x] - first) * 4;
+            for (size_t i = 0; i < 4; ++i)
+                out[i][x] = lerp(at[i], at[i + 4], tx[x]);
         }
     }
 
