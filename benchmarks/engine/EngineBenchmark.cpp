@@ -1,7 +1,8 @@
 // facetra-engine-benchmark [photo] [--runs N] [--no-reference] [--only step,step...] [--timeline]
 //                          [--threads N]
-// Prints the median time and the peak memory of every engine step on a
-// 12-megapixel 8-bit photograph and on a 1-megapixel decimated region.
+// Prints the median wall and processor time and the peak memory of every
+// engine step on a 12-megapixel 8-bit photograph and on a 1-megapixel
+// decimated region.
 #include "PhotoRecord.h"
 #include "StepCatalogue.h"
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <malloc.h>
 #include <map>
@@ -54,8 +56,18 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// Processor time of every thread of the process: on a busy machine it
+// changes far less than the wall time.
+double processorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
 struct Figure {
     double median = 0;
+    double processor = 0; // median processor seconds, all threads
     double peakMb = 0;
     bool ok = true;
 };
@@ -63,15 +75,17 @@ struct Figure {
 Figure measure(const EngineStep &step, VXPImage *input, int runs)
 {
     Figure figure;
-    std::vector<double> times;
+    std::vector<double> times, processor;
     // The program's module keeps each step's output record between runs.
     EngineOutput out;
     for (int i = 0; i < runs; ++i) {
         resetPeak();
         const long before = statusKb("VmRSS:");
         const Clock::time_point start = Clock::now();
+        const double startProcessor = processorSeconds();
         const int result = step.run(nullptr, input, out.record());
         times.push_back(secondsSince(start));
+        processor.push_back(processorSeconds() - startProcessor);
         figure.peakMb = std::max(figure.peakMb, (statusKb("VmHWM:") - before) / 1024.0);
         if (result != 1) {
             std::fprintf(stderr, "  %s failed (%d): %s\n", step.name.c_str(), result, getErrMsg());
@@ -81,6 +95,8 @@ Figure measure(const EngineStep &step, VXPImage *input, int runs)
     }
     std::sort(times.begin(), times.end());
     figure.median = times[times.size() / 2];
+    std::sort(processor.begin(), processor.end());
+    figure.processor = processor[processor.size() / 2];
     return figure;
 }
 
@@ -223,10 +239,11 @@ int main(int argc, char **argv)
     // gap: the longest stretch between two progress callbacks, as a share of
     // the run (a cancel waits that long at most; target at most 10 %), the
     // median of three runs; "-" for a function without a progress callback.
-    std::printf("\n%-32s %10s %10s %12s %8s\n", "step", "12 MP (s)", "peak (MB)", "1 MP dec (s)", "gap (%)");
+    std::printf("\n%-32s %10s %10s %10s %12s %8s\n", "step", "12 MP (s)", "cpu (s)", "peak (MB)", "1 MP dec (s)",
+                "gap (%)");
     double worstGap = 0;
-    double mainSeconds = 0;
-    std::vector<std::pair<std::string, double>> others;
+    double mainSeconds = 0, mainProcessor = 0;
+    std::vector<std::pair<std::string, Figure>> others;
     for (const EngineStep &step : fullSteps.steps()) {
         if (!timed(step))
             continue;
@@ -241,12 +258,15 @@ int main(int argc, char **argv)
         const double gap = gaps[1];
         worstGap = std::max(worstGap, gap);
         const std::string gapText = gap < 0 ? "-" : std::to_string(int(std::lround(100 * gap)));
-        std::printf("%-32s %10.3f %10.1f %12.4f %8s%s\n", step.name.c_str(), f.median, f.peakMb, p.median,
+        std::printf("%-32s %10.3f %10.3f %10.1f %12.4f %8s%s\n", step.name.c_str(), f.median, f.processor, f.peakMb,
+                    p.median,
                     gapText.c_str(), f.ok && p.ok ? "" : "  (failed)");
-        if (step.name == "main-regions-edges")
+        if (step.name == "main-regions-edges") {
             mainSeconds = f.median;
-        else if (!step.mainStage)
-            others.emplace_back(step.name, f.median);
+            mainProcessor = f.processor;
+        } else if (!step.mainStage) {
+            others.emplace_back(step.name, f);
+        }
     }
 
     const double imageMb = photo.total() * 3 / 1048576.0;
@@ -257,9 +277,14 @@ int main(int argc, char **argv)
                 mainSeconds, mainPreview, mainPreview <= 0.1 ? "met" : "MISSED");
     std::printf("longest gap between progress callbacks: %.0f %% of a run (target at most 10 %%: %s)\n",
                 100 * worstGap, worstGap <= 0.1 ? "met" : "MISSED");
+    // A step's share of the main stage by wall time, and by processor time,
+    // which a second load beside the benchmark disturbs less.
     for (const auto &o : others)
-        if (o.second > mainSeconds / 3)
-            std::printf("  %s takes %.3f s, over a third of the main stage (target missed)\n", o.first.c_str(), o.second);
+        if (o.second.median > mainSeconds / 3 || o.second.processor > mainProcessor / 3)
+            std::printf("  %s takes %.3f s (%.2f of the main stage), %.3f processor s (%.2f): over a third "
+                        "(target missed)\n",
+                        o.first.c_str(), o.second.median, o.second.median / mainSeconds, o.second.processor,
+                        o.second.processor / mainProcessor);
 
     if (!reference) {
         std::printf("reference skipped (--no-reference)\n");

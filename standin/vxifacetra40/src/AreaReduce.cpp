@@ -1,5 +1,7 @@
 #include "AreaReduce.h"
 #include "LargeBuffer.h"
+#include "Progress.h"
+#include "VectorClones.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,24 +19,28 @@ std::vector<int> blockStarts(int source, int target)
     return starts;
 }
 
+// Most of the reduction's time goes here, one add per source sample.
 template <class Sample>
-void addRow(const Sample *row, int count, float *sum)
+VX_INLINE_IN_CLONES void addSamples(const Sample *row, int count, float *__restrict sum)
 {
     for (int i = 0; i < count; ++i)
         sum[i] += float(row[i]);
 }
 
-template <class Sample>
-void reduceRows(const cv::Mat &source, cv::Mat &target, const std::vector<int> &ys, const std::vector<int> &xs,
+VX_VECTOR_CLONES void addRow(const uint8_t *row, int count, float *sum) { addSamples(row, count, sum); }
+VX_VECTOR_CLONES void addRow(const uint16_t *row, int count, float *sum) { addSamples(row, count, sum); }
+VX_VECTOR_CLONES void addRow(const float *row, int count, float *sum) { addSamples(row, count, sum); }
+
+// Target rows range.start..range.end-1 from the source rows that row(y) gives.
+template <class Sample, class Row>
+void reduceRows(Row row, int width, int cn, cv::Mat &target, const std::vector<int> &ys, const std::vector<int> &xs,
                 float scale, const cv::Range &range)
 {
-    const int cn = source.channels();
-    const int width = source.cols * cn;
-    std::vector<float> sum(static_cast<size_t>(width));
+    std::vector<float> sum(static_cast<size_t>(width) * size_t(cn));
     for (int j = range.start; j < range.end; ++j) {
         std::fill(sum.begin(), sum.end(), 0.0f);
         for (int y = ys[size_t(j)]; y < ys[size_t(j) + 1]; ++y)
-            addRow(source.ptr<Sample>(y), width, sum.data());
+            addRow(row(y), width * cn, sum.data());
         const float rowScale = scale / float(ys[size_t(j) + 1] - ys[size_t(j)]);
         float *out = target.ptr<float>(j);
         for (int i = 0; i < target.cols; ++i) {
@@ -50,6 +56,17 @@ void reduceRows(const cv::Mat &source, cv::Mat &target, const std::vector<int> &
     }
 }
 
+template <class Sample>
+void reduceRows(const cv::Mat &source, cv::Mat &target, const std::vector<int> &ys, const std::vector<int> &xs,
+                float scale, const cv::Range &range)
+{
+    reduceRows<Sample>([&source](int y) { return source.ptr<Sample>(y); }, source.cols, source.channels(), target,
+                       ys, xs, scale, range);
+}
+
+// About four tasks per core: enough to even out, few enough to cost nothing.
+double stripesFor(int rows) { return std::min(rows, 4 * cv::getNumThreads()); }
+
 } // namespace
 
 cv::Mat reduceByArea(const cv::Mat &source, cv::Size size, double scale)
@@ -59,8 +76,7 @@ cv::Mat reduceByArea(const cv::Mat &source, cv::Size size, double scale)
     cv::Mat target = largeMat(size.height, size.width, CV_MAKETYPE(CV_32F, source.channels()));
     const std::vector<int> ys = blockStarts(source.rows, size.height), xs = blockStarts(source.cols, size.width);
     const float k = float(scale);
-    // About four tasks per core: enough to even out, few enough to cost nothing.
-    const double stripes = std::min(size.height, 4 * cv::getNumThreads());
+    const double stripes = stripesFor(size.height);
     cv::parallel_for_(cv::Range(0, size.height), [&](const cv::Range &r) {
         switch (source.depth()) {
         case CV_8U: reduceRows<uint8_t>(source, target, ys, xs, k, r); break;
@@ -70,6 +86,30 @@ cv::Mat reduceByArea(const cv::Mat &source, cv::Size size, double scale)
         }
     }, stripes);
     return target;
+}
+
+cv::Mat reduceByArea(cv::Size sourceSize, int type, const RowBands &fill, cv::Size size, double scale,
+                     Progress *progress, double from, double to)
+{
+    CV_Assert(CV_MAT_DEPTH(type) == CV_32F && size.width > 0 && size.height > 0 && size.width <= sourceSize.width
+              && size.height <= sourceSize.height);
+    const int cn = CV_MAT_CN(type);
+    cv::Mat target = largeMat(size.height, size.width, CV_MAKETYPE(CV_32F, cn));
+    const std::vector<int> ys = blockStarts(sourceSize.height, size.height);
+    const std::vector<int> xs = blockStarts(sourceSize.width, size.width);
+    const auto reduceBand = [&](int start, int end) {
+        const int first = ys[size_t(start)];
+        cv::Mat rows(ys[size_t(end)] - first, sourceSize.width, type);
+        fill(first, ys[size_t(end)], rows);
+        reduceRows<float>([&rows, first](int y) { return rows.ptr<float>(y - first); }, sourceSize.width, cn, target,
+                          ys, xs, float(scale), cv::Range(start, end));
+    };
+    if (!progress) {
+        cv::parallel_for_(cv::Range(0, size.height), [&](const cv::Range &r) { reduceBand(r.start, r.end); },
+                          stripesFor(size.height));
+        return target;
+    }
+    return parallelPieces(size.height, *progress, from, to, reduceBand) ? target : cv::Mat();
 }
 
 } // namespace vx

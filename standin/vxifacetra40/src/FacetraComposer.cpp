@@ -2,6 +2,7 @@
 #include "FacetraSettings.h"
 #include "PixelMath.h"
 #include "PlaneImage.h"
+#include "VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,145 @@ struct Axis {
     }
 };
 
+// Whether the region colours around each reduced pixel agree: the pixel,
+// its right and lower neighbours and the one diagonally below (the last row
+// and column repeat). Full-size pixels between four agreeing reduced pixels
+// take their colour as it is.
+cv::Mat flatNeighbourhoods(const cv::Mat &colour)
+{
+    cv::Mat flat(colour.size(), CV_8U);
+    cv::parallel_for_(cv::Range(0, colour.rows), [&](const cv::Range &r) {
+        for (int j = r.start; j < r.end; ++j) {
+            const cv::Vec3f *top = colour.ptr<cv::Vec3f>(j);
+            const cv::Vec3f *bottom = colour.ptr<cv::Vec3f>(std::min(j + 1, colour.rows - 1));
+            uint8_t *out = flat.ptr<uint8_t>(j);
+            for (int i = 0; i < colour.cols; ++i) {
+                const int right = std::min(i + 1, colour.cols - 1);
+                out[i] = top[i] == top[right] && top[i] == bottom[i] && top[i] == bottom[right];
+            }
+        }
+    });
+    return flat;
+}
+
+// One row's working values, planar, kept by a task from row to row.
+struct ComposeRow {
+    explicit ComposeRow(int width) : base{std::vector<float>(size_t(width)), std::vector<float>(size_t(width)),
+                                          std::vector<float>(size_t(width))},
+                                     alpha(size_t(width)) {}
+    std::vector<float> base[3];
+    std::vector<float> alpha;
+};
+
+// Two neighbouring rows of a reduced layer and the weight of the lower one.
+template <typename P>
+struct RowPair {
+    const P *top = nullptr, *bottom = nullptr;
+    float w = 0;
+};
+
+template <typename P>
+RowPair<P> rowsOf(const cv::Mat &m, const Axis &ay, int y)
+{
+    if (m.empty())
+        return {};
+    return {m.ptr<P>(ay.lo[y]), m.ptr<P>(ay.hi[y]), ay.w[y]};
+}
+
+inline float sample(const RowPair<float> &r, const Axis &ax, int x)
+{
+    const int a = ax.lo[x], b = ax.hi[x];
+    const float top = r.top[a] + ax.w[x] * (r.top[b] - r.top[a]);
+    const float bottom = r.bottom[a] + ax.w[x] * (r.bottom[b] - r.bottom[a]);
+    return top + r.w * (bottom - top);
+}
+
+// The passes over a row that have no branches per pixel, each a loop the
+// vector units run.
+VX_VECTOR_CLONES void addDetail(const RowPair<float> &detail, const Axis &ax, int width, float *__restrict r,
+                                float *__restrict g, float *__restrict b)
+{
+    for (int x = 0; x < width; ++x) {
+        const float d = sample(detail, ax, x);
+        r[x] += d;
+        g[x] += d;
+        b[x] += d;
+    }
+}
+
+VX_VECTOR_CLONES void inkCover(const RowPair<float> &ink, const Axis &ax, float lo, float hi, int width,
+                               float *__restrict alpha)
+{
+    for (int x = 0; x < width; ++x)
+        alpha[x] = smoothstep(lo, hi, sample(ink, ax, x));
+}
+
+// What lines are drawn in: none drawn; black or white; the photograph's own
+// colour, on white or lifted on black paper; the region's colour shaded
+// darker, or lighter when inverted.
+enum class Line { None, Mono, Own, OwnOnBlack, Shade, ShadeInverted };
+
+Line lineOf(const FacetraSettings &s, bool inked)
+{
+    if (!inked)
+        return Line::None;
+    if (s.monoLines)
+        return Line::Mono;
+    if (!s.drawsRegions())
+        return s.inverted ? Line::OwnOnBlack : Line::Own;
+    return s.inverted ? Line::ShadeInverted : Line::Shade;
+}
+
+// One channel of the finished row: the base (or paper), the line over it
+// where there is ink, clamped and rounded to the output's samples. The
+// line's kind is a template argument, so that the loop has no branches.
+template <Line L, typename T>
+VX_INLINE_IN_CLONES void finishChannel(const T *__restrict src, const float *__restrict base, const float *__restrict alpha,
+                   bool regions, float paper, float monoInk, float white, int width, T *__restrict dst)
+{
+    const float inv = 1.0f / white;
+    for (int x = 0; x < width; ++x) {
+        float result = regions ? base[x] : paper;
+        if constexpr (L != Line::None) {
+            const float b = std::clamp(base[x], 0.0f, 1.0f);
+            const float own = std::clamp(src[x] * inv, 0.0f, 1.0f);
+            float line = 0.0f;
+            if constexpr (L == Line::Mono)
+                line = monoInk;
+            else if constexpr (L == Line::Own)
+                line = own;
+            else if constexpr (L == Line::OwnOnBlack)
+                line = own + kBlackPaperLift * (1.0f - own);
+            else if constexpr (L == Line::Shade)
+                line = b * kLineShade;
+            else
+                line = 1.0f - (1.0f - b) * kLineShade;
+            const float blended = result + alpha[x] * (line - result);
+            result = alpha[x] > 0.0f ? blended : result;
+        }
+        // Through int, so that the conversion runs on the vector units.
+        dst[x] = T(int(std::clamp(result, 0.0f, 1.0f) * white + 0.5f));
+    }
+}
+
+template <typename T>
+VX_VECTOR_CLONES void finishChannel(Line line, const T *src, const float *base, const float *alpha, bool regions,
+                                    float paper, float monoInk, float white, int width, T *dst)
+{
+    switch (line) {
+    case Line::None: finishChannel<Line::None>(src, base, alpha, regions, paper, monoInk, white, width, dst); break;
+    case Line::Mono: finishChannel<Line::Mono>(src, base, alpha, regions, paper, monoInk, white, width, dst); break;
+    case Line::Own: finishChannel<Line::Own>(src, base, alpha, regions, paper, monoInk, white, width, dst); break;
+    case Line::OwnOnBlack:
+        finishChannel<Line::OwnOnBlack>(src, base, alpha, regions, paper, monoInk, white, width, dst);
+        break;
+    case Line::Shade: finishChannel<Line::Shade>(src, base, alpha, regions, paper, monoInk, white, width, dst); break;
+    case Line::ShadeInverted:
+        finishChannel<Line::ShadeInverted>(src, base, alpha, regions, paper, monoInk, white, width, dst);
+        break;
+    }
+}
+
 template <typename T>
 class Composer {
 public:
@@ -52,47 +192,27 @@ public:
           m_needRegion(s.drawsRegions()),
           m_white(whiteOf(in))
     {
+        if (m_needRegion && !m_sameSize)
+            m_flat = flatNeighbourhoods(layers.colour);
     }
 
     void rows(int begin, int end) const
     {
+        ComposeRow work(m_in.width);
         for (int y = begin; y < end; ++y)
-            row(y);
+            row(y, work);
     }
 
 private:
-    // Two neighbouring rows of a reduced layer and the weight of the lower one.
-    template <typename P>
-    struct RowPair {
-        const P *top = nullptr, *bottom = nullptr;
-        float w = 0;
-    };
-
-    template <typename P>
-    static RowPair<P> rowsOf(const cv::Mat &m, const Axis &ay, int y)
-    {
-        if (m.empty())
-            return {};
-        return {m.ptr<P>(ay.lo[y]), m.ptr<P>(ay.hi[y]), ay.w[y]};
-    }
-
-    static float sample(const RowPair<float> &r, const Axis &ax, int x)
-    {
-        const int a = ax.lo[x], b = ax.hi[x];
-        const float top = r.top[a] + ax.w[x] * (r.top[b] - r.top[a]);
-        const float bottom = r.bottom[a] + ax.w[x] * (r.bottom[b] - r.bottom[a]);
-        return top + r.w * (bottom - top);
-    }
-
+    // The region colour of a pixel whose four reduced neighbours differ: each
+    // lends its colour by its distance and by how close its guide colour is
+    // to the pixel's own.
     cv::Vec3f region(const float g[3], int x, const RowPair<cv::Vec3f> &guide,
                      const RowPair<cv::Vec3f> &colour) const
     {
         const int a = m_x.lo[x], b = m_x.hi[x];
         const cv::Vec3f &c00 = colour.top[a], &c01 = colour.top[b];
         const cv::Vec3f &c10 = colour.bottom[a], &c11 = colour.bottom[b];
-        // Inside a flat region all four neighbours agree: nothing to weigh.
-        if (c00 == c01 && c00 == c10 && c00 == c11)
-            return c00;
         const float wx = m_x.w[x], wy = colour.w;
         const float linear[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
         const cv::Vec3f *guides[4] = {&guide.top[a], &guide.top[b], &guide.bottom[a], &guide.bottom[b]};
@@ -113,7 +233,37 @@ private:
         return weight > 1e-12f ? sum / weight : plain;
     }
 
-    void row(int y) const
+    // The region colours of row y into the row's base.
+    void regionRow(const T *const src[3], int y, ComposeRow &work) const
+    {
+        float *base[3] = {work.base[0].data(), work.base[1].data(), work.base[2].data()};
+        const int width = m_in.width;
+        if (m_sameSize) {
+            const cv::Vec3f *colour = m_layers.colour.ptr<cv::Vec3f>(y);
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    base[c][x] = colour[x][c];
+            return;
+        }
+        const RowPair<cv::Vec3f> guide = rowsOf<cv::Vec3f>(m_layers.guide, m_y, y);
+        const RowPair<cv::Vec3f> colour = rowsOf<cv::Vec3f>(m_layers.colour, m_y, y);
+        const uint8_t *flat = m_flat.ptr<uint8_t>(m_y.lo[y]);
+        const float inv = 1.0f / m_white;
+        for (int x = 0; x < width; ++x) {
+            const int a = m_x.lo[x];
+            cv::Vec3f c;
+            if (flat[a]) {
+                c = colour.top[a];
+            } else {
+                const float g[3] = {src[0][x] * inv, src[1][x] * inv, src[2][x] * inv};
+                c = region(g, x, guide, colour);
+            }
+            for (int k = 0; k < 3; ++k)
+                base[k][x] = c[k];
+        }
+    }
+
+    void row(int y, ComposeRow &work) const
     {
         const FacetraSettings &s = m_settings;
         const T *src[3];
@@ -122,40 +272,24 @@ private:
             src[c] = reinterpret_cast<const T *>(m_in.planes[c] + size_t(y) * m_in.rowBytes);
             dst[c] = reinterpret_cast<T *>(m_out.planes[c] + size_t(y) * m_out.rowBytes);
         }
-        const RowPair<cv::Vec3f> guide = rowsOf<cv::Vec3f>(m_layers.guide, m_y, y);
-        const RowPair<cv::Vec3f> colour = rowsOf<cv::Vec3f>(m_layers.colour, m_y, y);
-        const RowPair<float> ink = rowsOf<float>(m_layers.ink, m_inkY, y);
+        const int width = m_in.width;
+        const float paper = s.inverted ? 0.0f : 1.0f;
+        if (m_needRegion)
+            regionRow(src, y, work);
+        else
+            for (std::vector<float> &channel : work.base)
+                std::fill(channel.begin(), channel.end(), paper);
         const RowPair<float> detail = rowsOf<float>(m_layers.detail, m_detailY, y);
-        const cv::Vec3f *sameSizeColour = m_sameSize ? m_layers.colour.ptr<cv::Vec3f>(y) : nullptr;
-
-        const float inv = 1.0f / m_white, white = m_white;
-        const bool regions = s.drawsRegions(), mono = s.monoLines, inverted = s.inverted;
-        const float paper = inverted ? 0.0f : 1.0f;
-        const float monoInk = inverted ? 1.0f : 0.0f;
-        const float lineLo = s.crispLines ? 0.4f : 0.15f, lineHi = s.crispLines ? 0.6f : 0.85f;
-        for (int x = 0; x < m_in.width; ++x) {
-            const float g[3] = {src[0][x] * inv, src[1][x] * inv, src[2][x] * inv};
-            cv::Vec3f base = cv::Vec3f::all(paper);
-            if (m_needRegion)
-                base = sameSizeColour ? sameSizeColour[x] : region(g, x, guide, colour);
-            if (detail.top)
-                base += cv::Vec3f::all(sample(detail, m_detailX, x));
-            cv::Vec3f result = regions ? base : cv::Vec3f::all(paper);
-            const float alpha = ink.top ? smoothstep(lineLo, lineHi, sample(ink, m_inkX, x)) : 0.0f;
-            if (alpha > 0.0f) {
-                for (int c = 0; c < 3; ++c) {
-                    const float b = std::clamp(base[c], 0.0f, 1.0f);
-                    const float own = std::clamp(g[c], 0.0f, 1.0f);
-                    const float line = mono       ? monoInk
-                                       : !regions ? (inverted ? own + kBlackPaperLift * (1.0f - own) : own)
-                                       : inverted ? 1.0f - (1.0f - b) * kLineShade
-                                                  : b * kLineShade;
-                    result[c] += alpha * (line - result[c]);
-                }
-            }
-            for (int c = 0; c < 3; ++c)
-                dst[c][x] = T(std::clamp(result[c], 0.0f, 1.0f) * white + 0.5f);
-        }
+        if (detail.top)
+            addDetail(detail, m_detailX, width, work.base[0].data(), work.base[1].data(), work.base[2].data());
+        const RowPair<float> ink = rowsOf<float>(m_layers.ink, m_inkY, y);
+        if (ink.top)
+            inkCover(ink, m_inkX, s.crispLines ? 0.4f : 0.15f, s.crispLines ? 0.6f : 0.85f, width,
+                     work.alpha.data());
+        const Line line = lineOf(s, ink.top != nullptr);
+        for (int c = 0; c < 3; ++c)
+            finishChannel<T>(line, src[c], work.base[c].data(), work.alpha.data(), s.drawsRegions(), paper,
+                             s.inverted ? 1.0f : 0.0f, m_white, width, dst[c]);
     }
 
     const VXPImage &m_in;
@@ -166,6 +300,7 @@ private:
     bool m_sameSize;
     bool m_needRegion;
     float m_white;
+    cv::Mat m_flat;
 };
 
 } // namespace

@@ -56,6 +56,27 @@ SmoothField::SmoothField(const cv::Mat &image, float sigma) : m_width(image.cols
     prepareColumns();
 }
 
+SmoothField::SmoothField(cv::Size full, int type, const RowBands &fill, float sigma, Progress *progress,
+                         double from, double to)
+    : m_width(full.width), m_height(full.height)
+{
+    // Full-size blurs and the mean need the whole image.
+    if (!reduces(sigma) || std::isinf(sigma)) {
+        cv::Mat whole = largeMat(full.height, full.width, type);
+        fill(0, full.height, whole);
+        *this = SmoothField(whole, sigma);
+        return;
+    }
+    const int factor = reductionFor(sigma);
+    const cv::Mat reduced =
+        reduceByArea(full, type, fill, reducedSize(full.width, full.height, factor), 1.0, progress, from, to);
+    if (reduced.empty())
+        return;
+    reduceAndBlur(reduced, sigma, double(factor));
+    m_reduced = true;
+    prepareColumns();
+}
+
 SmoothField::SmoothField(const VXPImage &image, float sigma, Of what, Progress *progress, double from, double to)
     : m_width(image.width), m_height(image.height)
 {

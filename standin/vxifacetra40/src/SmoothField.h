@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AreaReduce.h"
 #include "vxrecords.h"
 
 #include <opencv2/core.hpp>
@@ -23,6 +24,11 @@ public:
     // luminance. With a progress, it reports between from and to as it reads
     // the planes, and stops early, unusable, once asked to stop.
     SmoothField(const VXPImage &image, float sigma, Of what = Of::Colour, Progress *progress = nullptr,
+                double from = 0.0, double to = 1.0);
+    // A CV_32FC(n) image of size full made band by band (see RowBands):
+    // when the field is reduced, the image is never held whole. Progress as
+    // for the record's planes.
+    SmoothField(cv::Size full, int type, const RowBands &fill, float sigma, Progress *progress = nullptr,
                 double from = 0.0, double to = 1.0);
     // An image already smoothed at reduced size, read back at full size.
     static SmoothField enlarging(const cv::Mat &reduced, cv::Size full);

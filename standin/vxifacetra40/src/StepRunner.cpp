@@ -2,13 +2,14 @@
 
 #include "LargeBuffer.h"
 #include "PixelMath.h"
+#include "VectorClones.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace vx {
 
-void loadRow(const VXPImage &image, int plane, int y, float *target)
+VX_VECTOR_CLONES void loadRow(const VXPImage &image, int plane, int y, float *target)
 {
     const uint8_t *row = image.planes[plane] + size_t(y) * size_t(image.rowBytes);
     if (is16Bit(image)) {
@@ -37,7 +38,7 @@ namespace {
 
 // Stride as a template argument so that the contiguous case vectorises.
 template <class Sample, int Stride>
-void storeSamples(Sample *target, const float *source, int width, int stride, float white)
+VX_INLINE_IN_CLONES void storeSamples(Sample *target, const float *source, int width, int stride, float white)
 {
     const int step = Stride > 0 ? Stride : stride;
     // max(0, NaN) is 0: NaN ends up black rather than undefined. Branch-free
@@ -49,7 +50,7 @@ void storeSamples(Sample *target, const float *source, int width, int stride, fl
 }
 
 template <class Sample>
-void storeSamples(Sample *target, const float *source, int width, int stride, float white)
+VX_INLINE_IN_CLONES void storeSamples(Sample *target, const float *source, int width, int stride, float white)
 {
     if (stride == 1)
         storeSamples<Sample, 1>(target, source, width, stride, white);
@@ -59,7 +60,7 @@ void storeSamples(Sample *target, const float *source, int width, int stride, fl
 
 } // namespace
 
-void storeRow(VXPImage &image, int plane, int y, const float *source, int stride)
+VX_VECTOR_CLONES void storeRow(VXPImage &image, int plane, int y, const float *source, int stride)
 {
     uint8_t *row = image.planes[plane] + size_t(y) * size_t(image.rowBytes);
     const float white = whiteOf(image);

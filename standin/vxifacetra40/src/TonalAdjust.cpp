@@ -4,12 +4,13 @@
 
 #include "DomainTransform.h"
 #include "FunctionTable.h"
-#include "GaussianBlur.h"
 #include "LargeBuffer.h"
 #include "SmoothField.h"
 #include "PixelMath.h"
+#include "QuietLuma.h"
 #include "StepRunner.h"
 #include "ToneCurve.h"
+#include "VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,10 +102,12 @@ struct AdjustSettings {
 
 // The smoothed layers the pixels follow; optional ones are absent when
 // their setting is off. clean, the luminance with its noise suppressed, is
-// held whole only when there is noise to suppress; otherwise it is the
-// luminance itself, worked out band by band from the rows.
+// held whole only when the noise is suppressed along edges; a plain blur is
+// made band by band (quiet), and without suppression it is the luminance
+// itself, worked out band by band from the rows.
 struct AdjustLayers {
     cv::Mat clean;
+    std::optional<QuietLuma> quiet;
     std::optional<SmoothField> base, structureBase, localColour;
 };
 
@@ -123,6 +126,10 @@ CleanBand cleanBand(const AdjustLayers &layers, const VXPImage &image, int first
     if (!layers.clean.empty())
         return {top, layers.clean.rowRange(top, bottom)};
     CleanBand band{top, cv::Mat(bottom - top, image.width, CV_32F)};
+    if (layers.quiet) {
+        layers.quiet->rows(top, bottom, band.rows);
+        return band;
+    }
     std::vector<float> scratch;
     for (int y = top; y < bottom; ++y)
         loadLumaRow(image, y, band.rows.ptr<float>(y - top), scratch);
@@ -189,7 +196,7 @@ struct AdjustBand {
 
 // The adjustment of one row, a pass over the whole row per stage, so that
 // every stage without a table look-up vectorises.
-void adjustRow(const AdjustSettings &s, LayerRow &layers, RgbRow &row)
+VX_VECTOR_CLONES void adjustRow(const AdjustSettings &s, LayerRow &layers, RgbRow &row)
 {
     const int width = row.width;
     layers.scratch.resize(size_t(width) * 7);
@@ -206,8 +213,7 @@ void adjustRow(const AdjustSettings &s, LayerRow &layers, RgbRow &row)
         lum[x] = luma(r[x], g[x], b[x]);
 
     if (s.exposureGain)
-        for (int x = 0; x < width; ++x)
-            gain[x] = (*s.exposureGain)(base[x]);
+        s.exposureGain->apply(base, gain, width);
     else
         std::fill(gain, gain + width, 1.0f);
     for (int x = 0; x < width; ++x) {
@@ -219,10 +225,13 @@ void adjustRow(const AdjustSettings &s, LayerRow &layers, RgbRow &row)
     if (!layers.structureBase.empty()) {
         const float *structure = layers.structureBase.data();
         if (s.detailShape) {
-            for (int x = 0; x < width; ++x) {
-                const float d = clean[x] - structure[x];
-                target[x] += s.strength * gain[x] * (d > 0.0f ? (*s.detailShape)(d) : -(*s.detailShape)(-d));
-            }
+            // The curve is odd: its table holds the positive half.
+            float *__restrict size = chroma;
+            for (int x = 0; x < width; ++x)
+                size[x] = std::fabs(clean[x] - structure[x]);
+            s.detailShape->apply(size, size, width);
+            for (int x = 0; x < width; ++x)
+                target[x] += s.strength * gain[x] * (clean[x] - structure[x] > 0.0f ? size[x] : -size[x]);
         } else {
             for (int x = 0; x < width; ++x)
                 target[x] += s.strength * gain[x] * (clean[x] - structure[x]);
@@ -232,8 +241,7 @@ void adjustRow(const AdjustSettings &s, LayerRow &layers, RgbRow &row)
         for (int x = 0; x < width; ++x)
             target[x] += s.sharpen * gain[x] * (clean[x] - layers.sharpBase[size_t(x)]);
     if (s.toneTable)
-        for (int x = 0; x < width; ++x)
-            target[x] = (*s.toneTable)(target[x]);
+        s.toneTable->apply(target, target, width);
     else
         for (int x = 0; x < width; ++x)
             target[x] = s.tone.contrasted(std::clamp(target[x], kToneLow, kToneHigh));
@@ -298,34 +306,33 @@ int vxAdjustTnv50(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out
             return step.mapRows([](RgbRow &, int) {});
 
         AdjustLayers layers;
-        if (s.suppression > 0.0f) {
+        const VXPImage &source = step.unchangedInput();
+        if (s.suppression > 0.0f && s.edgeAwareQuiet) {
             const cv::Mat luma = step.inputLuma(0.0, 0.1);
             if (luma.empty())
                 return int(kStopped);
-            cv::Mat smooth;
-            if (s.edgeAwareQuiet) {
-                smooth = largeMat(luma.rows, luma.cols, CV_32F);
-                luma.copyTo(smooth);
-                if (!domainTransform(smooth, cv::Mat(), kNoiseScale / float(decimation), kNoiseRange, 2,
-                                     step.progress(), 0.1, 0.25))
-                    return int(kStopped);
-            } else {
-                smooth = gaussianBlur(luma, kNoiseScale / 2.0f / float(decimation), &step.progress(), 0.1, 0.25);
-                if (smooth.empty())
-                    return int(kStopped);
-            }
+            cv::Mat smooth = largeMat(luma.rows, luma.cols, CV_32F);
+            luma.copyTo(smooth);
+            if (!domainTransform(smooth, cv::Mat(), kNoiseScale / float(decimation), kNoiseRange, 2, step.progress(),
+                                 0.1, 0.25))
+                return int(kStopped);
             cv::addWeighted(luma, 1.0 - s.suppression, smooth, s.suppression, 0.0, smooth);
             layers.clean = smooth;
+        } else if (s.suppression > 0.0f) {
+            layers.quiet.emplace(source, kNoiseScale / 2.0f / float(decimation), s.suppression);
         }
-        if (step.reached(0.25) != kOk)
+        if (step.reached(0.05) != kOk)
             return int(kStopped);
-        // A smooth layer of the clean luminance: without a whole clean image,
-        // straight from the record's planes.
+        // A smooth layer of the clean luminance: from the whole clean image,
+        // from its bands, or straight from the record's planes.
         const auto cleanLayer = [&](std::optional<SmoothField> &layer, float sigma, double from, double to) {
-            if (layers.clean.empty())
-                layer.emplace(*in, sigma, SmoothField::Of::Luminance, &step.progress(), from, to);
-            else
+            if (!layers.clean.empty())
                 layer.emplace(layers.clean, sigma);
+            else if (layers.quiet)
+                layer.emplace(cv::Size(in->width, in->height), CV_32F, layers.quiet->bands(), sigma,
+                              &step.progress(), from, to);
+            else
+                layer.emplace(*in, sigma, SmoothField::Of::Luminance, &step.progress(), from, to);
         };
         cleanLayer(layers.base, s.regionSigma, 0.25, 0.3);
         if (step.reached(0.3) != kOk)
@@ -339,7 +346,6 @@ int vxAdjustTnv50(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out
         if (step.reached(0.45) != kOk)
             return int(kStopped);
 
-        const VXPImage &source = step.unchangedInput();
         return step.mapRowsInBands([&](int first, int last) {
             return AdjustBand{cleanBand(layers, source, first, last), {}};
         }, [&](RgbRow &row, int y, AdjustBand &band) {

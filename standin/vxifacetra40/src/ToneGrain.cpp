@@ -5,6 +5,9 @@
 #include "PixelMath.h"
 #include "StepRunner.h"
 #include "ValueNoise.h"
+#include "VectorClones.h"
+
+#include <opencv2/core/hal/intrin.hpp>
 
 #include <algorithm>
 #include <array>
@@ -100,6 +103,7 @@ public:
     struct LatticeRows {
         int32_t iy = std::numeric_limits<int32_t>::min();
         std::vector<float> upper, lower, blended;
+        std::vector<uint32_t> hashes;
     };
 
     // target: fields x width floats.
@@ -122,34 +126,86 @@ public:
         ty = ty * ty * (3.0f - 2.0f * ty);
         const size_t span = m_latticeWidth;
         if (lattice.iy != iy) {
-            lattice.iy = iy;
             lattice.upper.resize(span * size_t(m_fields));
             lattice.lower.resize(lattice.upper.size());
-            for (size_t k = 0; k < span; ++k) {
-                const uint32_t upper = hashCoords(m_first + int32_t(k), iy, m_seed);
-                const uint32_t lower = hashCoords(m_first + int32_t(k), iy + 1, m_seed);
-                for (int i = 0; i < m_fields; ++i) {
-                    lattice.upper[size_t(i) * span + k] = latticeValue(upper, i);
-                    lattice.lower[size_t(i) * span + k] = latticeValue(lower, i);
-                }
-            }
+            // One lattice row further down: the old lower row is the new upper one.
+            if (lattice.iy == iy - 1)
+                lattice.upper.swap(lattice.lower);
+            else
+                latticeRow(iy, lattice.upper.data(), lattice.hashes);
+            latticeRow(iy + 1, lattice.lower.data(), lattice.hashes);
+            lattice.iy = iy;
         }
         // The two lattice rows blended once; each pixel then blends two neighbours.
         std::vector<float> &blended = lattice.blended;
         blended.resize(lattice.upper.size());
-        for (size_t k = 0; k < blended.size(); ++k)
-            blended[k] = lerp(lattice.upper[k], lattice.lower[k], ty);
-        for (int i = 0; i < m_fields; ++i) {
-            const float *field = blended.data() + size_t(i) * span;
-            float *out = target + size_t(i) * width;
-            for (size_t x = 0; x < width; ++x) {
-                const size_t k = size_t(m_column[x] - m_first);
-                out[x] = lerp(field[k], field[k + 1], m_tx[x]);
-            }
-        }
+        blendLattice(lattice.upper.data(), lattice.lower.data(), ty, blended.data(), blended.size());
+        if (m_fields == 4)
+            sampleFourFields(blended.data(), m_column.data(), m_first, m_tx.data(), width, target);
+        else
+            sampleLattice(blended.data(), m_column.data(), m_first, m_tx.data(), width, target);
     }
 
 private:
+    // The fields' values at every lattice column of lattice row iy, the
+    // fields of a column side by side, so that one load reads all four.
+    // hashes: scratch, made first so that the hashing runs on the vector units.
+    VX_VECTOR_CLONES void latticeRow(int32_t iy, float *target, std::vector<uint32_t> &hashes) const
+    {
+        const size_t span = m_latticeWidth;
+        hashes.resize(span);
+        uint32_t *h = hashes.data();
+        for (size_t k = 0; k < span; ++k)
+            h[k] = hashCoords(m_first + int32_t(k), iy, m_seed);
+        const size_t fields = size_t(m_fields);
+        for (size_t k = 0; k < span; ++k)
+            for (size_t i = 0; i < fields; ++i)
+                target[k * fields + i] = latticeValue(h[k], int(i));
+    }
+
+    VX_VECTOR_CLONES static void blendLattice(const float *upper, const float *lower, float ty, float *target,
+                                              size_t count)
+    {
+        for (size_t k = 0; k < count; ++k)
+            target[k] = lerp(upper[k], lower[k], ty);
+    }
+
+    VX_VECTOR_CLONES static void sampleLattice(const float *field, const int32_t *column, int32_t first,
+                                               const float *tx, size_t width, float *__restrict out)
+    {
+        for (size_t x = 0; x < width; ++x) {
+            const size_t k = size_t(column[x] - first);
+            out[x] = lerp(field[k], field[k + 1], tx[x]);
+        }
+    }
+
+    // The four fields of a row from lattice columns that hold them side by
+    // side: a pixel blends two four-field vectors, and four pixels at a time
+    // are turned into the planar row. The same lerp as one field at a time.
+    VX_VECTOR_CLONES static void sampleFourFields(const float *lattice, const int32_t *column, int32_t first,
+                                                  const float *tx, size_t width, float *__restrict target)
+    {
+        float *out[4] = {target, target + width, target + 2 * width, target + 3 * width};
+        size_t x = 0;
+        for (; x + 4 <= width; x += 4) {
+            cv::v_float32x4 pixel[4];
+            for (size_t j = 0; j < 4; ++j) {
+                const float *at = lattice + size_t(column[x + j] - first) * 4;
+                const cv::v_float32x4 a = cv::v_load(at), b = cv::v_load(at + 4);
+                pixel[j] = a + (b - a) * cv::v_setall_f32(tx[x + j]);
+            }
+            cv::v_float32x4 field[4];
+            cv::v_transpose4x4(pixel[0], pixel[1], pixel[2], pixel[3], field[0], field[1], field[2], field[3]);
+            for (size_t i = 0; i < 4; ++i)
+                cv::v_store(out[i] + x, field[i]);
+        }
+        for (; x < width; ++x) {
+            const float *at = lattice + size_t(column[x] - first) * 4;
+            for (size_t i = 0; i < 4; ++i)
+                out[i][x] = lerp(at[i], at[i + 4], tx[x]);
+        }
+    }
+
     float m_cell;
     uint32_t m_seed;
     bool m_smooth;
@@ -188,26 +244,65 @@ public:
             std::vector<float> &fine = band.fineNoise;
             fine.resize(m_size);
             m_fine.row(fy, fine.data(), band.fine);
-            const float keep = 1.0f / (1.0f + m_fineWeight);
-            for (size_t j = 0; j < m_size; ++j)
-                target[j] = (target[j] + m_fineWeight * fine[j]) * keep;
+            addFine(target.data(), fine.data(), m_fineWeight, m_size);
         }
-        // tanh(k n) / tanh(k), through an exp that vectorises.
-        if (m_shaping > 1.0f) {
-            const float twiceK = 2.0f * m_shaping, norm = 1.0f / std::tanh(m_shaping);
-            for (float &n : target)
-                n = (1.0f - 2.0f / (1.0f + fastExp(twiceK * n))) * norm;
-        }
+        if (m_shaping > 1.0f)
+            shape(target.data(), m_shaping, m_size);
         return target;
     }
 
 private:
+    VX_VECTOR_CLONES static void addFine(float *__restrict target, const float *fine, float weight, size_t count)
+    {
+        const float keep = 1.0f / (1.0f + weight);
+        for (size_t j = 0; j < count; ++j)
+            target[j] = (target[j] + weight * fine[j]) * keep;
+    }
+
+    // tanh(k n) / tanh(k), through an exp that vectorises.
+    VX_VECTOR_CLONES static void shape(float *noise, float k, size_t count)
+    {
+        const float twiceK = 2.0f * k, norm = 1.0f / std::tanh(k);
+        for (size_t j = 0; j < count; ++j)
+            noise[j] = (1.0f - 2.0f / (1.0f + fastExp(twiceK * noise[j]))) * norm;
+    }
+
     GrainOctave m_coarse;
     GrainOctave m_fine;
     float m_fineWeight;
     float m_shaping;
     size_t m_size;
 };
+
+inline float grainWeight(float amplitude, float red, float green, float blue)
+{
+    const float lum = clamp01(luma(red, green, blue));
+    return amplitude * (0.3f + 2.8f * lum * (1.0f - lum));
+}
+
+// noise: planar fields of the row, the mono field alone when colourful is 0.
+VX_VECTOR_CLONES void addGrain(RgbRow &row, const float *__restrict noise, float amplitude, float colourful)
+{
+    const int width = row.width;
+    float *__restrict r = row.c[0], *__restrict g = row.c[1], *__restrict b = row.c[2];
+    const float *__restrict mono = noise;
+    if (colourful > 0.0f) {
+        const float *__restrict red = noise + width, *__restrict green = red + width, *__restrict blue = green + width;
+        for (int x = 0; x < width; ++x) {
+            const float w = grainWeight(amplitude, r[x], g[x], b[x]);
+            r[x] += w * lerp(mono[x], red[x], colourful);
+            g[x] += w * lerp(mono[x], green[x], colourful);
+            b[x] += w * lerp(mono[x], blue[x], colourful);
+        }
+    } else {
+        for (int x = 0; x < width; ++x) {
+            const float w = grainWeight(amplitude, r[x], g[x], b[x]) * mono[x];
+            r[x] += w;
+            g[x] += w;
+            b[x] += w;
+        }
+    }
+}
 
 } // namespace
 } // namespace vx
@@ -256,30 +351,7 @@ int vxcAddSimGrain(void **, VXProgressPart *progress, VXPImage *in, VXPImage *ou
         // Each band's rows come in order, so they share lattice rows.
         return step.mapRowsInBands([](int, int) { return GrainField::Band(); },
                                    [&](RgbRow &row, int y, GrainField::Band &band) {
-            const int width = row.width;
-            const std::vector<float> &noise = field.row(float(place.fullY(y)), band);
-            const float *mono = noise.data();
-            float *__restrict r = row.c[0], *__restrict g = row.c[1], *__restrict b = row.c[2];
-            const auto weight = [amplitude](float red, float green, float blue) {
-                const float lum = clamp01(luma(red, green, blue));
-                return amplitude * (0.3f + 2.8f * lum * (1.0f - lum));
-            };
-            // Only the mono field is made without colour.
-            if (colourful > 0.0f) {
-                for (int x = 0; x < width; ++x) {
-                    const float w = weight(r[x], g[x], b[x]);
-                    r[x] += w * lerp(mono[x], mono[x + width], colourful);
-                    g[x] += w * lerp(mono[x], mono[x + 2 * width], colourful);
-                    b[x] += w * lerp(mono[x], mono[x + 3 * width], colourful);
-                }
-            } else {
-                for (int x = 0; x < width; ++x) {
-                    const float w = weight(r[x], g[x], b[x]) * mono[x];
-                    r[x] += w;
-                    g[x] += w;
-                    b[x] += w;
-                }
-            }
+            addGrain(row, field.row(float(place.fullY(y)), band).data(), amplitude, colourful);
         });
     });
 }
