@@ -74,7 +74,7 @@ int feProgProc(int portion, int total, void *context)
     auto *module = static_cast<VXFiltersAndEffectsModule *>(context);
     if (!module)
         return 1;
-    if (module->feState() == 3) {
+    if (module->feState() == VXFEStateCancelling) {
         module->userInfo(QStringLiteral("Cancelling Current Processing!"));
         return 0;
     }
@@ -264,8 +264,14 @@ QMap<QString, int> VXFiltersAndEffectsModule::getFilterPriorityMap()
 
 void VXFiltersAndEffectsModule::updateFEState(int event)
 {
-    static const int next[4][5] = {{1, 0, 0, 0, 0}, {1, 2, 1, 1, 1}, {2, 2, 1, 3, 2}, {1, 3, 3, 3, 1}};
-    if (m_state < 0 || m_state > 3 || event < 0 || event > 4)
+    // One row per state, one column per event in the order of VXFEEvent.
+    static const VXFEState next[4][5] = {
+        {VXFEStateReady, VXFEStateNoFilter, VXFEStateNoFilter, VXFEStateNoFilter, VXFEStateNoFilter},
+        {VXFEStateReady, VXFEStateProcessing, VXFEStateReady, VXFEStateReady, VXFEStateReady},
+        {VXFEStateProcessing, VXFEStateProcessing, VXFEStateReady, VXFEStateCancelling, VXFEStateProcessing},
+        {VXFEStateReady, VXFEStateCancelling, VXFEStateCancelling, VXFEStateCancelling, VXFEStateReady},
+    };
+    if (event < VXFEEventSetUpDone || event > VXFEEventCancelAcknowledged)
         return;
     m_state = next[m_state][event];
 }
@@ -287,8 +293,8 @@ int VXFiltersAndEffectsModule::setupFilterNow(const QFileInfo &script)
     if (status == VXStatusSuccess) {
         if (!evaluateChecked(QStringLiteral("setupFilter()"), script))
             status = VXStatusMismatch;
-        else if (m_state == 0 || m_state == 3)
-            m_state = 1;
+        else if (m_state == VXFEStateNoFilter || m_state == VXFEStateCancelling)
+            m_state = VXFEStateReady;
     }
     loadTranslator();
     return status;
@@ -296,13 +302,20 @@ int VXFiltersAndEffectsModule::setupFilterNow(const QFileInfo &script)
 
 int VXFiltersAndEffectsModule::executeFilter()
 {
-    if (m_state != 1)
+    if (m_state != VXFEStateReady)
         return VXStatusNotReady;
-    m_state = 2;
+    return runProcessing();
+}
+
+int VXFiltersAndEffectsModule::runProcessing()
+{
+    if (m_state == VXFEStateReady)
+        m_state = VXFEStateProcessing;
     const int status = runDoFilter();
     m_panel->handlePluginError(m_effect->status());
-    if (m_state == 2)
-        m_state = 1;
+    // A cancelled run stays cancelling until the cancel is acknowledged.
+    if (m_state == VXFEStateProcessing)
+        m_state = VXFEStateReady;
     return status;
 }
 
@@ -310,7 +323,7 @@ int VXFiltersAndEffectsModule::doFilter(QFileInfo script)
 {
     if (!m_enableDoFilter)
         return VXStatusSuccess;
-    if (m_state != 1 || isRunning())
+    if (m_state != VXFEStateReady || isRunning())
         return VXStatusNotReady;
     const RunScope run(*this);
     const QString currentName = m_effect->filterInfo().name;
@@ -331,7 +344,7 @@ int VXFiltersAndEffectsModule::doFilter(QFileInfo script)
 int VXFiltersAndEffectsModule::doFilterForThumb(QFileInfo script)
 {
     Q_UNUSED(script)
-    if (!m_enableDoFilter || m_state != 1)
+    if (!m_enableDoFilter || m_state != VXFEStateReady)
         return VXStatusSuccess;
     if (isRunning())
         return VXStatusNotReady;
@@ -386,13 +399,7 @@ int VXFiltersAndEffectsModule::doFECommand(VXFilterEngineCustomCommand command, 
         return VXStatusNotReady;
     const RunScope run(*this);
     setupImageIO(inputs, masks, outputs);
-    if (m_state == 1)
-        m_state = 2;
-    const int status = runDoFilter();
-    m_panel->handlePluginError(m_effect->status());
-    if (m_state == 2)
-        m_state = 1;
-    return status;
+    return runProcessing();
 }
 
 void VXFiltersAndEffectsModule::setFinal()

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/VXAppliedFilters.h"
+#include "engine/VXFEState.h"
 #include "engine/VXFilterModuleInterace.h"
 #include "engine/VXFilterPanel.h"
 
@@ -98,6 +99,7 @@ public:
     void loadFilters();
 
     // Runs and run state.
+    // A VXFEState; updateFEState takes a VXFEEvent.
     int feState() const { return m_state; }
     void updateFEState(int event);
     int executeFilter();
@@ -177,6 +179,8 @@ private:
     int setupFilterNow(const QFileInfo &script);
     // The script step of a run: doFilter() with the effect's status.
     int runDoFilter();
+    // One evaluation of "doFilter()", processing while it lasts when the module was ready.
+    int runProcessing();
     // Shows the "QtScript" box for the uncaught exception of the last evaluation.
     void reportScriptError(const QFileInfo &script, const QScriptValue &error);
     void reportScriptError(const QFileInfo &script, const QString &text);
@@ -216,7 +220,7 @@ private:
     QString m_pluginDir;
     QString m_masksDir;
     QString m_grainDir;
-    int m_state = 0;
+    VXFEState m_state = VXFEStateNoFilter;
     bool m_thumbnailMode = false;
     bool m_interactiveMode = false;
     bool m_enableDoFilter = true;

@@ -21,8 +21,6 @@ namespace {
 const char *const kNoMemory = "Memory allocation failure - Image size too big";
 // Code of the 4-byte-per-pixel ARGB32 buffers the engine renders into.
 constexpr int kQtImageFormat = 68;
-// The module's run state while a script runs.
-constexpr int kModuleRunning = 2;
 
 struct PassLabels {
     const char *pass;
@@ -142,7 +140,7 @@ void MyImageData::traceEngineError(const char *label) const
 
 bool MyImageData::runUnderWay() const
 {
-    return m_busy || (m_module && m_module->feState() == kModuleRunning);
+    return m_busy || (m_module && m_module->feState() == VXFEStateProcessing);
 }
 
 // ---- set-up -------------------------------------------------------------------

@@ -30,7 +30,6 @@ const int kThrottleMs = 50;
 const int kFeedbackSide = 101;
 // Format code of a 32-bit Qt image in the engine's image records.
 const int kQtImageFormat = 68;
-const int kModuleRunning = 2;
 
 // Changes below a hundred-thousandth of the value are not worth a run.
 bool sameValue(float stored, float wanted)
@@ -143,7 +142,7 @@ QString VXFilterUI::specialHandling(const QString &groupName, const QString &wid
 
 void VXFilterUI::doFilter(bool changed)
 {
-    m_module->updateFEState(3);
+    m_module->updateFEState(VXFEEventRunRequested);
     if (changed)
         m_module->filterWidgetsUpdated();
     const int status = m_module->doFilter(m_module->currentFilter());
@@ -178,7 +177,7 @@ void VXFilterUI::handlePluginError(int status)
         message = QStringLiteral("Error detected while processing filter");
         break;
     case VXStatusNoResult:
-        m_module->updateFEState(4);
+        m_module->updateFEState(VXFEEventCancelAcknowledged);
         return;
     default:
         return;
@@ -244,7 +243,7 @@ void VXFilterUI::throttleElapsed()
     if (!m_pendingSlider)
         return;
     // A run under way finishes first; the held value follows it.
-    if (m_module->feState() == kModuleRunning) {
+    if (m_module->feState() == VXFEStateProcessing) {
         m_throttle->start(kThrottleMs);
         return;
     }
@@ -257,7 +256,7 @@ void VXFilterUI::throttleElapsed()
 
 void VXFilterUI::flushHeldSlider()
 {
-    if (!m_pendingSlider || m_module->feState() == kModuleRunning)
+    if (!m_pendingSlider || m_module->feState() == VXFEStateProcessing)
         return;
     m_throttle->stop();
     throttleElapsed();
