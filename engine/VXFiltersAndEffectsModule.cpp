@@ -535,47 +535,88 @@ void VXFiltersAndEffectsModule::clearCache()
     invalidate();
 }
 
-VXFilterParamGroup *VXFiltersAndEffectsModule::findParam(const QString &groupKey, const QString &paramName,
-                                                         QString *foundKey)
+VXFilterParamDetails *VXFiltersAndEffectsModule::findParam(const QString &groupKey, const QString &paramName,
+                                                           QString *foundKey) const
 {
     VXFilterParamGroup *group = m_effect->groups().value(groupKey);
     if (!group)
         return nullptr;
-    if (group->params.contains(paramName)) {
-        *foundKey = paramName;
-        return group;
-    }
-    const QString key = m_effect->getKeyForParam(paramName);
-    if (!group->params.contains(key))
+    auto param = group->params.find(paramName);
+    if (param == group->params.end())
+        param = group->params.find(m_effect->getKeyForParam(paramName));
+    if (param == group->params.end())
         return nullptr;
-    *foundKey = key;
-    return group;
+    if (foundKey)
+        *foundKey = param.key();
+    return &param.value();
+}
+
+QString VXFiltersAndEffectsModule::paramKey(const QString &paramName) const
+{
+    return m_effect->getKeyForParam(paramName);
+}
+
+QString VXFiltersAndEffectsModule::groupKey(const QString &groupName) const
+{
+    return m_effect->getKeyForGroup(groupName);
+}
+
+QString VXFiltersAndEffectsModule::translation(const QString &text) const
+{
+    return m_effect->getTranslationFor(text);
+}
+
+bool VXFiltersAndEffectsModule::allowsTuning() const
+{
+    return m_effect->getAllowTuning();
+}
+
+float VXFiltersAndEffectsModule::specialValue(const QString &name) const
+{
+    return m_effect->specialValue(name);
+}
+
+void VXFiltersAndEffectsModule::storeSpecialValue(const QString &name, float value)
+{
+    m_effect->storeSpecialValue(name, value);
+}
+
+VXEffectInterface *VXFiltersAndEffectsModule::currentPlugin() const
+{
+    return getPluginForEffect(m_effect->currentEffect());
+}
+
+void VXFiltersAndEffectsModule::updateParam(const QString &groupKey, const QString &paramName,
+                                            const std::function<void(VXFilterParamDetails &)> &set,
+                                            const std::function<void(const QString &, const VXFilterParamDetails &)> &show)
+{
+    QString key;
+    VXFilterParamDetails *details = findParam(groupKey, paramName, &key);
+    if (!details)
+        return;
+    set(*details);
+    if (!m_thumbnailMode)
+        show(key, *details);
 }
 
 void VXFiltersAndEffectsModule::updateParamValue(QString groupKey, QString paramName, double value)
 {
     invalidate();
-    QString key;
-    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
-    if (!group)
-        return;
-    VXFilterParamDetails &details = group->params[key];
-    details.value = static_cast<float>(value);
-    if (!m_thumbnailMode)
-        m_panel->updateWidget(groupKey, key, details.kind, value);
+    updateParam(
+        groupKey, paramName, [value](VXFilterParamDetails &details) { details.value = static_cast<float>(value); },
+        [&](const QString &key, const VXFilterParamDetails &details) {
+            m_panel->updateWidget(groupKey, key, details.kind, value);
+        });
 }
 
 void VXFiltersAndEffectsModule::updateParamValue(QString groupKey, QString paramName, int id, double value)
 {
     invalidate();
-    QString key;
-    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
-    if (!group)
-        return;
-    VXFilterParamDetails &details = group->params[key];
-    details.value = static_cast<float>(value);
-    if (!m_thumbnailMode)
-        m_panel->updateWidget(groupKey, key, details.kind, value, id);
+    updateParam(
+        groupKey, paramName, [value](VXFilterParamDetails &details) { details.value = static_cast<float>(value); },
+        [&](const QString &key, const VXFilterParamDetails &details) {
+            m_panel->updateWidget(groupKey, key, details.kind, value, id);
+        });
 }
 
 void VXFiltersAndEffectsModule::updateParamValue(QString groupKey, QString paramName, QString text)
@@ -605,14 +646,11 @@ void VXFiltersAndEffectsModule::updateParamValue(QString groupKey, QString param
 
 void VXFiltersAndEffectsModule::updateChoice(const QString &groupKey, const QString &paramName, const QString &text)
 {
-    QString key;
-    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
-    if (!group)
-        return;
-    VXFilterParamDetails &details = group->params[key];
-    details.choice = text;
-    if (!m_thumbnailMode)
-        m_panel->updateWidget(groupKey, key, details.kind, details.format, text);
+    updateParam(
+        groupKey, paramName, [&text](VXFilterParamDetails &details) { details.choice = text; },
+        [&](const QString &key, const VXFilterParamDetails &details) {
+            m_panel->updateWidget(groupKey, key, details.kind, details.format, text);
+        });
 }
 
 void VXFiltersAndEffectsModule::updateColorValues(QString groupKey, QString paramName, QString text)
@@ -632,49 +670,47 @@ void VXFiltersAndEffectsModule::updateHSVColorValues(QString groupKey, QString p
 void VXFiltersAndEffectsModule::storeColorValues(const QString &groupKey, const QString &paramName,
                                                  const std::array<double, 3> &color)
 {
-    QString key;
-    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
-    if (!group)
-        return;
-    VXFilterParamDetails &details = group->params[key];
-    details.min = static_cast<float>(color[0]);
-    details.max = static_cast<float>(color[1]);
-    details.value = static_cast<float>(color[2]);
-    if (!m_thumbnailMode)
-        m_panel->updateWidget(groupKey, key, VXParamKind::ColorButton, color[0], color[1], color[2]);
+    updateParam(
+        groupKey, paramName,
+        [&color](VXFilterParamDetails &details) {
+            details.min = static_cast<float>(color[0]);
+            details.max = static_cast<float>(color[1]);
+            details.value = static_cast<float>(color[2]);
+        },
+        [&](const QString &key, const VXFilterParamDetails &) {
+            m_panel->updateWidget(groupKey, key, VXParamKind::ColorButton, color[0], color[1], color[2]);
+        });
 }
 
 void VXFiltersAndEffectsModule::updateCenterPoint(QString groupKey, QString paramName, QString text)
 {
-    QString key;
-    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
-    if (!group)
-        return;
     const auto center = VXValueText::readCenter(text);
     if (!center)
         return;
-    VXFilterParamDetails &details = group->params[key];
     const float x = static_cast<float>(center->x());
     const float y = static_cast<float>(center->y());
-    details.min = x;
-    details.max = y;
-    details.value = 0.0f;
-    const VXParamKind kind = details.kind;
-    // Without a picture there are no pixels to place the centre at; the fractions are kept.
-    const VXPImage *image = m_inputs.isEmpty() ? nullptr : m_inputs.first();
-    if (image) {
-        m_centerX = VXValueText::truncated(x * static_cast<float>(image->fullWidth));
-        m_centerY = VXValueText::truncated(y * static_cast<float>(image->fullHeight));
-        m_effect->recordCenterPoint(m_centerX, m_centerY);
-    }
-    if (!m_thumbnailMode)
-        m_panel->updateWidget(groupKey, key, kind, 0.0);
+    updateParam(
+        groupKey, paramName,
+        [&](VXFilterParamDetails &details) {
+            details.min = x;
+            details.max = y;
+            details.value = 0.0f;
+            // Without a picture there are no pixels to place the centre at; the fractions are kept.
+            const VXPImage *image = m_inputs.isEmpty() ? nullptr : m_inputs.first();
+            if (!image)
+                return;
+            m_centerX = VXValueText::truncated(x * static_cast<float>(image->fullWidth));
+            m_centerY = VXValueText::truncated(y * static_cast<float>(image->fullHeight));
+            m_effect->recordCenterPoint(m_centerX, m_centerY);
+        },
+        [&](const QString &key, const VXFilterParamDetails &details) {
+            m_panel->updateWidget(groupKey, key, details.kind, 0.0);
+        });
 }
 
 void VXFiltersAndEffectsModule::updateFocalPlane(QString groupKey, QString paramName, QString text)
 {
-    QString key;
-    if (!findParam(groupKey, paramName, &key))
+    if (!findParam(groupKey, paramName))
         return;
     const float focus = VXValueText::readFocalPlane(text);
     m_focalPlane = VXValueText::truncated(focus);
@@ -688,12 +724,11 @@ void VXFiltersAndEffectsModule::updateCurve(QString groupKey, QString paramName,
     const QPolygon points = VXValueText::readCurve(text);
     if (points.isEmpty())
         return;
-    QString key;
-    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
-    if (!group)
-        key = paramName;
-    else if (group->params[key].kind == VXParamKind::CurveTool)
-        group->params[key].choice = text; // the record and later snapshots hold the curve shown
+    // Unlike the other updates, the curve is shown even for an unknown name and while thumbnails render.
+    QString key = paramName;
+    VXFilterParamDetails *details = findParam(groupKey, paramName, &key);
+    if (details && details->kind == VXParamKind::CurveTool)
+        details->choice = text; // the record and later snapshots hold the curve shown
     m_panel->updateCurve(groupKey, key, VXParamKind::CurveTool, points);
 }
 
@@ -704,16 +739,14 @@ void VXFiltersAndEffectsModule::updateUIGroups(QMap<QString, VXFilterParamGroup 
             continue;
         const QMap<QString, VXFilterParamDetails> params = group.value()->params;
         for (auto param = params.constBegin(); param != params.constEnd(); ++param) {
-            switch (param->kind.type()) {
-            case VXParamKind::List:
-            case VXParamKind::CurveTool:
+            switch (param->kind.valueText()) {
+            case VXParamKind::ValueText::Choice:
                 updateParamValue(group.key(), param.key(), param->choice);
                 break;
-            case VXParamKind::ColorPicker:
-            case VXParamKind::ColorButton:
+            case VXParamKind::ValueText::Color:
                 updateParamValue(group.key(), param.key(), VXValueText::colorText(param->min, param->max, param->value));
                 break;
-            case VXParamKind::CenterSelect:
+            case VXParamKind::ValueText::Center:
                 updateParamValue(group.key(), param.key(), VXValueText::centerText(param->min, param->max));
                 break;
             default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "engine/VXAppliedFilters.h"
@@ -83,6 +84,19 @@ public:
     // another run or free the records then answer VXStatusNotReady.
     bool isRunning() const { return m_runDepth > 0; }
     QMap<QString, VXFilterParamCategory *> uiCategories();
+    // The live parameter of the group an update or the panel names, by key or
+    // by name; its key goes to foundKey. Null when there is none.
+    VXFilterParamDetails *findParam(const QString &groupKey, const QString &paramName,
+                                    QString *foundKey = nullptr) const;
+    // What the panel asks of the effect object.
+    QString paramKey(const QString &paramName) const;
+    QString groupKey(const QString &groupName) const;
+    QString translation(const QString &text) const;
+    bool allowsTuning() const;
+    float specialValue(const QString &name) const;
+    void storeSpecialValue(const QString &name, float value);
+    // The plug-in of the effect the script runs now; null when none serves it.
+    VXEffectInterface *currentPlugin() const;
 
     // Plug-ins.
     VXEffectInterface *getPluginForEffect(QString effectId) const;
@@ -187,8 +201,11 @@ private:
     void warnWhenNoFilters();
     // Marks the first input image changed and drops the cached step images.
     void invalidate();
-    // Group and key of the parameter an update names; null when there is none.
-    VXFilterParamGroup *findParam(const QString &groupKey, const QString &paramName, QString *foundKey);
+    // The update family: finds the parameter, lets set change it and, unless
+    // thumbnails are being rendered, lets show hand it to the panel under its key.
+    void updateParam(const QString &groupKey, const QString &paramName,
+                     const std::function<void(VXFilterParamDetails &)> &set,
+                     const std::function<void(const QString &, const VXFilterParamDetails &)> &show);
     void updateChoice(const QString &groupKey, const QString &paramName, const QString &text);
     void updateColorValues(QString groupKey, QString paramName, QString text);
     void updateHSVColorValues(QString groupKey, QString paramName, QString text);
