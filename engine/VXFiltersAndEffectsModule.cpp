@@ -74,7 +74,7 @@ int feProgProc(int portion, int total, void *context)
     auto *module = static_cast<VXFiltersAndEffectsModule *>(context);
     if (!module)
         return 1;
-    if (module->feState() == 3) {
+    if (module->feState() == VXFEStateCancelling) {
         module->userInfo(QStringLiteral("Cancelling Current Processing!"));
         return 0;
     }
@@ -264,8 +264,14 @@ QMap<QString, int> VXFiltersAndEffectsModule::getFilterPriorityMap()
 
 void VXFiltersAndEffectsModule::updateFEState(int event)
 {
-    static const int next[4][5] = {{1, 0, 0, 0, 0}, {1, 2, 1, 1, 1}, {2, 2, 1, 3, 2}, {1, 3, 3, 3, 1}};
-    if (m_state < 0 || m_state > 3 || event < 0 || event > 4)
+    // One row per state, one column per event in the order of VXFEEvent.
+    static const VXFEState next[4][5] = {
+        {VXFEStateReady, VXFEStateNoFilter, VXFEStateNoFilter, VXFEStateNoFilter, VXFEStateNoFilter},
+        {VXFEStateReady, VXFEStateProcessing, VXFEStateReady, VXFEStateReady, VXFEStateReady},
+        {VXFEStateProcessing, VXFEStateProcessing, VXFEStateReady, VXFEStateCancelling, VXFEStateProcessing},
+        {VXFEStateReady, VXFEStateCancelling, VXFEStateCancelling, VXFEStateCancelling, VXFEStateReady},
+    };
+    if (event < VXFEEventSetUpDone || event > VXFEEventCancelAcknowledged)
         return;
     m_state = next[m_state][event];
 }
@@ -293,8 +299,8 @@ int VXFiltersAndEffectsModule::setupFilterNow(const QFileInfo &script)
     if (status == VXStatusSuccess) {
         if (!evaluateChecked(QStringLiteral("setupFilter()"), script))
             status = VXStatusMismatch;
-        else if (m_state == 0 || m_state == 3)
-            m_state = 1;
+        else if (m_state == VXFEStateNoFilter || m_state == VXFEStateCancelling)
+            m_state = VXFEStateReady;
     }
     loadTranslator();
     return status;
@@ -302,13 +308,20 @@ int VXFiltersAndEffectsModule::setupFilterNow(const QFileInfo &script)
 
 int VXFiltersAndEffectsModule::executeFilter()
 {
-    if (m_state != 1)
+    if (m_state != VXFEStateReady)
         return VXStatusNotReady;
-    m_state = 2;
+    return runProcessing();
+}
+
+int VXFiltersAndEffectsModule::runProcessing()
+{
+    if (m_state == VXFEStateReady)
+        m_state = VXFEStateProcessing;
     const int status = runDoFilter();
     m_panel->handlePluginError(m_effect->status());
-    if (m_state == 2)
-        m_state = 1;
+    // A cancelled run stays cancelling until the cancel is acknowledged.
+    if (m_state == VXFEStateProcessing)
+        m_state = VXFEStateReady;
     return status;
 }
 
@@ -316,7 +329,7 @@ int VXFiltersAndEffectsModule::doFilter(QFileInfo script)
 {
     if (!m_enableDoFilter)
         return VXStatusSuccess;
-    if (m_state != 1 || isRunning())
+    if (m_state != VXFEStateReady || isRunning())
         return VXStatusNotReady;
     const RunScope run(*this);
     const QString currentName = m_effect->filterInfo().name;
@@ -337,7 +350,7 @@ int VXFiltersAndEffectsModule::doFilter(QFileInfo script)
 int VXFiltersAndEffectsModule::doFilterForThumb(QFileInfo script)
 {
     Q_UNUSED(script)
-    if (!m_enableDoFilter || m_state != 1)
+    if (!m_enableDoFilter || m_state != VXFEStateReady)
         return VXStatusSuccess;
     if (isRunning())
         return VXStatusNotReady;
@@ -392,13 +405,7 @@ int VXFiltersAndEffectsModule::doFECommand(VXFilterEngineCustomCommand command, 
         return VXStatusNotReady;
     const RunScope run(*this);
     setupImageIO(inputs, masks, outputs);
-    if (m_state == 1)
-        m_state = 2;
-    const int status = runDoFilter();
-    m_panel->handlePluginError(m_effect->status());
-    if (m_state == 2)
-        m_state = 1;
-    return status;
+    return runProcessing();
 }
 
 void VXFiltersAndEffectsModule::setFinal()
@@ -534,47 +541,88 @@ void VXFiltersAndEffectsModule::clearCache()
     invalidate();
 }
 
-VXFilterParamGroup *VXFiltersAndEffectsModule::findParam(const QString &groupKey, const QString &paramName,
-                                                         QString *foundKey)
+VXFilterParamDetails *VXFiltersAndEffectsModule::findParam(const QString &groupKey, const QString &paramName,
+                                                           QString *foundKey) const
 {
     VXFilterParamGroup *group = m_effect->groups().value(groupKey);
     if (!group)
         return nullptr;
-    if (group->params.contains(paramName)) {
-        *foundKey = paramName;
-        return group;
-    }
-    const QString key = m_effect->getKeyForParam(paramName);
-    if (!group->params.contains(key))
+    auto param = group->params.find(paramName);
+    if (param == group->params.end())
+        param = group->params.find(m_effect->getKeyForParam(paramName));
+    if (param == group->params.end())
         return nullptr;
-    *foundKey = key;
-    return group;
+    if (foundKey)
+        *foundKey = param.key();
+    return &param.value();
+}
+
+QString VXFiltersAndEffectsModule::paramKey(const QString &paramName) const
+{
+    return m_effect->getKeyForParam(paramName);
+}
+
+QString VXFiltersAndEffectsModule::groupKey(const QString &groupName) const
+{
+    return m_effect->getKeyForGroup(groupName);
+}
+
+QString VXFiltersAndEffectsModule::translation(const QString &text) const
+{
+    return m_effect->getTranslationFor(text);
+}
+
+bool VXFiltersAndEffectsModule::allowsTuning() const
+{
+    return m_effect->getAllowTuning();
+}
+
+float VXFiltersAndEffectsModule::specialValue(const QString &name) const
+{
+    return m_effect->specialValue(name);
+}
+
+void VXFiltersAndEffectsModule::storeSpecialValue(const QString &name, float value)
+{
+    m_effect->storeSpecialValue(name, value);
+}
+
+VXEffectInterface *VXFiltersAndEffectsModule::currentPlugin() const
+{
+    return getPluginForEffect(m_effect->currentEffect());
+}
+
+void VXFiltersAndEffectsModule::updateParam(const QString &groupKey, const QString &paramName,
+                                            const std::function<void(VXFilterParamDetails &)> &set,
+                                            const std::function<void(const QString &, const VXFilterParamDetails &)> &show)
+{
+    QString key;
+    VXFilterParamDetails *details = findParam(groupKey, paramName, &key);
+    if (!details)
+        return;
+    set(*details);
+    if (!m_thumbnailMode)
+        show(key, *details);
 }
 
 void VXFiltersAndEffectsModule::updateParamValue(QString groupKey, QString paramName, double value)
 {
     invalidate();
-    QString key;
-    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
-    if (!group)
-        return;
-    VXFilterParamDetails &details = group->params[key];
-    details.value = static_cast<float>(value);
-    if (!m_thumbnailMode)
-        m_panel->updateWidget(groupKey, key, details.kind, value);
+    updateParam(
+        groupKey, paramName, [value](VXFilterParamDetails &details) { details.value = static_cast<float>(value); },
+        [&](const QString &key, const VXFilterParamDetails &details) {
+            m_panel->updateWidget(groupKey, key, details.kind, value);
+        });
 }
 
 void VXFiltersAndEffectsModule::updateParamValue(QString groupKey, QString paramName, int id, double value)
 {
     invalidate();
-    QString key;
-    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
-    if (!group)
-        return;
-    VXFilterParamDetails &details = group->params[key];
-    details.value = static_cast<float>(value);
-    if (!m_thumbnailMode)
-        m_panel->updateWidget(groupKey, key, details.kind, value, id);
+    updateParam(
+        groupKey, paramName, [value](VXFilterParamDetails &details) { details.value = static_cast<float>(value); },
+        [&](const QString &key, const VXFilterParamDetails &details) {
+            m_panel->updateWidget(groupKey, key, details.kind, value, id);
+        });
 }
 
 void VXFiltersAndEffectsModule::updateParamValue(QString groupKey, QString paramName, QString text)
@@ -604,14 +652,11 @@ void VXFiltersAndEffectsModule::updateParamValue(QString groupKey, QString param
 
 void VXFiltersAndEffectsModule::updateChoice(const QString &groupKey, const QString &paramName, const QString &text)
 {
-    QString key;
-    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
-    if (!group)
-        return;
-    VXFilterParamDetails &details = group->params[key];
-    details.choice = text;
-    if (!m_thumbnailMode)
-        m_panel->updateWidget(groupKey, key, details.kind, details.format, text);
+    updateParam(
+        groupKey, paramName, [&text](VXFilterParamDetails &details) { details.choice = text; },
+        [&](const QString &key, const VXFilterParamDetails &details) {
+            m_panel->updateWidget(groupKey, key, details.kind, details.format, text);
+        });
 }
 
 void VXFiltersAndEffectsModule::updateColorValues(QString groupKey, QString paramName, QString text)
@@ -631,49 +676,47 @@ void VXFiltersAndEffectsModule::updateHSVColorValues(QString groupKey, QString p
 void VXFiltersAndEffectsModule::storeColorValues(const QString &groupKey, const QString &paramName,
                                                  const std::array<double, 3> &color)
 {
-    QString key;
-    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
-    if (!group)
-        return;
-    VXFilterParamDetails &details = group->params[key];
-    details.min = static_cast<float>(color[0]);
-    details.max = static_cast<float>(color[1]);
-    details.value = static_cast<float>(color[2]);
-    if (!m_thumbnailMode)
-        m_panel->updateWidget(groupKey, key, VXParamKind::ColorButton, color[0], color[1], color[2]);
+    updateParam(
+        groupKey, paramName,
+        [&color](VXFilterParamDetails &details) {
+            details.min = static_cast<float>(color[0]);
+            details.max = static_cast<float>(color[1]);
+            details.value = static_cast<float>(color[2]);
+        },
+        [&](const QString &key, const VXFilterParamDetails &) {
+            m_panel->updateWidget(groupKey, key, VXParamKind::ColorButton, color[0], color[1], color[2]);
+        });
 }
 
 void VXFiltersAndEffectsModule::updateCenterPoint(QString groupKey, QString paramName, QString text)
 {
-    QString key;
-    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
-    if (!group)
-        return;
     const auto center = VXValueText::readCenter(text);
     if (!center)
         return;
-    VXFilterParamDetails &details = group->params[key];
     const float x = static_cast<float>(center->x());
     const float y = static_cast<float>(center->y());
-    details.min = x;
-    details.max = y;
-    details.value = 0.0f;
-    const VXParamKind kind = details.kind;
-    // Without a picture there are no pixels to place the centre at; the fractions are kept.
-    const VXPImage *image = m_inputs.isEmpty() ? nullptr : m_inputs.first();
-    if (image) {
-        m_centerX = VXValueText::truncated(x * static_cast<float>(image->fullWidth));
-        m_centerY = VXValueText::truncated(y * static_cast<float>(image->fullHeight));
-        m_effect->recordCenterPoint(m_centerX, m_centerY);
-    }
-    if (!m_thumbnailMode)
-        m_panel->updateWidget(groupKey, key, kind, 0.0);
+    updateParam(
+        groupKey, paramName,
+        [&](VXFilterParamDetails &details) {
+            details.min = x;
+            details.max = y;
+            details.value = 0.0f;
+            // Without a picture there are no pixels to place the centre at; the fractions are kept.
+            const VXPImage *image = m_inputs.isEmpty() ? nullptr : m_inputs.first();
+            if (!image)
+                return;
+            m_centerX = VXValueText::truncated(x * static_cast<float>(image->fullWidth));
+            m_centerY = VXValueText::truncated(y * static_cast<float>(image->fullHeight));
+            m_effect->recordCenterPoint(m_centerX, m_centerY);
+        },
+        [&](const QString &key, const VXFilterParamDetails &details) {
+            m_panel->updateWidget(groupKey, key, details.kind, 0.0);
+        });
 }
 
 void VXFiltersAndEffectsModule::updateFocalPlane(QString groupKey, QString paramName, QString text)
 {
-    QString key;
-    if (!findParam(groupKey, paramName, &key))
+    if (!findParam(groupKey, paramName))
         return;
     const float focus = VXValueText::readFocalPlane(text);
     m_focalPlane = VXValueText::truncated(focus);
@@ -687,12 +730,11 @@ void VXFiltersAndEffectsModule::updateCurve(QString groupKey, QString paramName,
     const QPolygon points = VXValueText::readCurve(text);
     if (points.isEmpty())
         return;
-    QString key;
-    VXFilterParamGroup *group = findParam(groupKey, paramName, &key);
-    if (!group)
-        key = paramName;
-    else if (group->params[key].kind == VXParamKind::CurveTool)
-        group->params[key].choice = text; // the record and later snapshots hold the curve shown
+    // Unlike the other updates, the curve is shown even for an unknown name and while thumbnails render.
+    QString key = paramName;
+    VXFilterParamDetails *details = findParam(groupKey, paramName, &key);
+    if (details && details->kind == VXParamKind::CurveTool)
+        details->choice = text; // the record and later snapshots hold the curve shown
     m_panel->updateCurve(groupKey, key, VXParamKind::CurveTool, points);
 }
 
@@ -703,16 +745,14 @@ void VXFiltersAndEffectsModule::updateUIGroups(QMap<QString, VXFilterParamGroup 
             continue;
         const QMap<QString, VXFilterParamDetails> params = group.value()->params;
         for (auto param = params.constBegin(); param != params.constEnd(); ++param) {
-            switch (param->kind.type()) {
-            case VXParamKind::List:
-            case VXParamKind::CurveTool:
+            switch (param->kind.valueText()) {
+            case VXParamKind::ValueText::Choice:
                 updateParamValue(group.key(), param.key(), param->choice);
                 break;
-            case VXParamKind::ColorPicker:
-            case VXParamKind::ColorButton:
+            case VXParamKind::ValueText::Color:
                 updateParamValue(group.key(), param.key(), VXValueText::colorText(param->min, param->max, param->value));
                 break;
-            case VXParamKind::CenterSelect:
+            case VXParamKind::ValueText::Center:
                 updateParamValue(group.key(), param.key(), VXValueText::centerText(param->min, param->max));
                 break;
             default:

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "engine/VXAppliedFilters.h"
+#include "engine/VXFEState.h"
 #include "engine/VXFilterModuleInterace.h"
 #include "engine/VXFilterPanel.h"
 
@@ -82,6 +84,19 @@ public:
     // another run or free the records then answer VXStatusNotReady.
     bool isRunning() const { return m_runDepth > 0; }
     QMap<QString, VXFilterParamCategory *> uiCategories();
+    // The live parameter of the group an update or the panel names, by key or
+    // by name; its key goes to foundKey. Null when there is none.
+    VXFilterParamDetails *findParam(const QString &groupKey, const QString &paramName,
+                                    QString *foundKey = nullptr) const;
+    // What the panel asks of the effect object.
+    QString paramKey(const QString &paramName) const;
+    QString groupKey(const QString &groupName) const;
+    QString translation(const QString &text) const;
+    bool allowsTuning() const;
+    float specialValue(const QString &name) const;
+    void storeSpecialValue(const QString &name, float value);
+    // The plug-in of the effect the script runs now; null when none serves it.
+    VXEffectInterface *currentPlugin() const;
 
     // Plug-ins.
     VXEffectInterface *getPluginForEffect(QString effectId) const;
@@ -98,6 +113,7 @@ public:
     void loadFilters();
 
     // Runs and run state.
+    // A VXFEState; updateFEState takes a VXFEEvent.
     int feState() const { return m_state; }
     void updateFEState(int event);
     int executeFilter();
@@ -177,14 +193,19 @@ private:
     int setupFilterNow(const QFileInfo &script);
     // The script step of a run: doFilter() with the effect's status.
     int runDoFilter();
+    // One evaluation of "doFilter()", processing while it lasts when the module was ready.
+    int runProcessing();
     // Shows the "QtScript" box for the uncaught exception of the last evaluation.
     void reportScriptError(const QFileInfo &script, const QScriptValue &error);
     void reportScriptError(const QFileInfo &script, const QString &text);
     void warnWhenNoFilters();
     // Marks the first input image changed and drops the cached step images.
     void invalidate();
-    // Group and key of the parameter an update names; null when there is none.
-    VXFilterParamGroup *findParam(const QString &groupKey, const QString &paramName, QString *foundKey);
+    // The update family: finds the parameter, lets set change it and, unless
+    // thumbnails are being rendered, lets show hand it to the panel under its key.
+    void updateParam(const QString &groupKey, const QString &paramName,
+                     const std::function<void(VXFilterParamDetails &)> &set,
+                     const std::function<void(const QString &, const VXFilterParamDetails &)> &show);
     void updateChoice(const QString &groupKey, const QString &paramName, const QString &text);
     void updateColorValues(QString groupKey, QString paramName, QString text);
     void updateHSVColorValues(QString groupKey, QString paramName, QString text);
@@ -216,7 +237,7 @@ private:
     QString m_pluginDir;
     QString m_masksDir;
     QString m_grainDir;
-    int m_state = 0;
+    VXFEState m_state = VXFEStateNoFilter;
     bool m_thumbnailMode = false;
     bool m_interactiveMode = false;
     bool m_enableDoFilter = true;

@@ -29,6 +29,11 @@ public:
         Dial
     };
 
+    // How a value of the kind is written as text (presets, the module's replay
+    // of stored groups) and so read back: None is not written, Thousandths and
+    // Whole are numbers, the others value texts of VXValueText.
+    enum class ValueText { None, Thousandths, Whole, Choice, Color, Center };
+
     VXParamKind() = default;
     // Implicit, so a declared text can be assigned as it comes.
     VXParamKind(const QString &text) : m_text(text), m_type(typeOf(text)) {}
@@ -37,9 +42,11 @@ public:
 
     static Type typeOf(const QString &text);
     static QString textOf(Type type);
+    static ValueText valueTextOf(Type type);
 
     Type type() const { return m_type; }
     const QString &text() const { return m_text; }
+    ValueText valueText() const { return valueTextOf(m_type); }
 
     bool operator==(Type type) const { return m_type == type; }
     bool operator!=(Type type) const { return m_type != type; }

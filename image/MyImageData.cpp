@@ -20,8 +20,6 @@
 namespace {
 
 const char *const kNoMemory = "Memory allocation failure - Image size too big";
-// The module's run state while a script runs.
-constexpr int kModuleRunning = 2;
 
 struct PassLabels {
     const char *pass;
@@ -129,7 +127,7 @@ void MyImageData::traceEngineError(const char *label) const
 
 bool MyImageData::runUnderWay() const
 {
-    return m_busy || (m_module && m_module->feState() == kModuleRunning);
+    return m_busy || (m_module && m_module->feState() == VXFEStateProcessing);
 }
 
 // ---- set-up -------------------------------------------------------------------

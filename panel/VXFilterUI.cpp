@@ -4,12 +4,12 @@
 #include "panel/VXFilterColorPicker.h"
 #include "panel/VXFilterCurveWidget.h"
 #include "panel/VXFilterUICreator.h"
+#include "panel/VXParamKindTable.h"
 #include "panel/VXVisualFeedbackFrame.h"
 #include "panel/VxEffectWizard.h"
 #include "panel/VxFilterGroupButton.h"
 #include "panel/VxSlider.h"
 
-#include "engine/VXEffect.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "engine/VXValueText.h"
 #include "plugin/interface/VXEffectInterface.h"
@@ -30,7 +30,6 @@ const int kThrottleMs = 50;
 const int kFeedbackSide = 101;
 // Format code of a 32-bit Qt image in the engine's image records.
 const int kQtImageFormat = 68;
-const int kModuleRunning = 2;
 
 // Changes below a hundred-thousandth of the value are not worth a run.
 bool sameValue(float stored, float wanted)
@@ -52,10 +51,10 @@ VXFilterUI::VXFilterUI(VXFiltersAndEffectsModule *module)
 VXFilterUI::~VXFilterUI()
 {
     m_throttle->stop();
-    m_widgets.clear();
-    for (const QPointer<QWidget> &widget : qAsConst(m_ownedWidgets))
+    m_parts.widgets.clear();
+    for (const QPointer<QWidget> &widget : qAsConst(m_parts.ownedWidgets))
         delete widget.data();
-    qDeleteAll(m_ownedObjects);
+    qDeleteAll(m_parts.ownedObjects);
     delete m_creator;
 }
 
@@ -72,10 +71,10 @@ bool VXFilterUI::generateFilterUI(QFrame *panel, QVBoxLayout *layout, int width)
 {
     Q_UNUSED(width)
     resetUI();
-    m_layout = layout;
-    m_panelWidth = 205;
-    m_headerWidth = 245;
-    if (!m_module->effect()->getAllowTuning())
+    m_parts.layout = layout;
+    m_parts.panelWidth = 205;
+    m_parts.headerWidth = 245;
+    if (!m_module->allowsTuning())
         return false;
     if (!m_module->uiCategories().isEmpty())
         m_creator->dynamicAddGroups(panel, layout);
@@ -86,37 +85,37 @@ void VXFilterUI::resetUI()
 {
     m_noGroupExpanded = true;
     m_noCategoryExpanded = true;
-    m_hasVisualFeedback = false;
-    m_hasMaskPreview = false;
-    m_widgets.clear();
+    m_parts.hasVisualFeedback = false;
+    m_parts.hasMaskPreview = false;
+    m_parts.widgets.clear();
     m_pendingSlider.clear();
     m_pendingCommit = false;
     // Deleted later: a reset may come from a handler of one of these widgets.
-    for (const QPointer<QWidget> &widget : qAsConst(m_ownedWidgets)) {
+    for (const QPointer<QWidget> &widget : qAsConst(m_parts.ownedWidgets)) {
         if (!widget)
             continue;
         widget->hide();
         widget->setParent(nullptr);
         widget->deleteLater();
     }
-    m_ownedWidgets.clear();
-    qDeleteAll(m_ownedObjects);
-    m_ownedObjects.clear();
+    m_parts.ownedWidgets.clear();
+    qDeleteAll(m_parts.ownedObjects);
+    m_parts.ownedObjects.clear();
     // The rows belong to the layout they were added to.
-    m_ownedLayouts.clear();
-    m_applyButton = nullptr;
-    m_historyList = nullptr;
-    m_removeAction = nullptr;
+    m_parts.ownedLayouts.clear();
+    m_parts.applyButton = nullptr;
+    m_parts.historyList = nullptr;
+    m_parts.removeAction = nullptr;
     m_colorDialogOpen = false;
     m_reclickRadioButton.clear();
-    m_feedbackFrame = nullptr;
-    m_curveWidget = nullptr;
+    m_parts.feedbackFrame = nullptr;
+    m_parts.curveWidget = nullptr;
 }
 
 QList<QWidget *> VXFilterUI::ownedWidgets() const
 {
     QList<QWidget *> widgets;
-    for (const QPointer<QWidget> &widget : m_ownedWidgets) {
+    for (const QPointer<QWidget> &widget : m_parts.ownedWidgets) {
         if (widget)
             widgets << widget.data();
     }
@@ -125,7 +124,7 @@ QList<QWidget *> VXFilterUI::ownedWidgets() const
 
 QString VXFilterUI::translation(const QString &text) const
 {
-    return m_module->effect()->getTranslationFor(text);
+    return m_module->translation(text);
 }
 
 QString VXFilterUI::specialHandling(const QString &groupName, const QString &widgetKind)
@@ -143,7 +142,7 @@ QString VXFilterUI::specialHandling(const QString &groupName, const QString &wid
 
 void VXFilterUI::doFilter(bool changed)
 {
-    m_module->updateFEState(3);
+    m_module->updateFEState(VXFEEventRunRequested);
     if (changed)
         m_module->filterWidgetsUpdated();
     const int status = m_module->doFilter(m_module->currentFilter());
@@ -178,7 +177,7 @@ void VXFilterUI::handlePluginError(int status)
         message = QStringLiteral("Error detected while processing filter");
         break;
     case VXStatusNoResult:
-        m_module->updateFEState(4);
+        m_module->updateFEState(VXFEEventCancelAcknowledged);
         return;
     default:
         return;
@@ -188,21 +187,21 @@ void VXFilterUI::handlePluginError(int status)
 
 void VXFilterUI::doVisualFeedback()
 {
-    if (!m_hasVisualFeedback || !m_feedbackFrame || m_feedbackFrame->width() <= 0)
+    if (!m_parts.hasVisualFeedback || !m_parts.feedbackFrame || m_parts.feedbackFrame->width() <= 0)
         return;
     QImage image(kFeedbackSide, kFeedbackSide, QImage::Format_RGB32);
     VXQtImage record{};
     record.data = image.scanLine(0);
     record.bytesPerLine = static_cast<int32_t>(image.bytesPerLine());
     record.format = kQtImageFormat;
-    VXEffectInterface *plugin = m_module->getPluginForEffect(m_module->effect()->currentEffect());
+    VXEffectInterface *plugin = m_module->currentPlugin();
     if (!plugin)
         return;
     if (plugin->uiFeedbackImage(&record, VXUIFeedbackVisual) == VXStatusSuccess) {
-        m_feedbackFrame->setImage(&image, true);
-        m_feedbackFrame->update();
+        m_parts.feedbackFrame->setImage(&image, true);
+        m_parts.feedbackFrame->update();
     } else {
-        m_feedbackFrame->hide();
+        m_parts.feedbackFrame->hide();
     }
 }
 
@@ -216,13 +215,12 @@ bool VXFilterUI::filterSliderMovedOrChanged(VxSlider *slider)
     const QString groupKey = slider->group();
     const float value = static_cast<float>(slider->value());
     checkForSliderSpecialCase(slider);
-    VXFilterParamGroup *group = m_module->uiGroups().value(groupKey);
-    if (!group)
+    if (!m_module->uiGroups().contains(groupKey))
         return false;
     if (m_module->isEnableGroupSet())
         selectUsageComboForGroup(groupKey);
-    const auto param = group->params.find(m_module->effect()->getKeyForParam(slider->name()));
-    if (param == group->params.end() || sameValue(param->value, value))
+    VXFilterParamDetails *param = findParam(groupKey, slider->name());
+    if (!param || sameValue(param->value, value))
         return false;
     param->value = value;
     return true;
@@ -244,7 +242,7 @@ void VXFilterUI::throttleElapsed()
     if (!m_pendingSlider)
         return;
     // A run under way finishes first; the held value follows it.
-    if (m_module->feState() == kModuleRunning) {
+    if (m_module->feState() == VXFEStateProcessing) {
         m_throttle->start(kThrottleMs);
         return;
     }
@@ -257,7 +255,7 @@ void VXFilterUI::throttleElapsed()
 
 void VXFilterUI::flushHeldSlider()
 {
-    if (!m_pendingSlider || m_module->feState() == kModuleRunning)
+    if (!m_pendingSlider || m_module->feState() == VXFEStateProcessing)
         return;
     m_throttle->stop();
     throttleElapsed();
@@ -277,11 +275,9 @@ void VXFilterUI::filterSliderMoved(VxSlider *slider)
 
 void VXFilterUI::handleCheckbox(VXFilterCheckbox *checkbox)
 {
-    VXFilterParamGroup *group = m_module->uiGroups().value(checkbox->group());
-    if (!group)
+    if (!m_module->uiGroups().contains(checkbox->group()))
         return;
-    const auto param = group->params.find(m_module->effect()->getKeyForParam(checkbox->name()));
-    if (param != group->params.end())
+    if (VXFilterParamDetails *param = findParam(checkbox->group(), checkbox->name()))
         param->value = checkbox->checkState() == Qt::Checked ? 1.0f : 0.0f;
     m_module->clearCache();
     doFilter(true);
@@ -291,11 +287,9 @@ void VXFilterUI::handleFilterColorPicker(VXFilterColorPicker *picker)
 {
     const QColor colour = picker->color();
     selectUsageComboForGroup(picker->group());
-    VXFilterParamGroup *group = m_module->uiGroups().value(picker->group());
-    if (!group)
+    if (!m_module->uiGroups().contains(picker->group()))
         return;
-    const auto param = group->params.find(m_module->effect()->getKeyForParam(picker->name()));
-    if (param != group->params.end()) {
+    if (VXFilterParamDetails *param = findParam(picker->group(), picker->name())) {
         param->min = static_cast<float>(colour.red());
         param->max = static_cast<float>(colour.green());
         param->value = static_cast<float>(colour.blue());
@@ -310,7 +304,7 @@ void VXFilterUI::doSelectMask()
 {
     const QString file =
         QFileDialog::getOpenFileName(nullptr, QStringLiteral("Select 8-bit Mask"), m_module->masksDir(), QStringLiteral("*.*"));
-    VXEffectInterface *plugin = m_module->getPluginForEffect(m_module->effect()->currentEffect());
+    VXEffectInterface *plugin = m_module->currentPlugin();
     if (!plugin || file.isEmpty())
         return;
     plugin->setMaskFilename(file);
@@ -361,13 +355,13 @@ void VXFilterUI::forceCollapseCategories()
 
 void VXFilterUI::forceOpenCategory(QString name, bool open)
 {
-    if (auto *header = qobject_cast<VxFilterGroupButton *>(m_widgets.value(name)))
+    if (auto *header = qobject_cast<VxFilterGroupButton *>(m_parts.widgets.value(name)))
         header->forceDynClick(open);
 }
 
 void VXFilterUI::forceOpenGroup(QString name, bool open)
 {
-    if (auto *header = qobject_cast<VxFilterGroupButton *>(m_widgets.value(name)))
+    if (auto *header = qobject_cast<VxFilterGroupButton *>(m_parts.widgets.value(name)))
         header->forceDynClick(open);
 }
 
@@ -407,13 +401,18 @@ void VXFilterUI::execEffectWizard()
 
 void VXFilterUI::updateCurve(QString group, QString param, VXParamKind kind, QPolygon points)
 {
-    auto *widget = qobject_cast<VXFilterCurveWidget *>(m_widgets.value(group + param));
-    if (!widget || kind != VXParamKind::CurveTool)
-        return;
+    VXPushedValue value;
+    value.form = VXPushedValue::Curve;
+    value.points = points;
+    showValue(group, param, kind, value);
+}
+
+void VXFilterUI::showCurve(VXFilterCurveWidget *widget, const QPolygon &points)
+{
     widget->setControlPoints(points);
     // The panel's own points follow, so the next histogram refresh keeps this curve.
     m_controlPoints = widget->controlPoints();
-    if (VXEffectInterface *plugin = m_module->getPluginForEffect(m_module->effect()->currentEffect()))
+    if (VXEffectInterface *plugin = m_module->currentPlugin())
         plugin->setCurve(widget->curvePoints(), VXCurveModeMaster);
 }
 
@@ -427,10 +426,10 @@ void VXFilterUI::setHistogramImage(QImage *image)
 
 void VXFilterUI::paintHistogram()
 {
-    if (!m_curveWidget || m_histogramImage.isNull() || m_histogramImage.width() <= 0)
+    if (!m_parts.curveWidget || m_histogramImage.isNull() || m_histogramImage.width() <= 0)
         return;
-    m_curveWidget->setControlPoints(QPolygon(m_controlPoints));
-    m_curveWidget->setImage(&m_histogramImage);
+    m_parts.curveWidget->setControlPoints(QPolygon(m_controlPoints));
+    m_parts.curveWidget->setImage(&m_histogramImage);
 }
 
 void VXFilterUI::handleCurveTool(VXFilterCurveWidget *widget)
@@ -443,28 +442,24 @@ void VXFilterUI::handleCurveTool(VXFilterCurveWidget *widget)
 
 void VXFilterUI::setCurve()
 {
-    VXEffectInterface *plugin = m_module->getPluginForEffect(m_module->effect()->currentEffect());
-    if (!plugin || !m_curveWidget)
+    VXEffectInterface *plugin = m_module->currentPlugin();
+    if (!plugin || !m_parts.curveWidget)
         return;
-    plugin->setCurve(m_curveWidget->curvePoints(), VXCurveModeMaster);
-    m_controlPoints = m_curveWidget->controlPoints();
+    plugin->setCurve(m_parts.curveWidget->curvePoints(), VXCurveModeMaster);
+    m_controlPoints = m_parts.curveWidget->controlPoints();
 }
 
 void VXFilterUI::recordControlPoints(VXFilterCurveWidget *widget)
 {
-    VXFilterParamGroup *group = m_module->uiGroups().value(widget->group());
-    if (!group)
-        return;
-    const auto param = group->params.find(widget->name());
-    if (param != group->params.end())
+    if (VXFilterParamDetails *param = findParam(widget->group(), widget->name()))
         param->choice = VXValueText::curveText(widget->controlPoints());
 }
 
 void VXFilterUI::setControlPoints(QPolygon points)
 {
-    if (!m_curveWidget)
+    if (!m_parts.curveWidget)
         return;
     m_controlPoints = points;
-    m_curveWidget->setControlPoints(points);
+    m_parts.curveWidget->setControlPoints(points);
     setCurve();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/VXFilterPanel.h"
+#include "panel/VXFilterUIParts.h"
 
-#include <QBoxLayout>
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -15,11 +15,8 @@
 #include <QString>
 #include <QVector>
 
-class QAction;
 class QFrame;
-class QListWidget;
 class QListWidgetItem;
-class QPushButton;
 class QTimer;
 class QUrl;
 class QWidget;
@@ -29,12 +26,12 @@ class VXFilterCurveWidget;
 class VXFilterPushButton;
 class VXFilterUICreator;
 class VXFiltersAndEffectsModule;
-class VXVisualFeedbackFrame;
 class VxFilterGroupButton;
 class VxFilterGroupCombo;
 class VxSlider;
 struct VXFilterParamDetails;
 struct VXFilterParamGroup;
+struct VXPushedValue;
 struct VxToolTarget;
 
 // Controller of the parameter panel of the selected effect: has the panel
@@ -42,7 +39,6 @@ struct VxToolTarget;
 // and into runs, shows run failures, and tracks which headers are open.
 class VXFilterUI : public QObject, public VXFilterPanel {
     Q_OBJECT
-    friend class VXFilterUICreator;
 
 public:
     explicit VXFilterUI(VXFiltersAndEffectsModule *module);
@@ -94,15 +90,24 @@ public:
     void updateWidget(QString group, QString param, VXParamKind kind, double red, double green, double blue) override;
     void updateWidget(QString group, QString param, VXParamKind kind, QString listStyle, QString choice) override;
     void updateCurve(QString group, QString param, VXParamKind kind, QPolygon points) override;
+    // Shows the points on the curve tool and hands its curve to the plug-in.
+    void showCurve(VXFilterCurveWidget *widget, const QPolygon &points);
+    // The live record of the group's parameter of that name (or key), or null:
+    // the panel's one way to a parameter.
+    VXFilterParamDetails *findParam(const QString &groupKey, const QString &name) const;
 
+    VXFiltersAndEffectsModule *module() const { return m_module; }
+    // What the builder made; the builder fills it.
+    VXFilterUIParts &parts() { return m_parts; }
+    const VXFilterUIParts &parts() const { return m_parts; }
     // Registers the widget made for a category, a group, a parameter (group key
     // followed by parameter key) or the mask preview; a later one replaces it.
-    void registerWidget(const QString &key, QWidget *widget) { m_widgets.insert(key, widget); }
+    void registerWidget(const QString &key, QWidget *widget) { m_parts.widgets.insert(key, widget); }
     // What the current panel holds, for the main window and for tests.
-    const QMap<QString, QWidget *> &widgets() const { return m_widgets; }
+    const QMap<QString, QWidget *> &widgets() const { return m_parts.widgets; }
     QList<QWidget *> ownedWidgets() const;
-    VXVisualFeedbackFrame *feedbackFrame() const { return m_feedbackFrame; }
-    VXFilterCurveWidget *curveWidget() const { return m_curveWidget; }
+    VXVisualFeedbackFrame *feedbackFrame() const { return m_parts.feedbackFrame; }
+    VXFilterCurveWidget *curveWidget() const { return m_parts.curveWidget; }
     const QImage *histogramImage() const { return m_histogramImage.isNull() ? nullptr : &m_histogramImage; }
     QTimer *throttle() const { return m_throttle; }
 
@@ -146,8 +151,8 @@ private:
     // slider, list or colour swatch. Only the global reset resets checkboxes
     // and skips lists marked "noreset".
     bool resetGroup(const QString &groupKey, VXFilterParamGroup &group, bool global);
-    // The live record of the group's parameter of that name, or null.
-    VXFilterParamDetails *findParam(const QString &groupKey, const QString &name) const;
+    // Has the kind's row show a value pushed to the widget, if any, registered for the parameter.
+    void showValue(const QString &group, const QString &param, VXParamKind kind, const VXPushedValue &value);
     QWidget *paramWidget(const QString &groupKey, const QString &name) const;
     void setPresetValue(const QString &groupKey, const QString &name, float value);
     void loadTool(const VxToolTarget &tool, const QString &groupKey, const QString &listName);
@@ -162,35 +167,15 @@ private:
     VxFilterGroupButton *m_expandedCategory = nullptr;
     bool m_noGroupExpanded = true;
     bool m_noCategoryExpanded = true;
-    // Guarded: the frame the main window gives may go before the panel does.
-    QList<QPointer<QWidget>> m_ownedWidgets;
-    QMap<QString, QWidget *> m_widgets;
-    QList<QBoxLayout *> m_ownedLayouts;
-    QList<QObject *> m_ownedObjects;
-    QVBoxLayout *m_layout = nullptr;
-    int m_panelWidth = 205;
-    int m_headerWidth = 245;
-    bool m_hasVisualFeedback = false;
-    bool m_hasMaskPreview = false;
-    VXVisualFeedbackFrame *m_feedbackFrame = nullptr;
-    QString m_centerGroup;
-    QString m_centerParam;
-    QString m_colorSelectGroup;
-    QString m_colorSelectParam;
-    QString m_colorPickerGroup;
+    VXFilterUIParts m_parts;
     bool m_colorDialogOpen = false;
-    QPushButton *m_applyButton = nullptr;
-    QListWidget *m_historyList = nullptr;
-    QAction *m_removeAction = nullptr;
     QImage m_histogramImage;
     QPalette m_defaultPalette;
-    QColor m_highlightColor{26, 71, 170, 255};
     QTimer *m_throttle;
     // The slider event the throttle held back, run when it elapses, so the
     // last value of a drag always reaches the model.
     QPointer<VxSlider> m_pendingSlider;
     bool m_pendingCommit = false;
-    VXFilterCurveWidget *m_curveWidget = nullptr;
     // False only while the delayed repeat of a tool choice runs.
     bool m_scheduleRadioReclick = true;
     QPointer<VXFilterPushButton> m_reclickRadioButton;

@@ -8,7 +8,6 @@
 #include "panel/VxSharedTargets.h"
 #include "panel/VxSlider.h"
 
-#include "engine/VXEffect.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "engine/VXValueText.h"
 
@@ -37,17 +36,13 @@ bool isGrouped(const VXFilterParamGroup &group)
 
 VXFilterParamDetails *VXFilterUI::findParam(const QString &groupKey, const QString &name) const
 {
-    VXFilterParamGroup *group = m_module->uiGroups().value(groupKey);
-    if (!group)
-        return nullptr;
-    const auto param = group->params.find(m_module->effect()->getKeyForParam(name));
-    return param == group->params.end() ? nullptr : &param.value();
+    return m_module->findParam(groupKey, name);
 }
 
 QWidget *VXFilterUI::paramWidget(const QString &groupKey, const QString &name) const
 {
-    const QString key = m_module->effect()->getKeyForParam(name);
-    return key.isEmpty() ? nullptr : m_widgets.value(groupKey + key);
+    const QString key = m_module->paramKey(name);
+    return key.isEmpty() ? nullptr : m_parts.widgets.value(groupKey + key);
 }
 
 // ---- usage switch and lists ----------------------------------------------------
@@ -60,12 +55,11 @@ void VXFilterUI::selectUsageComboForGroup(const QString &groupKey)
     for (auto param = group->params.begin(); param != group->params.end(); ++param) {
         if (param->kind != VXParamKind::UsageCheckbox)
             continue;
-        const QString key = m_module->effect()->getKeyForParam(param->name);
-        const auto usage = group->params.find(key);
-        if (usage == group->params.end())
+        VXFilterParamDetails *usage = findParam(groupKey, param->name);
+        if (!usage)
             continue;
         usage->value = 1.0f;
-        updateWidget(groupKey, key, VXParamKind::UsageCheckbox, 1.0);
+        updateWidget(groupKey, m_module->paramKey(param->name), VXParamKind::UsageCheckbox, 1.0);
     }
 }
 
@@ -90,7 +84,7 @@ void VXFilterUI::filterComboParamSelected(QString choice, VxFilterGroupCombo *co
 
 void VXFilterUI::setPresetValue(const QString &groupKey, const QString &name, float value)
 {
-    updateWidget(groupKey, m_module->effect()->getKeyForParam(name), VXParamKind::Slider, double(value));
+    updateWidget(groupKey, m_module->paramKey(name), VXParamKind::Slider, double(value));
     if (VXFilterParamDetails *param = findParam(groupKey, name))
         param->value = value;
 }
@@ -111,7 +105,7 @@ void VXFilterUI::setCurveControlPoints(const QString &choice, const QString &gro
     const QPolygon points =
         VxChoicePresets::curveFor(choice, [this](const QString &name) { return translation(name); });
     const QString pointsName = QStringLiteral("Control Points");
-    updateCurve(groupKey, m_module->effect()->getKeyForParam(pointsName), VXParamKind::CurveTool, points);
+    updateCurve(groupKey, m_module->paramKey(pointsName), VXParamKind::CurveTool, points);
     m_controlPoints = points;
     // The curve text follows, so snapshots, presets and the host's record bring this curve back.
     if (VXFilterParamDetails *curve = findParam(groupKey, pointsName)) {
@@ -174,7 +168,7 @@ void VXFilterUI::loadTool(const VxToolTarget &tool, const QString &groupKey, con
 {
     m_module->filterWidgetsSignaled(tool.id, tool.mask, groupKey, listName);
     const double strength =
-        VxSharedTargets::strengthToShow(tool, m_module->effect()->specialValue(QLatin1String(tool.key)));
+        VxSharedTargets::strengthToShow(tool, m_module->specialValue(QLatin1String(tool.key)));
     // A script may declare these names with other kinds; only the expected widgets are touched.
     if (auto *slider = qobject_cast<VxSlider *>(paramWidget(groupKey, kStrength))) {
         slider->updateSlider(strength);
@@ -190,11 +184,10 @@ void VXFilterUI::loadTool(const VxToolTarget &tool, const QString &groupKey, con
 
 void VXFilterUI::loadSide(const QString &side, const QString &groupKey)
 {
-    VXEffect *effect = m_module->effect();
     const QStringList sliders = VxSharedTargets::edgeSliders();
     for (const QString &name : sliders)
-        updateWidget(groupKey, effect->getKeyForParam(name), VXParamKind::Slider,
-                     double(effect->specialValue(VxSharedTargets::sideKey(side, name))));
+        updateWidget(groupKey, m_module->paramKey(name), VXParamKind::Slider,
+                     double(m_module->specialValue(VxSharedTargets::sideKey(side, name))));
 }
 
 // ---- shared sliders --------------------------------------------------------------
@@ -204,7 +197,6 @@ void VXFilterUI::checkForSliderSpecialCase(VxSlider *slider)
     VXFilterParamGroup *group = m_module->uiGroups().value(slider->group());
     if (!group || !isGrouped(*group))
         return;
-    VXEffect *effect = m_module->effect();
     const float value = static_cast<float>(slider->value());
     const QList<VXFilterParamDetails> params = group->params.values();
     for (const VXFilterParamDetails &param : params) {
@@ -213,7 +205,7 @@ void VXFilterUI::checkForSliderSpecialCase(VxSlider *slider)
             // group would overwrite the tool's strength with its own value.
             if (slider->name() != kStrength)
                 continue;
-            effect->storeSpecialValue(QLatin1String(tool->key), value);
+            m_module->storeSpecialValue(QLatin1String(tool->key), value);
             m_module->setNeedUpdateFlag();
             continue;
         }
@@ -221,9 +213,8 @@ void VXFilterUI::checkForSliderSpecialCase(VxSlider *slider)
         if (side.isEmpty())
             continue;
         const QString key = VxSharedTargets::sideKey(side, slider->name());
-        effect->storeSpecialValue(key, value);
-        const auto sideParam = group->params.find(effect->getKeyForParam(key));
-        if (sideParam != group->params.end())
+        m_module->storeSpecialValue(key, value);
+        if (VXFilterParamDetails *sideParam = findParam(slider->group(), key))
             sideParam->value = value;
     }
 }

@@ -1,10 +1,9 @@
 // The panel's resets and its list of applied effects.
 #include "panel/VXFilterUI.h"
 
-#include "panel/VXFilterColorPicker.h"
 #include "panel/VXFilterPushButton.h"
+#include "panel/VXParamKindTable.h"
 
-#include "engine/VXEffect.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 
 #include <QListWidget>
@@ -14,11 +13,10 @@
 void VXFilterUI::handleGlobalUndo(bool run)
 {
     m_controlPoints = {QPoint(0, 0), QPoint(255, 255)};
-    VXEffect *effect = m_module->effect();
     const auto categories = m_module->uiCategories();
     for (const VXFilterParamCategory *category : categories) {
         for (VXFilterParamGroup *group : category->groups)
-            resetGroup(effect->getKeyForGroup(group->name), *group, true);
+            resetGroup(m_module->groupKey(group->name), *group, true);
     }
     m_module->setNeedUpdateFlag();
     if (run)
@@ -42,43 +40,9 @@ bool VXFilterUI::resetGroup(const QString &groupKey, VXFilterParamGroup &group, 
     const QList<QString> keys = group.params.keys();
     for (const QString &paramKey : keys) {
         VXFilterParamDetails &param = group.params[paramKey];
-        const QString key = m_module->effect()->getKeyForParam(param.name);
-        switch (param.kind.type()) {
-        case VXParamKind::Checkbox:
-        case VXParamKind::UsageCheckbox:
-            if (!global)
-                break;
-            param.value = param.defaultValue;
-            updateWidget(groupKey, key, param.kind, double(param.defaultValue));
-            break;
-        case VXParamKind::Slider:
+        const VXParamKindTable::Row *row = VXParamKindTable::rowOf(param.kind.type());
+        if (row && row->reset && row->reset(*this, groupKey, m_module->paramKey(param.name), param, global))
             resettable = true;
-            param.value = param.defaultValue;
-            updateWidget(groupKey, key, param.kind, double(param.defaultValue));
-            break;
-        case VXParamKind::List:
-            resettable = true;
-            if (global && param.special.contains(QLatin1String("noreset")))
-                break;
-            param.choice = param.defaultChoice;
-            updateWidget(groupKey, key, param.kind, param.format, param.defaultChoice);
-            break;
-        case VXParamKind::ColorButton:
-            resettable = true;
-            // Without its swatch the colour has no default to go back to.
-            if (auto *picker = qobject_cast<VXFilterColorPicker *>(m_widgets.value(groupKey + key))) {
-                picker->resetColor();
-                picker->update();
-                const QColor colour = picker->color();
-                param.min = static_cast<float>(colour.red());
-                param.max = static_cast<float>(colour.green());
-                param.value = static_cast<float>(colour.blue());
-                picker->setColor(colour);
-            }
-            break;
-        default:
-            break;
-        }
     }
     m_module->setEnableGroup(stagesFollow);
     return resettable;
@@ -88,12 +52,12 @@ bool VXFilterUI::resetGroup(const QString &groupKey, VXFilterParamGroup &group, 
 
 void VXFilterUI::updateHistoryWidget(QString name, bool checked)
 {
-    if (!m_historyList)
+    if (!m_parts.historyList)
         return;
-    auto *item = new QListWidgetItem(name, m_historyList);
+    auto *item = new QListWidgetItem(name, m_parts.historyList);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
     item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-    m_historyList->setVisible(true);
+    m_parts.historyList->setVisible(true);
 }
 
 void VXFilterUI::historyClicked()
@@ -119,10 +83,10 @@ void VXFilterUI::handleHistListUpdated(QListWidgetItem *item)
 
 void VXFilterUI::handleRemoveFromHistory()
 {
-    if (!m_historyList || !m_historyList->currentItem())
+    if (!m_parts.historyList || !m_parts.historyList->currentItem())
         return;
-    const QString name = m_historyList->currentItem()->text();
-    delete m_historyList->currentItem();
+    const QString name = m_parts.historyList->currentItem()->text();
+    delete m_parts.historyList->currentItem();
     m_module->applied().remove(name);
     doUpdateHistFromUI();
     m_module->emitSelectFilterItem(name);
@@ -132,7 +96,7 @@ void VXFilterUI::handleRemoveFromHistory()
 void VXFilterUI::doUpdateHistFromUI()
 {
     QStringList names;
-    for (int row = 0; m_historyList && row < m_historyList->count(); ++row)
-        names << m_historyList->item(row)->text();
+    for (int row = 0; m_parts.historyList && row < m_parts.historyList->count(); ++row)
+        names << m_parts.historyList->item(row)->text();
     m_module->applied().setOrder(names);
 }

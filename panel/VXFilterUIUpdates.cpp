@@ -2,126 +2,71 @@
 // panel, the tool panels' events and the mask and grain previews.
 #include "panel/VXFilterUI.h"
 
-#include "panel/VXFilterCheckbox.h"
-#include "panel/VXFilterColorPicker.h"
 #include "panel/VXFilterPushButton.h"
+#include "panel/VXParamKindTable.h"
 #include "panel/VXVisualFeedbackFrame.h"
-#include "panel/VxBrushToolWidget.h"
-#include "panel/VxFilterGroupCombo.h"
-#include "panel/VxMaskingToolWidget.h"
-#include "panel/VxSlider.h"
-#include "panel/VxSmartBrushWidget.h"
+#include "panel/VxToolPanel.h"
 
-#include "engine/VXEffect.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "engine/VXValueText.h"
 
 #include <QColorDialog>
-#include <QComboBox>
-#include <QPushButton>
 
 namespace {
 // Colour of the picker group's "Tool" parameter on the engine's 16-bit scale.
 const double kToolColorScale = 128.49;
-// Numbers below this are "no value" and never reach the special values.
-const double kNoSpecialValue = -2000000.0;
-
-QString withoutNumberPrefix(const QString &key)
-{
-    int digits = 0;
-    while (digits < key.size() && key.at(digits).isDigit())
-        ++digits;
-    return key.mid(digits);
-}
-
 } // namespace
 
 // ---- values pushed by the module ------------------------------------------------
 
+void VXFilterUI::showValue(const QString &group, const QString &param, VXParamKind kind, const VXPushedValue &value)
+{
+    const VXParamKindTable::Row *row = VXParamKindTable::rowOf(kind.type());
+    if (row && row->show)
+        row->show(*this, m_parts.widgets.value(group + param), param, value);
+}
+
 void VXFilterUI::updateWidget(QString group, QString param, VXParamKind kind, double value)
 {
-    if (kind == VXParamKind::Special) {
-        if (value >= kNoSpecialValue)
-            m_module->effect()->storeSpecialValue(withoutNumberPrefix(param), static_cast<float>(value));
-        return;
-    }
-    QWidget *widget = m_widgets.value(group + param);
-    if (!widget)
-        return;
-    switch (kind.type()) {
-    case VXParamKind::Slider:
-        if (auto *slider = qobject_cast<VxSlider *>(widget)) {
-            slider->updateSlider(value);
-            forceSliderUpdate(slider);
-        }
-        break;
-    case VXParamKind::Checkbox:
-    case VXParamKind::UsageCheckbox:
-        if (auto *box = qobject_cast<VXFilterCheckbox *>(widget))
-            box->setChecked(value != 0.0);
-        break;
-    case VXParamKind::CenterSelect:
-        if (auto *button = qobject_cast<QPushButton *>(widget))
-            button->setText(translation(m_centerParam) + QLatin1String(" : (") + QString::number(m_module->centerX())
-                            + QLatin1Char(',') + QString::number(m_module->centerY()) + QLatin1Char(')'));
-        break;
-    default:
-        break;
-    }
+    VXPushedValue pushed;
+    pushed.number = value;
+    showValue(group, param, kind, pushed);
 }
 
 void VXFilterUI::updateWidget(QString group, QString param, VXParamKind kind, double value, int id)
 {
-    QWidget *widget = m_widgets.value(group + param);
-    VxToolPanel *panel = nullptr;
-    switch (kind.type()) {
-    case VXParamKind::MaskTools:
-        panel = qobject_cast<VxMaskingToolWidget *>(widget);
-        break;
-    case VXParamKind::SmartMaskTool:
-        panel = qobject_cast<VxSmartBrushWidget *>(widget);
-        break;
-    case VXParamKind::BrushTool:
-        panel = qobject_cast<VxBrushToolWidget *>(widget);
-        break;
-    default:
-        break;
-    }
-    if (panel)
-        panel->updateTool(id, value);
+    VXPushedValue pushed;
+    pushed.form = VXPushedValue::ToolSetting;
+    pushed.number = value;
+    pushed.id = id;
+    showValue(group, param, kind, pushed);
 }
 
 void VXFilterUI::updateWidget(QString group, QString param, VXParamKind kind, double red, double green, double blue)
 {
-    auto *picker = qobject_cast<VXFilterColorPicker *>(m_widgets.value(group + param));
-    if (!picker || kind != VXParamKind::ColorButton)
-        return;
-    picker->setColor(QColor(qBound(0, VXValueText::truncated(red), 255), qBound(0, VXValueText::truncated(green), 255),
-                            qBound(0, VXValueText::truncated(blue), 255), 255));
-    picker->update();
+    VXPushedValue pushed;
+    pushed.form = VXPushedValue::Color;
+    pushed.color = QColor(qBound(0, VXValueText::truncated(red), 255), qBound(0, VXValueText::truncated(green), 255),
+                          qBound(0, VXValueText::truncated(blue), 255), 255);
+    showValue(group, param, kind, pushed);
 }
 
 void VXFilterUI::updateWidget(QString group, QString param, VXParamKind kind, QString listStyle, QString choice)
 {
-    const bool combo = listStyle == QLatin1String("combobox");
-    const bool radio = listStyle == QLatin1String("radio button");
-    QWidget *widget = m_widgets.value(group + param);
-    if (!widget) {
-        auto *button = radio ? qobject_cast<VXFilterPushButton *>(m_widgets.value(group + choice)) : nullptr;
+    // A radio list has no widget of its own: its choices are registered one by one.
+    if (!m_parts.widgets.value(group + param)) {
+        auto *button = listStyle == QLatin1String("radio button")
+                           ? qobject_cast<VXFilterPushButton *>(m_parts.widgets.value(group + choice))
+                           : nullptr;
         if (button)
             button->setChecked(true);
         return;
     }
-    if (kind != VXParamKind::List && kind != VXParamKind::Special)
-        return;
-    if (combo) {
-        if (auto *box = qobject_cast<VxFilterGroupCombo *>(widget))
-            box->getQComboBox()->setCurrentIndex(box->getQComboBox()->findData(
-                choice, Qt::DisplayRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    } else if (radio) {
-        if (auto *button = qobject_cast<VXFilterPushButton *>(widget))
-            button->setChecked(true);
-    }
+    VXPushedValue pushed;
+    pushed.form = VXPushedValue::Choice;
+    pushed.listStyle = listStyle;
+    pushed.choice = choice;
+    showValue(group, param, kind, pushed);
 }
 
 // ---- picks and tools --------------------------------------------------------
@@ -149,11 +94,9 @@ void VXFilterUI::handleColorToolCancel()
 
 void VXFilterUI::handleColorSelected(QColor colour)
 {
-    VXFilterParamGroup *group = m_module->uiGroups().value(m_colorPickerGroup);
-    if (group) {
-        selectUsageComboForGroup(m_colorPickerGroup);
-        const auto tool = group->params.find(m_module->effect()->getKeyForParam(QStringLiteral("Tool")));
-        if (tool != group->params.end()) {
+    if (m_module->uiGroups().contains(m_parts.colorPickerGroup)) {
+        selectUsageComboForGroup(m_parts.colorPickerGroup);
+        if (VXFilterParamDetails *tool = findParam(m_parts.colorPickerGroup, QStringLiteral("Tool"))) {
             tool->min = static_cast<float>(colour.red() * kToolColorScale);
             tool->max = static_cast<float>(colour.green() * kToolColorScale);
             tool->value = static_cast<float>(colour.blue() * kToolColorScale);
@@ -170,13 +113,13 @@ void VXFilterUI::handleMaskSelectBtn()
 
 void VXFilterUI::handleCenterSelectBtn()
 {
-    selectUsageComboForGroup(m_centerGroup);
-    m_module->emitSelectCenter(m_centerGroup, m_centerParam);
+    selectUsageComboForGroup(m_parts.centerGroup);
+    m_module->emitSelectCenter(m_parts.centerGroup, m_parts.centerParam);
 }
 
 void VXFilterUI::handleColorSelectBtn()
 {
-    selectUsageComboForGroup(m_colorSelectGroup);
+    selectUsageComboForGroup(m_parts.colorSelectGroup);
     m_module->emitSelectColor();
 }
 
@@ -202,8 +145,8 @@ void VXFilterUI::handleBrushWidgetSignal(QWidget *widget, int id, double value)
 void VXFilterUI::doMaskPreviews(QImage *image, QString name)
 {
     Q_UNUSED(name)
-    auto *frame = qobject_cast<VXVisualFeedbackFrame *>(m_widgets.value(QStringLiteral("maskpreview")));
-    if (!m_hasMaskPreview || !frame || !image)
+    auto *frame = qobject_cast<VXVisualFeedbackFrame *>(m_parts.widgets.value(QStringLiteral("maskpreview")));
+    if (!m_parts.hasMaskPreview || !frame || !image)
         return;
     frame->setImage(image, true);
     frame->update();
@@ -212,8 +155,8 @@ void VXFilterUI::doMaskPreviews(QImage *image, QString name)
 void VXFilterUI::doGrainPreview(QImage *image, QString name)
 {
     Q_UNUSED(name)
-    auto *frame = qobject_cast<VXVisualFeedbackFrame *>(m_widgets.value(QStringLiteral("maskpreview")));
-    if (!m_hasMaskPreview || !frame || !image)
+    auto *frame = qobject_cast<VXVisualFeedbackFrame *>(m_parts.widgets.value(QStringLiteral("maskpreview")));
+    if (!m_parts.hasMaskPreview || !frame || !image)
         return;
     frame->setImage(image, false);
     frame->update();

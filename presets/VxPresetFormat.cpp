@@ -58,27 +58,24 @@ QMap<QString, QString> VxPresetFormat::readGroup(const QXmlStreamAttributes &att
 
 QString VxPresetFormat::valueText(const VXFilterParamDetails &param)
 {
-    switch (param.kind.type()) {
-    case VXParamKind::Slider:
-    case VXParamKind::Special: {
-        // Thousandths, multiplied in single precision as the panel keeps the value.
+    switch (param.kind.valueText()) {
+    case VXParamKind::ValueText::Thousandths: {
+        // Multiplied in single precision as the panel keeps the value.
         const float thousandths = param.value * 1000.0f;
         return QString::number(VXValueText::truncated(thousandths));
     }
-    case VXParamKind::Checkbox:
-    case VXParamKind::UsageCheckbox:
+    case VXParamKind::ValueText::Whole:
         return QString::number(VXValueText::truncated(param.value));
-    case VXParamKind::List:
-    case VXParamKind::CurveTool:
+    case VXParamKind::ValueText::Choice:
         return param.choice;
-    case VXParamKind::ColorPicker:
-    case VXParamKind::ColorButton:
+    case VXParamKind::ValueText::Color:
         return VXValueText::colorText(param.min, param.max, param.value);
-    case VXParamKind::CenterSelect:
+    case VXParamKind::ValueText::Center:
         return VXValueText::centerText(param.min, param.max);
-    default:
-        return QString();
+    case VXParamKind::ValueText::None:
+        break;
     }
+    return QString();
 }
 
 void VxPresetFormat::readParameterElements(QXmlStreamReader &reader, bool firstOnly,

@@ -24,11 +24,6 @@ using namespace VxMainWindowShared;
 
 namespace {
 
-// The module's run states and events: stop the run under way, then the run is over.
-const int kStopRunEvent = 3;
-const int kStoppingState = 3;
-const int kStoppedEvent = 4;
-
 int clampToInt(long value)
 {
     return int(qBound(0L, value, long(INT_MAX)));
@@ -89,7 +84,7 @@ void VxMainWindow::stopRun()
 {
     if (m_module && m_module->isRunning()) {
         m_stopRequested = true;
-        m_module->updateFEState(kStopRunEvent);
+        m_module->updateFEState(VXFEEventRunRequested);
         showUserInfo(tr("Stopping the current run..."));
     }
 }
@@ -101,8 +96,8 @@ void VxMainWindow::endRun()
     if (!m_stopRequested)
         return;
     m_stopRequested = false;
-    if (m_module && m_module->feState() == kStoppingState)
-        m_module->updateFEState(kStoppedEvent);
+    if (m_module && m_module->feState() == VXFEStateCancelling)
+        m_module->updateFEState(VXFEEventCancelAcknowledged);
     hideProgress();
 }
 

@@ -287,17 +287,17 @@ void TestEffectScript::scriptErrorIsReported()
     QCOMPARE(f.boxes.titles, QStringList{"QtScript"});
     QVERIFY2(f.boxes.texts.first().startsWith(QFileInfo(path).absoluteFilePath() + QLatin1String(":1: ")),
              qPrintable(f.boxes.texts.first()));
-    QCOMPARE(f.module().feState(), 0);
+    QCOMPARE(f.module().feState(), int(VXFEStateNoFilter));
 
     // An error inside setupFilter() is reported the same way.
     f.boxes.reset();
     QCOMPARE(f.setup(QStringLiteral("function setupFilter() {\n  undefinedCall();\n}")), int(VXStatusMismatch));
     QCOMPARE(f.boxes.titles, QStringList{"QtScript"});
     QVERIFY2(f.boxes.texts.first().contains(QLatin1String(":2: ")), qPrintable(f.boxes.texts.first()));
-    QCOMPARE(f.module().feState(), 0);
+    QCOMPARE(f.module().feState(), int(VXFEStateNoFilter));
 
     QCOMPARE(f.setup(QStringLiteral("function setupFilter() {}")), int(VXStatusSuccess));
-    QCOMPARE(f.module().feState(), 1);
+    QCOMPARE(f.module().feState(), int(VXFEStateReady));
 }
 
 void TestEffectScript::unreadableScriptKeepsTheCurrentEffect_data()
@@ -466,7 +466,7 @@ void TestEffectScript::moduleInterface()
     QCOMPARE(f.panel().histogramImage()->width(), 100);
     QCOMPARE(module.getControlPoints(), QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(255, 255)}));
     QVERIFY(module.isBusy());
-    QCOMPARE(module.feState(), 0);
+    QCOMPARE(module.feState(), int(VXFEStateNoFilter));
 }
 
 QTEST_MAIN(TestEffectScript)

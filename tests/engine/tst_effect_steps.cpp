@@ -82,6 +82,8 @@ private slots:
     void finalSetupMarksTheNewInput();
     void maskFileGoesOnce();
     void runsAndEvents();
+    void runStateMachine_data();
+    void runStateMachine();
     void cancelThroughProgress();
     void appliedFilterReplay();
 };
@@ -480,6 +482,44 @@ void TestEffectSteps::runsAndEvents()
     QVERIFY(f.plugin->events.isEmpty());
 }
 
+void TestEffectSteps::runStateMachine_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("event");
+    QTest::addColumn<int>("next");
+    const int next[4][5] = {
+        {VXFEStateReady, VXFEStateNoFilter, VXFEStateNoFilter, VXFEStateNoFilter, VXFEStateNoFilter},
+        {VXFEStateReady, VXFEStateProcessing, VXFEStateReady, VXFEStateReady, VXFEStateReady},
+        {VXFEStateProcessing, VXFEStateProcessing, VXFEStateReady, VXFEStateCancelling, VXFEStateProcessing},
+        {VXFEStateReady, VXFEStateCancelling, VXFEStateCancelling, VXFEStateCancelling, VXFEStateReady},
+    };
+    for (int state = VXFEStateNoFilter; state <= VXFEStateCancelling; ++state) {
+        for (int event = VXFEEventSetUpDone; event <= VXFEEventCancelAcknowledged; ++event)
+            QTest::addRow("state %d event %d", state, event) << state << event << next[state][event];
+    }
+}
+
+// Every state is reached the way a run reaches it, then takes one event.
+void TestEffectSteps::runStateMachine()
+{
+    QFETCH(int, state);
+    QFETCH(int, event);
+    StepFixture f;
+    if (state != VXFEStateNoFilter)
+        QCOMPARE(f.setup(runScript(QString())), int(VXStatusSuccess));
+    if (state >= VXFEStateProcessing)
+        f.module().updateFEState(VXFEEventRunStarted);
+    if (state == VXFEStateCancelling)
+        f.module().updateFEState(VXFEEventRunRequested);
+    QCOMPARE(f.module().feState(), state);
+    f.module().updateFEState(event);
+    QTEST(f.module().feState(), "next");
+    // Numbers outside the events change nothing.
+    f.module().updateFEState(-1);
+    f.module().updateFEState(5);
+    QTEST(f.module().feState(), "next");
+}
+
 void TestEffectSteps::cancelThroughProgress()
 {
     StepFixture f;
@@ -488,19 +528,19 @@ void TestEffectSteps::cancelThroughProgress()
     QSignalSpy progress(&f.module(), &VXFiltersAndEffectsModule::updateProgressBar);
     QCOMPARE(feProgProc(10, 100, &f.module()), 1);
     QCOMPARE(progress.size(), 1);
-    f.module().updateFEState(3);
-    QCOMPARE(f.module().feState(), 1);
-    f.module().updateFEState(1);
-    f.module().updateFEState(4);
-    QCOMPARE(f.module().feState(), 2);
-    f.module().updateFEState(3);
-    QCOMPARE(f.module().feState(), 3);
+    f.module().updateFEState(VXFEEventRunRequested);
+    QCOMPARE(f.module().feState(), int(VXFEStateReady));
+    f.module().updateFEState(VXFEEventRunStarted);
+    f.module().updateFEState(VXFEEventCancelAcknowledged);
+    QCOMPARE(f.module().feState(), int(VXFEStateProcessing));
+    f.module().updateFEState(VXFEEventRunRequested);
+    QCOMPARE(f.module().feState(), int(VXFEStateCancelling));
     QCOMPARE(feProgProc(20, 100, &f.module()), 0);
     QCOMPARE(info.size(), 1);
     QCOMPARE(info.first().first().toString(), QStringLiteral("Cancelling Current Processing!"));
     // A cancelled step answers 14; the panel acknowledges it silently.
     f.panel().handlePluginError(VXStatusNoResult);
-    QCOMPARE(f.module().feState(), 1);
+    QCOMPARE(f.module().feState(), int(VXFEStateReady));
     QVERIFY(f.boxes.texts.isEmpty());
 }
 

@@ -85,7 +85,7 @@ void TestScriptReads::reads()
 
     QCOMPARE(f.module().executeFilter(), status);
     QTEST(f.effect().getAboutFilt(), "result");
-    QCOMPARE(f.module().feState(), 1);
+    QCOMPARE(f.module().feState(), int(VXFEStateReady));
     if (status == VXStatusSuccess) {
         QVERIFY(f.boxes.texts.isEmpty());
         return;

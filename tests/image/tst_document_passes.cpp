@@ -374,8 +374,8 @@ void TestDocumentPasses::failedRunIsNotConverted()
     // A run the panel starts on the module and that ends badly.
     if (refused) {
         // Running, then asked to stop: the next run is refused until the stop is acknowledged.
-        module->updateFEState(1);
-        module->updateFEState(3);
+        module->updateFEState(VXFEEventRunStarted);
+        module->updateFEState(VXFEEventRunRequested);
     }
     else
         d.setLift(1.0);

@@ -244,15 +244,15 @@ void TestFilterPanel::statusToBox()
     QFETCH(int, status);
     QFETCH(QString, text);
     BuiltPanel built(QString::fromLatin1(kRunScript));
-    built.fixture.module().updateFEState(1); // running
-    built.fixture.module().updateFEState(3); // asked to stop
+    built.fixture.module().updateFEState(VXFEEventRunStarted);
+    built.fixture.module().updateFEState(VXFEEventRunRequested); // asked to stop
     built.fixture.boxes.reset();
     built.fixture.panel().handlePluginError(status);
     QCOMPARE(built.fixture.boxes.texts, text.isEmpty() ? QStringList() : QStringList(text));
     if (!text.isEmpty())
         QCOMPARE(built.fixture.boxes.titles, QStringList(built.fixture.module().filterName()));
     // Only a stopped run acknowledges the stop.
-    QCOMPARE(built.fixture.module().feState(), status == VXStatusNoResult ? 1 : 3);
+    QCOMPARE(built.fixture.module().feState(), int(status == VXStatusNoResult ? VXFEStateReady : VXFEStateCancelling));
 }
 
 void TestFilterPanel::sliderThrottleKeepsTheLastValue()
