@@ -5,21 +5,21 @@
 // Every figure quiet, then with every core loaded by a second process
 // (stress-ng, when it is installed).
 //   facetra-window-speed-benchmark [photo]
+#include "PhotoRecord.h"
+#include "QuickLookFixture.h"
+
 #include "app/VXFirstTimeUI.h"
 #include "app/VxStartup.h"
 #include "app/VxTrace.h"
-#include "app/piParam.h"
 #include "engine/VXEffect.h"
 #include "engine/VXFiltersAndEffectsModule.h"
+#include "handover/piParam.h"
 #include "image/MyImageData.h"
 #include "panel/VXFilterUI.h"
 #include "panel/VxSlider.h"
 #include "presets/PresetItem.h"
 #include "presets/VxThumbQueue.h"
-#include "tests/window/QuickLookFixture.h"
 #include "window/VxMainWindow.h"
-
-#include "PhotoRecord.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
