@@ -16,7 +16,7 @@
 #include "window/VxEffectList.h"
 #include "window/VxMainWindowShared.h"
 #include "window/VxPresetXmlReader.h"
-#include "window/VxRunInputGate.h"
+#include "window/VxWindowRuns.h"
 #include "window/VxUnattendedBoxCloser.h"
 #include "window/VxWindowTools.h"
 #include "window/VxWorkingPlanes.h"
@@ -36,7 +36,6 @@ using namespace VxMainWindowShared;
 namespace {
 
 const int kStandAloneCheckMs = 1000;
-const int kHeldBackRetryMs = 20;
 const int kSecondInitMs = 100;
 const int kLoupeRefreshMs = 10;
 const int kFirstRunTipsMs = 1000;
@@ -122,9 +121,9 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
 void VxMainWindow::init()
 {
     readSettings();
-    m_undoButton->setEnabled(false);
-    m_redoButton->setEnabled(false);
-    m_unsplitButton->setEnabled(false);
+    m_ui.undoButton->setEnabled(false);
+    m_ui.redoButton->setEnabled(false);
+    m_ui.unsplitButton->setEnabled(false);
     if (m_noWindow)
         init2();
     else
@@ -133,7 +132,7 @@ void VxMainWindow::init()
 
 void VxMainWindow::init2()
 {
-    if (heldBackByRun("init2", [this] { init2(); }))
+    if (m_runs->heldBackByRun("init2", [this] { init2(); }))
         return;
     // The state at start is the first step of the history, unless a selection has recorded it already.
     if (m_tools->dispatch().history().undoCount() == 0)
@@ -198,21 +197,21 @@ void VxMainWindow::setupFilterEngine()
                                                            DirectoryPathOf(QStringLiteral("Grain")), &m_progress);
     VXFilterUI::attachTo(m_module.get());
     m_filterMap = m_module->getFilterMap();
-    m_effectList = new VxEffectList(this);
-    m_effectList->fill(m_module->getFilterPriorityMap());
+    m_ui.effectList = new VxEffectList(this);
+    m_ui.effectList->fill(m_module->getFilterPriorityMap());
     VXFiltersAndEffectsModule *module = m_module.get();
     connect(module, &VXFiltersAndEffectsModule::updateProgressBar, this, &VxMainWindow::updateProgressBar);
     connect(module, &VXFiltersAndEffectsModule::showUserInfo, this, &VxMainWindow::showUserInfo);
     connect(module, &VXFiltersAndEffectsModule::selectFilterItem, this, &VxMainWindow::onSelectFilterItem);
     m_tools->attachModule(module);
     // A finished change of the panel reaches the loupe once its own run has been asked for.
-    m_loupeTimer = new QTimer(this);
-    m_loupeTimer->setSingleShot(true);
-    m_loupeTimer->setInterval(kLoupeRefreshMs);
-    connect(m_loupeTimer, &QTimer::timeout, this, &VxMainWindow::redoLoupe);
-    connect(module, &VXFiltersAndEffectsModule::filterUIUpdated, m_loupeTimer, QOverload<>::of(&QTimer::start));
+    m_ui.loupeTimer = new QTimer(this);
+    m_ui.loupeTimer->setSingleShot(true);
+    m_ui.loupeTimer->setInterval(kLoupeRefreshMs);
+    connect(m_ui.loupeTimer, &QTimer::timeout, this, &VxMainWindow::redoLoupe);
+    connect(module, &VXFiltersAndEffectsModule::filterUIUpdated, m_ui.loupeTimer, QOverload<>::of(&QTimer::start));
     // Queued: the requests run once the call that ran the module has returned.
-    connect(module, &VXFiltersAndEffectsModule::runFinished, this, &VxMainWindow::runHeldBackRequests,
+    connect(module, &VXFiltersAndEffectsModule::runFinished, m_runs.get(), &VxWindowRuns::runHeldBackRequests,
             Qt::QueuedConnection);
 }
 
@@ -220,33 +219,6 @@ bool VxMainWindow::runUnderWay() const
 {
     // The document is busy from before the module starts until it has taken the result.
     return (m_module && m_module->isRunning()) || (m_imageData && m_imageData->isBusy());
-}
-
-bool VxMainWindow::heldBackByRun(const char *kind, std::function<void()> request)
-{
-    if (!runUnderWay())
-        return false;
-    for (auto &waiting : m_heldBack) {
-        if (std::strcmp(waiting.first, kind) == 0) {
-            waiting.second = std::move(request);
-            return true;
-        }
-    }
-    m_heldBack.append(qMakePair(kind, std::move(request)));
-    return true;
-}
-
-void VxMainWindow::runHeldBackRequests()
-{
-    // The module's run is over, but the document may still be taking its result.
-    if (runUnderWay()) {
-        QTimer::singleShot(kHeldBackRetryMs, this, &VxMainWindow::runHeldBackRequests);
-        return;
-    }
-    endRun();
-    const auto requests = std::exchange(m_heldBack, {});
-    for (const auto &request : requests)
-        request.second();
 }
 
 void VxMainWindow::setupConnections()
@@ -323,7 +295,7 @@ bool VxMainWindow::doPreProcessing(int mode)
         return false;
     }
     raise();
-    QListWidgetItem *first = m_effectList->item(0);
+    QListWidgetItem *first = m_ui.effectList->item(0);
     if (mode == 0) {
         setUnattended();
         // The product's main effect (priority 0) rather than an empty selection.

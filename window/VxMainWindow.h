@@ -7,6 +7,8 @@
 #include "image/VxDocumentOwner.h"
 #include "window/VxPresetThumbRenderer.h"
 #include "window/VxRecentFiles.h"
+#include "window/VxRunHost.h"
+#include "window/VxWindowWidgets.h"
 #include "presets/VxPresetsHost.h"
 
 #include <QFileInfo>
@@ -49,13 +51,13 @@ class NavView;
 class VxEffectList;
 class VxImage;
 class VxPresets;
-class VxRunInputGate;
 class VxPresetOwner;
 class VxPreviewArea;
 class VxQuickLookPresets;
 class VxUnattendedBoxCloser;
 class VxWindowDelegate;
 class VxWindowTools;
+class VxWindowRuns;
 class VxWorkingPlanes;
 
 // The main window: shows the photograph and its processed preview, runs the
@@ -64,7 +66,8 @@ class VxWorkingPlanes;
 class VxMainWindow : public QMainWindow,
                      public VxDocumentOwner,
                      public VxProgressTarget,
-                     public VxPresetsHost {
+                     public VxPresetsHost,
+                     private VxRunHost {
     Q_OBJECT
     // The tools stand for the window towards the tool controller and the undo dispatch.
     friend class VxWindowTools;
@@ -147,24 +150,24 @@ public:
     void initWithParameters(const piParam *params);
 
     // Where the presets panel and the navigator plug into the layout.
-    QVBoxLayout *presetsLayout() const { return m_presetsLayout; }
-    QVBoxLayout *navigatorLayout() const { return m_navigatorLayout; }
+    QVBoxLayout *presetsLayout() const { return m_ui.presetsLayout; }
+    QVBoxLayout *navigatorLayout() const { return m_ui.navigatorLayout; }
     // Where the zoom controls go in the header, between the stretch and the background button.
-    QHBoxLayout *zoomLayout() const { return m_zoomLayout; }
+    QHBoxLayout *zoomLayout() const { return m_ui.zoomLayout; }
 
     void doProgressProc(long done, long total) override;
     bool doProgressDlgProc(long done, long total, bool close) override;
 
     // Preview views: canvas 0 always, canvas 1 while split; null before an image.
     VxImage *canvas(int index) const;
-    NavView *navigator() const { return m_navView; }
+    NavView *navigator() const { return m_ui.navView; }
     // The mask and brush tools, the picks and the undo history.
     VxWindowTools *tools() const { return m_tools.get(); }
     int viewCount() const { return m_viewCount; }
     double zoom() const;
     QString zoomText() const { return m_zoomText; }
-    QToolButton *zoomOptionsButton() const { return m_zoomOptionsButton; }
-    QMenu *moreOptionsMenu() const { return m_moreMenu; }
+    QToolButton *zoomOptionsButton() const { return m_ui.zoomOptionsButton; }
+    QMenu *moreOptionsMenu() const { return m_ui.moreMenu; }
     int brushSize() const { return m_brushSize; }
     int mouseMode() const { return m_mouseMode; }
     bool isLoupeMode() const { return m_loupeMode; }
@@ -224,7 +227,7 @@ public slots:
     void filterItemSelected(QListWidgetItem *item);
     void onSelectFilterItem(QString effectName);
     void updateProgressBar(int done, int total);
-    void showUserInfo(QString text);
+    void showUserInfo(QString text) override;
     void updateView(QRect &rect);
     void onFilterDone();
 
@@ -386,21 +389,12 @@ private:
     void clearSettingsSnapshot();
     // No one watches this run: no progress, and boxes are closed unanswered.
     void setUnattended();
-    // Delivers pending events during a run; of the user's input only the stop control's.
-    void pumpEvents();
-    // After the module's run: the progress display goes, a stopped module is ready again.
-    void endRun();
-    // The progress bar and the stop control go.
-    void hideProgress();
     // The decimation of preview passes for the view as it is now.
     int previewDecimation() const;
-    // While a run is under way (events are processed during it) nothing may
-    // start another run or free its records: the request waits and runs after
-    // it, a later one of the same kind taking the place of a waiting one.
-    // Answers true when the request was held back.
-    bool heldBackByRun(const char *kind, std::function<void()> request);
-    bool runUnderWay() const;
-    void runHeldBackRequests();
+    // VxRunHost
+    bool runUnderWay() const override;
+    VXFiltersAndEffectsModule *runModule() const override { return m_module.get(); }
+    bool progressMayPump() const override;
     // Closes the quick look when it is on show; false when it is not.
     bool closeVisibleQuickLook();
 
@@ -411,7 +405,6 @@ private:
     bool m_processingEnabled = false;
     bool m_ready = false;
     bool m_applied = false;
-    bool m_progressShown = false;
     bool m_finalApply = false;
     bool m_firstImage = false;
     bool m_unsavedChanges = false;
@@ -433,7 +426,6 @@ private:
     QString m_currentFile;
     QString m_presetsFolder;
 
-    VxEffectList *m_effectList = nullptr;
     QMap<QString, QFileInfo> m_filterMap;
     QString m_currentEffectName;
     QFileInfo m_currentEffectFile;
@@ -444,8 +436,6 @@ private:
     int m_viewMode = OriginalView;
 
     // Preview views.
-    VxPreviewArea *m_previewArea = nullptr;
-    QGridLayout *m_previewGrid = nullptr;
     VxImage *m_views[2] = {nullptr, nullptr};
     std::unique_ptr<QImage> m_secondViewImage;
     int m_viewCount = 1;
@@ -456,7 +446,6 @@ private:
     // The zoom the options button's label was last written for.
     double m_labelZoom = 0.0;
     QString m_zoomText = QStringLiteral("100%");
-    NavView *m_navView = nullptr;
     bool m_loupeMode = false;
     QPoint m_loupePoint;
     int m_returnToolState = 0;
@@ -465,83 +454,18 @@ private:
     int m_brushSize = 100;
     bool m_spaceEnabled = true;
     bool m_spaceHeld = false;
-    QToolButton *m_menuButton = nullptr;
-    QToolButton *m_splitButton = nullptr;
-    QToolButton *m_unsplitButton = nullptr;
     int m_vendorId = 99;
 
-    // Commands.
-    QToolButton *m_zoomToggleButton = nullptr;
-    QToolButton *m_zoomOptionsButton = nullptr;
-    QMenu *m_zoomMenu = nullptr;
-    QHBoxLayout *m_zoomLayout = nullptr;
-    QMenu *m_moreMenu = nullptr;
-    QVector<QAction *> m_moreActions;
-    QAction *m_openAct = nullptr;
-    QAction *m_saveAct = nullptr;
-    QAction *m_saveAsAct = nullptr;
-    QAction *m_exitAct = nullptr;
-    QAction *m_undoAct = nullptr;
-    QAction *m_redoAct = nullptr;
-    QAction *m_zoomInAct = nullptr;
-    QAction *m_zoomOutAct = nullptr;
-    QAction *m_fitAct = nullptr;
-    QAction *m_actualPixelsAct = nullptr;
-    QAction *m_preferencesAct = nullptr;
-    QAction *m_aboutAct = nullptr;
-    QAction *m_supportAct = nullptr;
-    QAction *m_productAct = nullptr;
-    QAction *m_forumAct = nullptr;
-    QAction *m_tutorialAct = nullptr;
-    QAction *m_userGuideAct = nullptr;
-    QAction *m_startupGuideAct = nullptr;
-    QMenu *m_fileMenu = nullptr;
-    QMenu *m_recentFilesMenu = nullptr;
-    QMenu *m_editMenu = nullptr;
-    QMenu *m_viewMenu = nullptr;
-    QMenu *m_helpMenu = nullptr;
-    QFrame *m_parameterFrame = nullptr;
-    QFrame *m_effectPanelFrame = nullptr;
-    QVBoxLayout *m_parameterLayout = nullptr;
-    QScrollArea *m_parameterScrollArea = nullptr;
-    QFrame *m_presetsFrame = nullptr;
-    QVBoxLayout *m_presetsLayout = nullptr;
-    QVBoxLayout *m_navigatorLayout = nullptr;
-    QSplitter *m_mainSplitter = nullptr;
-    QLabel *m_statusLabel = nullptr;
-    QToolButton *m_originalButton = nullptr;
-    QToolButton *m_processedButton = nullptr;
-    QButtonGroup *m_viewButtons = nullptr;
-    QButtonGroup *m_splitButtons = nullptr;
-    QToolButton *m_leftPanelButton = nullptr;
-    QToolButton *m_rightPanelButton = nullptr;
-    QToolButton *m_backgroundButton = nullptr;
-    QToolButton *m_undoButton = nullptr;
-    QToolButton *m_redoButton = nullptr;
-    QToolButton *m_randomButton = nullptr;
-    QToolButton *m_applyButton = nullptr;
-    QToolButton *m_resetButton = nullptr;
-    QToolButton *m_okButton = nullptr;
-    QToolButton *m_cancelButton = nullptr;
-    QToolButton *m_stopRunButton = nullptr;
-    QProgressBar *m_progressBar = nullptr;
-    QProgressDialog *m_progressDialog = nullptr;
-    QTimer *m_resizeTimer = nullptr;
-    QTimer *m_effectChoiceTimer = nullptr;
-    // Renders the loupe again shortly after a change of the settings.
-    QTimer *m_loupeTimer = nullptr;
+    VxWindowWidgets m_ui;
+    std::unique_ptr<VxWindowRuns> m_runs;
     // The host's planes as the window works on them; only OK writes them back.
     std::unique_ptr<VxWorkingPlanes> m_workingPlanes;
-    std::unique_ptr<VxRunInputGate> m_runGate;
-    bool m_stopRequested = false;
-    QVector<QPair<const char *, std::function<void()>>> m_heldBack;
 
     VxPresetThumbRenderer m_thumbRenderer{this};
     VxQuickLookPresets *m_quickLookPresets = nullptr;
     QPointer<VXQuickLookWidget> m_quickLook;
     QString m_lastQuickLookCollection;
     VxRecentFiles m_recentFiles;
-    QList<QAction *> m_recentFileActions;
     VxPresets *m_presets = nullptr;
     VXPresetPreviewWidget *m_presetPreview = nullptr;
     bool m_presetsLoaded = false;

@@ -3,6 +3,8 @@
 // file, and the questions that keep unsaved changes from being lost.
 #include "window/VxMainWindow.h"
 
+#include "window/VxWindowRuns.h"
+
 #include "app/VxWindowDelegate.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
@@ -43,14 +45,14 @@ QString title()
 void VxMainWindow::acceptImageFiles()
 {
     updateRecentFileActions();
-    m_previewArea->acceptFileDrops(true);
-    connect(m_previewArea, &VxPreviewArea::openFileClicked, this, &VxMainWindow::open);
-    connect(m_previewArea, &VxPreviewArea::fileDropped, this, &VxMainWindow::openDroppedFile);
+    m_ui.previewArea->acceptFileDrops(true);
+    connect(m_ui.previewArea, &VxPreviewArea::openFileClicked, this, &VxMainWindow::open);
+    connect(m_ui.previewArea, &VxPreviewArea::fileDropped, this, &VxMainWindow::openDroppedFile);
 }
 
 void VxMainWindow::updateRecentFileActions()
 {
-    m_recentFiles.fillActions(m_recentFileActions);
+    m_recentFiles.fillActions(m_ui.recentFileActions);
 }
 
 void VxMainWindow::onEditorModeChanged(int mode)
@@ -59,10 +61,10 @@ void VxMainWindow::onEditorModeChanged(int mode)
         setHandBackKeys();
         // Only OK, CANCEL and closing are left; the opened file is the one edited.
         disableFileCommands();
-        m_previewArea->acceptFileDrops(false);
+        m_ui.previewArea->acceptFileDrops(false);
     } else if (mode == StandAloneMode) {
-        m_okButton->setText(tr("SAVE AS"));
-        m_cancelButton->setText(tr("EXIT"));
+        m_ui.okButton->setText(tr("SAVE AS"));
+        m_ui.cancelButton->setText(tr("EXIT"));
     }
 }
 
@@ -104,7 +106,7 @@ void VxMainWindow::open()
 
 void VxMainWindow::browseForImage()
 {
-    if (heldBackByRun("open", [this] { browseForImage(); }))
+    if (m_runs->heldBackByRun("open", [this] { browseForImage(); }))
         return;
     QString folder = QDir::homePath() + QDir::separator() + QStringLiteral("Pictures");
     if (!QDir(folder).exists())
@@ -148,11 +150,11 @@ bool VxMainWindow::loadImage(const QString &path, QString *error)
 
 void VxMainWindow::onImageLoaded(bool loaded)
 {
-    if (heldBackByRun("image", [this, loaded] { onImageLoaded(loaded); }))
+    if (m_runs->heldBackByRun("image", [this, loaded] { onImageLoaded(loaded); }))
         return;
-    if (EditorMode == StandAloneMode && m_saveAct && m_saveAsAct) {
-        m_saveAct->setEnabled(loaded);
-        m_saveAsAct->setEnabled(loaded);
+    if (EditorMode == StandAloneMode && m_ui.saveAct && m_ui.saveAsAct) {
+        m_ui.saveAct->setEnabled(loaded);
+        m_ui.saveAsAct->setEnabled(loaded);
     }
     if (!loaded || !m_editorImage)
         return;

@@ -1,5 +1,7 @@
 #include "window/VxMainWindow.h"
 
+#include "window/VxWindowRuns.h"
+
 #include "app/VxImProc.h"
 #include "app/VxWindowDelegate.h"
 #include "engine/VXFiltersAndEffectsModule.h"
@@ -40,7 +42,7 @@ void VxMainWindow::updateFEWithParams()
 
 void VxMainWindow::okClicked()
 {
-    if (heldBackByRun("ok", [this] { okClicked(); }))
+    if (m_runs->heldBackByRun("ok", [this] { okClicked(); }))
         return;
     trace("VQ-MainWindow::okClicked()", "begin");
     switch (EditorMode) {
@@ -134,7 +136,7 @@ void VxMainWindow::closeEvent(QCloseEvent *event)
     // A run under way would free what the window is closing on; the close waits for it.
     if (runUnderWay()) {
         event->ignore();
-        heldBackByRun("close", [this] { close(); });
+        m_runs->heldBackByRun("close", [this] { close(); });
         return;
     }
     if (errorCode != 1 && !m_finalApply && !okToClose()) {

@@ -55,8 +55,8 @@ void VxMainWindow::keyPressEvent(QKeyEvent *event)
         setBrushSize(std::min(kBrushMax, m_brushSize + kBrushStep));
         return;
     case Qt::Key_Return:
-        if (m_effectList && m_effectList->hasFocus())
-            filterItemSelected(m_effectList->currentItem());
+        if (m_ui.effectList && m_ui.effectList->hasFocus())
+            filterItemSelected(m_ui.effectList->currentItem());
         return;
     default:
         QMainWindow::keyPressEvent(event);

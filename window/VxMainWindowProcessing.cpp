@@ -11,34 +11,15 @@
 #include "window/VxMainWindowShared.h"
 #include "window/VxWindowTools.h"
 #include "window/VxWorkingPlanes.h"
-#include "window/VxRunInputGate.h"
+#include "window/VxWindowRuns.h"
 
 #include <QApplication>
-#include <QProgressBar>
-#include <QProgressDialog>
-#include <QToolButton>
-
-#include <climits>
 
 using namespace VxMainWindowShared;
 
-namespace {
-
-// The module's run states and events: stop the run under way, then the run is over.
-const int kStopRunEvent = 3;
-const int kStoppingState = 3;
-const int kStoppedEvent = 4;
-
-int clampToInt(long value)
-{
-    return int(qBound(0L, value, long(INT_MAX)));
-}
-
-} // namespace
-
 int VxMainWindow::callDoFilter()
 {
-    if (heldBackByRun("run", [this] { callDoFilter(); }))
+    if (m_runs->heldBackByRun("run", [this] { callDoFilter(); }))
         return VXStatusNotReady;
     if (!m_processingEnabled || !m_imageData)
         return 1;
@@ -56,59 +37,22 @@ void VxMainWindow::doProgressProc(long done, long total)
 {
     if (m_noWindow)
         return;
-    if (!m_progressShown) {
-        m_progressShown = true;
-        m_progressBar->setRange(0, clampToInt(total));
-        m_progressBar->show();
-        m_stopRunButton->setVisible(runUnderWay());
-    }
-    m_progressBar->setValue(clampToInt(done));
-    // While the presets panel loads or renders, nothing may reach it.
-    if (m_ready && !(m_presets && m_presets->isBusy()))
-        pumpEvents();
-    if (done >= total)
-        hideProgress();
+    m_runs->showProgress(done, total);
 }
 
-void VxMainWindow::hideProgress()
+bool VxMainWindow::progressMayPump() const
 {
-    m_progressShown = false;
-    m_progressBar->hide();
-    m_stopRunButton->hide();
-}
-
-void VxMainWindow::pumpEvents()
-{
-    // Only the stop control hears the user during a run; keys wait for its end.
-    if (!m_runGate)
-        m_runGate = std::make_unique<VxRunInputGate>(m_stopRunButton, [this] { return runUnderWay(); });
-    m_runGate->pump();
+    return m_ready && !(m_presets && m_presets->isBusy());
 }
 
 void VxMainWindow::stopRun()
 {
-    if (m_module && m_module->isRunning()) {
-        m_stopRequested = true;
-        m_module->updateFEState(kStopRunEvent);
-        showUserInfo(tr("Stopping the current run..."));
-    }
-}
-
-void VxMainWindow::endRun()
-{
-    // A stopped run ends without its last progress report, and leaves the
-    // module stopping; it is made ready for the next one.
-    if (!m_stopRequested)
-        return;
-    m_stopRequested = false;
-    if (m_module && m_module->feState() == kStoppingState)
-        m_module->updateFEState(kStoppedEvent);
-    hideProgress();
+    m_runs->stopRun();
 }
 
 void VxMainWindow::doApplyEffect()
 {
-    if (heldBackByRun("apply", [this] { doApplyEffect(); }))
+    if (m_runs->heldBackByRun("apply", [this] { doApplyEffect(); }))
         return;
     if (!m_module || !m_imageData || !m_imageData->isValid())
         return;
@@ -132,35 +76,7 @@ void VxMainWindow::doApplyEffect()
 
 bool VxMainWindow::doProgressDlgProc(long done, long total, bool close)
 {
-    if (m_progressDialog && m_progressDialog->wasCanceled()) {
-        delete m_progressDialog;
-        m_progressDialog = nullptr;
-        return false;
-    }
-    if (done < total) {
-        if (!m_progressDialog) {
-            m_progressDialog = new QProgressDialog(nullptr, Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-            m_progressDialog->setWindowTitle(tr("Orvane Plug-in Pre-processing"));
-            m_progressDialog->setLabelText(tr("The plug-in is analyzing the image ..."));
-            m_progressDialog->setFixedWidth(480);
-            m_progressDialog->setRange(0, clampToInt(total));
-            m_progressDialog->setModal(true);
-            m_progressDialog->show();
-            m_progressDialog->raise();
-        }
-        if (m_progressShown) {
-            m_progressDialog->setRange(0, clampToInt(total));
-            m_progressShown = false;
-        } else {
-            m_progressDialog->setValue(clampToInt(done));
-        }
-    } else if (close) {
-        delete m_progressDialog;
-        m_progressDialog = nullptr;
-    } else {
-        m_progressShown = true;
-    }
-    return true;
+    return m_runs->showProgressDialog(done, total, close);
 }
 
 void VxMainWindow::updateProgressBar(int done, int total)
@@ -174,8 +90,8 @@ void VxMainWindow::onFilterDone()
     // The histograms are of the view that received the processed image, with the curve that made it.
     if (QImage *shown = getViewImagePtr()) {
         m_module->setHistogramQImage(shown);
-        if (m_navView)
-            m_navView->setHistogramImage(shown, m_module->getControlPoints());
+        if (m_ui.navView)
+            m_ui.navView->setHistogramImage(shown, m_module->getControlPoints());
     }
     m_applied = false;
     // The run has written the processed image into the view that shows output.

@@ -17,7 +17,7 @@ void VxMainWindow::doResetAll()
         return;
     trace("VQ-MainWindow::doResetAll()", "begin");
     m_tools->controller().resetMasks();
-    m_navView->reset();
+    m_ui.navView->reset();
     m_module->globalUndo(false);
     m_delegate->forceUndoCustom(m_module.get());
     callDoFilter();

@@ -3,6 +3,8 @@
 // background. The canvases draw; the image document writes their pixels.
 #include "window/VxMainWindow.h"
 
+#include "window/VxWindowRuns.h"
+
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
 #include "window/NavView.h"
@@ -37,23 +39,23 @@ const int kRightPane = 2;
 
 QWidget *VxMainWindow::createPreviewArea(QWidget *parent)
 {
-    m_previewArea = new VxPreviewArea(parent);
-    m_previewGrid = m_previewArea->grid();
-    return m_previewArea;
+    m_ui.previewArea = new VxPreviewArea(parent);
+    m_ui.previewGrid = m_ui.previewArea->grid();
+    return m_ui.previewArea;
 }
 
 NavView *VxMainWindow::createNavigator(QWidget *parent)
 {
-    m_navView = new NavView(nullptr, parent);
-    m_navView->installEventFilter(this);
-    connect(m_navView, &NavView::panningCompleted, this, &VxMainWindow::doViewChanged);
-    connect(m_navView, &NavView::tabSelectionChanged, this, &VxMainWindow::handeTabSelection);
-    return m_navView;
+    m_ui.navView = new NavView(nullptr, parent);
+    m_ui.navView->installEventFilter(this);
+    connect(m_ui.navView, &NavView::panningCompleted, this, &VxMainWindow::doViewChanged);
+    connect(m_ui.navView, &NavView::tabSelectionChanged, this, &VxMainWindow::handeTabSelection);
+    return m_ui.navView;
 }
 
 void VxMainWindow::connectCanvas(VxImage *canvas)
 {
-    connect(canvas, &VxImage::viewRectChanged, m_navView, &NavView::displayImageRect);
+    connect(canvas, &VxImage::viewRectChanged, m_ui.navView, &NavView::displayImageRect);
     connect(canvas, &VxImage::viewRectChanged, this, &VxMainWindow::viewRectChanged);
     connect(canvas, &VxImage::viewChanged, this, &VxMainWindow::doViewChanged);
     connect(canvas, &VxImage::mousePressedOnImage, this, &VxMainWindow::doDisplayOriginal);
@@ -71,23 +73,23 @@ void VxMainWindow::resetCanvases()
     m_views[0] = nullptr;
     // Planes the document refused give no picture to show.
     const bool shown = m_viewImage && m_imageData && m_imageData->fullImage();
-    m_previewArea->showDropZone(!shown);
+    m_ui.previewArea->showDropZone(!shown);
     if (!shown)
         return;
 
-    auto *canvas = new VxImage(m_viewImage.get(), m_previewArea);
+    auto *canvas = new VxImage(m_viewImage.get(), m_ui.previewArea);
     canvas->setObjectName(QStringLiteral("ImageView"));
     canvas->m_mouseMode = m_mouseMode;
     canvas->setLineWidth((m_brushSize - 1) / 2);
     canvas->setMyCursor(m_mouseMode, canvas->m_tmValue);
     m_views[0] = canvas;
-    m_previewGrid->addWidget(canvas, 0, 0);
+    m_ui.previewGrid->addWidget(canvas, 0, 0);
     connectCanvas(canvas);
-    connect(canvas, &VxImage::setRoi, m_navView, &NavView::setRoi);
+    connect(canvas, &VxImage::setRoi, m_ui.navView, &NavView::setRoi);
     connect(canvas, &VxImage::setRoi, m_imageData.get(), &MyImageData::setRoi);
-    connect(m_navView, &NavView::moveOrig, canvas, &VxImage::updateOrigPositionWithOffset);
+    connect(m_ui.navView, &NavView::moveOrig, canvas, &VxImage::updateOrigPositionWithOffset);
     // Laid out at once, so that its fit zoom and region are those of the window.
-    m_previewArea->layout()->activate();
+    m_ui.previewArea->layout()->activate();
     canvas->setZoom(0);
     showInNavigator();
 }
@@ -97,8 +99,8 @@ void VxMainWindow::showInNavigator()
     VxImage *canvas = m_views[0];
     if (!canvas || !m_imageData->fullImage())
         return;
-    m_navView->setImage(m_imageData->fullImage());
-    m_navView->displayImageRect(canvas->getViewImageRect(), canvas->getViewImageDec(), 0);
+    m_ui.navView->setImage(m_imageData->fullImage());
+    m_ui.navView->displayImageRect(canvas->getViewImageRect(), canvas->getViewImageDec(), 0);
 }
 
 VxImage *VxMainWindow::canvas(int index) const
@@ -137,7 +139,7 @@ int VxMainWindow::previewDecimation() const
                                                     QSize(kUnattendedPreviewSide, kUnattendedPreviewSide)));
     if (m_views[0])
         return m_views[0]->getViewImageDec();
-    return VxImage::decimation(VxImage::fitZoom(QSize(m_width, m_height), m_previewArea->size()));
+    return VxImage::decimation(VxImage::fitZoom(QSize(m_width, m_height), m_ui.previewArea->size()));
 }
 
 // ---- view switching ---------------------------------------------------------
@@ -146,8 +148,8 @@ void VxMainWindow::setViewMode(int mode)
 {
     m_viewMode = mode;
     if (m_viewCount == 1) {
-        m_originalButton->setVisible(mode == OriginalView);
-        m_processedButton->setVisible(mode == ProcessedView);
+        m_ui.originalButton->setVisible(mode == OriginalView);
+        m_ui.processedButton->setVisible(mode == ProcessedView);
     }
 }
 
@@ -160,9 +162,9 @@ void VxMainWindow::switchViewZero(int mode)
     if (m_viewMode == mode)
         return;
     if (mode == OriginalView)
-        m_processedButton->hide();
+        m_ui.processedButton->hide();
     else
-        m_originalButton->hide();
+        m_ui.originalButton->hide();
     setViewMode(mode);
     emit modeChange(rect, mode);
 }
@@ -242,7 +244,7 @@ void VxMainWindow::viewRectChanged(const QRect &rect, int dec, int id)
     if (id == 0 && !VxZoomSteps::equals(m_labelZoom, zoom())) {
         // The canvas changed its own zoom (a resize): the label follows.
         m_labelZoom = zoom();
-        m_zoomOptionsButton->setText(VxZoomSteps::label(m_labelZoom));
+        m_ui.zoomOptionsButton->setText(VxZoomSteps::label(m_labelZoom));
     }
     // The other view's own report while it follows is not passed back.
     if (m_viewCount == 2 && !m_syncingViews) {
@@ -288,7 +290,7 @@ void VxMainWindow::applyZoomStep(double zoom)
     const QString named = VxZoomSteps::namedStep(view->zoom(), view->getFitZoom());
     if (!named.isEmpty()) {
         m_zoomText = named;
-        m_zoomOptionsButton->setText(m_zoomText);
+        m_ui.zoomOptionsButton->setText(m_zoomText);
     }
 }
 
@@ -312,7 +314,7 @@ void VxMainWindow::zoomTo(double value, const QString &text)
         return;
     m_views[0]->setZoom(value);
     m_zoomText = text;
-    m_zoomOptionsButton->setText(m_zoomText);
+    m_ui.zoomOptionsButton->setText(m_zoomText);
     zoomChanged();
 }
 
@@ -346,7 +348,7 @@ void VxMainWindow::zoomFit()
     if (!m_views[0] || VxZoomSteps::equals(zoom(), m_views[0]->getFitZoom()))
         return;
     m_views[0]->setZoom(0);
-    m_zoomOptionsButton->setText(m_zoomText);
+    m_ui.zoomOptionsButton->setText(m_zoomText);
     zoomChanged();
 }
 
@@ -376,7 +378,7 @@ void VxMainWindow::zoomChanged()
 {
     trace("VxMainWindow - zoomChanged(), ", "BEGIN");
     m_labelZoom = zoom();
-    m_zoomOptionsButton->setText(VxZoomSteps::label(m_labelZoom));
+    m_ui.zoomOptionsButton->setText(VxZoomSteps::label(m_labelZoom));
     trace("VxMainWindow - zoomChanged(), END, zoom = ", zoom());
     doViewChanged();
 }
@@ -385,7 +387,7 @@ void VxMainWindow::resizeEvent(QResizeEvent *event)
 {
     // A burst of resizes makes one processing request after the last.
     if (m_ready)
-        m_resizeTimer->start(kResizeRunMs);
+        m_ui.resizeTimer->start(kResizeRunMs);
     QMainWindow::resizeEvent(event);
     // The quick look is made for one size: a new one follows the window.
     if (closeVisibleQuickLook())
@@ -423,7 +425,7 @@ void VxMainWindow::fitForWholePictureEffect()
     if (m_module && m_views[0] && m_module->filterInfo().zoomSupport == kWholePictureZoom
         && !VxZoomSteps::equals(zoom(), m_views[0]->getFitZoom())) {
         m_views[0]->setZoom(0);
-        m_zoomOptionsButton->setText(m_zoomText);
+        m_ui.zoomOptionsButton->setText(m_zoomText);
         zoomChanged();
     }
 }
@@ -432,19 +434,19 @@ void VxMainWindow::split()
 {
     VxImage *first = m_views[0];
     m_secondViewImage = std::make_unique<QImage>(m_viewImage->copy());
-    auto *second = new VxImage(m_secondViewImage.get(), m_previewArea);
+    auto *second = new VxImage(m_secondViewImage.get(), m_ui.previewArea);
     second->setObjectName(QStringLiteral("ImageView2"));
     second->resize(first->size());
     second->copyFromImage(*first, 1);
     m_views[1] = second;
-    m_previewGrid->addWidget(second, 0, 1);
+    m_ui.previewGrid->addWidget(second, 0, 1);
     connectCanvas(second);
     m_viewCount = 2;
     m_secondViewMode = ProcessedView;
     // Shown now rather than by the layout's later pass, so that both views
     // take their widths here and not after the pictures were composed.
     second->show();
-    m_previewArea->layout()->activate();
+    m_ui.previewArea->layout()->activate();
     second->setZoom(first->zoom());
     second->setOrigin(first->origin());
     targetView(0);
@@ -462,26 +464,26 @@ void VxMainWindow::unsplit()
     m_viewMode = ProcessedView;
     // The view takes the whole width before the run that follows, which
     // processes what it then shows.
-    m_previewArea->layout()->activate();
+    m_ui.previewArea->layout()->activate();
 }
 
 void VxMainWindow::updateSplitButtons(int id)
 {
-    if (!m_splitButton || !m_unsplitButton)
+    if (!m_ui.splitButton || !m_ui.unsplitButton)
         return;
     if (id == 1) {
-        m_unsplitButton->setEnabled(true);
-        m_splitButton->setEnabled(false);
-        m_originalButton->hide();
-        m_processedButton->hide();
+        m_ui.unsplitButton->setEnabled(true);
+        m_ui.splitButton->setEnabled(false);
+        m_ui.originalButton->hide();
+        m_ui.processedButton->hide();
     } else if (id == 0) {
-        m_unsplitButton->setEnabled(false);
-        m_splitButton->setEnabled(true);
-        m_originalButton->hide();
-        m_processedButton->show();
+        m_ui.unsplitButton->setEnabled(false);
+        m_ui.splitButton->setEnabled(true);
+        m_ui.originalButton->hide();
+        m_ui.processedButton->show();
     } else if (id == 2) {
-        m_unsplitButton->setEnabled(true);
-        m_splitButton->setEnabled(true);
+        m_ui.unsplitButton->setEnabled(true);
+        m_ui.splitButton->setEnabled(true);
     }
 }
 
@@ -497,10 +499,10 @@ void VxMainWindow::setLoupeAt(const QPoint &point, bool reread)
     QPixmap pixmap(box.size());
     if (m_imageData->setupIOImagesLoupe(box, 1))
         m_imageData->doFilterForLoupe(m_currentEffectFile, m_appliedPreset, &pixmap, reread);
-    m_navView->setLoupeImage(&pixmap);
+    m_ui.navView->setLoupeImage(&pixmap);
     m_imageData->setupIOImages();
     // The loupe's pass reported no end of its progress.
-    hideProgress();
+    m_runs->hideProgress();
 }
 
 void VxMainWindow::setMouseMode(int mode)
@@ -534,9 +536,9 @@ void VxMainWindow::handeTabSelection(int index)
 void VxMainWindow::redoLoupe()
 {
     // The loupe's pass is refused while a run is under way: it follows that run.
-    if (heldBackByRun("loupe", [this] { redoLoupe(); }))
+    if (m_runs->heldBackByRun("loupe", [this] { redoLoupe(); }))
         return;
-    if (m_navView && m_navView->isLoupeVisible())
+    if (m_ui.navView && m_ui.navView->isLoupeVisible())
         setLoupeAt(m_loupePoint, false);
 }
 
@@ -558,28 +560,28 @@ void VxMainWindow::handleMainSplitter(int pos, int index)
     // A drag reports every step: only the step that shuts its pane hides it,
     // as its button would, so that the button shows it again.
     const int pane = index == kRightPane ? kRightPane : kLeftPane;
-    if (m_mainSplitter->sizes().value(pane) == 0 && !m_mainSplitter->widget(pane)->isHidden())
+    if (m_ui.mainSplitter->sizes().value(pane) == 0 && !m_ui.mainSplitter->widget(pane)->isHidden())
         togglePane(pane);
 }
 
 void VxMainWindow::togglePane(int index)
 {
-    QWidget *pane = m_mainSplitter->widget(index);
+    QWidget *pane = m_ui.mainSplitter->widget(index);
     const bool hide = !pane->isHidden();
     const bool fitted = m_views[0] && VxZoomSteps::equals(zoom(), m_views[0]->getFitZoom());
     pane->setVisible(!hide);
     // The preview takes its new width now, so that the run below is for it.
-    m_mainSplitter->refresh();
-    QList<int> sizes = m_mainSplitter->sizes();
+    m_ui.mainSplitter->refresh();
+    QList<int> sizes = m_ui.mainSplitter->sizes();
     if (!hide && sizes.value(index) == 0) {
         // A pane dragged shut opens at the width it asks for.
         const int width = pane->sizeHint().width();
         sizes[kCentrePane] -= width;
         sizes[index] = width;
-        m_mainSplitter->setSizes(sizes);
+        m_ui.mainSplitter->setSizes(sizes);
     }
     // The arrow points the way the pane would go.
-    QToolButton *button = index == kLeftPane ? m_leftPanelButton : m_rightPanelButton;
+    QToolButton *button = index == kLeftPane ? m_ui.leftPanelButton : m_ui.rightPanelButton;
     button->setArrowType((index == kLeftPane) != hide ? Qt::LeftArrow : Qt::RightArrow);
     // A fitted picture stays fitted in the new width.
     if (fitted)

@@ -120,11 +120,11 @@ void VxWindowTools::setEnableUndoRedo(int status)
 {
     const bool undo = status & 1;
     const bool redo = status & 2;
-    m_window->m_undoButton->setEnabled(undo);
-    m_window->m_redoButton->setEnabled(redo);
-    if (m_window->m_undoAct) {
-        m_window->m_undoAct->setEnabled(undo);
-        m_window->m_redoAct->setEnabled(redo);
+    m_window->m_ui.undoButton->setEnabled(undo);
+    m_window->m_ui.redoButton->setEnabled(redo);
+    if (m_window->m_ui.undoAct) {
+        m_window->m_ui.undoAct->setEnabled(undo);
+        m_window->m_ui.redoAct->setEnabled(redo);
     }
 }
 
@@ -196,7 +196,7 @@ void VxWindowTools::showProcessedAfterPick()
 
 bool VxWindowTools::loupeShown() const
 {
-    return m_window->m_navView && m_window->m_navView->isLoupeVisible();
+    return m_window->m_ui.navView && m_window->m_ui.navView->isLoupeVisible();
 }
 
 bool VxWindowTools::loupeMode() const
@@ -231,7 +231,7 @@ QString VxWindowTools::currentEffectName() const
 
 void VxWindowTools::selectEffectForHistory(const QString &name)
 {
-    VxEffectList *list = m_window->m_effectList;
+    VxEffectList *list = m_window->m_ui.effectList;
     const QList<QListWidgetItem *> rows = list ? list->findItems(name, Qt::MatchFixedString) : QList<QListWidgetItem *>();
     if (rows.isEmpty())
         return;
