@@ -75,6 +75,8 @@ VxMainWindow::VxMainWindow(QWidget *parent, Qt::WindowFlags flags)
     , m_delegate(VxWindowDelegate::Inst())
     , m_piParam(m_delegate->getDefaultParams())
     , m_tools(std::make_unique<VxWindowTools>(this))
+    , m_runs(std::make_unique<VxWindowRuns>(static_cast<VxRunHost *>(this), m_ui))
+    , m_preview(std::make_unique<VxWindowViews>(static_cast<VxViewHost *>(this), m_ui, m_tools->controller(), *m_runs))
 {
     trace("VQ-MainWindow::MainWindow()", "begin");
     buildUi();
@@ -96,6 +98,8 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
     , m_piParam(params ? *params : m_delegate->getDefaultParams())
     , m_noWindow(noWindow)
     , m_tools(std::make_unique<VxWindowTools>(this))
+    , m_runs(std::make_unique<VxWindowRuns>(static_cast<VxRunHost *>(this), m_ui))
+    , m_preview(std::make_unique<VxWindowViews>(static_cast<VxViewHost *>(this), m_ui, m_tools->controller(), *m_runs))
 {
     trace("VQ-MainWindow::MainWindow()", "begin");
     // Boxes the effect engine raises while loading must not stall a run
@@ -151,8 +155,8 @@ void VxMainWindow::readSettings()
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
     VxToolController &tools = m_tools->controller();
-    m_brushSize = settings.value(QLatin1String(kBrushSizeKey), tools.brushSize()).toInt();
-    tools.setBrushSettings(m_brushSize, settings.value(QLatin1String(kBrushHardnessKey), tools.brushHardness()).toFloat(),
+    m_preview->setBrushSizeValue(settings.value(QLatin1String(kBrushSizeKey), tools.brushSize()).toInt());
+    tools.setBrushSettings(m_preview->brushSize(), settings.value(QLatin1String(kBrushHardnessKey), tools.brushHardness()).toFloat(),
                            settings.value(QLatin1String(kBrushOpacityKey), tools.brushOpacity()).toFloat(),
                            settings.value(QLatin1String(kBrushEdgeKey), tools.brushEdgeAware()).toFloat());
     copyInstalledPresets();
@@ -236,9 +240,9 @@ void VxMainWindow::initOnImageLoaded()
 {
     m_maskPresent = false;
     setPresetsFolder();
-    setViewMode(OriginalView);
-    QRect region = previewRegion();
-    m_imageData->setInRectDec(region, previewDecimation());
+    m_preview->setViewMode(OriginalView);
+    QRect region = m_preview->previewRegion();
+    m_imageData->setInRectDec(region, m_preview->previewDecimation());
     m_imageData->setupIOImages();
     initPresetPreview();
 }
@@ -272,16 +276,17 @@ void VxMainWindow::setImageData(int width, int height, unsigned char **planes, i
     m_sampleMode = sampleMode;
     m_width = width;
     m_height = height;
-    m_viewImage.reset();
-    resetCanvases();
+    m_preview->setViewImage(nullptr);
+    m_preview->resetCanvases();
     // A run without a window shows nothing: no display images.
     if (width > 0 && height > 0 && !m_noWindow)
-        m_viewImage = std::make_unique<QImage>(VxLargeImage::make(width, height, QImage::Format_ARGB32));
-    m_imageData->setup(planes[0], planes[1], planes[2], rowBytes, sampleMode, width, height, m_viewImage.get());
+        m_preview->setViewImage(std::make_unique<QImage>(VxLargeImage::make(width, height, QImage::Format_ARGB32)));
+    m_imageData->setup(planes[0], planes[1], planes[2], rowBytes, sampleMode, width, height,
+                       m_preview->mainViewImage());
     // Before the canvases, which paint into the tools' document.
     if (m_imageData->isValid())
         m_tools->attachDocument(m_imageData.get());
-    resetCanvases();
+    m_preview->resetCanvases();
     if (m_module)
         m_imageData->setModule(m_module.get());
 }

@@ -8,6 +8,8 @@
 #include "window/VxPresetThumbRenderer.h"
 #include "window/VxRecentFiles.h"
 #include "window/VxRunHost.h"
+#include "window/VxViewHost.h"
+#include "window/VxWindowViews.h"
 #include "window/VxWindowWidgets.h"
 #include "presets/VxPresetsHost.h"
 
@@ -67,21 +69,22 @@ class VxMainWindow : public QMainWindow,
                      public VxDocumentOwner,
                      public VxProgressTarget,
                      public VxPresetsHost,
-                     private VxRunHost {
+                     private VxRunHost,
+                     private VxViewHost {
     Q_OBJECT
     // The tools stand for the window towards the tool controller and the undo dispatch.
     friend class VxWindowTools;
 
 public:
     enum EditorModes { StandAloneMode = 0, HostMode = 1, ExternalEditorMode = 2 };
-    enum ViewModes { OriginalView = 0, ProcessedView = 3 };
+    using ViewModes = VxWindowViews::ViewModes;
+    static constexpr ViewModes OriginalView = VxWindowViews::OriginalView;
+    static constexpr ViewModes ProcessedView = VxWindowViews::ProcessedView;
     // Edge length of the square preset previews.
     static constexpr int kPreviewSize = 500;
     static constexpr int kPresetsPanelWidth = 270;
     // How long a module-chosen effect waits before its panel is built.
     static constexpr int kEffectChoiceMs = 300;
-    // An effect's zoom support that asks for the whole picture in view.
-    static constexpr int kWholePictureZoom = 3;
     // Status tips of an effect selection: whether it needs a depth map, and whether one was computed.
     enum EffectTip { kTipMapNeeded = 0, kTipMapUsed = 1, kTipMapIgnored = 2, kTipNone = 3 };
     // Exchanged preset: group name -> parameter name -> value text.
@@ -116,7 +119,7 @@ public:
     const PresetMap &exchangedPreset() const { return m_presetMap; }
     bool isNoWindow() const override { return m_noWindow; }
     bool isReady() const { return m_ready; }
-    int viewMode() const { return m_viewMode; }
+    int viewMode() const { return m_preview->viewMode(); }
     // With a split, the view that shows the processed image gets the output.
     QImage *getViewImagePtr() const override;
     VxImage *getImageViewPtr() const;
@@ -163,14 +166,14 @@ public:
     NavView *navigator() const { return m_ui.navView; }
     // The mask and brush tools, the picks and the undo history.
     VxWindowTools *tools() const { return m_tools.get(); }
-    int viewCount() const { return m_viewCount; }
+    int viewCount() const { return m_preview->viewCount(); }
     double zoom() const;
-    QString zoomText() const { return m_zoomText; }
+    QString zoomText() const { return m_preview->zoomText(); }
     QToolButton *zoomOptionsButton() const { return m_ui.zoomOptionsButton; }
     QMenu *moreOptionsMenu() const { return m_ui.moreMenu; }
-    int brushSize() const { return m_brushSize; }
-    int mouseMode() const { return m_mouseMode; }
-    bool isLoupeMode() const { return m_loupeMode; }
+    int brushSize() const { return m_preview->brushSize(); }
+    int mouseMode() const { return m_preview->mouseMode(); }
+    bool isLoupeMode() const { return m_preview->isLoupeMode(); }
     bool spaceHeld() const { return m_spaceHeld; }
     bool spaceKey(bool pressed);
     // 10 to 1000; the tool's slider and every canvas's brush follow.
@@ -223,7 +226,7 @@ public slots:
     bool saveAs();
     void exit();
     void setUnsavedChanges();
-    int callDoFilter();
+    int callDoFilter() override;
     void filterItemSelected(QListWidgetItem *item);
     void onSelectFilterItem(QString effectName);
     void updateProgressBar(int done, int total);
@@ -340,29 +343,15 @@ private:
     void handBack(const char *doFilterLabel, const char *appliedLabel, const char *traceLabel);
     void reportFinalFailure(const char *traceLabel);
     void saveToLr();
-    // Preview views, zoom, split and loupe (VxMainWindowViews.cpp).
-    QWidget *createPreviewArea(QWidget *parent);
-    NavView *createNavigator(QWidget *parent);
-    void connectCanvas(VxImage *canvas);
-    // A new canvas over the view image, at the fit zoom; none without an image.
-    void resetCanvases();
-    // The navigator's thumbnail of the picture as it is now, with the visible part.
-    void showInNavigator();
-    QImage *viewImage(int index) const;
-    void targetView(int index);
-    QRect previewRegion() const;
-    void setViewMode(int mode);
-    void switchViewZero(int mode);
-    void applyZoomStep(double zoom);
-    void zoomTo(double value, const QString &text);
-    void split();
-    void unsplit();
-    // An effect of zoom support 3 is seen on the whole picture: the view fits it.
-    void fitForWholePictureEffect();
+    // VxViewHost (VxMainWindowViews.cpp)
+    MyImageData *viewDocument() const override;
+    VXFiltersAndEffectsModule *viewModule() const override { return m_module.get(); }
+    bool viewsReady() const override { return m_ready; }
+    bool finalApplyRunning() const override { return m_finalApply; }
+    QSize viewImageSize() const override;
+    void changeDocumentMode(QRect &rect, int mode) override;
     // The status tip of an effect selection, by its number (kTip...).
     void provideTip(int tip);
-    void togglePane(int index);
-    void setMouseMode(int mode);
     // Commands and menus (VxMainWindowMenus.cpp).
     void createZoomButtons();
     void createActions();
@@ -385,12 +374,10 @@ private:
     void remakeParameterPanel();
     // The current effect's file from its name, set up in the module.
     void setupCurrentEffect();
-    void updateStatusTip(const QString &text, bool show);
+    void updateStatusTip(const QString &text, bool show) override;
     void clearSettingsSnapshot();
     // No one watches this run: no progress, and boxes are closed unanswered.
     void setUnattended();
-    // The decimation of preview passes for the view as it is now.
-    int previewDecimation() const;
     // VxRunHost
     bool runUnderWay() const override;
     VXFiltersAndEffectsModule *runModule() const override { return m_module.get(); }
@@ -402,6 +389,9 @@ private:
     piParam m_piParam;
     bool m_noWindow = false;
     std::unique_ptr<VxWindowTools> m_tools;
+    VxWindowWidgets m_ui;
+    std::unique_ptr<VxWindowRuns> m_runs;
+    std::unique_ptr<VxWindowViews> m_preview;
     bool m_processingEnabled = false;
     bool m_ready = false;
     bool m_applied = false;
@@ -415,7 +405,6 @@ private:
     std::unique_ptr<VxEditorImage> m_editorImage;
     std::unique_ptr<MyImageData> m_imageData;
     std::unique_ptr<VXFiltersAndEffectsModule> m_module;
-    std::unique_ptr<QImage> m_viewImage;
     VXProgress m_progress;
 
     unsigned char *m_planes[3] = {nullptr, nullptr, nullptr};
@@ -433,31 +422,11 @@ private:
     // Copies of the module's groups taken for the record; this window's.
     QMap<QString, VXFilterParamGroup *> m_settingsSnapshot;
     PresetMap m_presetMap;
-    int m_viewMode = OriginalView;
 
-    // Preview views.
-    VxImage *m_views[2] = {nullptr, nullptr};
-    std::unique_ptr<QImage> m_secondViewImage;
-    int m_viewCount = 1;
-    int m_secondViewMode = ProcessedView;
-    int m_activeView = 0;
-    int m_viewUpdateCounter = 0;
-    bool m_syncingViews = false;
-    // The zoom the options button's label was last written for.
-    double m_labelZoom = 0.0;
-    QString m_zoomText = QStringLiteral("100%");
-    bool m_loupeMode = false;
-    QPoint m_loupePoint;
-    int m_returnToolState = 0;
-    VxPreviewPreset *m_appliedPreset = nullptr;
-    int m_mouseMode = 0;
-    int m_brushSize = 100;
     bool m_spaceEnabled = true;
     bool m_spaceHeld = false;
     int m_vendorId = 99;
 
-    VxWindowWidgets m_ui;
-    std::unique_ptr<VxWindowRuns> m_runs;
     // The host's planes as the window works on them; only OK writes them back.
     std::unique_ptr<VxWorkingPlanes> m_workingPlanes;
 

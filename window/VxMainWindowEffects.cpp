@@ -35,13 +35,13 @@ void VxMainWindow::filterItemSelected(QListWidgetItem *item)
     setupCurrentEffect();
     // The view may change here; the effect runs once its panel is built.
     m_processingEnabled = false;
-    fitForWholePictureEffect();
+    m_preview->fitForWholePictureEffect();
     m_processingEnabled = true;
     m_module->setProgressBar(&m_progress);
     m_module->getFilterUI(m_ui.effectPanelFrame, m_ui.parameterLayout, 0);
     if (!m_ready) {
-        QRect region = previewRegion();
-        m_imageData->setInRectDec(region, previewDecimation());
+        QRect region = m_preview->previewRegion();
+        m_imageData->setInRectDec(region, m_preview->previewDecimation());
     }
     m_groupMap = m_module->uiGroups();
     m_tools->effectSelected(m_groupMap, true);

@@ -82,8 +82,8 @@ void VxMainWindow::handBack(const char *doFilterLabel, const char *appliedLabel,
     m_module->setFinal();
     m_imageData->setupIOImagesForFinalApply(true);
     m_imageData->setViewImage(nullptr);
-    m_viewImage.reset();
-    resetCanvases();
+    m_preview->setViewImage(nullptr);
+    m_preview->resetCanvases();
     errorCode = 0;
     trace(appliedLabel, m_applied ? 1 : 0);
     if (!m_applied) {

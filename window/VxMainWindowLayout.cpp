@@ -5,7 +5,6 @@
 #include "window/VxMainWindowShared.h"
 #include "window/NavView.h"
 #include "window/VxStyledButtons.h"
-#include "window/VxWindowRuns.h"
 #include "window/VxWindowTools.h"
 
 #include <QApplication>
@@ -66,7 +65,7 @@ void VxMainWindow::buildUi()
     previewFrame->setFrameStyle(QFrame::StyledPanel);
     auto *previewLayout = new QVBoxLayout(previewFrame);
     previewLayout->setContentsMargins(0, 0, 0, 0);
-    QWidget *previewArea = createPreviewArea(previewFrame);
+    QWidget *previewArea = m_preview->createPreviewArea(previewFrame);
     previewArea->setWhatsThis(tr("The Preview area displays the original and processed preview of the image. The view "
                                  "tabs offer multiple ways to view your image in the Preview area."));
     previewLayout->addWidget(previewArea);
@@ -92,7 +91,6 @@ void VxMainWindow::buildUi()
     work->addWidget(m_ui.mainSplitter);
     outer->addLayout(work, 1);
     outer->addWidget(buildBottomBar(central));
-    m_runs = std::make_unique<VxWindowRuns>(static_cast<VxRunHost *>(this), m_ui.progressBar, m_ui.stopRunButton);
     setCentralWidget(central);
     createActions();
     createMenu();
@@ -285,7 +283,9 @@ QFrame *VxMainWindow::buildRightPanel(QWidget *parent)
     m_ui.navigatorLayout = new QVBoxLayout;
     m_ui.navigatorLayout->setContentsMargins(0, 0, 0, 0);
     m_ui.navigatorLayout->setSpacing(0);
-    m_ui.navigatorLayout->addWidget(createNavigator(panel));
+    NavView *navigator = m_preview->createNavigator(panel);
+    navigator->installEventFilter(this);
+    m_ui.navigatorLayout->addWidget(navigator);
     layout->addLayout(m_ui.navigatorLayout);
 
     m_ui.parameterScrollArea = new QScrollArea(panel);

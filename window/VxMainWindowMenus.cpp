@@ -59,7 +59,7 @@ void VxMainWindow::createZoomButtons()
     m_ui.zoomOptionsButton->setAutoRaise(true);
     m_ui.zoomOptionsButton->setPopupMode(QToolButton::InstantPopup);
     m_ui.zoomOptionsButton->setMenu(m_ui.zoomMenu);
-    m_ui.zoomOptionsButton->setText(m_zoomText);
+    m_ui.zoomOptionsButton->setText(m_preview->zoomText());
 
     m_ui.zoomLayout = new QHBoxLayout;
     m_ui.zoomLayout->setContentsMargins(0, 0, 10, 0);

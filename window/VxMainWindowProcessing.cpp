@@ -68,7 +68,7 @@ void VxMainWindow::doApplyEffect()
         // Saving starts again from the picture as it is now.
         if (m_editorImage)
             m_editorImage->keepPlanes();
-        showInNavigator();
+        m_preview->showInNavigator();
         callDoFilter();
     }
     unsetCursor();
@@ -95,8 +95,8 @@ void VxMainWindow::onFilterDone()
     }
     m_applied = false;
     // The run has written the processed image into the view that shows output.
-    if (m_viewCount == 1)
-        setViewMode(ProcessedView);
+    if (m_preview->viewCount() == 1)
+        m_preview->setViewMode(ProcessedView);
     saveCurrentSettings();
     doProgressProc(0, 0);
 }

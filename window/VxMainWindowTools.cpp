@@ -38,7 +38,7 @@ void VxMainWindow::doRandParams()
     m_delegate->onRandomParamsSet(m_module.get());
     callDoFilter();
     redoLoupe();
-    if (m_viewCount == 1)
+    if (m_preview->viewCount() == 1)
         showProcessed();
     m_tools->recordStep();
     setUnsavedChanges();

@@ -3,6 +3,7 @@
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "window/VxRunHost.h"
 #include "window/VxRunInputGate.h"
+#include "window/VxWindowWidgets.h"
 
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -28,10 +29,9 @@ int clampToInt(long value)
 
 } // namespace
 
-VxWindowRuns::VxWindowRuns(VxRunHost *host, QProgressBar *progressBar, QToolButton *stopRunButton)
+VxWindowRuns::VxWindowRuns(VxRunHost *host, const VxWindowWidgets &ui)
     : m_host(host)
-    , m_progressBar(progressBar)
-    , m_stopRunButton(stopRunButton)
+    , m_ui(ui)
 {
 }
 
@@ -41,11 +41,11 @@ void VxWindowRuns::showProgress(long done, long total)
 {
     if (!m_progressShown) {
         m_progressShown = true;
-        m_progressBar->setRange(0, clampToInt(total));
-        m_progressBar->show();
-        m_stopRunButton->setVisible(m_host->runUnderWay());
+        m_ui.progressBar->setRange(0, clampToInt(total));
+        m_ui.progressBar->show();
+        m_ui.stopRunButton->setVisible(m_host->runUnderWay());
     }
-    m_progressBar->setValue(clampToInt(done));
+    m_ui.progressBar->setValue(clampToInt(done));
     // While the presets panel loads or renders, nothing may reach it.
     if (m_host->progressMayPump())
         pumpEvents();
@@ -56,15 +56,15 @@ void VxWindowRuns::showProgress(long done, long total)
 void VxWindowRuns::hideProgress()
 {
     m_progressShown = false;
-    m_progressBar->hide();
-    m_stopRunButton->hide();
+    m_ui.progressBar->hide();
+    m_ui.stopRunButton->hide();
 }
 
 void VxWindowRuns::pumpEvents()
 {
     // Only the stop control hears the user during a run; keys wait for its end.
     if (!m_runGate)
-        m_runGate = std::make_unique<VxRunInputGate>(m_stopRunButton, [this] { return m_host->runUnderWay(); });
+        m_runGate = std::make_unique<VxRunInputGate>(m_ui.stopRunButton, [this] { return m_host->runUnderWay(); });
     m_runGate->pump();
 }
 

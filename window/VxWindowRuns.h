@@ -7,11 +7,10 @@
 #include <functional>
 #include <memory>
 
-class QProgressBar;
 class QProgressDialog;
-class QToolButton;
 class VxRunHost;
 class VxRunInputGate;
+struct VxWindowWidgets;
 
 // The window's runs: the progress bar and the stop control, the host's
 // pre-processing dialog, stopping a run, delivering events during one, and
@@ -19,7 +18,8 @@ class VxRunInputGate;
 class VxWindowRuns : public QObject {
     Q_OBJECT
 public:
-    VxWindowRuns(VxRunHost *host, QProgressBar *progressBar, QToolButton *stopRunButton);
+    // The bar and the stop control are the widgets the window builds later.
+    VxWindowRuns(VxRunHost *host, const VxWindowWidgets &ui);
     ~VxWindowRuns() override;
 
     // Shows done of total on the bar; at the end the bar and the stop control go.
@@ -47,8 +47,7 @@ public slots:
 
 private:
     VxRunHost *m_host;
-    QProgressBar *m_progressBar;
-    QToolButton *m_stopRunButton;
+    const VxWindowWidgets &m_ui;
     bool m_progressShown = false;
     QProgressDialog *m_progressDialog = nullptr;
     std::unique_ptr<VxRunInputGate> m_runGate;

@@ -33,8 +33,8 @@ VxWindowTools::~VxWindowTools() = default;
 template <typename Apply>
 void VxWindowTools::forEachCanvas(Apply apply) const
 {
-    for (VxImage *view : m_window->m_views) {
-        if (view)
+    for (int index : {0, 1}) {
+        if (VxImage *view = m_window->canvas(index))
             apply(view);
     }
 }
@@ -132,7 +132,7 @@ void VxWindowTools::setEnableUndoRedo(int status)
 
 void VxWindowTools::setCanvasMouseMode(int mode)
 {
-    m_window->m_mouseMode = mode;
+    m_window->m_preview->setMouseModeValue(mode);
     forEachCanvas([mode](VxImage *view) { view->m_mouseMode = mode; });
 }
 
@@ -154,7 +154,7 @@ void VxWindowTools::setCanvasSmartBrushRatio(double ratio)
 void VxWindowTools::setCanvasLineWidth(int width)
 {
     // The width follows the brush size, which the window keeps for new canvases and its settings.
-    m_window->m_brushSize = m_tools.brushSize();
+    m_window->m_preview->setBrushSizeValue(m_tools.brushSize());
     forEachCanvas([width](VxImage *view) { view->setLineWidth(width); });
 }
 
@@ -165,7 +165,7 @@ void VxWindowTools::setCanvasCursor(int mouseMode, int toolValue)
 
 double VxWindowTools::canvasZoom() const
 {
-    return m_window->m_views[0] ? m_window->m_views[0]->zoom() : 1.0;
+    return m_window->zoom();
 }
 
 void VxWindowTools::updateStatusTip(const QString &text, bool show)
@@ -190,7 +190,7 @@ int VxWindowTools::callDoFilter()
 
 void VxWindowTools::showProcessedAfterPick()
 {
-    if (m_window->m_viewCount == 1)
+    if (m_window->viewCount() == 1)
         m_window->showProcessed();
 }
 
@@ -201,7 +201,7 @@ bool VxWindowTools::loupeShown() const
 
 bool VxWindowTools::loupeMode() const
 {
-    return m_window->m_loupeMode;
+    return m_window->isLoupeMode();
 }
 
 void VxWindowTools::setLoupeAt(const QPoint &point)

@@ -2,6 +2,7 @@
 // progress bar with its stop control.
 #include "window/VxRunHost.h"
 #include "window/VxWindowRuns.h"
+#include "window/VxWindowWidgets.h"
 
 #include <QProgressBar>
 #include <QToolButton>
@@ -54,7 +55,10 @@ void TestWindowRuns::heldBack()
     host.running = running;
     QProgressBar bar;
     QToolButton stop;
-    VxWindowRuns runs(&host, &bar, &stop);
+    VxWindowWidgets ui;
+    ui.progressBar = &bar;
+    ui.stopRunButton = &stop;
+    VxWindowRuns runs(&host, ui);
     QStringList done;
     // The kinds must outlive the requests: the runs keep the pointers.
     QVector<QByteArray> names;
@@ -79,7 +83,10 @@ void TestWindowRuns::heldBackWaitsForTheDocument()
     host.running = true;
     QProgressBar bar;
     QToolButton stop;
-    VxWindowRuns runs(&host, &bar, &stop);
+    VxWindowWidgets ui;
+    ui.progressBar = &bar;
+    ui.stopRunButton = &stop;
+    VxWindowRuns runs(&host, ui);
     int ran = 0;
     QVERIFY(runs.heldBackByRun("run", [&ran] { ++ran; }));
     // The module has finished, the document still takes its result: the request waits on.
@@ -107,7 +114,10 @@ void TestWindowRuns::progressShowsStopOnlyDuringARun()
     window.show();
     bar->hide();
     stop->hide();
-    VxWindowRuns runs(&host, bar, stop);
+    VxWindowWidgets ui;
+    ui.progressBar = bar;
+    ui.stopRunButton = stop;
+    VxWindowRuns runs(&host, ui);
     runs.showProgress(10, 100);
     QVERIFY(runs.progressShown());
     QVERIFY(bar->isVisible());
