@@ -21,6 +21,28 @@ public:
     QString info;
 };
 
+// The runs over a bar and a stop control in a shown window.
+struct RunsRig {
+    RunsRig()
+        : bar(new QProgressBar(&window))
+        , stop(new QToolButton(&window))
+        , runs(&host, ui)
+    {
+        ui.progressBar = bar;
+        ui.stopRunButton = stop;
+        window.show();
+        bar->hide();
+        stop->hide();
+    }
+
+    FakeRunHost host;
+    QWidget window;
+    QProgressBar *bar;
+    QToolButton *stop;
+    VxWindowWidgets ui;
+    VxWindowRuns runs;
+};
+
 } // namespace
 
 class TestWindowRuns : public QObject {
@@ -51,14 +73,10 @@ void TestWindowRuns::heldBack()
     QFETCH(bool, running);
     QFETCH(QStringList, kinds);
     QFETCH(QStringList, ran);
-    FakeRunHost host;
+    RunsRig rig;
+    FakeRunHost &host = rig.host;
+    VxWindowRuns &runs = rig.runs;
     host.running = running;
-    QProgressBar bar;
-    QToolButton stop;
-    VxWindowWidgets ui;
-    ui.progressBar = &bar;
-    ui.stopRunButton = &stop;
-    VxWindowRuns runs(&host, ui);
     QStringList done;
     // The kinds must outlive the requests: the runs keep the pointers.
     QVector<QByteArray> names;
@@ -79,14 +97,10 @@ void TestWindowRuns::heldBack()
 
 void TestWindowRuns::heldBackWaitsForTheDocument()
 {
-    FakeRunHost host;
+    RunsRig rig;
+    FakeRunHost &host = rig.host;
+    VxWindowRuns &runs = rig.runs;
     host.running = true;
-    QProgressBar bar;
-    QToolButton stop;
-    VxWindowWidgets ui;
-    ui.progressBar = &bar;
-    ui.stopRunButton = &stop;
-    VxWindowRuns runs(&host, ui);
     int ran = 0;
     QVERIFY(runs.heldBackByRun("run", [&ran] { ++ran; }));
     // The module has finished, the document still takes its result: the request waits on.
@@ -106,18 +120,11 @@ void TestWindowRuns::progressShowsStopOnlyDuringARun_data()
 void TestWindowRuns::progressShowsStopOnlyDuringARun()
 {
     QFETCH(bool, running);
-    FakeRunHost host;
-    host.running = running;
-    QWidget window;
-    auto *bar = new QProgressBar(&window);
-    auto *stop = new QToolButton(&window);
-    window.show();
-    bar->hide();
-    stop->hide();
-    VxWindowWidgets ui;
-    ui.progressBar = bar;
-    ui.stopRunButton = stop;
-    VxWindowRuns runs(&host, ui);
+    RunsRig rig;
+    rig.host.running = running;
+    QProgressBar *bar = rig.bar;
+    QToolButton *stop = rig.stop;
+    VxWindowRuns &runs = rig.runs;
     runs.showProgress(10, 100);
     QVERIFY(runs.progressShown());
     QVERIFY(bar->isVisible());
