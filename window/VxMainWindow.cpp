@@ -74,11 +74,12 @@ VxMainWindow::VxMainWindow(QWidget *parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
     , m_delegate(VxWindowDelegate::Inst())
     , m_piParam(m_delegate->getDefaultParams())
-    , m_tools(std::make_unique<VxWindowTools>(this))
+    , m_tools(std::make_unique<VxWindowTools>(this, static_cast<VxToolsWindow *>(this), m_ui))
     , m_runs(std::make_unique<VxWindowRuns>(static_cast<VxRunHost *>(this), m_ui))
     , m_preview(std::make_unique<VxWindowViews>(static_cast<VxViewHost *>(this), m_ui, m_tools->controller(), *m_runs))
 {
     trace("VQ-MainWindow::MainWindow()", "begin");
+    m_tools->attachViews(m_preview.get());
     buildUi();
     acceptImageFiles();
     init();
@@ -97,11 +98,12 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
     , m_delegate(VxWindowDelegate::Inst())
     , m_piParam(params ? *params : m_delegate->getDefaultParams())
     , m_noWindow(noWindow)
-    , m_tools(std::make_unique<VxWindowTools>(this))
+    , m_tools(std::make_unique<VxWindowTools>(this, static_cast<VxToolsWindow *>(this), m_ui))
     , m_runs(std::make_unique<VxWindowRuns>(static_cast<VxRunHost *>(this), m_ui))
     , m_preview(std::make_unique<VxWindowViews>(static_cast<VxViewHost *>(this), m_ui, m_tools->controller(), *m_runs))
 {
     trace("VQ-MainWindow::MainWindow()", "begin");
+    m_tools->attachViews(m_preview.get());
     // Boxes the effect engine raises while loading must not stall a run
     // that nobody watches.
     if (m_noWindow)

@@ -8,7 +8,7 @@
 #include "window/VxPresetThumbRenderer.h"
 #include "window/VxRecentFiles.h"
 #include "window/VxRunHost.h"
-#include "window/VxViewHost.h"
+#include "window/VxToolsWindow.h"
 #include "window/VxWindowViews.h"
 #include "window/VxWindowWidgets.h"
 #include "presets/VxPresetsHost.h"
@@ -70,10 +70,8 @@ class VxMainWindow : public QMainWindow,
                      public VxProgressTarget,
                      public VxPresetsHost,
                      private VxRunHost,
-                     private VxViewHost {
+                     private VxToolsWindow {
     Q_OBJECT
-    // The tools stand for the window towards the tool controller and the undo dispatch.
-    friend class VxWindowTools;
 
 public:
     enum EditorModes { StandAloneMode = 0, HostMode = 1, ExternalEditorMode = 2 };
@@ -225,9 +223,9 @@ public slots:
     // Under a new name with its format's options; true when written.
     bool saveAs();
     void exit();
-    void setUnsavedChanges();
+    void setUnsavedChanges() override;
     int callDoFilter() override;
-    void filterItemSelected(QListWidgetItem *item);
+    void filterItemSelected(QListWidgetItem *item) override;
     void onSelectFilterItem(QString effectName);
     void updateProgressBar(int done, int total);
     void showUserInfo(QString text) override;
@@ -388,8 +386,8 @@ private:
     VxWindowDelegate *m_delegate;
     piParam m_piParam;
     bool m_noWindow = false;
-    std::unique_ptr<VxWindowTools> m_tools;
     VxWindowWidgets m_ui;
+    std::unique_ptr<VxWindowTools> m_tools;
     std::unique_ptr<VxWindowRuns> m_runs;
     std::unique_ptr<VxWindowViews> m_preview;
     bool m_processingEnabled = false;

@@ -1,7 +1,6 @@
 #include "window/VxPresetThumbRenderer.h"
 
 #include "image/Workspace.h"
-#include "window/VxMainWindow.h"
 
 #include <algorithm>
 
@@ -25,5 +24,5 @@ void VxPresetThumbRenderer::prophotoToDeviceOrSRGB(const unsigned char *source, 
 
 bool VxPresetThumbRenderer::showsWindow() const
 {
-    return !m_window->isNoWindow();
+    return m_window->showsWindow();
 }

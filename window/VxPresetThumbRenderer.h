@@ -2,15 +2,14 @@
 
 #include "presets/VxPresetOwner.h"
 
-class VxMainWindow;
-
 // Renders presets for the main window: a preset's values run through the
 // effect on a reduced copy of the current image, after which the window's
 // own settings are put back into the module, so that showing thumbnails
-// never changes what the next run of the window does.
+// never changes what the next run of the window does. The window renders;
+// the thumbnails' colours are converted for the screen here.
 class VxPresetThumbRenderer : public VxPresetOwner {
 public:
-    explicit VxPresetThumbRenderer(VxMainWindow *window) : m_window(window) {}
+    explicit VxPresetThumbRenderer(VxPresetOwner *window) : m_window(window) {}
 
     int previewSize() const override;
     QImage procPresetThumbView(PresetItem *item) override;
@@ -18,5 +17,5 @@ public:
     bool showsWindow() const override;
 
 private:
-    VxMainWindow *m_window;
+    VxPresetOwner *m_window;
 };
