@@ -100,10 +100,9 @@ public:
     // output becomes the single output.
     void setupIOImages(VXPImage *input, VXPImage *output, const QRect &rect, int decimation);
     int doFilter(QFileInfo effect) override;
-    // A new ARGB32 image of the output record into result. False leaves
-    // result unchanged: the record holds no pixels, or its conversion failed
-    // (then traced).
-    bool getOutputImage(VXPImage *output, QImage *&result);
+    // A new ARGB32 image of the output record; null when the record holds no
+    // pixels or its conversion failed (then traced).
+    std::unique_ptr<QImage> getOutputImage(VXPImage *output);
     void showImageInPreview(QImage *image, QRect rect);
     void resetIOImageROI();
     void setSuppressFilter(bool suppress) { m_suppressFilter = suppress; }
@@ -139,7 +138,7 @@ public:
     // whether the planes now hold the result; on failure they are unchanged.
     bool copyVXPImageOutToIn();
 
-    VXPImage *inputImage() const { return m_inputImage; }
+    VXPImage *inputImage() const { return m_inputImage.get(); }
     VXPImage *previewInput() const { return m_roiInput; }
     VXPImage *previewOutput() const { return m_previewOutput; }
     VXPImage *passInput() const { return m_passInput; }
@@ -206,7 +205,7 @@ private:
 
     VXFiltersAndEffectsModule *m_module = nullptr;
 
-    VXPImage *m_inputImage = nullptr;
+    std::unique_ptr<VXPImage> m_inputImage;
     VXPImage *m_roiInput = nullptr;
     VXPImage *m_previewOutput = nullptr;
     VXPImage *m_finalOutput = nullptr;

@@ -119,9 +119,9 @@ public:
     bool isReady() const { return m_ready; }
     int viewMode() const { return m_preview->viewMode(); }
     // With a split, the view that shows the processed image gets the output.
-    QImage *getViewImagePtr() const override;
+    QImage *getViewImagePtr() const;
     VxImage *getImageViewPtr() const;
-    void updateCanvasView(const QRect &imageRect, QImage *image) override;
+    QImage *repaintProcessedView(const QRect &imageRect) override;
     QFileInfo currentEffectFile() const override { return m_currentEffectFile; }
     int previewSize() const override { return kPreviewSize; }
     // Loads the preset's values into the module; the window's own record stays.

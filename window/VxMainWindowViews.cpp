@@ -172,9 +172,9 @@ VxImage *VxMainWindow::getImageViewPtr() const
     return m_preview->getImageViewPtr();
 }
 
-void VxMainWindow::updateCanvasView(const QRect &imageRect, QImage *image)
+QImage *VxMainWindow::repaintProcessedView(const QRect &imageRect)
 {
-    m_preview->updateCanvasView(imageRect, image);
+    return m_preview->repaintProcessedView(imageRect);
 }
 
 VxImage *VxMainWindow::canvas(int index) const

@@ -244,10 +244,11 @@ VxImage *VxWindowViews::getImageViewPtr() const
     return getViewImagePtr() == m_secondViewImage.get() && m_secondViewImage ? m_views[1] : m_views[0];
 }
 
-void VxWindowViews::updateCanvasView(const QRect &imageRect, QImage *image)
+QImage *VxWindowViews::repaintProcessedView(const QRect &imageRect)
 {
     if (VxImage *view = getImageViewPtr())
-        view->updateView(imageRect, image);
+        view->updateView(imageRect);
+    return getViewImagePtr();
 }
 
 void VxWindowViews::viewRectChanged(const QRect &rect, int dec, int id)

@@ -52,7 +52,8 @@ public:
     // With a split, the view that shows the processed image gets the output.
     QImage *getViewImagePtr() const;
     VxImage *getImageViewPtr() const;
-    void updateCanvasView(const QRect &imageRect, QImage *image);
+    // The processed view's canvas repaints imageRect; answers its image.
+    QImage *repaintProcessedView(const QRect &imageRect);
 
     double zoom() const;
     QString zoomText() const { return m_zoomText; }
