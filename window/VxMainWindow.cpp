@@ -18,6 +18,7 @@
 #include "window/VxPresetXmlReader.h"
 #include "window/VxWindowRuns.h"
 #include "window/VxUnattendedBoxCloser.h"
+#include "window/VxWindowFiles.h"
 #include "window/VxWindowTools.h"
 #include "window/VxWorkingPlanes.h"
 
@@ -77,11 +78,12 @@ VxMainWindow::VxMainWindow(QWidget *parent, Qt::WindowFlags flags)
     , m_tools(std::make_unique<VxWindowTools>(this, static_cast<VxToolsWindow *>(this), m_ui))
     , m_runs(std::make_unique<VxWindowRuns>(static_cast<VxRunHost *>(this), m_ui))
     , m_preview(std::make_unique<VxWindowViews>(static_cast<VxViewHost *>(this), m_ui, m_tools->controller(), *m_runs))
+    , m_files(std::make_unique<VxWindowFiles>(this, static_cast<VxFilesHost *>(this), *m_runs, m_ui))
 {
     trace("VQ-MainWindow::MainWindow()", "begin");
     m_tools->attachViews(m_preview.get());
     buildUi();
-    acceptImageFiles();
+    m_files->acceptImageFiles();
     init();
     setEnableGUI(false);
     connect(this, &VxMainWindow::imageLoaded, this, &VxMainWindow::onImageLoaded);
@@ -101,6 +103,7 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
     , m_tools(std::make_unique<VxWindowTools>(this, static_cast<VxToolsWindow *>(this), m_ui))
     , m_runs(std::make_unique<VxWindowRuns>(static_cast<VxRunHost *>(this), m_ui))
     , m_preview(std::make_unique<VxWindowViews>(static_cast<VxViewHost *>(this), m_ui, m_tools->controller(), *m_runs))
+    , m_files(std::make_unique<VxWindowFiles>(this, static_cast<VxFilesHost *>(this), *m_runs, m_ui))
 {
     trace("VQ-MainWindow::MainWindow()", "begin");
     m_tools->attachViews(m_preview.get());

@@ -6,7 +6,7 @@
 #include "engine/VXProgress.h"
 #include "image/VxDocumentOwner.h"
 #include "window/VxPresetThumbRenderer.h"
-#include "window/VxRecentFiles.h"
+#include "window/VxFilesHost.h"
 #include "window/VxRunHost.h"
 #include "window/VxToolsWindow.h"
 #include "window/VxWindowViews.h"
@@ -59,6 +59,7 @@ class VxQuickLookPresets;
 class VxUnattendedBoxCloser;
 class VxWindowDelegate;
 class VxWindowTools;
+class VxWindowFiles;
 class VxWindowRuns;
 class VxWorkingPlanes;
 
@@ -70,11 +71,16 @@ class VxMainWindow : public QMainWindow,
                      public VxProgressTarget,
                      public VxPresetsHost,
                      private VxRunHost,
-                     private VxToolsWindow {
+                     private VxToolsWindow,
+                     private VxFilesHost {
     Q_OBJECT
 
 public:
-    enum EditorModes { StandAloneMode = 0, HostMode = 1, ExternalEditorMode = 2 };
+    enum EditorModes {
+        StandAloneMode = VxFilesHost::StandAloneMode,
+        HostMode = VxFilesHost::HostMode,
+        ExternalEditorMode = VxFilesHost::ExternalEditorMode
+    };
     using ViewModes = VxWindowViews::ViewModes;
     static constexpr ViewModes OriginalView = VxWindowViews::OriginalView;
     static constexpr ViewModes ProcessedView = VxWindowViews::ProcessedView;
@@ -129,8 +135,8 @@ public:
 
     bool openImage(const QString &path);
     // Set by every change of the picture's settings since it was loaded or saved.
-    bool hasUnsavedChanges() const { return m_unsavedChanges; }
-    QStringList recentFiles() const { return m_recentFiles.files(); }
+    bool hasUnsavedChanges() const;
+    QStringList recentFiles() const;
     // Asks about unsaved changes before they would be lost; false keeps them.
     bool okToOpen();
     bool okToClose();
@@ -141,7 +147,7 @@ public:
     void okForGlimmora();
     // The whole image through the current effect into the planes: 1, or -6
     // with the planes unchanged.
-    int procWholeImage(bool dropPreview);
+    int procWholeImage(bool dropPreview) override;
     // Points the document at the private copy of the host's planes, made now if need be.
     void useWorkingPlanes();
     // The record from the module's current parameters (zero-filled first).
@@ -336,8 +342,6 @@ private:
     void setupConnections();
     void initOnImageLoaded();
     void setImageData(int width, int height, unsigned char **planes, int rowBytes, int sampleMode);
-    // False with the reader's reason in error.
-    bool loadImage(const QString &path, QString *error);
     void handBack(const char *doFilterLabel, const char *appliedLabel, const char *traceLabel);
     void reportFinalFailure(const char *traceLabel);
     void saveToLr();
@@ -358,17 +362,6 @@ private:
     void createMainMenus();
     void disableFileCommands();
     void openVendorLink(int type);
-    void browseForImage();
-    // Answers the unsaved-changes question with a save: true when saved.
-    bool saveChanges();
-    // The current effect over the whole picture, written to path with the
-    // options; the planes hold the loaded picture again afterwards. A
-    // failure is reported and keeps the unsaved changes.
-    bool writeResult(const QString &path, const QMap<QString, QString> &options, bool dropPreview);
-    bool agreesToReplace(const QString &path);
-    // The stand-alone window opens files: the drop zone, BROWSE and recent files.
-    void acceptImageFiles();
-    void updateRecentFileActions();
     void remakeParameterPanel();
     // The current effect's file from its name, set up in the module.
     void setupCurrentEffect();
@@ -376,6 +369,12 @@ private:
     void clearSettingsSnapshot();
     // No one watches this run: no progress, and boxes are closed unanswered.
     void setUnattended();
+    // VxFilesHost (VxMainWindowFiles.cpp)
+    int editorMode() const override { return EditorMode; }
+    MyImageData *filesDocument() const override { return m_imageData.get(); }
+    bool effectReady() const override { return bool(m_module); }
+    void dropDocument() override;
+    void takeLoadedImage() override;
     // VxRunHost
     bool runUnderWay() const override;
     VXFiltersAndEffectsModule *runModule() const override { return m_module.get(); }
@@ -390,17 +389,16 @@ private:
     std::unique_ptr<VxWindowTools> m_tools;
     std::unique_ptr<VxWindowRuns> m_runs;
     std::unique_ptr<VxWindowViews> m_preview;
+    std::unique_ptr<VxWindowFiles> m_files;
     bool m_processingEnabled = false;
     bool m_ready = false;
     bool m_applied = false;
     bool m_finalApply = false;
     bool m_firstImage = false;
-    bool m_unsavedChanges = false;
     // A mask has been computed for the picture in the document.
     bool m_maskPresent = false;
 
     std::unique_ptr<VxUnattendedBoxCloser> m_boxCloser;
-    std::unique_ptr<VxEditorImage> m_editorImage;
     std::unique_ptr<MyImageData> m_imageData;
     std::unique_ptr<VXFiltersAndEffectsModule> m_module;
     VXProgress m_progress;
@@ -410,7 +408,6 @@ private:
     int m_sampleMode = 0;
     int m_width = 0;
     int m_height = 0;
-    QString m_currentFile;
     QString m_presetsFolder;
 
     QMap<QString, QFileInfo> m_filterMap;
@@ -432,7 +429,6 @@ private:
     VxQuickLookPresets *m_quickLookPresets = nullptr;
     QPointer<VXQuickLookWidget> m_quickLook;
     QString m_lastQuickLookCollection;
-    VxRecentFiles m_recentFiles;
     VxPresets *m_presets = nullptr;
     VXPresetPreviewWidget *m_presetPreview = nullptr;
     bool m_presetsLoaded = false;

@@ -3,6 +3,7 @@
 // Ctrl+Z and Ctrl+Shift+Z, the window's own key handling Ctrl+0 and Ctrl+1.
 #include "window/VxMainWindow.h"
 
+#include "window/VxRecentFiles.h"
 #include "window/VxWindowResources.h"
 #include "window/VxWindowTools.h"
 

@@ -11,6 +11,7 @@
 #include "window/VxMainWindowShared.h"
 #include "window/VxWindowTools.h"
 #include "window/VxWorkingPlanes.h"
+#include "window/VxWindowFiles.h"
 #include "window/VxWindowRuns.h"
 
 #include <QApplication>
@@ -64,10 +65,10 @@ void VxMainWindow::doApplyEffect()
         m_delegate->forceUndoCustom(m_module.get());
         // Undo would run the old settings over the applied picture a second time.
         m_tools->startHistoryAfresh();
-        m_unsavedChanges = true;
+        m_files->setUnsavedChanges();
         // Saving starts again from the picture as it is now.
-        if (m_editorImage)
-            m_editorImage->keepPlanes();
+        if (VxEditorImage *image = m_files->editorImage())
+            image->keepPlanes();
         m_preview->showInNavigator();
         callDoFilter();
     }
