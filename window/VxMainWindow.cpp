@@ -18,6 +18,7 @@
 #include "window/VxPresetXmlReader.h"
 #include "window/VxWindowRuns.h"
 #include "window/VxUnattendedBoxCloser.h"
+#include "window/VxWindowCommands.h"
 #include "window/VxWindowFiles.h"
 #include "window/VxWindowTools.h"
 #include "window/VxWorkingPlanes.h"
@@ -79,6 +80,8 @@ VxMainWindow::VxMainWindow(QWidget *parent, Qt::WindowFlags flags)
     , m_runs(std::make_unique<VxWindowRuns>(static_cast<VxRunHost *>(this), m_ui))
     , m_preview(std::make_unique<VxWindowViews>(static_cast<VxViewHost *>(this), m_ui, m_tools->controller(), *m_runs))
     , m_files(std::make_unique<VxWindowFiles>(this, static_cast<VxFilesHost *>(this), *m_runs, m_ui))
+    , m_commands(std::make_unique<VxWindowCommands>(this, static_cast<VxCommandsHost *>(this), m_ui, *m_preview,
+                                                    *m_files, *m_tools))
 {
     trace("VQ-MainWindow::MainWindow()", "begin");
     m_tools->attachViews(m_preview.get());
@@ -104,6 +107,8 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
     , m_runs(std::make_unique<VxWindowRuns>(static_cast<VxRunHost *>(this), m_ui))
     , m_preview(std::make_unique<VxWindowViews>(static_cast<VxViewHost *>(this), m_ui, m_tools->controller(), *m_runs))
     , m_files(std::make_unique<VxWindowFiles>(this, static_cast<VxFilesHost *>(this), *m_runs, m_ui))
+    , m_commands(std::make_unique<VxWindowCommands>(this, static_cast<VxCommandsHost *>(this), m_ui, *m_preview,
+                                                    *m_files, *m_tools))
 {
     trace("VQ-MainWindow::MainWindow()", "begin");
     m_tools->attachViews(m_preview.get());

@@ -6,6 +6,7 @@
 #include "engine/VXProgress.h"
 #include "image/VxDocumentOwner.h"
 #include "window/VxPresetThumbRenderer.h"
+#include "window/VxCommandsHost.h"
 #include "window/VxFilesHost.h"
 #include "window/VxRunHost.h"
 #include "window/VxToolsWindow.h"
@@ -59,6 +60,7 @@ class VxQuickLookPresets;
 class VxUnattendedBoxCloser;
 class VxWindowDelegate;
 class VxWindowTools;
+class VxWindowCommands;
 class VxWindowFiles;
 class VxWindowRuns;
 class VxWorkingPlanes;
@@ -72,7 +74,8 @@ class VxMainWindow : public QMainWindow,
                      public VxPresetsHost,
                      private VxRunHost,
                      private VxToolsWindow,
-                     private VxFilesHost {
+                     private VxFilesHost,
+                     private VxCommandsHost {
     Q_OBJECT
 
 public:
@@ -354,14 +357,6 @@ private:
     void changeDocumentMode(QRect &rect, int mode) override;
     // The status tip of an effect selection, by its number (kTip...).
     void provideTip(int tip);
-    // Commands and menus (VxMainWindowMenus.cpp).
-    void createZoomButtons();
-    void createActions();
-    void createMenu();
-    void createMainActions();
-    void createMainMenus();
-    void disableFileCommands();
-    void openVendorLink(int type);
     void remakeParameterPanel();
     // The current effect's file from its name, set up in the module.
     void setupCurrentEffect();
@@ -390,6 +385,7 @@ private:
     std::unique_ptr<VxWindowRuns> m_runs;
     std::unique_ptr<VxWindowViews> m_preview;
     std::unique_ptr<VxWindowFiles> m_files;
+    std::unique_ptr<VxWindowCommands> m_commands;
     bool m_processingEnabled = false;
     bool m_ready = false;
     bool m_applied = false;
@@ -420,7 +416,6 @@ private:
 
     bool m_spaceEnabled = true;
     bool m_spaceHeld = false;
-    int m_vendorId = 99;
 
     // The host's planes as the window works on them; only OK writes them back.
     std::unique_ptr<VxWorkingPlanes> m_workingPlanes;

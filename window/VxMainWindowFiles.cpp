@@ -7,6 +7,7 @@
 #include "image/MyImageData.h"
 #include "window/VxEditorImage.h"
 #include "window/VxPreviewArea.h"
+#include "window/VxWindowCommands.h"
 #include "window/VxWindowFiles.h"
 #include "window/VxWindowRuns.h"
 
@@ -25,7 +26,7 @@ void VxMainWindow::onEditorModeChanged(int mode)
     if (mode == ExternalEditorMode) {
         setHandBackKeys();
         // Only OK, CANCEL and closing are left; the opened file is the one edited.
-        disableFileCommands();
+        m_commands->disableFileCommands();
         m_ui.previewArea->acceptFileDrops(false);
     } else if (mode == StandAloneMode) {
         m_ui.okButton->setText(tr("SAVE AS"));

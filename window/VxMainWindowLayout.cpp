@@ -5,8 +5,10 @@
 #include "window/VxMainWindowShared.h"
 #include "window/NavView.h"
 #include "window/VxStyledButtons.h"
+#include "window/VxWindowCommands.h"
 #include "window/VxWindowTools.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
@@ -92,11 +94,13 @@ void VxMainWindow::buildUi()
     outer->addLayout(work, 1);
     outer->addWidget(buildBottomBar(central));
     setCentralWidget(central);
-    createActions();
-    createMenu();
+    m_commands->createActions();
+    m_commands->createMenu();
     m_ui.menuButton->setMenu(m_ui.moreMenu);
-    createMainActions();
-    createMainMenus();
+    m_commands->createMainActions();
+    for (QAction *view : {m_ui.zoomInAct, m_ui.zoomOutAct, m_ui.fitAct, m_ui.actualPixelsAct})
+        connect(this, &VxMainWindow::imageLoaded, view, &QAction::setEnabled);
+    m_commands->createMainMenus(menuBar());
 
     setStyleSheet(QStringLiteral("QToolTip{ background-color: rgb(68,73,77);color: rgb(221,221,221);}"));
     if (EditorMode != StandAloneMode) {
@@ -186,7 +190,7 @@ QFrame *VxMainWindow::buildHeaderBar(QWidget *parent)
     connect(m_ui.splitButtons, &QButtonGroup::idClicked, this, &VxMainWindow::doSplitView);
 
     layout->addStretch();
-    createZoomButtons();
+    m_commands->createZoomButtons();
     layout->addLayout(m_ui.zoomLayout);
     m_ui.backgroundButton = VxStyledButtons::make(header, VxStyledButtons::Tool, QSize(20, 20),
                                                tr("Change preview background color"));
