@@ -280,10 +280,6 @@ void VxMainWindow::setImageData(int width, int height, unsigned char **planes, i
     m_imageData = std::make_unique<MyImageData>(this);
     if (m_noWindow)
         m_imageData->setUnshown();
-    for (int k = 0; k < 3; ++k)
-        m_planes[k] = planes[k];
-    m_rowBytes = rowBytes;
-    m_sampleMode = sampleMode;
     m_width = width;
     m_height = height;
     m_preview->setViewImage(nullptr);

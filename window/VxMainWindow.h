@@ -399,16 +399,13 @@ private:
     std::unique_ptr<VXFiltersAndEffectsModule> m_module;
     VXProgress m_progress;
 
-    unsigned char *m_planes[3] = {nullptr, nullptr, nullptr};
-    int m_rowBytes = 0;
-    int m_sampleMode = 0;
     int m_width = 0;
     int m_height = 0;
     QString m_presetsFolder;
 
-    QMap<QString, QFileInfo> m_filterMap;
     QString m_currentEffectName;
     QFileInfo m_currentEffectFile;
+    QMap<QString, QFileInfo> m_filterMap;
     QMap<QString, VXFilterParamGroup *> m_groupMap;
     // Copies of the module's groups taken for the record; this window's.
     QMap<QString, VXFilterParamGroup *> m_settingsSnapshot;

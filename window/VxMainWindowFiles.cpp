@@ -138,7 +138,6 @@ void VxMainWindow::dropDocument()
 
 void VxMainWindow::takeLoadedImage()
 {
-    m_sampleMode = MyImageData::Sample16;
     emit imageLoaded(true);
 }
 
