@@ -21,7 +21,7 @@
 #include "window/VxWindowCommands.h"
 #include "window/VxWindowFiles.h"
 #include "window/VxWindowTools.h"
-#include "window/VxWorkingPlanes.h"
+#include "window/VxWindowHandBack.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,6 +82,7 @@ VxMainWindow::VxMainWindow(QWidget *parent, Qt::WindowFlags flags)
     , m_files(std::make_unique<VxWindowFiles>(this, static_cast<VxFilesHost *>(this), *m_runs, m_ui))
     , m_commands(std::make_unique<VxWindowCommands>(this, static_cast<VxCommandsHost *>(this), m_ui, *m_preview,
                                                     *m_files, *m_tools))
+    , m_handBack(std::make_unique<VxWindowHandBack>(static_cast<VxHandBackHost *>(this), *m_preview))
 {
     trace("VQ-MainWindow::MainWindow()", "begin");
     m_tools->attachViews(m_preview.get());
@@ -109,6 +110,7 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
     , m_files(std::make_unique<VxWindowFiles>(this, static_cast<VxFilesHost *>(this), *m_runs, m_ui))
     , m_commands(std::make_unique<VxWindowCommands>(this, static_cast<VxCommandsHost *>(this), m_ui, *m_preview,
                                                     *m_files, *m_tools))
+    , m_handBack(std::make_unique<VxWindowHandBack>(static_cast<VxHandBackHost *>(this), *m_preview))
 {
     trace("VQ-MainWindow::MainWindow()", "begin");
     m_tools->attachViews(m_preview.get());
@@ -120,7 +122,7 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
     unsigned char *planes[3] = {plane0, plane1, plane2};
     // APPLY works on a copy, made when it first writes; only OK writes the host's planes.
     if (!m_noWindow)
-        m_workingPlanes = std::make_unique<VxWorkingPlanes>(planes, rowBytes, height);
+        m_handBack->workOnCopyOf(planes, rowBytes, height);
     setImageData(width, height, planes, rowBytes, sampleMode);
     if (m_imageData->isValid()) {
         setupFilterEngine();

@@ -8,6 +8,7 @@
 #include "window/VxPresetThumbRenderer.h"
 #include "window/VxCommandsHost.h"
 #include "window/VxFilesHost.h"
+#include "window/VxHandBackHost.h"
 #include "window/VxRunHost.h"
 #include "window/VxToolsWindow.h"
 #include "window/VxWindowViews.h"
@@ -62,8 +63,8 @@ class VxWindowDelegate;
 class VxWindowTools;
 class VxWindowCommands;
 class VxWindowFiles;
+class VxWindowHandBack;
 class VxWindowRuns;
-class VxWorkingPlanes;
 
 // The main window: shows the photograph and its processed preview, runs the
 // selected effect through the effect module and hands the result back, to
@@ -75,7 +76,8 @@ class VxMainWindow : public QMainWindow,
                      private VxRunHost,
                      private VxToolsWindow,
                      private VxFilesHost,
-                     private VxCommandsHost {
+                     private VxCommandsHost,
+                     private VxHandBackHost {
     Q_OBJECT
 
 public:
@@ -155,7 +157,7 @@ public:
     void useWorkingPlanes();
     // The record from the module's current parameters (zero-filled first).
     void saveCurrentSettings() override;
-    void updateFEWithParams();
+    void updateFEWithParams() override;
     // Copies the 976 bytes of params into the window's record.
     void initWithParameters(const piParam *params);
 
@@ -346,7 +348,13 @@ private:
     void initOnImageLoaded();
     void setImageData(int width, int height, unsigned char **planes, int rowBytes, int sampleMode);
     void handBack(const char *doFilterLabel, const char *appliedLabel, const char *traceLabel);
-    void reportFinalFailure(const char *traceLabel);
+    // VxHandBackHost (VxMainWindowHandBack.cpp)
+    bool effectApplied() const override { return m_applied; }
+    bool windowShown() const override { return isVisible(); }
+    void beginFinalApply() override { m_finalApply = true; }
+    int handBackStatus() const override { return errorCode; }
+    void setHandBackStatus(int code) override { errorCode = code; }
+    void closeHandedBack() override;
     void saveToLr();
     // VxViewHost (VxMainWindowViews.cpp)
     MyImageData *viewDocument() const override;
@@ -386,6 +394,7 @@ private:
     std::unique_ptr<VxWindowViews> m_preview;
     std::unique_ptr<VxWindowFiles> m_files;
     std::unique_ptr<VxWindowCommands> m_commands;
+    std::unique_ptr<VxWindowHandBack> m_handBack;
     bool m_processingEnabled = false;
     bool m_ready = false;
     bool m_applied = false;
@@ -414,8 +423,6 @@ private:
     bool m_spaceEnabled = true;
     bool m_spaceHeld = false;
 
-    // The host's planes as the window works on them; only OK writes them back.
-    std::unique_ptr<VxWorkingPlanes> m_workingPlanes;
 
     VxPresetThumbRenderer m_thumbRenderer{this};
     VxQuickLookPresets *m_quickLookPresets = nullptr;

@@ -10,7 +10,7 @@
 #include "presets/VxPresets.h"
 #include "window/VxMainWindowShared.h"
 #include "window/VxWindowTools.h"
-#include "window/VxWorkingPlanes.h"
+#include "window/VxWindowHandBack.h"
 #include "window/VxWindowFiles.h"
 #include "window/VxWindowRuns.h"
 
@@ -104,11 +104,7 @@ void VxMainWindow::onFilterDone()
 
 void VxMainWindow::useWorkingPlanes()
 {
-    if (!m_workingPlanes || m_workingPlanes->copied() || !m_workingPlanes->makeCopy())
-        return;
-    unsigned char *const planes[3] = {m_workingPlanes->plane(0), m_workingPlanes->plane(1),
-                                      m_workingPlanes->plane(2)};
-    m_imageData->movePlanes(planes);
+    m_handBack->useWorkingPlanes(m_imageData.get());
 }
 
 int VxMainWindow::procWholeImage(bool dropPreview)
