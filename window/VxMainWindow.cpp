@@ -76,16 +76,9 @@ VxMainWindow::VxMainWindow(QWidget *parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
     , m_delegate(VxWindowDelegate::Inst())
     , m_piParam(m_delegate->getDefaultParams())
-    , m_tools(std::make_unique<VxWindowTools>(this, static_cast<VxToolsWindow *>(this), m_ui))
-    , m_runs(std::make_unique<VxWindowRuns>(static_cast<VxRunHost *>(this), m_ui))
-    , m_preview(std::make_unique<VxWindowViews>(static_cast<VxViewHost *>(this), m_ui, m_tools->controller(), *m_runs))
-    , m_files(std::make_unique<VxWindowFiles>(this, static_cast<VxFilesHost *>(this), *m_runs, m_ui))
-    , m_commands(std::make_unique<VxWindowCommands>(this, static_cast<VxCommandsHost *>(this), m_ui, *m_preview,
-                                                    *m_files, *m_tools))
-    , m_handBack(std::make_unique<VxWindowHandBack>(static_cast<VxHandBackHost *>(this), *m_preview))
 {
     trace("VQ-MainWindow::MainWindow()", "begin");
-    m_tools->attachViews(m_preview.get());
+    createRoles();
     buildUi();
     m_files->acceptImageFiles();
     init();
@@ -104,16 +97,9 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
     , m_delegate(VxWindowDelegate::Inst())
     , m_piParam(params ? *params : m_delegate->getDefaultParams())
     , m_noWindow(noWindow)
-    , m_tools(std::make_unique<VxWindowTools>(this, static_cast<VxToolsWindow *>(this), m_ui))
-    , m_runs(std::make_unique<VxWindowRuns>(static_cast<VxRunHost *>(this), m_ui))
-    , m_preview(std::make_unique<VxWindowViews>(static_cast<VxViewHost *>(this), m_ui, m_tools->controller(), *m_runs))
-    , m_files(std::make_unique<VxWindowFiles>(this, static_cast<VxFilesHost *>(this), *m_runs, m_ui))
-    , m_commands(std::make_unique<VxWindowCommands>(this, static_cast<VxCommandsHost *>(this), m_ui, *m_preview,
-                                                    *m_files, *m_tools))
-    , m_handBack(std::make_unique<VxWindowHandBack>(static_cast<VxHandBackHost *>(this), *m_preview))
 {
     trace("VQ-MainWindow::MainWindow()", "begin");
-    m_tools->attachViews(m_preview.get());
+    createRoles();
     // Boxes the effect engine raises while loading must not stall a run
     // that nobody watches.
     if (m_noWindow)
@@ -132,6 +118,18 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
     }
     init();
     trace("VQ-MainWindow::mainWindow()  - end", QString::asprintf("%p", static_cast<void *>(this)));
+}
+
+void VxMainWindow::createRoles()
+{
+    m_tools = std::make_unique<VxWindowTools>(this, static_cast<VxToolsWindow *>(this), m_ui);
+    m_runs = std::make_unique<VxWindowRuns>(static_cast<VxRunHost *>(this), m_ui);
+    m_preview = std::make_unique<VxWindowViews>(static_cast<VxViewHost *>(this), m_ui, m_tools->controller(), *m_runs);
+    m_tools->attachViews(m_preview.get());
+    m_files = std::make_unique<VxWindowFiles>(this, static_cast<VxFilesHost *>(this), *m_runs, m_ui);
+    m_commands = std::make_unique<VxWindowCommands>(this, static_cast<VxCommandsHost *>(this), m_ui, *m_preview,
+                                                    *m_files, *m_tools);
+    m_handBack = std::make_unique<VxWindowHandBack>(static_cast<VxHandBackHost *>(this), *m_preview);
 }
 
 void VxMainWindow::init()

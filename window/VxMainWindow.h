@@ -325,6 +325,8 @@ private slots:
     void onMaskComputed(int status);
 
 private:
+    // The collaborators that do the window's work, before anything else.
+    void createRoles();
     void buildUi();
     VxPresets *buildPresetsPanel(QWidget *parent);
     // Once, when the first image is ready: collections, database and tiles.

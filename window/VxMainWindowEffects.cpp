@@ -1,11 +1,10 @@
 #include "window/VxMainWindow.h"
 
-#include "window/VxWindowRuns.h"
-
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
 #include "window/VxEffectList.h"
 #include "window/VxMainWindowShared.h"
+#include "window/VxWindowRuns.h"
 #include "window/VxWindowTools.h"
 
 #include <QCoreApplication>

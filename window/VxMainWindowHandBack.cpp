@@ -1,7 +1,5 @@
 #include "window/VxMainWindow.h"
 
-#include "window/VxWindowRuns.h"
-
 #include "app/VxImProc.h"
 #include "app/VxWindowDelegate.h"
 #include "engine/VXFiltersAndEffectsModule.h"
@@ -9,6 +7,7 @@
 #include "plugin/interface/VXFilterStatus.h"
 #include "window/VxMainWindowShared.h"
 #include "window/VxWindowHandBack.h"
+#include "window/VxWindowRuns.h"
 
 #include <QCloseEvent>
 #include <QMessageBox>

@@ -2,8 +2,6 @@
 // the pop-up that shows a hovered preset, and rendering a preset's preview.
 #include "window/VxMainWindow.h"
 
-#include "window/VxWindowRuns.h"
-
 #include "app/VxWindowDelegate.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
@@ -18,6 +16,7 @@
 #include "presets/VxPresets.h"
 #include "window/VxPreviewArea.h"
 #include "window/VxWindowTools.h"
+#include "window/VxWindowRuns.h"
 
 #include <QApplication>
 #include <QProgressBar>
