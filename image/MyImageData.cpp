@@ -65,7 +65,6 @@ MyImageData::~MyImageData()
 {
     if (m_brushState)
         vxPaintADotTransp_Free(&m_brushState);
-    delete m_inputImage;
     releaseRecord(m_roiInput);
     releaseRecord(m_previewOutput);
     releaseRecord(m_finalOutput);
@@ -135,10 +134,8 @@ bool MyImageData::runUnderWay() const
 int MyImageData::setup(unsigned char *plane0, unsigned char *plane1, unsigned char *plane2, int rowBytes,
                        int depthCode, int width, int height, QImage *viewImage)
 {
-    delete m_image_p;
-    m_image_p = nullptr;
-    delete m_procImage_p;
-    m_procImage_p = nullptr;
+    m_image_p.reset();
+    m_procImage_p.reset();
     if (m_paramHistory_p)
         m_paramHistory_p->clearAll();
 
@@ -155,7 +152,7 @@ int MyImageData::setup(unsigned char *plane0, unsigned char *plane1, unsigned ch
         recreateMaskHist();
         return 0;
     }
-    m_image_p = new QImage(VxLargeImage::make(width, height, QImage::Format_ARGB32));
+    m_image_p = std::make_unique<QImage>(VxLargeImage::make(width, height, QImage::Format_ARGB32));
     if (m_image_p->bytesPerLine() == 0 || !m_image_p->bits()) {
         failure = QString::fromLatin1(kNoMemory);
     } else {
@@ -171,10 +168,8 @@ int MyImageData::setup(unsigned char *plane0, unsigned char *plane1, unsigned ch
         // Nothing half-built stays: the document is empty and says so.
         trace("VQ-MyImageData::setup(), failed", failure);
         reportError(1, failure);
-        delete m_image_p;
-        m_image_p = nullptr;
-        delete m_inputImage;
-        m_inputImage = nullptr;
+        m_image_p.reset();
+        m_inputImage.reset();
         storePlanes(nullptr, nullptr, nullptr, 0, depthCode, 0, 0);
         return NotRendered;
     }
@@ -212,8 +207,8 @@ void MyImageData::buildInputRecord()
     m_passCopyValid = false;
     // The module may hold the record: it is rewritten, never replaced.
     if (!m_inputImage)
-        m_inputImage = new VXPImage;
-    std::memset(m_inputImage, 0, sizeof *m_inputImage);
+        m_inputImage = std::make_unique<VXPImage>();
+    std::memset(m_inputImage.get(), 0, sizeof *m_inputImage);
     m_inputImage->format = VXP_FORMAT_RGB;
     m_inputImage->planeCount = 3;
     for (int k = 0; k < 3; ++k)
@@ -221,7 +216,7 @@ void MyImageData::buildInputRecord()
     m_inputImage->rowBytes = m_rowBytes;
     m_inputImage->width = m_width;
     m_inputImage->height = m_height;
-    m_inputImage->source = m_inputImage;
+    m_inputImage->source = m_inputImage.get();
     m_inputImage->decimation = 1;
     m_inputImage->fullWidth = m_width;
     m_inputImage->fullHeight = m_height;
@@ -234,8 +229,8 @@ int MyImageData::renderInput()
     if (m_unshown)
         return 1;
     const VXICCInfo icc = iccInfo();
-    VXQtImage target = vxQtTarget(m_image_p);
-    return vxVXPImage2QImage(&icc, m_inputImage, &target);
+    VXQtImage target = vxQtTarget(m_image_p.get());
+    return vxVXPImage2QImage(&icc, m_inputImage.get(), &target);
 }
 
 void MyImageData::setMask(QImage *mask, VXPImage *maskRecord, const QVector<VXPImage *> *records)
@@ -287,7 +282,7 @@ void MyImageData::modeChange(const QRect &rect, int mode)
             resetIOImageROI();
             doFilter(m_mainWindow ? m_mainWindow->currentEffectFile() : QFileInfo());
         } else {
-            showImageInPreview(m_procImage_p, m_previewRect);
+            showImageInPreview(m_procImage_p.get(), m_previewRect);
         }
         return;
     }
@@ -321,7 +316,7 @@ void MyImageData::setupIOImages(VXPImage *input, VXPImage *output, const QRect &
     m_outputs.clear();
     const VXROI region{decimation, rect.x(), rect.y(), rect.width(), rect.height()};
     const bool copied = vxVXPImageROIcopy(input, &region, m_roiInput) == 1;
-    m_previewCopyValid = copied && input == m_inputImage;
+    m_previewCopyValid = copied && input == m_inputImage.get();
     m_copiedRect = rect;
     m_copiedDecimation = decimation;
     m_inputs.append(m_roiInput);
@@ -339,7 +334,7 @@ void MyImageData::setupIOImages()
         m_inputs = {m_roiInput};
         m_outputs = {m_previewOutput};
     } else {
-        setupIOImages(m_inputImage, m_previewOutput, m_inRect, m_decimation);
+        setupIOImages(m_inputImage.get(), m_previewOutput, m_inRect, m_decimation);
     }
     m_roiInput->flags &= ~uint32_t(VXP_FLAG_CHANGED);
     if (m_module)
@@ -376,13 +371,12 @@ void MyImageData::handleFilterDone(int errorCode)
 {
     // A failed or refused run leaves stale or half-written output: the last
     // preview stays.
-    QImage *converted = nullptr;
+    std::unique_ptr<QImage> converted;
     if (errorCode == VXStatusSuccess && !m_outputs.isEmpty() && m_outputs.first()
-        && getOutputImage(m_outputs.first(), converted)) {
-        delete m_procImage_p;
-        m_procImage_p = converted;
+        && (converted = getOutputImage(m_outputs.first()))) {
+        m_procImage_p = std::move(converted);
         m_previewRect = fullResolutionRect(*m_outputs.first());
-        showImageInPreview(m_procImage_p, m_previewRect);
+        showImageInPreview(m_procImage_p.get(), m_previewRect);
     }
     // The module now reads the run's output as its next input; the progress
     // report handles events, and a run started there must read the photograph.
@@ -392,28 +386,27 @@ void MyImageData::handleFilterDone(int errorCode)
     emit filterDone();
 }
 
-bool MyImageData::getOutputImage(VXPImage *output, QImage *&result)
+std::unique_ptr<QImage> MyImageData::getOutputImage(VXPImage *output)
 {
     // A run that wrote nothing leaves the record empty; stale or empty
     // contents are never rendered.
     if (!output || !output->planes[0] || output->width <= 0 || output->height <= 0 || output->width > m_width
         || output->height > m_height) {
         traceEngineError("VQ-MyImageData::handleFilterDone(), empty output");
-        return false;
+        return nullptr;
     }
     auto image = std::make_unique<QImage>(output->width, output->height, QImage::Format_ARGB32);
     if (image->isNull()) {
         trace("VQ-MyImageData::setup(), handleFilterDone", kNoMemory);
-        return false;
+        return nullptr;
     }
     const VXICCInfo icc = iccInfo();
     VXQtImage target = vxQtTarget(image.get());
     if (vxVXPImage2QImage(&icc, output, &target) != 1) {
         traceEngineError("VQ-MyImageData::setup(), handleFilterDone");
-        return false;
+        return nullptr;
     }
-    result = image.release();
-    return true;
+    return image;
 }
 
 void MyImageData::showImageInPreview(QImage *image, QRect rect)
@@ -421,7 +414,7 @@ void MyImageData::showImageInPreview(QImage *image, QRect rect)
     if (!image)
         return;
     if (m_mainWindow)
-        m_viewImage_p = m_mainWindow->getViewImagePtr();
+        m_viewImage_p = m_mainWindow->repaintProcessedView(rect);
     // The stretch clips only at the top and left: the rectangle must lie inside the view.
     if (m_viewImage_p && !rect.isEmpty() && viewArea(rect) == rect)
         copyBgraToBgraRect(image->constBits(), image->bytesPerLine(), image->width(), image->height(),
@@ -429,8 +422,6 @@ void MyImageData::showImageInPreview(QImage *image, QRect rect)
                            rect.height(), 4);
     m_needsUpdate = false;
     m_previewMode = ProcessedView;
-    if (m_mainWindow)
-        m_mainWindow->updateCanvasView(rect, image);
 }
 
 void MyImageData::resetIOImageROI()
@@ -480,7 +471,7 @@ bool MyImageData::setupPass(const VXROI &region)
     if (!m_passCopyValid || !sameRegion || !m_passInput) {
         releaseRecord(m_passInput);
         m_passInput = newRecord();
-        m_passCopyValid = vxVXPImageROIcopy(m_inputImage, &region, m_passInput) == 1;
+        m_passCopyValid = vxVXPImageROIcopy(m_inputImage.get(), &region, m_passInput) == 1;
         m_passRegion = region;
     }
     releaseRecord(m_passOutput);
@@ -528,11 +519,11 @@ int MyImageData::runPass(bool loupe, VxPreviewPreset *preset, QPixmap *out, bool
         traceEngineError(labels.engineTrace);
         reportError(1, QStringLiteral("Image Proc Trace"));
     }
-    QImage *converted = nullptr;
-    const bool rendered = status == VXStatusSuccess && getOutputImage(m_passOutput, converted);
+    const std::unique_ptr<QImage> converted =
+        status == VXStatusSuccess ? getOutputImage(m_passOutput) : std::unique_ptr<QImage>();
+    const bool rendered = bool(converted);
     if (rendered && out)
         *out = QPixmap::fromImage(*converted);
-    delete converted;
     m_busy = false;
     // Runs the panel starts next work on the canvas preview again.
     setupIOImages();
@@ -569,10 +560,8 @@ QImage MyImageData::procPresetThumbView(VxPreviewPreset *preset)
 
 void MyImageData::setupIOImagesForFinalApply(bool dropPreview)
 {
-    if (dropPreview) {
-        delete m_procImage_p;
-        m_procImage_p = nullptr;
-    }
+    if (dropPreview)
+        m_procImage_p.reset();
     m_inputs.clear();
     m_outputs.clear();
     if (!m_module || !m_inputImage)
@@ -580,7 +569,7 @@ void MyImageData::setupIOImagesForFinalApply(bool dropPreview)
     m_module->setROI(wholeImage(m_width, m_height));
     if (!m_finalOutput)
         m_finalOutput = newRecord();
-    m_inputs.append(m_inputImage);
+    m_inputs.append(m_inputImage.get());
     m_inputImage->flags &= ~uint32_t(VXP_FLAG_CHANGED);
     m_outputs.append(m_finalOutput);
     m_module->setupImageIO(m_inputs, m_masks, m_outputs);
@@ -598,7 +587,7 @@ bool MyImageData::copyVXPImageOutToIn()
     if (sameDepth && m_finalOutput->planes[0] && m_finalOutput->width == m_width
         && m_finalOutput->height == m_height) {
         const VXROI region = wholeImage(m_width, m_height);
-        status = vxVXPImageROIcopy(m_finalOutput, &region, m_inputImage);
+        status = vxVXPImageROIcopy(m_finalOutput, &region, m_inputImage.get());
     }
     if (status != 1) {
         trace("VQ-MyImageData::copyVXPImageOutToIn(), vxVXPImageROIcopy RC", status);
@@ -607,7 +596,7 @@ bool MyImageData::copyVXPImageOutToIn()
     }
     // After a run the module reads its last output as the next input: it
     // must not hold the final output once that is released.
-    m_inputs = {m_inputImage};
+    m_inputs = {m_inputImage.get()};
     m_outputs.clear();
     if (m_module)
         m_module->setupImageIO(m_inputs, m_masks, m_outputs);

@@ -104,10 +104,9 @@ public:
     // output becomes the single output.
     void setupIOImages(VXPImage *input, VXPImage *output, const QRect &rect, int decimation);
     int doFilter(QFileInfo effect) override;
-    // A new ARGB32 image of the output record into result. False leaves
-    // result unchanged: the record holds no pixels, or its conversion failed
-    // (then traced).
-    bool getOutputImage(VXPImage *output, QImage *&result);
+    // A new ARGB32 image of the output record; null when the record holds no
+    // pixels or its conversion failed (then traced).
+    std::unique_ptr<QImage> getOutputImage(VXPImage *output);
     void showImageInPreview(QImage *image, QRect rect);
     void resetIOImageROI();
     void setSuppressFilter(bool suppress) { m_suppressFilter = suppress; }
@@ -143,7 +142,7 @@ public:
     // whether the planes now hold the result; on failure they are unchanged.
     bool copyVXPImageOutToIn();
 
-    VXPImage *inputImage() const { return m_inputImage; }
+    VXPImage *inputImage() const { return m_inputImage.get(); }
     // The colour information pictures of the engine are shown with.
     VXICCInfo iccInfo() const;
     VXPImage *previewInput() const { return m_roiInput; }
@@ -225,7 +224,7 @@ private:
 
     VXFiltersAndEffectsModule *m_module = nullptr;
 
-    VXPImage *m_inputImage = nullptr;
+    std::unique_ptr<VXPImage> m_inputImage;
     VXPImage *m_roiInput = nullptr;
     VXPImage *m_previewOutput = nullptr;
     VXPImage *m_finalOutput = nullptr;

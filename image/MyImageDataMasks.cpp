@@ -380,12 +380,11 @@ void MyImageData::onBrushTimerExpiry()
     m_module->setInteractiveMode(true);
     m_module->doFilter(currentEffect());
     m_module->setInteractiveMode(false);
-    QImage *converted = nullptr;
-    if (!m_outputs.isEmpty() && getOutputImage(m_outputs.first(), converted)) {
-        delete m_procImage_p;
-        m_procImage_p = converted;
+    std::unique_ptr<QImage> converted;
+    if (!m_outputs.isEmpty() && (converted = getOutputImage(m_outputs.first()))) {
+        m_procImage_p = std::move(converted);
         m_previewRect = fullResolutionRect(*m_outputs.first());
-        showImageInPreview(m_procImage_p, m_previewRect);
+        showImageInPreview(m_procImage_p.get(), m_previewRect);
     }
     setupIOImages();
     resetIOImageROI();
@@ -397,7 +396,7 @@ void MyImageData::setupIOImagesForSelAdj(const QRect &area)
     if (!m_inputImage)
         return;
     if (!(m_previewCopyValid && m_copiedRect == m_inRect && m_copiedDecimation == m_decimation))
-        setupIOImages(m_inputImage, m_previewOutput, m_inRect, m_decimation);
+        setupIOImages(m_inputImage.get(), m_previewOutput, m_inRect, m_decimation);
     m_inputs = {m_roiInput};
     m_outputs = {m_previewOutput};
     m_roiInput->flags &= ~uint32_t(VXP_FLAG_CHANGED);

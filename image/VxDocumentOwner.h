@@ -7,7 +7,7 @@ class QImage;
 class VxPreviewPreset;
 
 // What the image document asks of the window that owns it: progress, the
-// view it composes into and the canvas showing it, the effect it runs, and
+// view it shows processed output in, the effect it runs, and
 // preset values for side passes. The window implements it; the document
 // never needs to know which window it is.
 class VxDocumentOwner {
@@ -16,10 +16,10 @@ public:
 
     // Advances the progress display and handles pending events (no user input).
     virtual void doProgressProc(long done, long total) = 0;
-    // The full-size ARGB32 image that shows processed output; may be null.
-    virtual QImage *getViewImagePtr() const = 0;
-    // The canvas showing processed output repaints the part that shows imageRect.
-    virtual void updateCanvasView(const QRect &imageRect, QImage *image) = 0;
+    // The full-size ARGB32 image that shows processed output (may be null),
+    // its canvas asked to repaint the part that shows imageRect. The repaint
+    // comes with the canvas's next paint, after the caller has written the pixels.
+    virtual QImage *repaintProcessedView(const QRect &imageRect) = 0;
     // The effect script that runs started by the document use.
     virtual QFileInfo currentEffectFile() const = 0;
     // Edge length of the square preset previews.

@@ -6,11 +6,7 @@ VxImageData::VxImageData(VxDocumentOwner *owner)
 {
 }
 
-VxImageData::~VxImageData()
-{
-    delete m_image_p;
-    delete m_procImage_p;
-}
+VxImageData::~VxImageData() = default;
 
 bool VxImageData::isValid() const
 {

@@ -46,8 +46,8 @@ public:
 
     // The full image as it is now, unprocessed (the "before" picture).
     QImage getBeforeImage() const;
-    const QImage *fullImage() const { return m_image_p; }
-    const QImage *processedImage() const { return m_procImage_p; }
+    const QImage *fullImage() const { return m_image_p.get(); }
+    const QImage *processedImage() const { return m_procImage_p.get(); }
     void setViewImage(QImage *image) { m_viewImage_p = image; }
     // What the next update composes into the view image; nothing is composed now.
     void setPreviewMode(int mode) { m_previewMode = mode; }
@@ -93,9 +93,10 @@ protected:
 
     VxDocumentOwner *m_mainWindow;
 
-    QImage *m_image_p = nullptr;
+    std::unique_ptr<QImage> m_image_p;
+    // Not owned: the window's.
     QImage *m_viewImage_p = nullptr;
-    QImage *m_procImage_p = nullptr;
+    std::unique_ptr<QImage> m_procImage_p;
     std::unique_ptr<VxParamHistoryInterface> m_paramHistory_p;
 
     unsigned char *m_planes[3] = {nullptr, nullptr, nullptr};

@@ -491,12 +491,6 @@ void VxImage::updateView(const QRect &imageRect)
     update(QRect(topLeft + m_orig, bottomRight + m_orig));
 }
 
-void VxImage::updateView(const QRect &imageRect, QImage *image)
-{
-    Q_UNUSED(image)
-    updateView(imageRect);
-}
-
 void VxImage::updateOrigPositionWithOffset(const QPoint &offset)
 {
     m_orig += QPoint(rnd(offset.x() * m_zoom), rnd(offset.y() * m_zoom));

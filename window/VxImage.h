@@ -89,7 +89,6 @@ public:
 
     // After a processing run; the canvas keeps drawing its own view image,
     // into which the output was copied.
-    void updateView(const QRect &imageRect, QImage *image);
 
     // The integer argument is kept for callers that pass a trimap value; the
     // cursor is built from the members.

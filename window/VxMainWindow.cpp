@@ -16,10 +16,12 @@
 #include "window/VxEffectList.h"
 #include "window/VxMainWindowShared.h"
 #include "window/VxPresetXmlReader.h"
-#include "window/VxRunInputGate.h"
+#include "window/VxWindowRuns.h"
 #include "window/VxUnattendedBoxCloser.h"
+#include "window/VxWindowCommands.h"
+#include "window/VxWindowFiles.h"
 #include "window/VxWindowTools.h"
-#include "window/VxWorkingPlanes.h"
+#include "window/VxWindowHandBack.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,7 +38,6 @@ using namespace VxMainWindowShared;
 namespace {
 
 const int kStandAloneCheckMs = 1000;
-const int kHeldBackRetryMs = 20;
 const int kSecondInitMs = 100;
 const int kLoupeRefreshMs = 10;
 const int kFirstRunTipsMs = 1000;
@@ -75,11 +76,11 @@ VxMainWindow::VxMainWindow(QWidget *parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
     , m_delegate(VxWindowDelegate::Inst())
     , m_piParam(m_delegate->getDefaultParams())
-    , m_tools(std::make_unique<VxWindowTools>(this))
 {
     trace("VQ-MainWindow::MainWindow()", "begin");
+    createRoles();
     buildUi();
-    acceptImageFiles();
+    m_files->acceptImageFiles();
     init();
     setEnableGUI(false);
     connect(this, &VxMainWindow::imageLoaded, this, &VxMainWindow::onImageLoaded);
@@ -96,9 +97,9 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
     , m_delegate(VxWindowDelegate::Inst())
     , m_piParam(params ? *params : m_delegate->getDefaultParams())
     , m_noWindow(noWindow)
-    , m_tools(std::make_unique<VxWindowTools>(this))
 {
     trace("VQ-MainWindow::MainWindow()", "begin");
+    createRoles();
     // Boxes the effect engine raises while loading must not stall a run
     // that nobody watches.
     if (m_noWindow)
@@ -107,7 +108,7 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
     unsigned char *planes[3] = {plane0, plane1, plane2};
     // APPLY works on a copy, made when it first writes; only OK writes the host's planes.
     if (!m_noWindow)
-        m_workingPlanes = std::make_unique<VxWorkingPlanes>(planes, rowBytes, height);
+        m_handBack->workOnCopyOf(planes, rowBytes, height);
     setImageData(width, height, planes, rowBytes, sampleMode);
     if (m_imageData->isValid()) {
         setupFilterEngine();
@@ -119,12 +120,24 @@ VxMainWindow::VxMainWindow(unsigned char *plane0, unsigned char *plane1, unsigne
     trace("VQ-MainWindow::mainWindow()  - end", QString::asprintf("%p", static_cast<void *>(this)));
 }
 
+void VxMainWindow::createRoles()
+{
+    m_tools = std::make_unique<VxWindowTools>(this, static_cast<VxToolsWindow *>(this), m_ui);
+    m_runs = std::make_unique<VxWindowRuns>(static_cast<VxRunHost *>(this), m_ui);
+    m_preview = std::make_unique<VxWindowViews>(static_cast<VxViewHost *>(this), m_ui, m_tools->controller(), *m_runs);
+    m_tools->attachViews(m_preview.get());
+    m_files = std::make_unique<VxWindowFiles>(this, static_cast<VxFilesHost *>(this), *m_runs, m_ui);
+    m_commands = std::make_unique<VxWindowCommands>(this, static_cast<VxCommandsHost *>(this), m_ui, *m_preview,
+                                                    *m_files, *m_tools);
+    m_handBack = std::make_unique<VxWindowHandBack>(static_cast<VxHandBackHost *>(this), *m_preview);
+}
+
 void VxMainWindow::init()
 {
     readSettings();
-    m_undoButton->setEnabled(false);
-    m_redoButton->setEnabled(false);
-    m_unsplitButton->setEnabled(false);
+    m_ui.undoButton->setEnabled(false);
+    m_ui.redoButton->setEnabled(false);
+    m_ui.unsplitButton->setEnabled(false);
     if (m_noWindow)
         init2();
     else
@@ -133,7 +146,7 @@ void VxMainWindow::init()
 
 void VxMainWindow::init2()
 {
-    if (heldBackByRun("init2", [this] { init2(); }))
+    if (m_runs->heldBackByRun("init2", [this] { init2(); }))
         return;
     // The state at start is the first step of the history, unless a selection has recorded it already.
     if (m_tools->dispatch().history().undoCount() == 0)
@@ -152,8 +165,8 @@ void VxMainWindow::readSettings()
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
     VxToolController &tools = m_tools->controller();
-    m_brushSize = settings.value(QLatin1String(kBrushSizeKey), tools.brushSize()).toInt();
-    tools.setBrushSettings(m_brushSize, settings.value(QLatin1String(kBrushHardnessKey), tools.brushHardness()).toFloat(),
+    m_preview->setBrushSizeValue(settings.value(QLatin1String(kBrushSizeKey), tools.brushSize()).toInt());
+    tools.setBrushSettings(m_preview->brushSize(), settings.value(QLatin1String(kBrushHardnessKey), tools.brushHardness()).toFloat(),
                            settings.value(QLatin1String(kBrushOpacityKey), tools.brushOpacity()).toFloat(),
                            settings.value(QLatin1String(kBrushEdgeKey), tools.brushEdgeAware()).toFloat());
     copyInstalledPresets();
@@ -198,21 +211,21 @@ void VxMainWindow::setupFilterEngine()
                                                            DirectoryPathOf(QStringLiteral("Grain")), &m_progress);
     VXFilterUI::attachTo(m_module.get());
     m_filterMap = m_module->getFilterMap();
-    m_effectList = new VxEffectList(this);
-    m_effectList->fill(m_module->getFilterPriorityMap());
+    m_ui.effectList = new VxEffectList(this);
+    m_ui.effectList->fill(m_module->getFilterPriorityMap());
     VXFiltersAndEffectsModule *module = m_module.get();
     connect(module, &VXFiltersAndEffectsModule::updateProgressBar, this, &VxMainWindow::updateProgressBar);
     connect(module, &VXFiltersAndEffectsModule::showUserInfo, this, &VxMainWindow::showUserInfo);
     connect(module, &VXFiltersAndEffectsModule::selectFilterItem, this, &VxMainWindow::onSelectFilterItem);
     m_tools->attachModule(module);
     // A finished change of the panel reaches the loupe once its own run has been asked for.
-    m_loupeTimer = new QTimer(this);
-    m_loupeTimer->setSingleShot(true);
-    m_loupeTimer->setInterval(kLoupeRefreshMs);
-    connect(m_loupeTimer, &QTimer::timeout, this, &VxMainWindow::redoLoupe);
-    connect(module, &VXFiltersAndEffectsModule::filterUIUpdated, m_loupeTimer, QOverload<>::of(&QTimer::start));
+    m_ui.loupeTimer = new QTimer(this);
+    m_ui.loupeTimer->setSingleShot(true);
+    m_ui.loupeTimer->setInterval(kLoupeRefreshMs);
+    connect(m_ui.loupeTimer, &QTimer::timeout, this, &VxMainWindow::redoLoupe);
+    connect(module, &VXFiltersAndEffectsModule::filterUIUpdated, m_ui.loupeTimer, QOverload<>::of(&QTimer::start));
     // Queued: the requests run once the call that ran the module has returned.
-    connect(module, &VXFiltersAndEffectsModule::runFinished, this, &VxMainWindow::runHeldBackRequests,
+    connect(module, &VXFiltersAndEffectsModule::runFinished, m_runs.get(), &VxWindowRuns::runHeldBackRequests,
             Qt::QueuedConnection);
 }
 
@@ -220,33 +233,6 @@ bool VxMainWindow::runUnderWay() const
 {
     // The document is busy from before the module starts until it has taken the result.
     return (m_module && m_module->isRunning()) || (m_imageData && m_imageData->isBusy());
-}
-
-bool VxMainWindow::heldBackByRun(const char *kind, std::function<void()> request)
-{
-    if (!runUnderWay())
-        return false;
-    for (auto &waiting : m_heldBack) {
-        if (std::strcmp(waiting.first, kind) == 0) {
-            waiting.second = std::move(request);
-            return true;
-        }
-    }
-    m_heldBack.append(qMakePair(kind, std::move(request)));
-    return true;
-}
-
-void VxMainWindow::runHeldBackRequests()
-{
-    // The module's run is over, but the document may still be taking its result.
-    if (runUnderWay()) {
-        QTimer::singleShot(kHeldBackRetryMs, this, &VxMainWindow::runHeldBackRequests);
-        return;
-    }
-    endRun();
-    const auto requests = std::exchange(m_heldBack, {});
-    for (const auto &request : requests)
-        request.second();
 }
 
 void VxMainWindow::setupConnections()
@@ -264,9 +250,9 @@ void VxMainWindow::initOnImageLoaded()
 {
     m_maskPresent = false;
     setPresetsFolder();
-    setViewMode(OriginalView);
-    QRect region = previewRegion();
-    m_imageData->setInRectDec(region, previewDecimation());
+    m_preview->setViewMode(OriginalView);
+    QRect region = m_preview->previewRegion();
+    m_imageData->setInRectDec(region, m_preview->previewDecimation());
     m_imageData->setupIOImages();
     initPresetPreview();
 }
@@ -295,22 +281,19 @@ void VxMainWindow::setImageData(int width, int height, unsigned char **planes, i
     m_thumbRenderer.sourceChanged();
     if (m_noWindow)
         m_imageData->setUnshown();
-    for (int k = 0; k < 3; ++k)
-        m_planes[k] = planes[k];
-    m_rowBytes = rowBytes;
-    m_sampleMode = sampleMode;
     m_width = width;
     m_height = height;
-    m_viewImage.reset();
-    resetCanvases();
+    m_preview->setViewImage(nullptr);
+    m_preview->resetCanvases();
     // A run without a window shows nothing: no display images.
     if (width > 0 && height > 0 && !m_noWindow)
-        m_viewImage = std::make_unique<QImage>(VxLargeImage::make(width, height, QImage::Format_ARGB32));
-    m_imageData->setup(planes[0], planes[1], planes[2], rowBytes, sampleMode, width, height, m_viewImage.get());
+        m_preview->setViewImage(std::make_unique<QImage>(VxLargeImage::make(width, height, QImage::Format_ARGB32)));
+    m_imageData->setup(planes[0], planes[1], planes[2], rowBytes, sampleMode, width, height,
+                       m_preview->mainViewImage());
     // Before the canvases, which paint into the tools' document.
     if (m_imageData->isValid())
         m_tools->attachDocument(m_imageData.get());
-    resetCanvases();
+    m_preview->resetCanvases();
     if (m_module)
         m_imageData->setModule(m_module.get());
 }
@@ -324,7 +307,7 @@ bool VxMainWindow::doPreProcessing(int mode)
         return false;
     }
     raise();
-    QListWidgetItem *first = m_effectList->item(0);
+    QListWidgetItem *first = m_ui.effectList->item(0);
     if (mode == 0) {
         setUnattended();
         // The product's main effect (priority 0) rather than an empty selection.

@@ -6,7 +6,14 @@
 #include "handover/piParam.h"
 #include "image/VxDocumentOwner.h"
 #include "window/VxPresetThumbRenderer.h"
-#include "window/VxRecentFiles.h"
+#include "window/VxCommandsHost.h"
+#include "window/VxFilesHost.h"
+#include "window/VxHandBackHost.h"
+#include "window/VxRunHost.h"
+#include "window/VxThumbWindow.h"
+#include "window/VxToolsWindow.h"
+#include "window/VxWindowViews.h"
+#include "window/VxWindowWidgets.h"
 #include "presets/VxPresetsHost.h"
 
 #include <QFileInfo>
@@ -49,14 +56,16 @@ class NavView;
 class VxEffectList;
 class VxImage;
 class VxPresets;
-class VxRunInputGate;
 class VxPresetOwner;
 class VxPreviewArea;
 class VxQuickLookPresets;
 class VxUnattendedBoxCloser;
 class VxWindowDelegate;
 class VxWindowTools;
-class VxWorkingPlanes;
+class VxWindowCommands;
+class VxWindowFiles;
+class VxWindowHandBack;
+class VxWindowRuns;
 
 // The main window: shows the photograph and its processed preview, runs the
 // selected effect through the effect module and hands the result back, to
@@ -64,21 +73,29 @@ class VxWorkingPlanes;
 class VxMainWindow : public QMainWindow,
                      public VxDocumentOwner,
                      public VxProgressTarget,
-                     public VxPresetsHost {
+                     public VxPresetsHost,
+                     private VxRunHost,
+                     private VxToolsWindow,
+                     private VxFilesHost,
+                     private VxCommandsHost,
+                     private VxHandBackHost,
+                     private VxThumbWindow {
     Q_OBJECT
-    // The tools stand for the window towards the tool controller and the undo dispatch.
-    friend class VxWindowTools;
 
 public:
-    enum EditorModes { StandAloneMode = 0, HostMode = 1, ExternalEditorMode = 2 };
-    enum ViewModes { OriginalView = 0, ProcessedView = 3 };
+    enum EditorModes {
+        StandAloneMode = VxFilesHost::StandAloneMode,
+        HostMode = VxFilesHost::HostMode,
+        ExternalEditorMode = VxFilesHost::ExternalEditorMode
+    };
+    using ViewModes = VxWindowViews::ViewModes;
+    static constexpr ViewModes OriginalView = VxWindowViews::OriginalView;
+    static constexpr ViewModes ProcessedView = VxWindowViews::ProcessedView;
     // Edge length of the square preset previews.
     static constexpr int kPreviewSize = 500;
     static constexpr int kPresetsPanelWidth = 270;
     // How long a module-chosen effect waits before its panel is built.
     static constexpr int kEffectChoiceMs = 300;
-    // An effect's zoom support that asks for the whole picture in view.
-    static constexpr int kWholePictureZoom = 3;
     // Status tips of an effect selection: whether it needs a depth map, and whether one was computed.
     enum EffectTip { kTipMapNeeded = 0, kTipMapUsed = 1, kTipMapIgnored = 2, kTipNone = 3 };
     // Exchanged preset: group name -> parameter name -> value text.
@@ -107,17 +124,17 @@ public:
     static QString titleFor(int editorMode);
 
     const piParam &currentParams() const override { return m_piParam; }
-    MyImageData *imageData() const { return m_imageData.get(); }
-    VXFiltersAndEffectsModule *module() const { return m_module.get(); }
+    MyImageData *imageData() const override { return m_imageData.get(); }
+    VXFiltersAndEffectsModule *module() const override { return m_module.get(); }
     QString currentEffectName() const override { return m_currentEffectName; }
     const PresetMap &exchangedPreset() const { return m_presetMap; }
     bool isNoWindow() const override { return m_noWindow; }
     bool isReady() const { return m_ready; }
-    int viewMode() const { return m_viewMode; }
+    int viewMode() const { return m_preview->viewMode(); }
     // With a split, the view that shows the processed image gets the output.
-    QImage *getViewImagePtr() const override;
+    QImage *getViewImagePtr() const;
     VxImage *getImageViewPtr() const;
-    void updateCanvasView(const QRect &imageRect, QImage *image) override;
+    QImage *repaintProcessedView(const QRect &imageRect) override;
     QFileInfo currentEffectFile() const override { return m_currentEffectFile; }
     int previewSize() const override { return kPreviewSize; }
     // Loads the preset's values into the module; the window's own record stays.
@@ -125,8 +142,8 @@ public:
 
     bool openImage(const QString &path);
     // Set by every change of the picture's settings since it was loaded or saved.
-    bool hasUnsavedChanges() const { return m_unsavedChanges; }
-    QStringList recentFiles() const { return m_recentFiles.files(); }
+    bool hasUnsavedChanges() const;
+    QStringList recentFiles() const;
     // Asks about unsaved changes before they would be lost; false keeps them.
     bool okToOpen();
     bool okToClose();
@@ -137,37 +154,37 @@ public:
     void okForGlimmora();
     // The whole image through the current effect into the planes: 1, or -6
     // with the planes unchanged.
-    int procWholeImage(bool dropPreview);
+    int procWholeImage(bool dropPreview) override;
     // Points the document at the private copy of the host's planes, made now if need be.
     void useWorkingPlanes();
     // The record from the module's current parameters (zero-filled first).
     void saveCurrentSettings() override;
-    void updateFEWithParams();
+    void updateFEWithParams() override;
     // Copies the 976 bytes of params into the window's record.
     void initWithParameters(const piParam *params);
 
     // Where the presets panel and the navigator plug into the layout.
-    QVBoxLayout *presetsLayout() const { return m_presetsLayout; }
-    QVBoxLayout *navigatorLayout() const { return m_navigatorLayout; }
+    QVBoxLayout *presetsLayout() const { return m_ui.presetsLayout; }
+    QVBoxLayout *navigatorLayout() const { return m_ui.navigatorLayout; }
     // Where the zoom controls go in the header, between the stretch and the background button.
-    QHBoxLayout *zoomLayout() const { return m_zoomLayout; }
+    QHBoxLayout *zoomLayout() const { return m_ui.zoomLayout; }
 
     void doProgressProc(long done, long total) override;
     bool doProgressDlgProc(long done, long total, bool close) override;
 
     // Preview views: canvas 0 always, canvas 1 while split; null before an image.
     VxImage *canvas(int index) const;
-    NavView *navigator() const { return m_navView; }
+    NavView *navigator() const { return m_ui.navView; }
     // The mask and brush tools, the picks and the undo history.
     VxWindowTools *tools() const { return m_tools.get(); }
-    int viewCount() const { return m_viewCount; }
+    int viewCount() const { return m_preview->viewCount(); }
     double zoom() const;
-    QString zoomText() const { return m_zoomText; }
-    QToolButton *zoomOptionsButton() const { return m_zoomOptionsButton; }
-    QMenu *moreOptionsMenu() const { return m_moreMenu; }
-    int brushSize() const { return m_brushSize; }
-    int mouseMode() const { return m_mouseMode; }
-    bool isLoupeMode() const { return m_loupeMode; }
+    QString zoomText() const { return m_preview->zoomText(); }
+    QToolButton *zoomOptionsButton() const { return m_ui.zoomOptionsButton; }
+    QMenu *moreOptionsMenu() const { return m_ui.moreMenu; }
+    int brushSize() const { return m_preview->brushSize(); }
+    int mouseMode() const { return m_preview->mouseMode(); }
+    bool isLoupeMode() const { return m_preview->isLoupeMode(); }
     bool spaceHeld() const { return m_spaceHeld; }
     bool spaceKey(bool pressed);
     // 10 to 1000; the tool's slider and every canvas's brush follow.
@@ -219,12 +236,12 @@ public slots:
     // Under a new name with its format's options; true when written.
     bool saveAs();
     void exit();
-    void setUnsavedChanges();
-    int callDoFilter();
-    void filterItemSelected(QListWidgetItem *item);
+    void setUnsavedChanges() override;
+    int callDoFilter() override;
+    void filterItemSelected(QListWidgetItem *item) override;
     void onSelectFilterItem(QString effectName);
     void updateProgressBar(int done, int total);
-    void showUserInfo(QString text);
+    void showUserInfo(QString text) override;
     void updateView(QRect &rect);
     void onFilterDone();
 
@@ -310,6 +327,8 @@ private slots:
     void onMaskComputed(int status);
 
 private:
+    // The collaborators that do the window's work, before anything else.
+    void createRoles();
     void buildUi();
     VxPresets *buildPresetsPanel(QWidget *parent);
     // Once, when the first image is ready: collections, database and tiles.
@@ -332,216 +351,87 @@ private:
     void setupConnections();
     void initOnImageLoaded();
     void setImageData(int width, int height, unsigned char **planes, int rowBytes, int sampleMode);
-    // False with the reader's reason in error.
-    bool loadImage(const QString &path, QString *error);
     void handBack(const char *doFilterLabel, const char *appliedLabel, const char *traceLabel);
-    void reportFinalFailure(const char *traceLabel);
+    // VxHandBackHost (VxMainWindowHandBack.cpp)
+    bool effectApplied() const override { return m_applied; }
+    bool windowShown() const override { return isVisible(); }
+    void beginFinalApply() override { m_finalApply = true; }
+    int handBackStatus() const override { return errorCode; }
+    void setHandBackStatus(int code) override { errorCode = code; }
+    void closeHandedBack() override;
     void saveToLr();
-    // Preview views, zoom, split and loupe (VxMainWindowViews.cpp).
-    QWidget *createPreviewArea(QWidget *parent);
-    NavView *createNavigator(QWidget *parent);
-    void connectCanvas(VxImage *canvas);
-    // A new canvas over the view image, at the fit zoom; none without an image.
-    void resetCanvases();
-    // The navigator's thumbnail of the picture as it is now, with the visible part.
-    void showInNavigator();
-    QImage *viewImage(int index) const;
-    void targetView(int index);
-    QRect previewRegion() const;
-    void setViewMode(int mode);
-    void switchViewZero(int mode);
-    void applyZoomStep(double zoom);
-    void zoomTo(double value, const QString &text);
-    void split();
-    void unsplit();
-    // An effect of zoom support 3 is seen on the whole picture: the view fits it.
-    void fitForWholePictureEffect();
+    // VxViewHost (VxMainWindowViews.cpp)
+    MyImageData *viewDocument() const override;
+    VXFiltersAndEffectsModule *viewModule() const override { return m_module.get(); }
+    bool viewsReady() const override { return m_ready; }
+    bool finalApplyRunning() const override { return m_finalApply; }
+    QSize viewImageSize() const override;
+    void changeDocumentMode(QRect &rect, int mode) override;
     // The status tip of an effect selection, by its number (kTip...).
     void provideTip(int tip);
-    void togglePane(int index);
-    void setMouseMode(int mode);
-    // Commands and menus (VxMainWindowMenus.cpp).
-    void createZoomButtons();
-    void createActions();
-    void createMenu();
-    void createMainActions();
-    void createMainMenus();
-    void disableFileCommands();
-    void openVendorLink(int type);
-    void browseForImage();
-    // Answers the unsaved-changes question with a save: true when saved.
-    bool saveChanges();
-    // The current effect over the whole picture, written to path with the
-    // options; the planes hold the loaded picture again afterwards. A
-    // failure is reported and keeps the unsaved changes.
-    bool writeResult(const QString &path, const QMap<QString, QString> &options, bool dropPreview);
-    bool agreesToReplace(const QString &path);
-    // The stand-alone window opens files: the drop zone, BROWSE and recent files.
-    void acceptImageFiles();
-    void updateRecentFileActions();
     void remakeParameterPanel();
     // The current effect's file from its name, set up in the module.
     void setupCurrentEffect();
-    void updateStatusTip(const QString &text, bool show);
+    void updateStatusTip(const QString &text, bool show) override;
     void clearSettingsSnapshot();
     // No one watches this run: no progress, and boxes are closed unanswered.
     void setUnattended();
-    // Delivers pending events during a run; of the user's input only the stop control's.
-    void pumpEvents();
-    // After the module's run: the progress display goes, a stopped module is ready again.
-    void endRun();
-    // The progress bar and the stop control go.
-    void hideProgress();
-    // The decimation of preview passes for the view as it is now.
-    int previewDecimation() const;
-    // While a run is under way (events are processed during it) nothing may
-    // start another run or free its records: the request waits and runs after
-    // it, a later one of the same kind taking the place of a waiting one.
-    // Answers true when the request was held back.
-    bool heldBackByRun(const char *kind, std::function<void()> request);
-    bool runUnderWay() const;
-    void runHeldBackRequests();
+    // VxFilesHost (VxMainWindowFiles.cpp)
+    int editorMode() const override { return EditorMode; }
+    MyImageData *filesDocument() const override { return m_imageData.get(); }
+    bool effectReady() const override { return bool(m_module); }
+    void dropDocument() override;
+    void takeLoadedImage() override;
+    // VxRunHost
+    bool runUnderWay() const override;
+    VXFiltersAndEffectsModule *runModule() const override { return m_module.get(); }
+    bool progressMayPump() const override;
     // Closes the quick look when it is on show; false when it is not.
     bool closeVisibleQuickLook();
 
     VxWindowDelegate *m_delegate;
     piParam m_piParam;
     bool m_noWindow = false;
+    VxWindowWidgets m_ui;
     std::unique_ptr<VxWindowTools> m_tools;
+    std::unique_ptr<VxWindowRuns> m_runs;
+    std::unique_ptr<VxWindowViews> m_preview;
+    std::unique_ptr<VxWindowFiles> m_files;
+    std::unique_ptr<VxWindowCommands> m_commands;
+    std::unique_ptr<VxWindowHandBack> m_handBack;
     bool m_processingEnabled = false;
     bool m_ready = false;
     bool m_applied = false;
-    bool m_progressShown = false;
     bool m_finalApply = false;
     bool m_firstImage = false;
-    bool m_unsavedChanges = false;
     // A mask has been computed for the picture in the document.
     bool m_maskPresent = false;
 
     std::unique_ptr<VxUnattendedBoxCloser> m_boxCloser;
-    std::unique_ptr<VxEditorImage> m_editorImage;
     std::unique_ptr<MyImageData> m_imageData;
     std::unique_ptr<VXFiltersAndEffectsModule> m_module;
-    std::unique_ptr<QImage> m_viewImage;
     VXProgress m_progress;
 
-    unsigned char *m_planes[3] = {nullptr, nullptr, nullptr};
-    int m_rowBytes = 0;
-    int m_sampleMode = 0;
     int m_width = 0;
     int m_height = 0;
-    QString m_currentFile;
     QString m_presetsFolder;
 
-    VxEffectList *m_effectList = nullptr;
-    QMap<QString, QFileInfo> m_filterMap;
     QString m_currentEffectName;
     QFileInfo m_currentEffectFile;
+    QMap<QString, QFileInfo> m_filterMap;
     QMap<QString, VXFilterParamGroup *> m_groupMap;
     // Copies of the module's groups taken for the record; this window's.
     QMap<QString, VXFilterParamGroup *> m_settingsSnapshot;
     PresetMap m_presetMap;
-    int m_viewMode = OriginalView;
 
-    // Preview views.
-    VxPreviewArea *m_previewArea = nullptr;
-    QGridLayout *m_previewGrid = nullptr;
-    VxImage *m_views[2] = {nullptr, nullptr};
-    std::unique_ptr<QImage> m_secondViewImage;
-    int m_viewCount = 1;
-    int m_secondViewMode = ProcessedView;
-    int m_activeView = 0;
-    int m_viewUpdateCounter = 0;
-    bool m_syncingViews = false;
-    // The zoom the options button's label was last written for.
-    double m_labelZoom = 0.0;
-    QString m_zoomText = QStringLiteral("100%");
-    NavView *m_navView = nullptr;
-    bool m_loupeMode = false;
-    QPoint m_loupePoint;
-    int m_returnToolState = 0;
-    VxPreviewPreset *m_appliedPreset = nullptr;
-    int m_mouseMode = 0;
-    int m_brushSize = 100;
     bool m_spaceEnabled = true;
     bool m_spaceHeld = false;
-    QToolButton *m_menuButton = nullptr;
-    QToolButton *m_splitButton = nullptr;
-    QToolButton *m_unsplitButton = nullptr;
-    int m_vendorId = 99;
 
-    // Commands.
-    QToolButton *m_zoomToggleButton = nullptr;
-    QToolButton *m_zoomOptionsButton = nullptr;
-    QMenu *m_zoomMenu = nullptr;
-    QHBoxLayout *m_zoomLayout = nullptr;
-    QMenu *m_moreMenu = nullptr;
-    QVector<QAction *> m_moreActions;
-    QAction *m_openAct = nullptr;
-    QAction *m_saveAct = nullptr;
-    QAction *m_saveAsAct = nullptr;
-    QAction *m_exitAct = nullptr;
-    QAction *m_undoAct = nullptr;
-    QAction *m_redoAct = nullptr;
-    QAction *m_zoomInAct = nullptr;
-    QAction *m_zoomOutAct = nullptr;
-    QAction *m_fitAct = nullptr;
-    QAction *m_actualPixelsAct = nullptr;
-    QAction *m_preferencesAct = nullptr;
-    QAction *m_aboutAct = nullptr;
-    QAction *m_supportAct = nullptr;
-    QAction *m_productAct = nullptr;
-    QAction *m_forumAct = nullptr;
-    QAction *m_tutorialAct = nullptr;
-    QAction *m_userGuideAct = nullptr;
-    QAction *m_startupGuideAct = nullptr;
-    QMenu *m_fileMenu = nullptr;
-    QMenu *m_recentFilesMenu = nullptr;
-    QMenu *m_editMenu = nullptr;
-    QMenu *m_viewMenu = nullptr;
-    QMenu *m_helpMenu = nullptr;
-    QFrame *m_parameterFrame = nullptr;
-    QFrame *m_effectPanelFrame = nullptr;
-    QVBoxLayout *m_parameterLayout = nullptr;
-    QScrollArea *m_parameterScrollArea = nullptr;
-    QFrame *m_presetsFrame = nullptr;
-    QVBoxLayout *m_presetsLayout = nullptr;
-    QVBoxLayout *m_navigatorLayout = nullptr;
-    QSplitter *m_mainSplitter = nullptr;
-    QLabel *m_statusLabel = nullptr;
-    QToolButton *m_originalButton = nullptr;
-    QToolButton *m_processedButton = nullptr;
-    QButtonGroup *m_viewButtons = nullptr;
-    QButtonGroup *m_splitButtons = nullptr;
-    QToolButton *m_leftPanelButton = nullptr;
-    QToolButton *m_rightPanelButton = nullptr;
-    QToolButton *m_backgroundButton = nullptr;
-    QToolButton *m_undoButton = nullptr;
-    QToolButton *m_redoButton = nullptr;
-    QToolButton *m_randomButton = nullptr;
-    QToolButton *m_applyButton = nullptr;
-    QToolButton *m_resetButton = nullptr;
-    QToolButton *m_okButton = nullptr;
-    QToolButton *m_cancelButton = nullptr;
-    QToolButton *m_stopRunButton = nullptr;
-    QProgressBar *m_progressBar = nullptr;
-    QProgressDialog *m_progressDialog = nullptr;
-    QTimer *m_resizeTimer = nullptr;
-    QTimer *m_effectChoiceTimer = nullptr;
-    // Renders the loupe again shortly after a change of the settings.
-    QTimer *m_loupeTimer = nullptr;
-    // The host's planes as the window works on them; only OK writes them back.
-    std::unique_ptr<VxWorkingPlanes> m_workingPlanes;
-    std::unique_ptr<VxRunInputGate> m_runGate;
-    bool m_stopRequested = false;
-    QVector<QPair<const char *, std::function<void()>>> m_heldBack;
 
-    VxPresetThumbRenderer m_thumbRenderer{this};
+    VxPresetThumbRenderer m_thumbRenderer{this, this};
     VxQuickLookPresets *m_quickLookPresets = nullptr;
     QPointer<VXQuickLookWidget> m_quickLook;
     QString m_lastQuickLookCollection;
-    VxRecentFiles m_recentFiles;
-    QList<QAction *> m_recentFileActions;
     VxPresets *m_presets = nullptr;
     VXPresetPreviewWidget *m_presetPreview = nullptr;
     bool m_presetsLoaded = false;

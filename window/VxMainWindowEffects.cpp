@@ -4,6 +4,7 @@
 #include "image/MyImageData.h"
 #include "window/VxEffectList.h"
 #include "window/VxMainWindowShared.h"
+#include "window/VxWindowRuns.h"
 #include "window/VxWindowTools.h"
 
 #include <QCoreApplication>
@@ -19,28 +20,28 @@ void VxMainWindow::setupCurrentEffect()
     m_currentEffectFile = m_filterMap.value(m_currentEffectName);
     m_module->setupFilter(m_currentEffectFile);
     m_thumbRenderer.sourceChanged();
-    m_effectList->setToolTip(
+    m_ui.effectList->setToolTip(
         QCoreApplication::translate("RezodavUdezodarov", m_module->filterInfo().about.toUtf8().constData()));
 }
 
 void VxMainWindow::filterItemSelected(QListWidgetItem *item)
 {
-    if (heldBackByRun("select", [this, item] { filterItemSelected(item); }))
+    if (m_runs->heldBackByRun("select", [this, item] { filterItemSelected(item); }))
         return;
     qDebug() << "VxMainWindow::filterItemSelected";
     remakeParameterPanel();
     if (item)
-        m_currentEffectName = m_effectList->effectName(item->text());
+        m_currentEffectName = m_ui.effectList->effectName(item->text());
     setupCurrentEffect();
     // The view may change here; the effect runs once its panel is built.
     m_processingEnabled = false;
-    fitForWholePictureEffect();
+    m_preview->fitForWholePictureEffect();
     m_processingEnabled = true;
     m_module->setProgressBar(&m_progress);
-    m_module->getFilterUI(m_effectPanelFrame, m_parameterLayout, 0);
+    m_module->getFilterUI(m_ui.effectPanelFrame, m_ui.parameterLayout, 0);
     if (!m_ready) {
-        QRect region = previewRegion();
-        m_imageData->setInRectDec(region, previewDecimation());
+        QRect region = m_preview->previewRegion();
+        m_imageData->setInRectDec(region, m_preview->previewDecimation());
     }
     m_groupMap = m_module->uiGroups();
     m_tools->effectSelected(m_groupMap, true);
@@ -84,12 +85,12 @@ void VxMainWindow::onMaskComputed(int status)
 
 void VxMainWindow::onSelectFilterItem(QString effectName)
 {
-    if (!m_effectList || !m_effectList->knows(effectName))
+    if (!m_ui.effectList || !m_ui.effectList->knows(effectName))
         return;
-    const QString name = m_effectList->effectName(effectName);
+    const QString name = m_ui.effectList->effectName(effectName);
     if (name == m_currentEffectName)
         return;
-    const QList<QListWidgetItem *> rows = m_effectList->findItems(name, Qt::MatchExactly);
+    const QList<QListWidgetItem *> rows = m_ui.effectList->findItems(name, Qt::MatchExactly);
     if (rows.isEmpty())
         return;
     m_processingEnabled = false;
@@ -99,28 +100,28 @@ void VxMainWindow::onSelectFilterItem(QString effectName)
 
 void VxMainWindow::filterItemSelectedFromFE(QListWidgetItem *item)
 {
-    if (!item || !m_effectList->knows(item->text()) || m_effectList->effectName(item->text()) == m_currentEffectName)
+    if (!item || !m_ui.effectList->knows(item->text()) || m_ui.effectList->effectName(item->text()) == m_currentEffectName)
         return;
-    m_effectList->setCurrentItem(item);
-    m_effectList->setFocus(Qt::OtherFocusReason);
+    m_ui.effectList->setCurrentItem(item);
+    m_ui.effectList->setFocus(Qt::OtherFocusReason);
     item->setSelected(true);
     // The last choice within the wait is the one that is built.
-    m_effectChoiceTimer->start(kEffectChoiceMs);
+    m_ui.effectChoiceTimer->start(kEffectChoiceMs);
 }
 
 void VxMainWindow::handleFilterSelectedFromFETimer()
 {
     // The panel is rebuilt only between runs: set-up frees what a run reads.
-    if (heldBackByRun("choice", [this] { handleFilterSelectedFromFETimer(); }))
+    if (m_runs->heldBackByRun("choice", [this] { handleFilterSelectedFromFETimer(); }))
         return;
-    const QListWidgetItem *item = m_effectList->currentItem();
+    const QListWidgetItem *item = m_ui.effectList->currentItem();
     if (!item)
         return;
     remakeParameterPanel();
-    m_currentEffectName = m_effectList->effectName(item->text());
+    m_currentEffectName = m_ui.effectList->effectName(item->text());
     setupCurrentEffect();
-    m_module->getFilterUI(m_effectPanelFrame, m_parameterLayout, 0);
-    m_parameterLayout->addStretch();
+    m_module->getFilterUI(m_ui.effectPanelFrame, m_ui.parameterLayout, 0);
+    m_ui.parameterLayout->addStretch();
     m_groupMap = m_module->uiGroups();
     m_tools->effectSelected(m_groupMap, false);
 }

@@ -49,14 +49,14 @@ void VxMainWindow::keyPressEvent(QKeyEvent *event)
             zoom100();
         return;
     case Qt::Key_BracketLeft:
-        setBrushSize(std::max(kBrushMin, m_brushSize - kBrushStep));
+        setBrushSize(std::max(kBrushMin, m_preview->brushSize() - kBrushStep));
         return;
     case Qt::Key_BracketRight:
-        setBrushSize(std::min(kBrushMax, m_brushSize + kBrushStep));
+        setBrushSize(std::min(kBrushMax, m_preview->brushSize() + kBrushStep));
         return;
     case Qt::Key_Return:
-        if (m_effectList && m_effectList->hasFocus())
-            filterItemSelected(m_effectList->currentItem());
+        if (m_ui.effectList && m_ui.effectList->hasFocus())
+            filterItemSelected(m_ui.effectList->currentItem());
         return;
     default:
         QMainWindow::keyPressEvent(event);
@@ -99,11 +99,11 @@ bool VxMainWindow::spaceKey(bool pressed)
     if (!m_spaceEnabled)
         return false;
     if (pressed) {
-        if (m_viewMode == ProcessedView)
+        if (m_preview->viewMode() == ProcessedView)
             showOriginal();
-        setMouseMode(VxImage::MM_PAN);
+        m_preview->setMouseMode(VxImage::MM_PAN);
     } else {
-        if (m_viewMode == OriginalView && m_viewCount == 1)
+        if (m_preview->viewMode() == OriginalView && m_preview->viewCount() == 1)
             showProcessed();
         // The brush tool comes back; any other tool gives way to viewing.
         m_tools->controller().restoreToolState();

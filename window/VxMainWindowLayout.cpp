@@ -5,8 +5,10 @@
 #include "window/VxMainWindowShared.h"
 #include "window/NavView.h"
 #include "window/VxStyledButtons.h"
+#include "window/VxWindowCommands.h"
 #include "window/VxWindowTools.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
@@ -43,15 +45,15 @@ void VxMainWindow::buildUi()
     resize(1280, 820);
     auto *central = new QWidget(this);
 
-    m_presetsFrame = new QFrame(central);
-    m_presetsFrame->setObjectName(QStringLiteral("presetsFrame"));
-    m_presetsFrame->setFrameStyle(QFrame::StyledPanel);
-    m_presetsFrame->setMinimumHeight(300);
-    m_presetsFrame->setMinimumWidth(200);
-    m_presetsFrame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    m_presetsLayout = new QVBoxLayout(m_presetsFrame);
-    m_presetsLayout->setContentsMargins(0, 0, 0, 0);
-    m_presetsLayout->addWidget(buildPresetsPanel(m_presetsFrame));
+    m_ui.presetsFrame = new QFrame(central);
+    m_ui.presetsFrame->setObjectName(QStringLiteral("presetsFrame"));
+    m_ui.presetsFrame->setFrameStyle(QFrame::StyledPanel);
+    m_ui.presetsFrame->setMinimumHeight(300);
+    m_ui.presetsFrame->setMinimumWidth(200);
+    m_ui.presetsFrame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_ui.presetsLayout = new QVBoxLayout(m_ui.presetsFrame);
+    m_ui.presetsLayout->setContentsMargins(0, 0, 0, 0);
+    m_ui.presetsLayout->addWidget(buildPresetsPanel(m_ui.presetsFrame));
 
     // Centre column: the header bar over the preview.
     auto *centre = new QFrame(central);
@@ -65,38 +67,40 @@ void VxMainWindow::buildUi()
     previewFrame->setFrameStyle(QFrame::StyledPanel);
     auto *previewLayout = new QVBoxLayout(previewFrame);
     previewLayout->setContentsMargins(0, 0, 0, 0);
-    QWidget *previewArea = createPreviewArea(previewFrame);
+    QWidget *previewArea = m_preview->createPreviewArea(previewFrame);
     previewArea->setWhatsThis(tr("The Preview area displays the original and processed preview of the image. The view "
                                  "tabs offer multiple ways to view your image in the Preview area."));
     previewLayout->addWidget(previewArea);
     centreLayout->addWidget(previewFrame, 1);
 
-    m_mainSplitter = new QSplitter(central);
-    m_mainSplitter->setObjectName(QStringLiteral("mainSplitter"));
-    m_mainSplitter->addWidget(m_presetsFrame);
-    m_mainSplitter->addWidget(centre);
-    m_mainSplitter->addWidget(buildRightPanel(central));
-    m_mainSplitter->setStretchFactor(0, 0);
-    m_mainSplitter->setStretchFactor(1, 1);
-    m_mainSplitter->setStretchFactor(2, 1);
+    m_ui.mainSplitter = new QSplitter(central);
+    m_ui.mainSplitter->setObjectName(QStringLiteral("mainSplitter"));
+    m_ui.mainSplitter->addWidget(m_ui.presetsFrame);
+    m_ui.mainSplitter->addWidget(centre);
+    m_ui.mainSplitter->addWidget(buildRightPanel(central));
+    m_ui.mainSplitter->setStretchFactor(0, 0);
+    m_ui.mainSplitter->setStretchFactor(1, 1);
+    m_ui.mainSplitter->setStretchFactor(2, 1);
     // Side panes may be dragged shut; the preview may not.
-    m_mainSplitter->setCollapsible(1, false);
-    connect(m_mainSplitter, &QSplitter::splitterMoved, this, &VxMainWindow::handleMainSplitter);
+    m_ui.mainSplitter->setCollapsible(1, false);
+    connect(m_ui.mainSplitter, &QSplitter::splitterMoved, this, &VxMainWindow::handleMainSplitter);
 
     auto *outer = new QVBoxLayout(central);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(2);
     auto *work = new QHBoxLayout;
     work->setSpacing(2);
-    work->addWidget(m_mainSplitter);
+    work->addWidget(m_ui.mainSplitter);
     outer->addLayout(work, 1);
     outer->addWidget(buildBottomBar(central));
     setCentralWidget(central);
-    createActions();
-    createMenu();
-    m_menuButton->setMenu(m_moreMenu);
-    createMainActions();
-    createMainMenus();
+    m_commands->createActions();
+    m_commands->createMenu();
+    m_ui.menuButton->setMenu(m_ui.moreMenu);
+    m_commands->createMainActions();
+    for (QAction *view : {m_ui.zoomInAct, m_ui.zoomOutAct, m_ui.fitAct, m_ui.actualPixelsAct})
+        connect(this, &VxMainWindow::imageLoaded, view, &QAction::setEnabled);
+    m_commands->createMainMenus(menuBar());
 
     setStyleSheet(QStringLiteral("QToolTip{ background-color: rgb(68,73,77);color: rgb(221,221,221);}"));
     if (EditorMode != StandAloneMode) {
@@ -106,12 +110,12 @@ void VxMainWindow::buildUi()
     }
     setWindowTitle(titleFor(EditorMode));
 
-    m_resizeTimer = new QTimer(this);
-    m_resizeTimer->setSingleShot(true);
-    connect(m_resizeTimer, &QTimer::timeout, this, &VxMainWindow::handleResizeTimerEvent);
-    m_effectChoiceTimer = new QTimer(this);
-    m_effectChoiceTimer->setSingleShot(true);
-    connect(m_effectChoiceTimer, &QTimer::timeout, this, &VxMainWindow::handleFilterSelectedFromFETimer);
+    m_ui.resizeTimer = new QTimer(this);
+    m_ui.resizeTimer->setSingleShot(true);
+    connect(m_ui.resizeTimer, &QTimer::timeout, this, &VxMainWindow::handleResizeTimerEvent);
+    m_ui.effectChoiceTimer = new QTimer(this);
+    m_ui.effectChoiceTimer->setSingleShot(true);
+    connect(m_ui.effectChoiceTimer, &QTimer::timeout, this, &VxMainWindow::handleFilterSelectedFromFETimer);
     trace("VQ-MainWindow::setupUI()", "end");
 }
 
@@ -125,29 +129,29 @@ QFrame *VxMainWindow::buildHeaderBar(QWidget *parent)
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(8, 0, 8, 0);
 
-    m_leftPanelButton = VxStyledButtons::make(header, VxStyledButtons::Thin, QSize(16, 21),
+    m_ui.leftPanelButton = VxStyledButtons::make(header, VxStyledButtons::Thin, QSize(16, 21),
                                               tr("Show/hide left panel"));
-    m_leftPanelButton->setObjectName(QStringLiteral("leftPanelButton"));
-    m_leftPanelButton->setArrowType(Qt::LeftArrow);
-    layout->addWidget(m_leftPanelButton);
-    connect(m_leftPanelButton, &QToolButton::clicked, this, &VxMainWindow::moveLeftSplitter);
+    m_ui.leftPanelButton->setObjectName(QStringLiteral("leftPanelButton"));
+    m_ui.leftPanelButton->setArrowType(Qt::LeftArrow);
+    layout->addWidget(m_ui.leftPanelButton);
+    connect(m_ui.leftPanelButton, &QToolButton::clicked, this, &VxMainWindow::moveLeftSplitter);
 
     auto *splitPair = new QHBoxLayout;
     splitPair->setSpacing(0);
-    m_unsplitButton = VxStyledButtons::make(header, VxStyledButtons::Unsplit, QSize(24, 21),
+    m_ui.unsplitButton = VxStyledButtons::make(header, VxStyledButtons::Unsplit, QSize(24, 21),
                                             tr("Switch from split screen preview \nback to one screen view."));
-    m_splitButton = VxStyledButtons::make(header, VxStyledButtons::Split, QSize(25, 21),
+    m_ui.splitButton = VxStyledButtons::make(header, VxStyledButtons::Split, QSize(25, 21),
                                           tr("Split the preview to two side-by-side views."));
-    m_splitButtons = new QButtonGroup(this);
-    for (QToolButton *button : {m_unsplitButton, m_splitButton}) {
+    m_ui.splitButtons = new QButtonGroup(this);
+    for (QToolButton *button : {m_ui.unsplitButton, m_ui.splitButton}) {
         button->setCheckable(true);
         button->installEventFilter(this);
-        m_splitButtons->addButton(button, button == m_splitButton ? 1 : 0);
+        m_ui.splitButtons->addButton(button, button == m_ui.splitButton ? 1 : 0);
         splitPair->addWidget(button);
     }
-    m_unsplitButton->setText(QStringLiteral("\u25AD"));
-    m_splitButton->setText(QStringLiteral("\u25EB"));
-    m_unsplitButton->setChecked(true);
+    m_ui.unsplitButton->setText(QStringLiteral("\u25AD"));
+    m_ui.splitButton->setText(QStringLiteral("\u25EB"));
+    m_ui.unsplitButton->setChecked(true);
     layout->addLayout(splitPair);
 
     // The view pair: ORIGINAL until the first processed preview, then PROCESSED.
@@ -156,49 +160,49 @@ QFrame *VxMainWindow::buildHeaderBar(QWidget *parent)
     viewPair->setAlignment(Qt::AlignLeft);
     QFont viewFont = QApplication::font();
     viewFont.setPointSizeF(qRound(viewFont.pointSizeF()) + 0.5);
-    m_originalButton = new QToolButton(header);
-    m_originalButton->setText(tr("ORIGINAL"));
-    m_originalButton->setToolTip(tr("(2) Click to view Processed image."));
-    m_originalButton->setWhatsThis(tr("Displays the original image"));
-    m_originalButton->setShortcut(QKeySequence(tr("Ctrl+2")));
-    m_processedButton = new QToolButton(header);
-    m_processedButton->setObjectName(QStringLiteral("processedButton"));
-    m_processedButton->setText(tr("PROCESSED"));
-    m_processedButton->setToolTip(tr("(1) Click to view the Original image. \nHint: You may also use Spacebar or "
+    m_ui.originalButton = new QToolButton(header);
+    m_ui.originalButton->setText(tr("ORIGINAL"));
+    m_ui.originalButton->setToolTip(tr("(2) Click to view Processed image."));
+    m_ui.originalButton->setWhatsThis(tr("Displays the original image"));
+    m_ui.originalButton->setShortcut(QKeySequence(tr("Ctrl+2")));
+    m_ui.processedButton = new QToolButton(header);
+    m_ui.processedButton->setObjectName(QStringLiteral("processedButton"));
+    m_ui.processedButton->setText(tr("PROCESSED"));
+    m_ui.processedButton->setToolTip(tr("(1) Click to view the Original image. \nHint: You may also use Spacebar or "
                                      "Click-and-Hold anywhere on the image"));
-    m_processedButton->setWhatsThis(tr("Displays the preview of the processed images"));
-    m_processedButton->setShortcut(QKeySequence(tr("Ctrl+1")));
-    m_processedButton->hide();
-    m_viewButtons = new QButtonGroup(this);
-    for (QToolButton *button : {m_originalButton, m_processedButton}) {
+    m_ui.processedButton->setWhatsThis(tr("Displays the preview of the processed images"));
+    m_ui.processedButton->setShortcut(QKeySequence(tr("Ctrl+1")));
+    m_ui.processedButton->hide();
+    m_ui.viewButtons = new QButtonGroup(this);
+    for (QToolButton *button : {m_ui.originalButton, m_ui.processedButton}) {
         // At least the layout's width, wider when the font needs it: the whole text shows.
         button->setFixedHeight(21);
         button->setMinimumWidth(80);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         button->setFont(viewFont);
         button->installEventFilter(this);
-        m_viewButtons->addButton(button, button == m_processedButton ? ProcessedView : OriginalView);
+        m_ui.viewButtons->addButton(button, button == m_ui.processedButton ? ProcessedView : OriginalView);
         viewPair->addWidget(button);
     }
     viewPair->addStretch();
     layout->addLayout(viewPair);
-    connect(m_viewButtons, &QButtonGroup::idPressed, this, &VxMainWindow::previewButtonPressed);
-    connect(m_splitButtons, &QButtonGroup::idClicked, this, &VxMainWindow::doSplitView);
+    connect(m_ui.viewButtons, &QButtonGroup::idPressed, this, &VxMainWindow::previewButtonPressed);
+    connect(m_ui.splitButtons, &QButtonGroup::idClicked, this, &VxMainWindow::doSplitView);
 
     layout->addStretch();
-    createZoomButtons();
-    layout->addLayout(m_zoomLayout);
-    m_backgroundButton = VxStyledButtons::make(header, VxStyledButtons::Tool, QSize(20, 20),
+    m_commands->createZoomButtons();
+    layout->addLayout(m_ui.zoomLayout);
+    m_ui.backgroundButton = VxStyledButtons::make(header, VxStyledButtons::Tool, QSize(20, 20),
                                                tr("Change preview background color"));
-    m_backgroundButton->setText(QStringLiteral("\u25D0"));
-    layout->addWidget(m_backgroundButton);
-    connect(m_backgroundButton, &QToolButton::clicked, this, &VxMainWindow::changePhotoBG);
-    m_rightPanelButton = VxStyledButtons::make(header, VxStyledButtons::Thin, QSize(16, 21),
+    m_ui.backgroundButton->setText(QStringLiteral("\u25D0"));
+    layout->addWidget(m_ui.backgroundButton);
+    connect(m_ui.backgroundButton, &QToolButton::clicked, this, &VxMainWindow::changePhotoBG);
+    m_ui.rightPanelButton = VxStyledButtons::make(header, VxStyledButtons::Thin, QSize(16, 21),
                                                tr("Show/hide right panel"));
-    m_rightPanelButton->setObjectName(QStringLiteral("rightPanelButton"));
-    m_rightPanelButton->setArrowType(Qt::RightArrow);
-    layout->addWidget(m_rightPanelButton);
-    connect(m_rightPanelButton, &QToolButton::clicked, this, &VxMainWindow::moveRightSplitter);
+    m_ui.rightPanelButton->setObjectName(QStringLiteral("rightPanelButton"));
+    m_ui.rightPanelButton->setArrowType(Qt::RightArrow);
+    layout->addWidget(m_ui.rightPanelButton);
+    connect(m_ui.rightPanelButton, &QToolButton::clicked, this, &VxMainWindow::moveRightSplitter);
     return header;
 }
 
@@ -212,62 +216,62 @@ QFrame *VxMainWindow::buildBottomBar(QWidget *parent)
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(12, 3, 12, 3);
 
-    m_menuButton = VxStyledButtons::make(bar, VxStyledButtons::Ok, QSize(118, 28), tr("More options"));
-    m_menuButton->setObjectName(QStringLiteral("menuButton"));
-    m_menuButton->setText(tr("MENU") + QStringLiteral("..."));
-    m_menuButton->setShortcut(QKeySequence(tr("O")));
-    m_menuButton->setPopupMode(QToolButton::InstantPopup);
-    m_okButton = VxStyledButtons::make(bar, VxStyledButtons::Ok, QSize(118, 28), QString());
-    m_okButton->setObjectName(QStringLiteral("okButton"));
-    m_cancelButton = VxStyledButtons::make(bar, VxStyledButtons::Ok, QSize(118, 28), QString());
-    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_ui.menuButton = VxStyledButtons::make(bar, VxStyledButtons::Ok, QSize(118, 28), tr("More options"));
+    m_ui.menuButton->setObjectName(QStringLiteral("menuButton"));
+    m_ui.menuButton->setText(tr("MENU") + QStringLiteral("..."));
+    m_ui.menuButton->setShortcut(QKeySequence(tr("O")));
+    m_ui.menuButton->setPopupMode(QToolButton::InstantPopup);
+    m_ui.okButton = VxStyledButtons::make(bar, VxStyledButtons::Ok, QSize(118, 28), QString());
+    m_ui.okButton->setObjectName(QStringLiteral("okButton"));
+    m_ui.cancelButton = VxStyledButtons::make(bar, VxStyledButtons::Ok, QSize(118, 28), QString());
+    m_ui.cancelButton->setObjectName(QStringLiteral("cancelButton"));
     // The stand-alone window saves and quits; the others hand back.
-    m_okButton->setText(tr("SAVE AS"));
-    m_okButton->setToolTip(tr("(Ctrl-S) Save the result to an image file."));
-    m_okButton->setShortcut(QKeySequence(tr("Ctrl+S")));
-    m_cancelButton->setText(tr("EXIT"));
-    m_cancelButton->setToolTip(tr("(Ctrl-Q) Quit the application."));
-    for (QToolButton *button : {m_menuButton, m_okButton, m_cancelButton}) {
+    m_ui.okButton->setText(tr("SAVE AS"));
+    m_ui.okButton->setToolTip(tr("(Ctrl-S) Save the result to an image file."));
+    m_ui.okButton->setShortcut(QKeySequence(tr("Ctrl+S")));
+    m_ui.cancelButton->setText(tr("EXIT"));
+    m_ui.cancelButton->setToolTip(tr("(Ctrl-Q) Quit the application."));
+    for (QToolButton *button : {m_ui.menuButton, m_ui.okButton, m_ui.cancelButton}) {
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         button->installEventFilter(this);
     }
 
-    m_progressBar = new QProgressBar(bar);
-    m_progressBar->setObjectName(QStringLiteral("progressBar"));
-    m_progressBar->setMinimumWidth(200);
-    m_progressBar->setTextVisible(false);
-    m_progressBar->hide();
+    m_ui.progressBar = new QProgressBar(bar);
+    m_ui.progressBar->setObjectName(QStringLiteral("progressBar"));
+    m_ui.progressBar->setMinimumWidth(200);
+    m_ui.progressBar->setTextVisible(false);
+    m_ui.progressBar->hide();
     // Stops the run under way; the only control that works during a run.
-    m_stopRunButton = VxStyledButtons::make(bar, VxStyledButtons::Tool, QSize(20, 20), tr("(Esc) Stop processing"));
-    m_stopRunButton->setObjectName(QStringLiteral("stopRunButton"));
-    m_stopRunButton->setText(QStringLiteral("\u2715"));
-    m_stopRunButton->hide();
-    m_statusLabel = new QLabel(bar);
-    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    m_ui.stopRunButton = VxStyledButtons::make(bar, VxStyledButtons::Tool, QSize(20, 20), tr("(Esc) Stop processing"));
+    m_ui.stopRunButton->setObjectName(QStringLiteral("stopRunButton"));
+    m_ui.stopRunButton->setText(QStringLiteral("\u2715"));
+    m_ui.stopRunButton->hide();
+    m_ui.statusLabel = new QLabel(bar);
+    m_ui.statusLabel->setObjectName(QStringLiteral("statusLabel"));
 
-    layout->addWidget(m_menuButton);
+    layout->addWidget(m_ui.menuButton);
     layout->addStretch();
-    layout->addWidget(m_progressBar);
-    layout->addWidget(m_stopRunButton);
-    layout->addWidget(m_statusLabel);
+    layout->addWidget(m_ui.progressBar);
+    layout->addWidget(m_ui.stopRunButton);
+    layout->addWidget(m_ui.statusLabel);
     layout->addStretch();
-    layout->addWidget(m_cancelButton);
-    layout->addWidget(m_okButton);
+    layout->addWidget(m_ui.cancelButton);
+    layout->addWidget(m_ui.okButton);
 
-    connect(m_okButton, &QToolButton::clicked, this, &VxMainWindow::okClicked);
-    connect(m_cancelButton, &QToolButton::clicked, this, &VxMainWindow::cancelClicked);
-    connect(m_stopRunButton, &QToolButton::clicked, this, &VxMainWindow::stopRun);
+    connect(m_ui.okButton, &QToolButton::clicked, this, &VxMainWindow::okClicked);
+    connect(m_ui.cancelButton, &QToolButton::clicked, this, &VxMainWindow::cancelClicked);
+    connect(m_ui.stopRunButton, &QToolButton::clicked, this, &VxMainWindow::stopRun);
     return bar;
 }
 
 void VxMainWindow::setHandBackKeys()
 {
-    m_okButton->setText(tr("OK"));
-    m_okButton->setToolTip(tr("(Ctrl-Enter) Close Orvane plug-in and apply the result."));
-    m_okButton->setShortcut(QKeySequence(tr("Ctrl+Return")));
-    m_cancelButton->setText(tr("CANCEL"));
-    m_cancelButton->setToolTip(tr("(Esc) Cancel Orvane plug-in and do not save changes."));
-    m_cancelButton->setShortcut(QKeySequence(tr("Esc")));
+    m_ui.okButton->setText(tr("OK"));
+    m_ui.okButton->setToolTip(tr("(Ctrl-Enter) Close Orvane plug-in and apply the result."));
+    m_ui.okButton->setShortcut(QKeySequence(tr("Ctrl+Return")));
+    m_ui.cancelButton->setText(tr("CANCEL"));
+    m_ui.cancelButton->setToolTip(tr("(Esc) Cancel Orvane plug-in and do not save changes."));
+    m_ui.cancelButton->setShortcut(QKeySequence(tr("Esc")));
 }
 
 QFrame *VxMainWindow::buildRightPanel(QWidget *parent)
@@ -280,25 +284,27 @@ QFrame *VxMainWindow::buildRightPanel(QWidget *parent)
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    m_navigatorLayout = new QVBoxLayout;
-    m_navigatorLayout->setContentsMargins(0, 0, 0, 0);
-    m_navigatorLayout->setSpacing(0);
-    m_navigatorLayout->addWidget(createNavigator(panel));
-    layout->addLayout(m_navigatorLayout);
+    m_ui.navigatorLayout = new QVBoxLayout;
+    m_ui.navigatorLayout->setContentsMargins(0, 0, 0, 0);
+    m_ui.navigatorLayout->setSpacing(0);
+    NavView *navigator = m_preview->createNavigator(panel);
+    navigator->installEventFilter(this);
+    m_ui.navigatorLayout->addWidget(navigator);
+    layout->addLayout(m_ui.navigatorLayout);
 
-    m_parameterScrollArea = new QScrollArea(panel);
-    m_parameterScrollArea->setObjectName(QStringLiteral("parameterScrollArea"));
-    m_parameterScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_parameterScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_parameterScrollArea->setWidgetResizable(true);
-    m_parameterScrollArea->setAlignment(Qt::AlignTop);
-    m_parameterScrollArea->setWhatsThis(
+    m_ui.parameterScrollArea = new QScrollArea(panel);
+    m_ui.parameterScrollArea->setObjectName(QStringLiteral("parameterScrollArea"));
+    m_ui.parameterScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_ui.parameterScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_ui.parameterScrollArea->setWidgetResizable(true);
+    m_ui.parameterScrollArea->setAlignment(Qt::AlignTop);
+    m_ui.parameterScrollArea->setWhatsThis(
         tr("Displays the parameter controls that users can use to adjust the various effects."));
-    m_parameterFrame = new QFrame(m_parameterScrollArea);
-    m_parameterFrame->setObjectName(QStringLiteral("parameterFrame"));
-    m_parameterFrame->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
-    m_parameterScrollArea->setWidget(m_parameterFrame);
-    layout->addWidget(m_parameterScrollArea, 1);
+    m_ui.parameterFrame = new QFrame(m_ui.parameterScrollArea);
+    m_ui.parameterFrame->setObjectName(QStringLiteral("parameterFrame"));
+    m_ui.parameterFrame->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    m_ui.parameterScrollArea->setWidget(m_ui.parameterFrame);
+    layout->addWidget(m_ui.parameterScrollArea, 1);
 
     auto *toolRowLayout = new QHBoxLayout;
     toolRowLayout->setContentsMargins(0, 0, 0, 0);
@@ -317,70 +323,70 @@ QFrame *VxMainWindow::buildToolRow(QWidget *parent)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 3, 12, 3);
 
-    m_resetButton = VxStyledButtons::make(row, VxStyledButtons::Tab, QSize(73, 22),
+    m_ui.resetButton = VxStyledButtons::make(row, VxStyledButtons::Tab, QSize(73, 22),
                                           tr("Reset all parameters of all effects."));
-    m_resetButton->setText(tr("RESET"));
-    m_resetButton->setShortcut(QKeySequence(tr("Ctrl+Shift+R")));
-    m_randomButton = VxStyledButtons::make(row, VxStyledButtons::Tool, QSize(22, 22),
+    m_ui.resetButton->setText(tr("RESET"));
+    m_ui.resetButton->setShortcut(QKeySequence(tr("Ctrl+Shift+R")));
+    m_ui.randomButton = VxStyledButtons::make(row, VxStyledButtons::Tool, QSize(22, 22),
                                            tr("Apply randomly generated parameters to the image."));
-    m_randomButton->setIcon(VxStyledButtons::diceIcon());
-    m_randomButton->setIconSize(QSize(15, 15));
-    m_applyButton = VxStyledButtons::make(row, VxStyledButtons::Tab, QSize(73, 22),
+    m_ui.randomButton->setIcon(VxStyledButtons::diceIcon());
+    m_ui.randomButton->setIconSize(QSize(15, 15));
+    m_ui.applyButton = VxStyledButtons::make(row, VxStyledButtons::Tab, QSize(73, 22),
                                           tr("(Ctrl-Alt-A) Permanently apply the effect to your image"));
-    m_applyButton->setObjectName(QStringLiteral("applyButton"));
-    m_applyButton->setText(tr("APPLY"));
-    m_applyButton->setShortcut(QKeySequence(tr("Ctrl+Alt+A")));
-    m_undoButton = VxStyledButtons::make(row, VxStyledButtons::Tool, QSize(22, 22), tr("(Ctrl-Z) Undo"));
-    m_undoButton->setIcon(QIcon(QStringLiteral(":/images/icons/187Icons/BWIcons187_0000s_0027_ic_action_goleft.png")));
-    m_undoButton->setIconSize(QSize(15, 15));
-    m_undoButton->setShortcut(QKeySequence(tr("Ctrl+Z")));
-    m_undoButton->setAutoRaise(true);
-    m_redoButton = VxStyledButtons::make(row, VxStyledButtons::Tool, QSize(22, 22), tr("(Ctrl-Shift-Z) Redo"));
-    m_redoButton->setIcon(QIcon(QStringLiteral(":/images/icons/187Icons/BWIcons187_0000s_0026_ic_action_goright.png")));
-    m_redoButton->setIconSize(QSize(15, 15));
-    m_redoButton->setShortcut(QKeySequence(tr("Ctrl+Shift+Z")));
-    m_redoButton->setAutoRaise(true);
+    m_ui.applyButton->setObjectName(QStringLiteral("applyButton"));
+    m_ui.applyButton->setText(tr("APPLY"));
+    m_ui.applyButton->setShortcut(QKeySequence(tr("Ctrl+Alt+A")));
+    m_ui.undoButton = VxStyledButtons::make(row, VxStyledButtons::Tool, QSize(22, 22), tr("(Ctrl-Z) Undo"));
+    m_ui.undoButton->setIcon(QIcon(QStringLiteral(":/images/icons/187Icons/BWIcons187_0000s_0027_ic_action_goleft.png")));
+    m_ui.undoButton->setIconSize(QSize(15, 15));
+    m_ui.undoButton->setShortcut(QKeySequence(tr("Ctrl+Z")));
+    m_ui.undoButton->setAutoRaise(true);
+    m_ui.redoButton = VxStyledButtons::make(row, VxStyledButtons::Tool, QSize(22, 22), tr("(Ctrl-Shift-Z) Redo"));
+    m_ui.redoButton->setIcon(QIcon(QStringLiteral(":/images/icons/187Icons/BWIcons187_0000s_0026_ic_action_goright.png")));
+    m_ui.redoButton->setIconSize(QSize(15, 15));
+    m_ui.redoButton->setShortcut(QKeySequence(tr("Ctrl+Shift+Z")));
+    m_ui.redoButton->setAutoRaise(true);
 
-    layout->addWidget(m_undoButton);
-    layout->addWidget(m_redoButton);
+    layout->addWidget(m_ui.undoButton);
+    layout->addWidget(m_ui.redoButton);
     layout->addStretch();
     layout->addStretch();
-    layout->addWidget(m_randomButton);
-    layout->addWidget(m_applyButton);
-    layout->addWidget(m_resetButton);
-    connect(m_applyButton, &QToolButton::clicked, this, &VxMainWindow::doApplyEffect);
-    connect(m_undoButton, &QToolButton::clicked, m_tools.get(), &VxWindowTools::undo);
-    connect(m_redoButton, &QToolButton::clicked, m_tools.get(), &VxWindowTools::redo);
-    connect(m_resetButton, &QToolButton::clicked, this, &VxMainWindow::doResetAll);
-    connect(m_randomButton, &QToolButton::clicked, this, &VxMainWindow::doRandParams);
+    layout->addWidget(m_ui.randomButton);
+    layout->addWidget(m_ui.applyButton);
+    layout->addWidget(m_ui.resetButton);
+    connect(m_ui.applyButton, &QToolButton::clicked, this, &VxMainWindow::doApplyEffect);
+    connect(m_ui.undoButton, &QToolButton::clicked, m_tools.get(), &VxWindowTools::undo);
+    connect(m_ui.redoButton, &QToolButton::clicked, m_tools.get(), &VxWindowTools::redo);
+    connect(m_ui.resetButton, &QToolButton::clicked, this, &VxMainWindow::doResetAll);
+    connect(m_ui.randomButton, &QToolButton::clicked, this, &VxMainWindow::doRandParams);
     return row;
 }
 
 void VxMainWindow::setEnableGUI(bool enable)
 {
     for (QWidget *widget : std::initializer_list<QWidget *>{
-             m_presetsFrame, m_okButton, m_leftPanelButton, m_rightPanelButton, m_originalButton,
-             m_processedButton, m_resetButton, m_parameterScrollArea, m_unsplitButton, m_splitButton,
-             m_backgroundButton})
+             m_ui.presetsFrame, m_ui.okButton, m_ui.leftPanelButton, m_ui.rightPanelButton, m_ui.originalButton,
+             m_ui.processedButton, m_ui.resetButton, m_ui.parameterScrollArea, m_ui.unsplitButton, m_ui.splitButton,
+             m_ui.backgroundButton})
         widget->setEnabled(enable);
     for (int handle : {1, 2}) {
-        if (QSplitterHandle *splitterHandle = m_mainSplitter->handle(handle))
+        if (QSplitterHandle *splitterHandle = m_ui.mainSplitter->handle(handle))
             splitterHandle->setEnabled(enable);
     }
 }
 
 void VxMainWindow::remakeParameterPanel()
 {
-    delete m_effectPanelFrame;
-    delete m_parameterLayout;
-    m_parameterLayout = new QVBoxLayout;
-    m_parameterLayout->setContentsMargins(0, 0, 0, 0);
-    m_parameterLayout->setSpacing(0);
-    m_parameterLayout->setAlignment(Qt::AlignTop);
-    m_effectPanelFrame = new QFrame(m_parameterFrame);
-    m_effectPanelFrame->setFrameStyle(QFrame::StyledPanel);
-    m_parameterLayout->addWidget(m_effectPanelFrame);
-    m_parameterFrame->setLayout(m_parameterLayout);
+    delete m_ui.effectPanelFrame;
+    delete m_ui.parameterLayout;
+    m_ui.parameterLayout = new QVBoxLayout;
+    m_ui.parameterLayout->setContentsMargins(0, 0, 0, 0);
+    m_ui.parameterLayout->setSpacing(0);
+    m_ui.parameterLayout->setAlignment(Qt::AlignTop);
+    m_ui.effectPanelFrame = new QFrame(m_ui.parameterFrame);
+    m_ui.effectPanelFrame->setFrameStyle(QFrame::StyledPanel);
+    m_ui.parameterLayout->addWidget(m_ui.effectPanelFrame);
+    m_ui.parameterFrame->setLayout(m_ui.parameterLayout);
 }
 
 void VxMainWindow::updateStatusTip(const QString &text, bool show)
@@ -388,10 +394,10 @@ void VxMainWindow::updateStatusTip(const QString &text, bool show)
     QFont font;
     font.setPointSize(12);
     font.setItalic(true);
-    m_statusLabel->setFont(font);
-    m_statusLabel->setText(text);
+    m_ui.statusLabel->setFont(font);
+    m_ui.statusLabel->setText(text);
     if (show)
-        m_statusLabel->show();
+        m_ui.statusLabel->show();
 }
 
 void VxMainWindow::showUserInfo(QString text)

@@ -16,6 +16,7 @@
 #include "presets/VxPresets.h"
 #include "window/VxPreviewArea.h"
 #include "window/VxWindowTools.h"
+#include "window/VxWindowRuns.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -73,7 +74,7 @@ void VxMainWindow::initPresetPreview()
 
 bool VxMainWindow::okToHover() const
 {
-    return QApplication::activeWindow() && !m_progressShown && m_ready && m_imageData && !m_imageData->isBusy()
+    return QApplication::activeWindow() && !m_runs->progressShown() && m_ready && m_imageData && !m_imageData->isBusy()
            && (!m_quickLook || m_quickLook->isHidden());
 }
 
@@ -99,7 +100,7 @@ void VxMainWindow::showPresetPreview()
 {
     // Beside the panel, its foot on the foot of the preview area.
     const QPoint panelRight = m_presets->mapTo(this, QPoint(m_presets->width(), 0));
-    const int bottom = m_previewArea->mapTo(this, QPoint(0, m_previewArea->height())).y();
+    const int bottom = m_ui.previewArea->mapTo(this, QPoint(0, m_ui.previewArea->height())).y();
     m_presetPreview->move(panelRight.x(), qMax(0, bottom - m_presetPreview->height()));
     m_presetPreview->show();
     m_presetPreview->raise();
@@ -161,7 +162,7 @@ QImage VxMainWindow::procPresetThumbView(PresetItem *item)
     // record puts back what was in effect.
     updateFEWithParams();
     // The render reported no end of its progress.
-    hideProgress();
+    m_runs->hideProgress();
     return image;
 }
 

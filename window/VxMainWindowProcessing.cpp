@@ -10,30 +10,17 @@
 #include "presets/VxPresets.h"
 #include "window/VxMainWindowShared.h"
 #include "window/VxWindowTools.h"
-#include "window/VxWorkingPlanes.h"
-#include "window/VxRunInputGate.h"
+#include "window/VxWindowHandBack.h"
+#include "window/VxWindowFiles.h"
+#include "window/VxWindowRuns.h"
 
 #include <QApplication>
-#include <QProgressBar>
-#include <QProgressDialog>
-#include <QToolButton>
-
-#include <climits>
 
 using namespace VxMainWindowShared;
 
-namespace {
-
-int clampToInt(long value)
-{
-    return int(qBound(0L, value, long(INT_MAX)));
-}
-
-} // namespace
-
 int VxMainWindow::callDoFilter()
 {
-    if (heldBackByRun("run", [this] { callDoFilter(); }))
+    if (m_runs->heldBackByRun("run", [this] { callDoFilter(); }))
         return VXStatusNotReady;
     if (!m_processingEnabled || !m_imageData)
         return 1;
@@ -51,59 +38,22 @@ void VxMainWindow::doProgressProc(long done, long total)
 {
     if (m_noWindow)
         return;
-    if (!m_progressShown) {
-        m_progressShown = true;
-        m_progressBar->setRange(0, clampToInt(total));
-        m_progressBar->show();
-        m_stopRunButton->setVisible(runUnderWay());
-    }
-    m_progressBar->setValue(clampToInt(done));
-    // While the presets panel loads or renders, nothing may reach it.
-    if (m_ready && !(m_presets && m_presets->isBusy()))
-        pumpEvents();
-    if (done >= total)
-        hideProgress();
+    m_runs->showProgress(done, total);
 }
 
-void VxMainWindow::hideProgress()
+bool VxMainWindow::progressMayPump() const
 {
-    m_progressShown = false;
-    m_progressBar->hide();
-    m_stopRunButton->hide();
-}
-
-void VxMainWindow::pumpEvents()
-{
-    // Only the stop control hears the user during a run; keys wait for its end.
-    if (!m_runGate)
-        m_runGate = std::make_unique<VxRunInputGate>(m_stopRunButton, [this] { return runUnderWay(); });
-    m_runGate->pump();
+    return m_ready && !(m_presets && m_presets->isBusy());
 }
 
 void VxMainWindow::stopRun()
 {
-    if (m_module && m_module->isRunning()) {
-        m_stopRequested = true;
-        m_module->updateFEState(VXFEEventRunRequested);
-        showUserInfo(tr("Stopping the current run..."));
-    }
-}
-
-void VxMainWindow::endRun()
-{
-    // A stopped run ends without its last progress report, and leaves the
-    // module stopping; it is made ready for the next one.
-    if (!m_stopRequested)
-        return;
-    m_stopRequested = false;
-    if (m_module && m_module->feState() == VXFEStateCancelling)
-        m_module->updateFEState(VXFEEventCancelAcknowledged);
-    hideProgress();
+    m_runs->stopRun();
 }
 
 void VxMainWindow::doApplyEffect()
 {
-    if (heldBackByRun("apply", [this] { doApplyEffect(); }))
+    if (m_runs->heldBackByRun("apply", [this] { doApplyEffect(); }))
         return;
     if (!m_module || !m_imageData || !m_imageData->isValid())
         return;
@@ -115,11 +65,11 @@ void VxMainWindow::doApplyEffect()
         m_delegate->forceUndoCustom(m_module.get());
         // Undo would run the old settings over the applied picture a second time.
         m_tools->startHistoryAfresh();
-        m_unsavedChanges = true;
+        m_files->setUnsavedChanges();
         // Saving starts again from the picture as it is now.
-        if (m_editorImage)
-            m_editorImage->keepPlanes();
-        showInNavigator();
+        if (VxEditorImage *image = m_files->editorImage())
+            image->keepPlanes();
+        m_preview->showInNavigator();
         callDoFilter();
     }
     unsetCursor();
@@ -127,35 +77,7 @@ void VxMainWindow::doApplyEffect()
 
 bool VxMainWindow::doProgressDlgProc(long done, long total, bool close)
 {
-    if (m_progressDialog && m_progressDialog->wasCanceled()) {
-        delete m_progressDialog;
-        m_progressDialog = nullptr;
-        return false;
-    }
-    if (done < total) {
-        if (!m_progressDialog) {
-            m_progressDialog = new QProgressDialog(nullptr, Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-            m_progressDialog->setWindowTitle(tr("Orvane Plug-in Pre-processing"));
-            m_progressDialog->setLabelText(tr("The plug-in is analyzing the image ..."));
-            m_progressDialog->setFixedWidth(480);
-            m_progressDialog->setRange(0, clampToInt(total));
-            m_progressDialog->setModal(true);
-            m_progressDialog->show();
-            m_progressDialog->raise();
-        }
-        if (m_progressShown) {
-            m_progressDialog->setRange(0, clampToInt(total));
-            m_progressShown = false;
-        } else {
-            m_progressDialog->setValue(clampToInt(done));
-        }
-    } else if (close) {
-        delete m_progressDialog;
-        m_progressDialog = nullptr;
-    } else {
-        m_progressShown = true;
-    }
-    return true;
+    return m_runs->showProgressDialog(done, total, close);
 }
 
 void VxMainWindow::updateProgressBar(int done, int total)
@@ -169,24 +91,20 @@ void VxMainWindow::onFilterDone()
     // The histograms are of the view that received the processed image, with the curve that made it.
     if (QImage *shown = getViewImagePtr()) {
         m_module->setHistogramQImage(shown);
-        if (m_navView)
-            m_navView->setHistogramImage(shown, m_module->getControlPoints());
+        if (m_ui.navView)
+            m_ui.navView->setHistogramImage(shown, m_module->getControlPoints());
     }
     m_applied = false;
     // The run has written the processed image into the view that shows output.
-    if (m_viewCount == 1)
-        setViewMode(ProcessedView);
+    if (m_preview->viewCount() == 1)
+        m_preview->setViewMode(ProcessedView);
     saveCurrentSettings();
     doProgressProc(0, 0);
 }
 
 void VxMainWindow::useWorkingPlanes()
 {
-    if (!m_workingPlanes || m_workingPlanes->copied() || !m_workingPlanes->makeCopy())
-        return;
-    unsigned char *const planes[3] = {m_workingPlanes->plane(0), m_workingPlanes->plane(1),
-                                      m_workingPlanes->plane(2)};
-    m_imageData->movePlanes(planes);
+    m_handBack->useWorkingPlanes(m_imageData.get());
 }
 
 int VxMainWindow::procWholeImage(bool dropPreview)

@@ -17,7 +17,7 @@ void VxMainWindow::doResetAll()
         return;
     trace("VQ-MainWindow::doResetAll()", "begin");
     m_tools->controller().resetMasks();
-    m_navView->reset();
+    m_ui.navView->reset();
     m_module->globalUndo(false);
     m_delegate->forceUndoCustom(m_module.get());
     callDoFilter();
@@ -38,7 +38,7 @@ void VxMainWindow::doRandParams()
     m_delegate->onRandomParamsSet(m_module.get());
     callDoFilter();
     redoLoupe();
-    if (m_viewCount == 1)
+    if (m_preview->viewCount() == 1)
         showProcessed();
     m_tools->recordStep();
     setUnsavedChanges();

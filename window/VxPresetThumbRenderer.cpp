@@ -7,27 +7,30 @@
 #include "presets/PresetItem.h"
 #include "presets/VXPresetsCache.h"
 #include "presets/VxPresetItemPreview.h"
-#include "window/VxMainWindow.h"
 #include "window/VxThumbBatch.h"
 #include "window/VxThumbPool.h"
 #include "window/VxThumbSource.h"
+#include "window/VxThumbWindow.h"
 
 #include <QPointer>
 
 #include <algorithm>
 
-VxPresetThumbRenderer::VxPresetThumbRenderer(VxMainWindow *window) : m_window(window) {}
+VxPresetThumbRenderer::VxPresetThumbRenderer(VxPresetOwner *owner, VxThumbWindow *window)
+    : m_owner(owner), m_window(window)
+{
+}
 
 VxPresetThumbRenderer::~VxPresetThumbRenderer() = default;
 
 int VxPresetThumbRenderer::previewSize() const
 {
-    return m_window->previewSize();
+    return m_owner->previewSize();
 }
 
 QImage VxPresetThumbRenderer::procPresetThumbView(PresetItem *item)
 {
-    return m_window->procPresetThumbView(item);
+    return m_owner->procPresetThumbView(item);
 }
 
 std::unique_ptr<VxThumbQueue> VxPresetThumbRenderer::newThumbQueue()
@@ -45,7 +48,7 @@ void VxPresetThumbRenderer::prophotoToDeviceOrSRGB(const unsigned char *source, 
 
 bool VxPresetThumbRenderer::showsWindow() const
 {
-    return !m_window->isNoWindow();
+    return m_owner->showsWindow();
 }
 
 void VxPresetThumbRenderer::sourceChanged()

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-class VxMainWindow;
 class VxThumbPool;
 class VxThumbSource;
+class VxThumbWindow;
 
 // Renders presets for the main window: a preset's values run through the
 // effect on a reduced copy of the current image. Thumbnail queues run them
@@ -17,7 +17,7 @@ class VxThumbSource;
 // procPresetThumbView renders one at a time on the window's thread.
 class VxPresetThumbRenderer : public VxPresetOwner {
 public:
-    explicit VxPresetThumbRenderer(VxMainWindow *window);
+    VxPresetThumbRenderer(VxPresetOwner *owner, VxThumbWindow *window);
     ~VxPresetThumbRenderer() override;
 
     int previewSize() const override;
@@ -39,7 +39,8 @@ public:
     VxThumbPool &pool();
 
 private:
-    VxMainWindow *m_window;
+    VxPresetOwner *m_owner;
+    VxThumbWindow *m_window;
     std::shared_ptr<const VxThumbSource> m_source;
     int m_sourceGeneration = 0;
     // Last: its threads end before the rest goes.

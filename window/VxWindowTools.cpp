@@ -5,7 +5,9 @@
 #include "window/NavView.h"
 #include "window/VxEffectList.h"
 #include "window/VxImage.h"
-#include "window/VxMainWindow.h"
+#include "window/VxToolsWindow.h"
+#include "window/VxWindowViews.h"
+#include "window/VxWindowWidgets.h"
 
 #include <QAction>
 #include <QListWidgetItem>
@@ -20,9 +22,11 @@ bool isToolKind(const VXParamKind &kind)
 
 } // namespace
 
-VxWindowTools::VxWindowTools(VxMainWindow *window)
+VxWindowTools::VxWindowTools(QWidget *window, VxToolsWindow *host, const VxWindowWidgets &ui)
     : QObject(window)
     , m_window(window)
+    , m_host(host)
+    , m_ui(ui)
     , m_tools(this)
     , m_dispatch(this, &m_tools, nullptr)
 {
@@ -30,11 +34,16 @@ VxWindowTools::VxWindowTools(VxMainWindow *window)
 
 VxWindowTools::~VxWindowTools() = default;
 
+void VxWindowTools::attachViews(VxWindowViews *views)
+{
+    m_views = views;
+}
+
 template <typename Apply>
 void VxWindowTools::forEachCanvas(Apply apply) const
 {
-    for (VxImage *view : m_window->m_views) {
-        if (view)
+    for (int index : {0, 1}) {
+        if (VxImage *view = m_views->canvas(index))
             apply(view);
     }
 }
@@ -103,31 +112,31 @@ void VxWindowTools::startHistoryAfresh()
 void VxWindowTools::setBrushSize(int size)
 {
     m_tools.onFilterUISignaled(8, size, QString(), QString());
-    if (m_window->m_module)
-        m_window->m_module->updateParamValue(m_tools.toolGroup(), m_tools.toolParam(), 8, double(size));
+    if (VXFiltersAndEffectsModule *module = m_host->viewModule())
+        module->updateParamValue(m_tools.toolGroup(), m_tools.toolParam(), 8, double(size));
 }
 
 void VxWindowTools::undo()
 {
     if (m_document && m_dispatch.history().undo())
-        m_window->setUnsavedChanges();
+        m_host->setUnsavedChanges();
 }
 
 void VxWindowTools::redo()
 {
     if (m_document && m_dispatch.history().redo())
-        m_window->setUnsavedChanges();
+        m_host->setUnsavedChanges();
 }
 
 void VxWindowTools::setEnableUndoRedo(int status)
 {
     const bool undo = status & 1;
     const bool redo = status & 2;
-    m_window->m_undoButton->setEnabled(undo);
-    m_window->m_redoButton->setEnabled(redo);
-    if (m_window->m_undoAct) {
-        m_window->m_undoAct->setEnabled(undo);
-        m_window->m_redoAct->setEnabled(redo);
+    m_ui.undoButton->setEnabled(undo);
+    m_ui.redoButton->setEnabled(redo);
+    if (m_ui.undoAct) {
+        m_ui.undoAct->setEnabled(undo);
+        m_ui.redoAct->setEnabled(redo);
     }
 }
 
@@ -135,7 +144,7 @@ void VxWindowTools::setEnableUndoRedo(int status)
 
 void VxWindowTools::setCanvasMouseMode(int mode)
 {
-    m_window->m_mouseMode = mode;
+    m_views->setMouseModeValue(mode);
     forEachCanvas([mode](VxImage *view) { view->m_mouseMode = mode; });
 }
 
@@ -157,7 +166,7 @@ void VxWindowTools::setCanvasSmartBrushRatio(double ratio)
 void VxWindowTools::setCanvasLineWidth(int width)
 {
     // The width follows the brush size, which the window keeps for new canvases and its settings.
-    m_window->m_brushSize = m_tools.brushSize();
+    m_views->setBrushSizeValue(m_tools.brushSize());
     forEachCanvas([width](VxImage *view) { view->setLineWidth(width); });
 }
 
@@ -168,12 +177,12 @@ void VxWindowTools::setCanvasCursor(int mouseMode, int toolValue)
 
 double VxWindowTools::canvasZoom() const
 {
-    return m_window->m_views[0] ? m_window->m_views[0]->zoom() : 1.0;
+    return m_views->zoom();
 }
 
 void VxWindowTools::updateStatusTip(const QString &text, bool show)
 {
-    m_window->updateStatusTip(text, show);
+    m_host->updateStatusTip(text, show);
 }
 
 void VxWindowTools::setWindowCursor(const QCursor &cursor)
@@ -188,56 +197,56 @@ void VxWindowTools::unsetWindowCursor()
 
 int VxWindowTools::callDoFilter()
 {
-    return m_window->callDoFilter();
+    return m_host->callDoFilter();
 }
 
 void VxWindowTools::showProcessedAfterPick()
 {
-    if (m_window->m_viewCount == 1)
-        m_window->showProcessed();
+    if (m_views->viewCount() == 1)
+        m_views->showProcessed();
 }
 
 bool VxWindowTools::loupeShown() const
 {
-    return m_window->m_navView && m_window->m_navView->isLoupeVisible();
+    return m_ui.navView && m_ui.navView->isLoupeVisible();
 }
 
 bool VxWindowTools::loupeMode() const
 {
-    return m_window->m_loupeMode;
+    return m_views->isLoupeMode();
 }
 
 void VxWindowTools::setLoupeAt(const QPoint &point)
 {
-    m_window->setLoupeAt(point, true);
+    m_views->setLoupeAt(point, true);
 }
 
 void VxWindowTools::enterLoupeMode()
 {
-    m_window->enterLoupeMode();
+    m_views->enterLoupeMode();
 }
 
 bool VxWindowTools::finalApplyRunning() const
 {
-    return m_window->m_finalApply;
+    return m_host->finalApplyRunning();
 }
 
 QSize VxWindowTools::imageSize() const
 {
-    return QSize(m_window->m_width, m_window->m_height);
+    return m_host->viewImageSize();
 }
 
 QString VxWindowTools::currentEffectName() const
 {
-    return m_window->m_currentEffectName;
+    return m_host->currentEffectName();
 }
 
 void VxWindowTools::selectEffectForHistory(const QString &name)
 {
-    VxEffectList *list = m_window->m_effectList;
+    VxEffectList *list = m_ui.effectList;
     const QList<QListWidgetItem *> rows = list ? list->findItems(name, Qt::MatchFixedString) : QList<QListWidgetItem *>();
     if (rows.isEmpty())
         return;
-    m_window->filterItemSelected(rows.first());
+    m_host->filterItemSelected(rows.first());
     list->setCurrentItem(rows.first());
 }

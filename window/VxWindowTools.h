@@ -12,7 +12,10 @@
 class MyImageData;
 class VXFiltersAndEffectsModule;
 class VxImage;
-class VxMainWindow;
+class QWidget;
+class VxToolsWindow;
+class VxWindowViews;
+struct VxWindowWidgets;
 
 // The main window's tools and undo: owns the mask and brush tools and the
 // application history, connects them to the window's module, document and
@@ -20,8 +23,13 @@ class VxMainWindow;
 class VxWindowTools : public QObject, public VxToolHost, public VxEffectSwitcher {
     Q_OBJECT
 public:
-    explicit VxWindowTools(VxMainWindow *window);
+    // The window is the tools' parent and takes their cursors; the widgets
+    // may be built later.
+    VxWindowTools(QWidget *window, VxToolsWindow *host, const VxWindowWidgets &ui);
     ~VxWindowTools() override;
+
+    // The views whose canvases the tools paint on; before any tool is used.
+    void attachViews(VxWindowViews *views);
 
     VxToolController &controller() { return m_tools; }
     VxUndoDispatch &dispatch() { return m_dispatch; }
@@ -78,7 +86,10 @@ private:
     template <typename Apply>
     void forEachCanvas(Apply apply) const;
 
-    VxMainWindow *m_window;
+    QWidget *m_window;
+    VxToolsWindow *m_host;
+    const VxWindowWidgets &m_ui;
+    VxWindowViews *m_views = nullptr;
     VxToolController m_tools;
     VxUndoDispatch m_dispatch;
     MyImageData *m_document = nullptr;

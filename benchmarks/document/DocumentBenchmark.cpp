@@ -28,12 +28,15 @@ constexpr int kRuns = 21;
 constexpr double kViewTargetMs = 50.0;
 constexpr double kPresetTargetMs = 30.0;
 
-// The window's part: the view image, and the clock stopped at the repaint.
+// The window's part: the view image, and the clock stopped when the repaint is asked for.
 class BenchOwner : public VxDocumentOwner {
 public:
     void doProgressProc(long, long) override {}
-    QImage *getViewImagePtr() const override { return view; }
-    void updateCanvasView(const QRect &, QImage *) override { repaintedAt = clock.nsecsElapsed(); }
+    QImage *repaintProcessedView(const QRect &) override
+    {
+        repaintedAt = clock.nsecsElapsed();
+        return view;
+    }
     QFileInfo currentEffectFile() const override { return effect; }
     int previewSize() const override { return 500; }
     void reReadPresetAndUpdateFEParams(VxPreviewPreset *preset) override { loadPreset(preset); }

@@ -66,10 +66,10 @@ void RecordingOwner::doProgressProc(long done, long total)
         onProgress();
 }
 
-void RecordingOwner::updateCanvasView(const QRect &imageRect, QImage *image)
+QImage *RecordingOwner::repaintProcessedView(const QRect &imageRect)
 {
-    Q_UNUSED(image)
     repaints << imageRect;
+    return view;
 }
 
 void RecordingOwner::reReadPresetAndUpdateFEParams(VxPreviewPreset *preset)

@@ -37,8 +37,7 @@ struct PhotoPlanes {
 class RecordingOwner : public VxDocumentOwner {
 public:
     void doProgressProc(long done, long total) override;
-    QImage *getViewImagePtr() const override { return view; }
-    void updateCanvasView(const QRect &imageRect, QImage *image) override;
+    QImage *repaintProcessedView(const QRect &imageRect) override;
     QFileInfo currentEffectFile() const override { return effect; }
     int previewSize() const override { return 500; }
     void reReadPresetAndUpdateFEParams(VxPreviewPreset *preset) override;

@@ -61,10 +61,11 @@ bool CanvasToolRig::start(const QString &script, const QString &group, const QSt
     return true;
 }
 
-void CanvasToolRig::updateCanvasView(const QRect &imageRect, QImage *image)
+QImage *CanvasToolRig::repaintProcessedView(const QRect &imageRect)
 {
     if (m_canvas)
-        m_canvas->updateView(imageRect, image);
+        m_canvas->updateView(imageRect);
+    return &m_view;
 }
 
 QImage CanvasToolRig::processed()

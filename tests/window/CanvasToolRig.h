@@ -42,8 +42,7 @@ public:
 
     // VxDocumentOwner
     void doProgressProc(long, long) override {}
-    QImage *getViewImagePtr() const override { return const_cast<QImage *>(&m_view); }
-    void updateCanvasView(const QRect &imageRect, QImage *image) override;
+    QImage *repaintProcessedView(const QRect &imageRect) override;
     QFileInfo currentEffectFile() const override { return m_rig.script(); }
     int previewSize() const override { return 500; }
     void reReadPresetAndUpdateFEParams(VxPreviewPreset *) override {}
