@@ -3,10 +3,10 @@
 #include "vxsteps.h"
 
 #include "MediumCanvas.h"
+#include "NoiseRows.h"
 #include "PixelMath.h"
 #include "PlaneImage.h"
 #include "StepRunner.h"
-#include "ValueNoise.h"
 
 #include <algorithm>
 #include <vector>
@@ -19,10 +19,8 @@ cv::Mat noiseField(const ImagePlace &place, cv::Size size, float cell, uint32_t 
     cv::Mat field(size, CV_32F);
     const bool completed = parallelRows(size.height, progress, from, to, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
-            float *row = field.ptr<float>(y);
-            const float fy = float(place.fullY(y));
-            for (int x = 0; x < size.width; ++x)
-                row[x] = valueNoise(float(place.fullX(x)), fy, cell, seed);
+            drawNoiseRow(field.ptr<float>(y), size.width, place.fullX(0), place.decimation, float(place.fullY(y)),
+                         cell, seed);
         }
     });
     return completed ? field : cv::Mat();

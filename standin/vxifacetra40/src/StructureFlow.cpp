@@ -2,6 +2,7 @@
 
 #include "GaussianBlur.h"
 #include "MediumCanvas.h"
+#include "NoiseRows.h"
 #include "ValueNoise.h"
 
 #include <opencv2/imgproc.hpp>
@@ -104,10 +105,8 @@ cv::Mat noiseAlongFlow(const cv::Mat &flow, const ImagePlace &place, float cell,
             std::fill(target, target + flow.cols, 0.0f);
             const float fy = float(place.fullY(y)) + 0.5f;
             for (int k = -half; k <= half; ++k) {
-                const float w = weights[size_t(k + half)], reach = float(k);
-                const float *ax = alongX.data(), *ay = alongY.data(), *fx = columns.data();
-                for (int x = 0; x < flow.cols; ++x)
-                    target[x] += w * valueNoise(fx[x] + reach * ax[x], fy + reach * ay[x], cell, seed);
+                addNoiseAlong(target, flow.cols, columns.data(), alongX.data(), alongY.data(), fy, float(k),
+                              weights[size_t(k + half)], cell, seed);
             }
         }
     });
