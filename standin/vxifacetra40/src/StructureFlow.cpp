@@ -3,6 +3,7 @@
 #include "GaussianBlur.h"
 #include "MediumCanvas.h"
 #include "NoiseRows.h"
+#include "SmearRows.h"
 #include "ValueNoise.h"
 
 #include <opencv2/imgproc.hpp>
@@ -42,42 +43,6 @@ struct StrokeSamples {
     float step;
     std::vector<float> weights;
 };
-
-template <int Channels>
-void smearRows(const cv::Mat &image, const cv::Mat &flow, float length, cv::Mat &out, int y0, int y1)
-{
-    const int width = image.cols, height = image.rows;
-    const StrokeSamples samples(length);
-    const int half = samples.half;
-    const float step = samples.step;
-    const std::vector<float> &weights = samples.weights;
-    for (int y = y0; y < y1; ++y) {
-        const cv::Vec2f *direction = flow.ptr<cv::Vec2f>(y);
-        float *target = out.ptr<float>(y);
-        for (int x = 0; x < width; ++x) {
-            const float dx = direction[x][0] * step, dy = direction[x][1] * step;
-            float sum[Channels] = {};
-            for (int k = -half; k <= half; ++k) {
-                const float px = std::clamp(float(x) + float(k) * dx, 0.0f, float(width - 1));
-                const float py = std::clamp(float(y) + float(k) * dy, 0.0f, float(height - 1));
-                const int ix = std::min(int(px), width - 2 < 0 ? 0 : width - 2);
-                const int iy = std::min(int(py), height - 2 < 0 ? 0 : height - 2);
-                const int jx = std::min(ix + 1, width - 1), jy = std::min(iy + 1, height - 1);
-                const float fx = px - float(ix), fy = py - float(iy);
-                const float *top = image.ptr<float>(iy), *bottom = image.ptr<float>(jy);
-                const float w = weights[size_t(k + half)];
-                for (int c = 0; c < Channels; ++c) {
-                    const float upper = top[ix * Channels + c] + (top[jx * Channels + c] - top[ix * Channels + c]) * fx;
-                    const float lower =
-                        bottom[ix * Channels + c] + (bottom[jx * Channels + c] - bottom[ix * Channels + c]) * fx;
-                    sum[c] += w * (upper + (lower - upper) * fy);
-                }
-            }
-            for (int c = 0; c < Channels; ++c)
-                target[x * Channels + c] = sum[c];
-        }
-    }
-}
 
 } // namespace
 
@@ -216,14 +181,31 @@ cv::Mat structureFlow(const cv::Mat &luma, float scale, float restingAngle, Prog
 cv::Mat smearAlongFlow(const cv::Mat &image, const cv::Mat &flow, float length, Progress &progress,
                        double from, double to)
 {
+    CV_Assert(image.type() == CV_32FC3);
+    const StrokeSamples samples(length);
+    const SmearSource source{image.ptr<float>(), int(image.step1()), image.cols, image.rows};
     cv::Mat out(image.size(), image.type());
-    const int channels = image.channels();
     const bool completed = parallelRows(image.rows, progress, from, to, [&](int y0, int y1) {
-        switch (channels) {
-        case 1: smearRows<1>(image, flow, length, out, y0, y1); break;
-        case 2: smearRows<2>(image, flow, length, out, y0, y1); break;
-        case 3: smearRows<3>(image, flow, length, out, y0, y1); break;
-        default: smearRows<4>(image, flow, length, out, y0, y1); break;
+        // One sample of every pixel in the row at a time, as the noise is drawn.
+        const size_t width = size_t(image.cols);
+        std::vector<float> columns(width), alongX(width), alongY(width), sums(3 * width);
+        for (size_t x = 0; x < width; ++x)
+            columns[x] = float(x);
+        float *channels[3] = {sums.data(), sums.data() + width, sums.data() + 2 * width};
+        for (int y = y0; y < y1; ++y) {
+            const cv::Vec2f *direction = flow.ptr<cv::Vec2f>(y);
+            for (size_t x = 0; x < width; ++x) {
+                alongX[x] = direction[x][0] * samples.step;
+                alongY[x] = direction[x][1] * samples.step;
+            }
+            std::fill(sums.begin(), sums.end(), 0.0f);
+            for (int k = -samples.half; k <= samples.half; ++k)
+                addSmearSample(channels[0], channels[1], channels[2], image.cols, source, columns.data(), float(y),
+                               alongX.data(), alongY.data(), float(k), samples.weights[size_t(k + samples.half)]);
+            float *target = out.ptr<float>(y);
+            for (size_t x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    target[3 * x + c] = channels[c][x];
         }
     });
     return completed ? out : cv::Mat();

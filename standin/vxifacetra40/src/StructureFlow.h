@@ -17,7 +17,7 @@ namespace vx {
 cv::Mat structureFlow(const cv::Mat &luma, float scale, float restingAngle, Progress &progress, double from,
                       double to);
 
-// Averages `image` (CV_32F with 1 to 4 channels) along the flow over
+// Averages `image` (CV_32FC3) along the flow over
 // `length` pixels centred on each pixel, weighting the middle most: a brush
 // or chalk stroke through every pixel. Empty once asked to stop.
 cv::Mat smearAlongFlow(const cv::Mat &image, const cv::Mat &flow, float length, Progress &progress,
