@@ -16,10 +16,10 @@ constexpr float kRestingAngle = -0.8f;
 
 } // namespace
 
-cv::Mat chalkMedium(const MediumCanvas &canvas, Progress &progress, double from, double to)
+cv::Mat chalkMedium(MediumCanvas &canvas, Progress &progress, double from, double to)
 {
     const ProgressSpan at{from, to};
-    const cv::Mat flow = structureFlow(lumaOf(canvas.photo), canvas.strokeWidth, kRestingAngle, progress, at(0.0),
+    const cv::Mat flow = structureFlow(canvas.photoLuma, canvas.strokeWidth, kRestingAngle, progress, at(0.0),
                                        at(0.15));
     if (flow.empty())
         return cv::Mat();

@@ -68,7 +68,7 @@ inline float covered(float darkness, float stroke)
 
 } // namespace
 
-cv::Mat pencilMedium(const MediumCanvas &canvas, Progress &progress, double from, double to)
+cv::Mat pencilMedium(MediumCanvas &canvas, Progress &progress, double from, double to)
 {
     const ProgressSpan at{from, to};
     const cv::Mat colour = gaussianBlur(canvas.photo, std::max(0.5f, 0.25f * canvas.strokeWidth), &progress, from,

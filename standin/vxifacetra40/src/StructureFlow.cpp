@@ -44,6 +44,33 @@ struct StrokeSamples {
     std::vector<float> weights;
 };
 
+// Where each of `to` samples reads among `from` when enlarging as
+// cv::resize's linear mode does: two neighbours and the second one's weight.
+struct LinearTaps {
+    LinearTaps(int from, int to) : first(size_t(to)), second(size_t(to)), weight(size_t(to))
+    {
+        const double scale = double(from) / double(to);
+        for (size_t i = 0; i < size_t(to); ++i) {
+            float at = float((double(i) + 0.5) * scale - 0.5);
+            int below = cvFloor(at);
+            at -= float(below);
+            if (below < 0) {
+                below = 0;
+                at = 0.0f;
+            }
+            if (below >= from - 1) {
+                below = from - 1;
+                at = 0.0f;
+            }
+            first[i] = below;
+            second[i] = std::min(below + 1, from - 1);
+            weight[i] = at;
+        }
+    }
+    std::vector<int> first, second;
+    std::vector<float> weight;
+};
+
 } // namespace
 
 cv::Mat noiseAlongFlow(const cv::Mat &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
@@ -139,13 +166,25 @@ cv::Mat structureFlow(const cv::Mat &luma, float scale, float restingAngle, Prog
                           from + 0.6 * (to - from));
     if (packed.empty())
         return cv::Mat();
-    if (reduction > 1)
-        cv::resize(packed, packed, luma.size(), 0, 0, cv::INTER_LINEAR);
+    // Enlarged a row at a time, as cv::resize's linear mode would the whole:
+    // no full-size tensor.
+    const LinearTaps columns(packed.cols, luma.cols), rows(packed.rows, luma.rows);
     const float restX = std::cos(restingAngle), restY = std::sin(restingAngle);
     cv::Mat flow(luma.size(), CV_32FC2);
     const bool completed = parallelRows(luma.rows, progress, from + 0.6 * (to - from), to, [&](int y0, int y1) {
+        std::vector<cv::Vec3f> enlarged(size_t(luma.cols));
         for (int y = y0; y < y1; ++y) {
-            const cv::Vec3f *t = packed.ptr<cv::Vec3f>(y);
+            const cv::Vec3f *upper = packed.ptr<cv::Vec3f>(rows.first[size_t(y)]);
+            const cv::Vec3f *lower = packed.ptr<cv::Vec3f>(rows.second[size_t(y)]);
+            const float down = rows.weight[size_t(y)];
+            for (int x = 0; x < luma.cols; ++x) {
+                const int a = columns.first[size_t(x)], b = columns.second[size_t(x)];
+                const float right = columns.weight[size_t(x)];
+                const cv::Vec3f top = upper[a] * (1.0f - right) + upper[b] * right;
+                const cv::Vec3f bottom = lower[a] * (1.0f - right) + lower[b] * right;
+                enlarged[size_t(x)] = top * (1.0f - down) + bottom * down;
+            }
+            const cv::Vec3f *t = enlarged.data();
             cv::Vec2f *target = flow.ptr<cv::Vec2f>(y);
             for (int x = 0; x < luma.cols; ++x) {
                 const float jxx = t[x][0], jxy = t[x][1], jyy = t[x][2];

@@ -20,7 +20,7 @@ constexpr float kWashDensity = 0.65f;
 
 } // namespace
 
-cv::Mat watercolourMedium(const MediumCanvas &canvas, Progress &progress, double from, double to)
+cv::Mat watercolourMedium(MediumCanvas &canvas, Progress &progress, double from, double to)
 {
     const ProgressSpan at{from, to};
     const float width = canvas.strokeWidth;
