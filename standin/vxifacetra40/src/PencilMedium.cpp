@@ -26,13 +26,13 @@ constexpr float kCrossAngle = 0.6f;
 // each broken into strokes of the stroke length pressed harder or lighter,
 // with the paper's grain drawn along them. About -1 .. 1, highest on the
 // middle of a stroke. Read at full-resolution coordinates.
-cv::Mat hatching(const MediumCanvas &canvas, float angle, uint32_t seed, Progress &progress, double from, double to)
+cv::Mat hatching(const MediumCanvas &canvas, cv::Size size, float angle, uint32_t seed, Progress &progress, double from,
+                 double to)
 {
     const double mid = 0.5 * (from + to);
     const float spacing = std::max(2.0f, canvas.fullPixels(canvas.strokeWidth));
     const float length = std::max(spacing, canvas.fullPixels(canvas.strokeLength));
     const float dx = std::cos(angle), dy = std::sin(angle);
-    const cv::Size size = canvas.photo.size();
     const cv::Mat grain = grainAlongLine(cv::Vec2f(dx, dy), canvas.place, size, std::min(length, 4.0f * spacing), seed,
                                          progress, from, mid);
     if (grain.empty())
@@ -71,33 +71,36 @@ inline float covered(float darkness, float stroke)
 cv::Mat pencilMedium(MediumCanvas &canvas, Progress &progress, double from, double to)
 {
     const ProgressSpan at{from, to};
-    const cv::Mat colour = gaussianBlur(canvas.photo, std::max(0.5f, 0.25f * canvas.strokeWidth), &progress, from,
-                                        at(0.05));
+    // The pictures are released as soon as they are read; the drawing is
+    // laid over the blurred colours in place.
+    const cv::Mat lineLight = lumaOf(canvas.painted);
+    canvas.painted.release();
+    cv::Mat colour = gaussianBlur(canvas.photo, std::max(0.5f, 0.25f * canvas.strokeWidth), &progress, from, at(0.05));
+    canvas.photo.release();
     if (colour.empty())
         return cv::Mat();
     const cv::Mat tone = lumaOf(colour);
-    const cv::Mat hatch = hatching(canvas, kHatchAngle, kStrokeSeed, progress, at(0.05), at(0.4));
-    const cv::Mat cross = hatch.empty() ? cv::Mat() : hatching(canvas, kCrossAngle, kCrossSeed, progress, at(0.4), at(0.8));
+    const cv::Mat hatch = hatching(canvas, tone.size(), kHatchAngle, kStrokeSeed, progress, at(0.05), at(0.4));
+    const cv::Mat cross = hatch.empty() ? cv::Mat()
+                                        : hatching(canvas, tone.size(), kCrossAngle, kCrossSeed, progress, at(0.4),
+                                                   at(0.8));
     if (cross.empty())
         return cv::Mat();
     const cv::Mat tooth = noiseField(canvas.place, tone.size(), 1.5f, kToothSeed,
                                      progress, at(0.8), at(0.85));
     if (tooth.empty())
         return cv::Mat();
-    const cv::Mat lineLight = lumaOf(canvas.painted);
 
     // White paper and dark lead, or the other way round on black paper.
     const float paper = canvas.inverted ? 0.07f : 0.97f;
     const float lead = canvas.inverted ? 0.9f : 0.16f;
-    cv::Mat out(tone.size(), CV_32FC3);
     const bool completed = parallelRows(tone.rows, progress, at(0.85), to, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             const float *t = tone.ptr<float>(y), *h = hatch.ptr<float>(y), *c = cross.ptr<float>(y);
             const float *g = tooth.ptr<float>(y), *l = lineLight.ptr<float>(y);
-            const cv::Vec3f *rgb = colour.ptr<cv::Vec3f>(y);
-            cv::Vec3f *target = out.ptr<cv::Vec3f>(y);
+            cv::Vec3f *target = colour.ptr<cv::Vec3f>(y);
             for (int x = 0; x < tone.cols; ++x) {
-                const cv::Vec3f &source = rgb[x];
+                const cv::Vec3f source = target[x];
                 const float chroma = std::max({source[0], source[1], source[2]})
                                      - std::min({source[0], source[1], source[2]});
                 const float shade = canvas.inverted ? t[x] : 1.0f - t[x];
@@ -119,7 +122,7 @@ cv::Mat pencilMedium(MediumCanvas &canvas, Progress &progress, double from, doub
             }
         }
     });
-    return completed ? out : cv::Mat();
+    return completed ? colour : cv::Mat();
 }
 
 } // namespace vx
