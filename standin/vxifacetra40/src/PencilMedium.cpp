@@ -22,6 +22,42 @@ constexpr uint32_t kToothSeed = 0x13198a2eu;
 constexpr float kHatchAngle = -0.95f;
 constexpr float kCrossAngle = 0.6f;
 
+// cos(2 pi t) for |t| <= 1/2 within about 1e-6, as a polynomial that
+// vectorises: the cosine of pi t by its series, doubled.
+inline float cosTurn(float t)
+{
+    const float x = 3.14159265f * t, x2 = x * x;
+    const float c = 1.0f + x2 * (-0.5f + x2 * (1.0f / 24 + x2 * (-1.0f / 720 + x2 * (1.0f / 40320 - x2 / 3628800))));
+    return 2.0f * c * c - 1.0f;
+}
+
+// One family of hatching lines: their direction, spacing, stroke length and seed.
+struct HatchLines {
+    float dx, dy, spacing, length;
+    uint32_t seed;
+};
+
+// A row of hatching (see hatching()) over count pixels at full-resolution
+// columns x0, x0 + step ... of row fy, with the grain along it. Built for the
+// wider vector units too where the processor has them.
+__attribute__((target_clones("avx2", "default")))
+void hatchRow(float *__restrict target, const float *__restrict grain, int count, int32_t x0, int32_t step, float fy,
+              HatchLines lines)
+{
+    const float dx = lines.dx, dy = lines.dy, spacing = lines.spacing, length = lines.length;
+    const uint32_t seed = lines.seed;
+    for (int x = 0; x < count; ++x) {
+        const float fx = float(x0 + x * step);
+        const float across = (dx * fy - dy * fx) / spacing + 0.3f * smoothNoise(fx, fy, 4.0f * spacing, seed);
+        const int32_t line = floorToInt(across + 0.5f);
+        const float nearest = float(line);
+        const float along = (dx * fx + dy * fy) / length + unitNoise(line, 0, seed);
+        const float pressure = unitNoise(line, floorToInt(along), seed ^ 0x5bd1e995u);
+        const float profile = cosTurn(across - nearest);
+        target[x] = profile * (0.55f + 0.45f * pressure) - 0.35f * (1.0f - pressure) + 0.2f * grain[x];
+    }
+}
+
 // Hatching: parallel strokes a stroke width apart that wander a little,
 // each broken into strokes of the stroke length pressed harder or lighter,
 // with the paper's grain drawn along them. About -1 .. 1, highest on the
@@ -37,23 +73,12 @@ cv::Mat hatching(const MediumCanvas &canvas, cv::Size size, float angle, uint32_
                                          progress, from, mid);
     if (grain.empty())
         return cv::Mat();
+    const HatchLines hatch{dx, dy, spacing, length, seed};
     cv::Mat lines(size, CV_32F);
     const bool completed = parallelRows(size.height, progress, mid, to, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const float fy = float(canvas.place.fullY(y));
-            const float *g = grain.ptr<float>(y);
-            float *target = lines.ptr<float>(y);
-            for (int x = 0; x < size.width; ++x) {
-                const float fx = float(canvas.place.fullX(x));
-                const float across = (dx * fy - dy * fx) / spacing + 0.3f * valueNoise(fx, fy, 4.0f * spacing, seed);
-                const float nearest = std::floor(across + 0.5f);
-                const int32_t line = int32_t(nearest);
-                const float along = (dx * fx + dy * fy) / length + unitNoise(line, 0, seed);
-                const float pressure = unitNoise(line, int32_t(std::floor(along)), seed ^ 0x5bd1e995u);
-                const float profile = std::cos(6.2831853f * (across - nearest));
-                target[x] = profile * (0.55f + 0.45f * pressure) - 0.35f * (1.0f - pressure) + 0.2f * g[x];
-            }
-        }
+        for (int y = y0; y < y1; ++y)
+            hatchRow(lines.ptr<float>(y), grain.ptr<float>(y), size.width, canvas.place.fullX(0),
+                     canvas.place.decimation, float(canvas.place.fullY(y)), hatch);
     });
     return completed ? lines : cv::Mat();
 }
