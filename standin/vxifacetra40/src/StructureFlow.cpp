@@ -124,14 +124,15 @@ cv::Mat grainAlongLine(cv::Vec2f direction, const ImagePlace &place, cv::Size si
     const int left = place.fullX(0) - reachX;
     const int tableWidth = place.fullX(size.width - 1) + reachX + 1 - left;
     cv::Mat out(size, CV_32F);
-    const bool completed = parallelRows(size.height, progress, from, to, [&](int y0, int y1) {
+    // A few tall pieces per core: each draws the rows its samples reach
+    // beyond it once more.
+    const int pieces = std::min(size.height, 4 * cv::getNumThreads());
+    const bool completed = parallelPieces(pieces, progress, from, to, [&](int first, int last) {
+        const int y0 = int(int64_t(size.height) * first / pieces), y1 = int(int64_t(size.height) * last / pieces);
         const int top = place.fullY(y0) - reachY;
         cv::Mat grain(place.fullY(y1 - 1) + reachY + 1 - top, tableWidth, CV_32F);
-        for (int r = 0; r < grain.rows; ++r) {
-            float *row = grain.ptr<float>(r);
-            for (int c = 0; c < tableWidth; ++c)
-                row[c] = whiteNoise(left + c, top + r, seed);
-        }
+        for (int r = 0; r < grain.rows; ++r)
+            drawNoiseRow(grain.ptr<float>(r), tableWidth, left, 1, float(top + r), 1.0f, seed);
         for (int y = y0; y < y1; ++y) {
             float *target = out.ptr<float>(y);
             std::fill(target, target + size.width, 0.0f);
