@@ -76,33 +76,47 @@ struct LinearTaps {
 cv::Mat noiseAlongFlow(const cv::Mat &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
                        Progress &progress, double from, double to)
 {
+    // Noise whose features are many pixels apart, along a flow that turns
+    // as slowly, changes little from pixel to pixel: it is drawn on a grid
+    // a few times coarser and enlarged smoothly.
+    const int reduction = std::clamp(int(cell / float(place.decimation) / 6.0f), 1, 8);
+    const cv::Size size((flow.cols + reduction - 1) / reduction, (flow.rows + reduction - 1) / reduction);
+    cv::Mat directions = flow;
+    if (reduction > 1)
+        cv::resize(flow, directions, size, 0, 0, cv::INTER_LINEAR);
+    // Full-resolution places of the grid's pixels: cv::resize's centres.
+    const double scaleX = double(flow.cols) / size.width, scaleY = double(flow.rows) / size.height;
+    std::vector<float> columns(size_t(size.width)), rows(size_t(size.height));
+    for (int x = 0; x < size.width; ++x)
+        columns[size_t(x)] = float(place.originX + ((x + 0.5) * scaleX - 0.5) * place.decimation + 0.5);
+    for (int y = 0; y < size.height; ++y)
+        rows[size_t(y)] = float(place.originY + ((y + 0.5) * scaleY - 0.5) * place.decimation + 0.5);
     const StrokeSamples samples(length);
-    const int half = samples.half;
-    const float step = samples.step;
-    const std::vector<float> &weights = samples.weights;
-    cv::Mat out(flow.size(), CV_32F);
-    const bool completed = parallelRows(flow.rows, progress, from, to, [&](int y0, int y1) {
+    cv::Mat out(size, CV_32F);
+    const bool completed = parallelRows(size.height, progress, from, to, [&](int y0, int y1) {
         // One sample of every pixel in the row at a time, so that the noise
         // of a whole row is drawn on the vector units.
-        std::vector<float> columns(size_t(flow.cols)), alongX(size_t(flow.cols)), alongY(size_t(flow.cols));
-        for (int x = 0; x < flow.cols; ++x)
-            columns[size_t(x)] = float(place.fullX(x)) + 0.5f;
+        std::vector<float> alongX(size_t(size.width)), alongY(size_t(size.width));
         for (int y = y0; y < y1; ++y) {
-            const cv::Vec2f *direction = flow.ptr<cv::Vec2f>(y);
-            for (int x = 0; x < flow.cols; ++x) {
-                alongX[size_t(x)] = direction[x][0] * step;
-                alongY[size_t(x)] = direction[x][1] * step;
+            const cv::Vec2f *direction = directions.ptr<cv::Vec2f>(y);
+            for (int x = 0; x < size.width; ++x) {
+                alongX[size_t(x)] = direction[x][0] * samples.step;
+                alongY[size_t(x)] = direction[x][1] * samples.step;
             }
             float *target = out.ptr<float>(y);
-            std::fill(target, target + flow.cols, 0.0f);
-            const float fy = float(place.fullY(y)) + 0.5f;
-            for (int k = -half; k <= half; ++k) {
-                addNoiseAlong(target, flow.cols, columns.data(), alongX.data(), alongY.data(), fy, float(k),
-                              weights[size_t(k + half)], cell, seed);
-            }
+            std::fill(target, target + size.width, 0.0f);
+            for (int k = -samples.half; k <= samples.half; ++k)
+                addNoiseAlong(target, size.width, columns.data(), alongX.data(), alongY.data(), rows[size_t(y)],
+                              float(k), samples.weights[size_t(k + samples.half)], cell, seed);
         }
     });
-    return completed ? standardised(out) : cv::Mat();
+    if (!completed)
+        return cv::Mat();
+    if (reduction == 1)
+        return standardised(out);
+    cv::Mat enlarged;
+    cv::resize(standardised(out), enlarged, flow.size(), 0, 0, cv::INTER_CUBIC);
+    return enlarged;
 }
 
 cv::Mat grainAlongLine(cv::Vec2f direction, const ImagePlace &place, cv::Size size, float length, uint32_t seed,
