@@ -10,6 +10,7 @@
 #include "PresetRunner.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -59,21 +60,21 @@ int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
-    QString root = QStringLiteral(FACETRA_BUILD_DIR "/Resources/Presets");
-    QString photoFile = QStringLiteral(FACETRA_BENCH_PHOTO);
-    QStringList only;
-    int runs = 3;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--presets") && i + 1 < args.size())
-            root = args[++i];
-        else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
-            only = args[++i].split(QLatin1Char(','));
-        else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
-            runs = std::max(1, args[++i].toInt());
-        else
-            photoFile = args[i];
-    }
+    QCommandLineParser parser;
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs per look."), QStringLiteral("N"),
+                                        QStringLiteral("3"));
+    const QCommandLineOption onlyOption(QStringLiteral("only"), QStringLiteral("Presets or collections to time."),
+                                        QStringLiteral("NAME,..."));
+    const QCommandLineOption presetsOption(QStringLiteral("presets"), QStringLiteral("Another presets folder."),
+                                           QStringLiteral("ROOT"), QStringLiteral(FACETRA_BUILD_DIR "/Resources/Presets"));
+    parser.addOptions({runsOption, onlyOption, presetsOption});
+    parser.addPositionalArgument(QStringLiteral("photo"), QStringLiteral("The photograph, scaled to 12 megapixels."));
+    parser.process(app);
+    const int runs = std::max(1, parser.value(runsOption).toInt());
+    const QStringList only = parser.isSet(onlyOption) ? parser.value(onlyOption).split(QLatin1Char(',')) : QStringList();
+    const QString root = parser.value(presetsOption);
+    const QString photoFile =
+        parser.positionalArguments().value(0, QStringLiteral(FACETRA_BENCH_PHOTO));
     const cv::Mat source = cv::imread(photoFile.toStdString(), cv::IMREAD_COLOR);
     if (source.empty()) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(photoFile));
