@@ -27,8 +27,9 @@ cv::Mat smearAlongFlow(const cv::Mat &image, const cv::Mat &flow, float length, 
 // (features `cell` full-resolution pixels apart, white below one pixel)
 // over `length` full-resolution pixels along the flow, the noise read at
 // full-resolution coordinates so that a region or a decimated preview draws
-// the strokes of the full picture. Mean 0 and deviation 1. Empty once asked
-// to stop.
+// the strokes of the full picture; noise whose features are many pixels
+// apart is drawn on a coarser grid and enlarged smoothly. Mean 0 and
+// deviation 1. Empty once asked to stop.
 cv::Mat noiseAlongFlow(const cv::Mat &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
                        Progress &progress, double from, double to);
 
