@@ -3,6 +3,7 @@
 // Prints the median wall and processor time and the peak memory of every
 // engine step on a 12-megapixel 8-bit photograph and on a 1-megapixel
 // decimated region.
+#include "PeakMemory.h"
 #include "PhotoRecord.h"
 #include "StepCatalogue.h"
 
@@ -16,8 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <malloc.h>
 #include <map>
 #include <fcntl.h>
 #include <spawn.h>
@@ -35,25 +34,6 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-long statusKb(const char *key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t length = std::strlen(key);
-    while (std::getline(status, line))
-        if (line.compare(0, length, key) == 0)
-            return std::atol(line.c_str() + length + 1);
-    return -1;
-}
-
-// Hands freed heap back to the system and lets the kernel forget the peak,
-// so that VmHWM measures one step alone.
-void resetPeak()
-{
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // Processor time of every thread of the process: on a busy machine it
@@ -79,14 +59,14 @@ Figure measure(const EngineStep &step, VXPImage *input, int runs)
     // The program's module keeps each step's output record between runs.
     EngineOutput out;
     for (int i = 0; i < runs; ++i) {
-        resetPeak();
-        const long before = statusKb("VmRSS:");
+        PeakMemory::reset();
+        const double before = PeakMemory::residentMb();
         const Clock::time_point start = Clock::now();
         const double startProcessor = processorSeconds();
         const int result = step.run(nullptr, input, out.record());
         times.push_back(secondsSince(start));
         processor.push_back(processorSeconds() - startProcessor);
-        figure.peakMb = std::max(figure.peakMb, (statusKb("VmHWM:") - before) / 1024.0);
+        figure.peakMb = std::max(figure.peakMb, PeakMemory::peakMb() - before);
         if (result != 1) {
             std::fprintf(stderr, "  %s failed (%d): %s\n", step.name.c_str(), result, getErrMsg());
             figure.ok = false;

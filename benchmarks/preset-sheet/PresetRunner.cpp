@@ -73,13 +73,20 @@ cv::Mat PresetRunner::apply(const Preset &preset, const cv::Mat &bgr)
     }
     piParam record = piParamDefaults();
     VxWindowDelegate::Inst()->setParamsFromPreset(item->m_groupMap, &record);
+    const cv::Mat result = apply(record, bgr);
+    if (result.empty())
+        std::fprintf(stderr, "%s: the effect failed\n", qPrintable(preset.file));
+    return result;
+}
+
+cv::Mat PresetRunner::apply(const piParam &record, const cv::Mat &bgr)
+{
     VxWindowDelegate::Inst()->updateFEWithParams(&m_module, record);
     PhotoRecord input(bgr, false);
     PhotoRecord output(cv::Mat::zeros(bgr.size(), CV_8UC3), false);
     m_module.setupImageIO({input.record()}, {}, {output.record()},
                           VXROI{1, 0, 0, input.record()->width, input.record()->height});
     if (m_module.doFilter(m_script) != 1) {
-        std::fprintf(stderr, "%s: the effect failed\n", qPrintable(preset.file));
         ++m_failures;
         return cv::Mat();
     }

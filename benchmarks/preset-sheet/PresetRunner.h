@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/piParam.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 
 #include <QFileInfo>
@@ -36,6 +37,8 @@ public:
     QVector<Preset> presets(const QString &collection);
     // The preset applied to an 8-bit BGR picture; empty when the effect fails.
     cv::Mat apply(const Preset &preset, const cv::Mat &bgr);
+    // The main effect with that parameter record (piParamDefaults(): the default look).
+    cv::Mat apply(const piParam &record, const cv::Mat &bgr);
     int failures() const { return m_failures; }
 
 private:

@@ -47,16 +47,17 @@ float blockExcess(const cv::Mat &luma, int originX, int originY)
 {
     if (luma.cols < 2 * kBlock || luma.rows < 2 * kBlock)
         return 0.0f;
-    // [0] steps across a border, [1] the others; columns then rows. Each
-    // sampled row sums on its own core; the rows add up in order.
-    const int sampledRows = luma.rows / 2;
+    // [0] steps across a border, [1] the others; columns then rows. Every
+    // row but the last sums on its own core, with the step down to the next
+    // row: rows 7, 15 ... hold the steps across the borders between block
+    // rows. The rows add up in order.
+    const int sampledRows = luma.rows - 1;
     std::vector<cv::Vec4d> rowSums(size_t(sampledRows), cv::Vec4d::all(0));
     cv::parallel_for_(cv::Range(0, sampledRows), [&](const cv::Range &range) {
-        for (int i = range.start; i < range.end; ++i) {
-            const int y = 2 * i;
+        for (int y = range.start; y < range.end; ++y) {
             const float *l = luma.ptr<float>(y), *down = luma.ptr<float>(y + 1);
             const int rowKind = (originY + y + 1) % kBlock == 0 ? 0 : 1;
-            cv::Vec4d &sum = rowSums[size_t(i)];
+            cv::Vec4d &sum = rowSums[size_t(y)];
             for (int x = 0; x < luma.cols - 1; ++x) {
                 const int columnKind = (originX + x + 1) % kBlock == 0 ? 0 : 1;
                 sum[columnKind] += std::fabs(l[x + 1] - l[x]);
@@ -68,12 +69,12 @@ float blockExcess(const cv::Mat &luma, int originX, int originY)
     for (const cv::Vec4d &sum : rowSums)
         for (int k = 0; k < 4; ++k)
             sums[k / 2][k % 2] += sum[k];
-    // Each sampled row has one step of each direction per column but the last.
+    // Each row has one step of each direction per column but the last.
     double counts[2][2] = {{0, 0}, {0, 0}};
     for (int x = 0; x < luma.cols - 1; ++x)
         counts[0][(originX + x + 1) % kBlock == 0 ? 0 : 1] += sampledRows;
-    for (int i = 0; i < sampledRows; ++i)
-        counts[1][(originY + 2 * i + 1) % kBlock == 0 ? 0 : 1] += luma.cols - 1;
+    for (int y = 0; y < sampledRows; ++y)
+        counts[1][(originY + y + 1) % kBlock == 0 ? 0 : 1] += luma.cols - 1;
     float most = 0.0f;
     for (int d = 0; d < 2; ++d)
         if (counts[d][0] > 0 && counts[d][1] > 0)

@@ -11,11 +11,13 @@
 namespace vx {
 
 // What every medium works on: the photograph it takes tone and structure
-// from and the painting it lays down, both CV_32FC3 0..1 over the step's
-// region, with the sizes already shrunk by the decimation.
+// from and the painting it lays down, 0..1 over the step's region, with the
+// sizes already shrunk by the decimation. A medium may release the pictures
+// once it has read them, which lowers the step's peak memory.
 struct MediumCanvas {
-    cv::Mat photo;
-    cv::Mat painted;
+    cv::Mat photo;     // CV_32FC3, for a medium that draws in its colours
+    cv::Mat photoLuma; // CV_32F, for one that follows its shapes alone
+    cv::Mat painted;   // CV_32FC3
     ImagePlace place;
     float strokeWidth;   // region pixels, at least 1
     float strokeLength;  // region pixels, at least strokeWidth
@@ -36,10 +38,10 @@ struct ProgressSpan {
 
 // Each medium turns the canvas into its picture (CV_32FC3 0..1); empty once
 // the progress callback asked to stop. Progress runs from `from` to `to`.
-cv::Mat pencilMedium(const MediumCanvas &canvas, Progress &progress, double from, double to);
-cv::Mat chalkMedium(const MediumCanvas &canvas, Progress &progress, double from, double to);
-cv::Mat oilMedium(const MediumCanvas &canvas, Progress &progress, double from, double to);
-cv::Mat watercolourMedium(const MediumCanvas &canvas, Progress &progress, double from, double to);
+cv::Mat pencilMedium(MediumCanvas &canvas, Progress &progress, double from, double to);
+cv::Mat chalkMedium(MediumCanvas &canvas, Progress &progress, double from, double to);
+cv::Mat oilMedium(MediumCanvas &canvas, Progress &progress, double from, double to);
+cv::Mat watercolourMedium(MediumCanvas &canvas, Progress &progress, double from, double to);
 
 // Smooth noise -1..1 over the region with features `cell` full-resolution
 // pixels apart, drawn at full-resolution coordinates so that a decimated
@@ -47,8 +49,9 @@ cv::Mat watercolourMedium(const MediumCanvas &canvas, Progress &progress, double
 cv::Mat noiseField(const ImagePlace &place, cv::Size size, float cell, uint32_t seed, Progress &progress,
                    double from, double to);
 
-// A texture shifted and scaled to mean 0 and deviation 1 (a flat one stays 0).
-cv::Mat standardised(const cv::Mat &texture);
+// A CV_32F texture shifted and scaled to mean 0 and deviation 1 (a flat one
+// stays 0), in its own buffer.
+cv::Mat standardised(cv::Mat texture);
 
 // The Rec. 709 luminance of a CV_32FC3 picture.
 cv::Mat lumaOf(const cv::Mat &rgb);

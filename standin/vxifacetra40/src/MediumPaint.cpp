@@ -3,10 +3,10 @@
 #include "vxsteps.h"
 
 #include "MediumCanvas.h"
+#include "NoiseRows.h"
 #include "PixelMath.h"
 #include "PlaneImage.h"
 #include "StepRunner.h"
-#include "ValueNoise.h"
 
 #include <algorithm>
 #include <vector>
@@ -19,10 +19,8 @@ cv::Mat noiseField(const ImagePlace &place, cv::Size size, float cell, uint32_t 
     cv::Mat field(size, CV_32F);
     const bool completed = parallelRows(size.height, progress, from, to, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
-            float *row = field.ptr<float>(y);
-            const float fy = float(place.fullY(y));
-            for (int x = 0; x < size.width; ++x)
-                row[x] = valueNoise(float(place.fullX(x)), fy, cell, seed);
+            drawNoiseRow(field.ptr<float>(y), size.width, place.fullX(0), place.decimation, float(place.fullY(y)),
+                         cell, seed);
         }
     });
     return completed ? field : cv::Mat();
@@ -59,14 +57,13 @@ bool storePicture(const cv::Mat &rgb, VXPImage &image, Progress &progress, doubl
 
 } // namespace
 
-cv::Mat standardised(const cv::Mat &texture)
+cv::Mat standardised(cv::Mat texture)
 {
     cv::Scalar mean, deviation;
     cv::meanStdDev(texture, mean, deviation);
-    cv::Mat result;
-    texture.convertTo(result, CV_32F, deviation[0] > 1e-9 ? 1.0 / deviation[0] : 0.0,
+    texture.convertTo(texture, CV_32F, deviation[0] > 1e-9 ? 1.0 / deviation[0] : 0.0,
                       deviation[0] > 1e-9 ? -mean[0] / deviation[0] : 0.0);
-    return result;
+    return texture;
 }
 
 cv::Mat lumaOf(const cv::Mat &rgb)
@@ -86,21 +83,27 @@ int vxMediumPaint(void **, VXProgressPart *progress, VXPImage *photo, VXPImage *
 {
     StepImages images{photo, out, true, painted, nullptr};
     return runStep("vxMediumPaint", progress, p, images, [&](StepRunner &step) {
-        using Medium = cv::Mat (*)(const MediumCanvas &, Progress &, double, double);
+        using Medium = cv::Mat (*)(MediumCanvas &, Progress &, double, double);
+        // What each medium reads of the photograph: its colours, or its
+        // luminance alone (a third of the memory), or nothing.
+        enum Reads { kColours, kLuminance, kNothing };
         Medium medium = nullptr;
+        Reads reads = kNothing;
         switch (p->medium) {
-        case VX_MEDIUM_PENCIL: medium = pencilMedium; break;
-        case VX_MEDIUM_CHALK: medium = chalkMedium; break;
-        case VX_MEDIUM_OIL: medium = oilMedium; break;
+        case VX_MEDIUM_PENCIL: medium = pencilMedium; reads = kColours; break;
+        case VX_MEDIUM_CHALK: medium = chalkMedium; reads = kLuminance; break;
+        case VX_MEDIUM_OIL: medium = oilMedium; reads = kLuminance; break;
         case VX_MEDIUM_WATERCOLOUR: medium = watercolourMedium; break;
         default: return step.error(kBadArgument, "unknown medium " + std::to_string(p->medium));
         }
         const VXPImage &source = step.unchangedInput();
         Progress &progress = step.progress();
-        MediumCanvas canvas{floatPicture(source, progress, 0.0, 0.02), cv::Mat(), step.place(), 1.0f, 1.0f,
+        MediumCanvas canvas{cv::Mat(), cv::Mat(), cv::Mat(), step.place(), 1.0f, 1.0f,
                             clamp01(finiteOr(p->texture, 0.0f)), clamp01(finiteOr(p->lines, 0.0f)),
                             p->inverted != 0};
-        if (canvas.photo.empty())
+        if (reads == kColours && (canvas.photo = floatPicture(source, progress, 0.0, 0.02)).empty())
+            return int(kStopped);
+        if (reads == kLuminance && (canvas.photoLuma = step.inputLuma(0.0, 0.02)).empty())
             return int(kStopped);
         canvas.painted = floatPicture(*step.second(), progress, 0.02, 0.04);
         if (canvas.painted.empty())

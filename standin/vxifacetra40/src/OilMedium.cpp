@@ -19,52 +19,50 @@ constexpr float kRestingAngle = -0.5f;
 
 } // namespace
 
-cv::Mat oilMedium(const MediumCanvas &canvas, Progress &progress, double from, double to)
+cv::Mat oilMedium(MediumCanvas &canvas, Progress &progress, double from, double to)
 {
     const ProgressSpan at{from, to};
     const float width = canvas.strokeWidth, length = canvas.strokeLength;
-    const cv::Mat flow = structureFlow(lumaOf(canvas.photo), 1.5f * width, kRestingAngle, progress, at(0.0), at(0.1));
+    cv::Mat flow = structureFlow(canvas.photoLuma, 1.5f * width, kRestingAngle, progress, at(0.0), at(0.1));
+    canvas.photoLuma.release();
     if (flow.empty())
         return cv::Mat();
-    const cv::Mat paint = smearAlongFlow(canvas.painted, flow, 0.3f * length, progress, at(0.1), at(0.45));
+    // The painting is smeared into a buffer of its own and no longer needed;
+    // the strokes' relief is then laid over that buffer.
+    cv::Mat paint = smearAlongFlow(canvas.painted, flow, 0.3f * length, progress, at(0.1), at(0.45));
+    canvas.painted.release();
     if (paint.empty())
         return cv::Mat();
     // Bristles a pixel apart and stroke bodies a stroke wide, both drawn
     // along the strokes.
     const float fullLength = canvas.fullPixels(length);
-    const cv::Mat bristles = noiseAlongFlow(flow, canvas.place, 1.0f, fullLength, kBristleSeed, progress, at(0.45),
-                                            at(0.62));
-    const cv::Mat dabs = bristles.empty() ? cv::Mat()
-                                          : noiseAlongFlow(flow, canvas.place, canvas.fullPixels(width), fullLength,
-                                                           kDabSeed, progress, at(0.62), at(0.8));
+    cv::Mat height = noiseAlongFlow(flow, canvas.place, 1.0f, fullLength, kBristleSeed, progress, at(0.45), at(0.62));
+    const cv::Mat dabs = height.empty() ? cv::Mat()
+                                        : noiseAlongFlow(flow, canvas.place, canvas.fullPixels(width), fullLength,
+                                                         kDabSeed, progress, at(0.62), at(0.8));
+    flow.release();
     if (dabs.empty())
         return cv::Mat();
-    cv::Mat height(flow.size(), CV_32F), slopeX(flow.size(), CV_32F), slopeY(flow.size(), CV_32F);
-    const bool raised = parallelRows(flow.rows, progress, at(0.8), at(0.82), [&](int y0, int y1) {
+    const bool raised = parallelRows(height.rows, progress, at(0.8), at(0.82), [&](int y0, int y1) {
         cv::Mat band = height.rowRange(y0, y1);
-        cv::addWeighted(bristles.rowRange(y0, y1), 0.35 * canvas.texture, dabs.rowRange(y0, y1),
-                        0.65 * canvas.texture, 0.0, band);
+        cv::addWeighted(band, 0.35 * canvas.texture, dabs.rowRange(y0, y1), 0.65 * canvas.texture, 0.0, band);
     });
-    // The bands read their neighbours' rows for the slopes.
-    const bool sloped = raised && parallelRows(flow.rows, progress, at(0.82), at(0.86), [&](int y0, int y1) {
-        cv::Mat x = slopeX.rowRange(y0, y1), y = slopeY.rowRange(y0, y1);
-        cv::Sobel(height.rowRange(y0, y1), x, CV_32F, 1, 0, 3, 0.125);
-        cv::Sobel(height.rowRange(y0, y1), y, CV_32F, 0, 1, 3, 0.125);
-    });
-    if (!sloped)
+    if (!raised)
         return cv::Mat();
     // Slopes of a texture with features a stroke wide shrink with the stroke.
     const float relief = 0.12f * std::max(1.0f, 0.5f * width);
     // Dabs (strokes hardly longer than wide) each take their own colour.
     const float variation = 0.12f * canvas.texture * std::clamp(2.0f * width / length, 0.25f, 1.0f);
 
-    cv::Mat out(flow.size(), CV_32FC3);
-    const bool completed = parallelRows(flow.rows, progress, at(0.86), to, [&](int y0, int y1) {
+    const bool completed = parallelRows(height.rows, progress, at(0.82), to, [&](int y0, int y1) {
+        // The band's slopes read its neighbours' rows of the height.
+        cv::Mat slopeX, slopeY;
+        cv::Sobel(height.rowRange(y0, y1), slopeX, CV_32F, 1, 0, 3, 0.125);
+        cv::Sobel(height.rowRange(y0, y1), slopeY, CV_32F, 0, 1, 3, 0.125);
         for (int y = y0; y < y1; ++y) {
-            const cv::Vec3f *colour = paint.ptr<cv::Vec3f>(y);
-            const float *sx = slopeX.ptr<float>(y), *sy = slopeY.ptr<float>(y), *d = dabs.ptr<float>(y);
-            cv::Vec3f *target = out.ptr<cv::Vec3f>(y);
-            for (int x = 0; x < flow.cols; ++x) {
+            cv::Vec3f *colour = paint.ptr<cv::Vec3f>(y);
+            const float *sx = slopeX.ptr<float>(y - y0), *sy = slopeY.ptr<float>(y - y0), *d = dabs.ptr<float>(y);
+            for (int x = 0; x < height.cols; ++x) {
                 const float facing = std::clamp(-0.7071f * (sx[x] + sy[x]) * relief, -0.6f, 0.6f);
                 const float shift = variation * d[x];
                 // Lit sides lighten towards white and shaded ones darken, so the
@@ -73,12 +71,12 @@ cv::Mat oilMedium(const MediumCanvas &canvas, Progress &progress, double from, d
                 const float shade = 1.0f + 0.35f * std::min(0.0f, facing) + std::min(0.0f, shift);
                 for (int k = 0; k < 3; ++k) {
                     const float c = colour[x][k] * shade;
-                    target[x][k] = c + (1.0f - c) * light;
+                    colour[x][k] = c + (1.0f - c) * light;
                 }
             }
         }
     });
-    return completed ? out : cv::Mat();
+    return completed ? paint : cv::Mat();
 }
 
 } // namespace vx

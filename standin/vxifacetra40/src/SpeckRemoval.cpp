@@ -232,26 +232,36 @@ bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, cons
     // The ground's own texture: the mean fine detail around each pixel. Fur
     // or foliage is full of small dark gaps; a speck stands out from them by
     // far more than they differ among themselves.
-    const cv::Mat luma = planeLuma(planes);
-    cv::Mat detail = largeMat(luma.rows, luma.cols, CV_32F);
-    if (!inStrips(luma.rows, 1, progress, 0.0, 0.005, [&](const cv::Range &rows) {
-            cv::Mat part = detail.rowRange(rows.start, rows.end);
-            cv::GaussianBlur(luma.rowRange(rows.start, rows.end), part, cv::Size(), 1.0);
-            cv::absdiff(luma.rowRange(rows.start, rows.end), part, part);
-        }))
-        return false;
     const int around = 4 * limit + 5;
-    cv::Mat threshold(luma.size(), CV_8U), levels(luma.size(), CV_8U);
-    // One pass: in strips each would hold its own `around` rows of sums.
-    cv::boxFilter(detail, detail, CV_32F, cv::Size(around, around));
-    if (!progress(0.01))
-        return false;
-    cv::parallel_for_(cv::Range(0, luma.rows), [&](const cv::Range &rows) {
-        cv::Mat least = threshold.rowRange(rows.start, rows.end);
-        detail.rowRange(rows.start, rows.end).convertTo(least, CV_8U, 3.0 * 255.0);
-        cv::max(least, cv::Scalar(contrast * 255.0), least);
-        luma.rowRange(rows.start, rows.end).convertTo(levels.rowRange(rows.start, rows.end), CV_8U, 255.0);
-    });
+    cv::Mat threshold(planes[0].size(), CV_8U), levels(planes[0].size(), CV_8U);
+    {
+        // Released before the passes: they need the planes and 8-bit levels alone.
+        const cv::Mat luma = planeLuma(planes);
+        cv::Mat detail = largeMat(luma.rows, luma.cols, CV_32F), spread = largeMat(luma.rows, luma.cols, CV_32F);
+        if (!inStrips(luma.rows, 4, progress, 0.0, 0.004, [&](const cv::Range &rows) {
+                cv::Mat part = detail.rowRange(rows.start, rows.end);
+                cv::GaussianBlur(luma.rowRange(rows.start, rows.end), part, cv::Size(), 1.0);
+                cv::absdiff(luma.rowRange(rows.start, rows.end), part, part);
+                luma.rowRange(rows.start, rows.end).convertTo(levels.rowRange(rows.start, rows.end), CV_8U, 255.0);
+            }))
+            return false;
+        // The mean detail around each pixel, summed across and then down: the
+        // strips read the rows around them from the whole picture, and only
+        // the sums down read more than their own rows.
+        if (!inStrips(luma.rows, 3, progress, 0.004, 0.007, [&](const cv::Range &rows) {
+                cv::Mat part = spread.rowRange(rows.start, rows.end);
+                cv::boxFilter(detail.rowRange(rows.start, rows.end), part, CV_32F, cv::Size(around, 1));
+            }))
+            return false;
+        if (!inStrips(luma.rows, 3, progress, 0.007, 0.01, [&](const cv::Range &rows) {
+                cv::Mat part = detail.rowRange(rows.start, rows.end);
+                cv::boxFilter(spread.rowRange(rows.start, rows.end), part, CV_32F, cv::Size(1, around));
+                cv::Mat least = threshold.rowRange(rows.start, rows.end);
+                part.convertTo(least, CV_8U, 3.0 * 255.0);
+                cv::max(least, cv::Scalar(contrast * 255.0), least);
+            }))
+            return false;
+    }
     if (!progress(0.02))
         return false;
     // Small specks first, at their own size: at a larger one the closing also

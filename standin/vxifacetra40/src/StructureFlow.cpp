@@ -2,6 +2,8 @@
 
 #include "GaussianBlur.h"
 #include "MediumCanvas.h"
+#include "NoiseRows.h"
+#include "SmearRows.h"
 #include "ValueNoise.h"
 
 #include <opencv2/imgproc.hpp>
@@ -42,76 +44,79 @@ struct StrokeSamples {
     std::vector<float> weights;
 };
 
-template <int Channels>
-void smearRows(const cv::Mat &image, const cv::Mat &flow, float length, cv::Mat &out, int y0, int y1)
-{
-    const int width = image.cols, height = image.rows;
-    const StrokeSamples samples(length);
-    const int half = samples.half;
-    const float step = samples.step;
-    const std::vector<float> &weights = samples.weights;
-    for (int y = y0; y < y1; ++y) {
-        const cv::Vec2f *direction = flow.ptr<cv::Vec2f>(y);
-        float *target = out.ptr<float>(y);
-        for (int x = 0; x < width; ++x) {
-            const float dx = direction[x][0] * step, dy = direction[x][1] * step;
-            float sum[Channels] = {};
-            for (int k = -half; k <= half; ++k) {
-                const float px = std::clamp(float(x) + float(k) * dx, 0.0f, float(width - 1));
-                const float py = std::clamp(float(y) + float(k) * dy, 0.0f, float(height - 1));
-                const int ix = std::min(int(px), width - 2 < 0 ? 0 : width - 2);
-                const int iy = std::min(int(py), height - 2 < 0 ? 0 : height - 2);
-                const int jx = std::min(ix + 1, width - 1), jy = std::min(iy + 1, height - 1);
-                const float fx = px - float(ix), fy = py - float(iy);
-                const float *top = image.ptr<float>(iy), *bottom = image.ptr<float>(jy);
-                const float w = weights[size_t(k + half)];
-                for (int c = 0; c < Channels; ++c) {
-                    const float upper = top[ix * Channels + c] + (top[jx * Channels + c] - top[ix * Channels + c]) * fx;
-                    const float lower =
-                        bottom[ix * Channels + c] + (bottom[jx * Channels + c] - bottom[ix * Channels + c]) * fx;
-                    sum[c] += w * (upper + (lower - upper) * fy);
-                }
+// Where each of `to` samples reads among `from` when enlarging as
+// cv::resize's linear mode does: two neighbours and the second one's weight.
+struct LinearTaps {
+    LinearTaps(int from, int to) : first(size_t(to)), second(size_t(to)), weight(size_t(to))
+    {
+        const double scale = double(from) / double(to);
+        for (size_t i = 0; i < size_t(to); ++i) {
+            float at = float((double(i) + 0.5) * scale - 0.5);
+            int below = cvFloor(at);
+            at -= float(below);
+            if (below < 0) {
+                below = 0;
+                at = 0.0f;
             }
-            for (int c = 0; c < Channels; ++c)
-                target[x * Channels + c] = sum[c];
+            if (below >= from - 1) {
+                below = from - 1;
+                at = 0.0f;
+            }
+            first[i] = below;
+            second[i] = std::min(below + 1, from - 1);
+            weight[i] = at;
         }
     }
-}
+    std::vector<int> first, second;
+    std::vector<float> weight;
+};
 
 } // namespace
 
 cv::Mat noiseAlongFlow(const cv::Mat &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
                        Progress &progress, double from, double to)
 {
+    // Noise whose features are many pixels apart, along a flow that turns
+    // as slowly, changes little from pixel to pixel: it is drawn on a grid
+    // a few times coarser and enlarged smoothly.
+    const int reduction = std::clamp(int(cell / float(place.decimation) / 6.0f), 1, 8);
+    const cv::Size size((flow.cols + reduction - 1) / reduction, (flow.rows + reduction - 1) / reduction);
+    cv::Mat directions = flow;
+    if (reduction > 1)
+        cv::resize(flow, directions, size, 0, 0, cv::INTER_LINEAR);
+    // Full-resolution places of the grid's pixels: cv::resize's centres.
+    const double scaleX = double(flow.cols) / size.width, scaleY = double(flow.rows) / size.height;
+    std::vector<float> columns(size_t(size.width)), rows(size_t(size.height));
+    for (int x = 0; x < size.width; ++x)
+        columns[size_t(x)] = float(place.originX + ((x + 0.5) * scaleX - 0.5) * place.decimation + 0.5);
+    for (int y = 0; y < size.height; ++y)
+        rows[size_t(y)] = float(place.originY + ((y + 0.5) * scaleY - 0.5) * place.decimation + 0.5);
     const StrokeSamples samples(length);
-    const int half = samples.half;
-    const float step = samples.step;
-    const std::vector<float> &weights = samples.weights;
-    cv::Mat out(flow.size(), CV_32F);
-    const bool completed = parallelRows(flow.rows, progress, from, to, [&](int y0, int y1) {
+    cv::Mat out(size, CV_32F);
+    const bool completed = parallelRows(size.height, progress, from, to, [&](int y0, int y1) {
         // One sample of every pixel in the row at a time, so that the noise
         // of a whole row is drawn on the vector units.
-        std::vector<float> columns(size_t(flow.cols)), alongX(size_t(flow.cols)), alongY(size_t(flow.cols));
-        for (int x = 0; x < flow.cols; ++x)
-            columns[size_t(x)] = float(place.fullX(x)) + 0.5f;
+        std::vector<float> alongX(size_t(size.width)), alongY(size_t(size.width));
         for (int y = y0; y < y1; ++y) {
-            const cv::Vec2f *direction = flow.ptr<cv::Vec2f>(y);
-            for (int x = 0; x < flow.cols; ++x) {
-                alongX[size_t(x)] = direction[x][0] * step;
-                alongY[size_t(x)] = direction[x][1] * step;
+            const cv::Vec2f *direction = directions.ptr<cv::Vec2f>(y);
+            for (int x = 0; x < size.width; ++x) {
+                alongX[size_t(x)] = direction[x][0] * samples.step;
+                alongY[size_t(x)] = direction[x][1] * samples.step;
             }
             float *target = out.ptr<float>(y);
-            std::fill(target, target + flow.cols, 0.0f);
-            const float fy = float(place.fullY(y)) + 0.5f;
-            for (int k = -half; k <= half; ++k) {
-                const float w = weights[size_t(k + half)], reach = float(k);
-                const float *ax = alongX.data(), *ay = alongY.data(), *fx = columns.data();
-                for (int x = 0; x < flow.cols; ++x)
-                    target[x] += w * valueNoise(fx[x] + reach * ax[x], fy + reach * ay[x], cell, seed);
-            }
+            std::fill(target, target + size.width, 0.0f);
+            for (int k = -samples.half; k <= samples.half; ++k)
+                addNoiseAlong(target, size.width, columns.data(), alongX.data(), alongY.data(), rows[size_t(y)],
+                              float(k), samples.weights[size_t(k + samples.half)], cell, seed);
         }
     });
-    return completed ? standardised(out) : cv::Mat();
+    if (!completed)
+        return cv::Mat();
+    if (reduction == 1)
+        return standardised(out);
+    cv::Mat enlarged;
+    cv::resize(standardised(out), enlarged, flow.size(), 0, 0, cv::INTER_CUBIC);
+    return enlarged;
 }
 
 cv::Mat grainAlongLine(cv::Vec2f direction, const ImagePlace &place, cv::Size size, float length, uint32_t seed,
@@ -133,14 +138,15 @@ cv::Mat grainAlongLine(cv::Vec2f direction, const ImagePlace &place, cv::Size si
     const int left = place.fullX(0) - reachX;
     const int tableWidth = place.fullX(size.width - 1) + reachX + 1 - left;
     cv::Mat out(size, CV_32F);
-    const bool completed = parallelRows(size.height, progress, from, to, [&](int y0, int y1) {
+    // A few tall pieces per core: each draws the rows its samples reach
+    // beyond it once more.
+    const int pieces = std::min(size.height, 4 * cv::getNumThreads());
+    const bool completed = parallelPieces(pieces, progress, from, to, [&](int first, int last) {
+        const int y0 = int(int64_t(size.height) * first / pieces), y1 = int(int64_t(size.height) * last / pieces);
         const int top = place.fullY(y0) - reachY;
         cv::Mat grain(place.fullY(y1 - 1) + reachY + 1 - top, tableWidth, CV_32F);
-        for (int r = 0; r < grain.rows; ++r) {
-            float *row = grain.ptr<float>(r);
-            for (int c = 0; c < tableWidth; ++c)
-                row[c] = whiteNoise(left + c, top + r, seed);
-        }
+        for (int r = 0; r < grain.rows; ++r)
+            drawNoiseRow(grain.ptr<float>(r), tableWidth, left, 1, float(top + r), 1.0f, seed);
         for (int y = y0; y < y1; ++y) {
             float *target = out.ptr<float>(y);
             std::fill(target, target + size.width, 0.0f);
@@ -175,13 +181,25 @@ cv::Mat structureFlow(const cv::Mat &luma, float scale, float restingAngle, Prog
                           from + 0.6 * (to - from));
     if (packed.empty())
         return cv::Mat();
-    if (reduction > 1)
-        cv::resize(packed, packed, luma.size(), 0, 0, cv::INTER_LINEAR);
+    // Enlarged a row at a time, as cv::resize's linear mode would the whole:
+    // no full-size tensor.
+    const LinearTaps columns(packed.cols, luma.cols), rows(packed.rows, luma.rows);
     const float restX = std::cos(restingAngle), restY = std::sin(restingAngle);
     cv::Mat flow(luma.size(), CV_32FC2);
     const bool completed = parallelRows(luma.rows, progress, from + 0.6 * (to - from), to, [&](int y0, int y1) {
+        std::vector<cv::Vec3f> enlarged(size_t(luma.cols));
         for (int y = y0; y < y1; ++y) {
-            const cv::Vec3f *t = packed.ptr<cv::Vec3f>(y);
+            const cv::Vec3f *upper = packed.ptr<cv::Vec3f>(rows.first[size_t(y)]);
+            const cv::Vec3f *lower = packed.ptr<cv::Vec3f>(rows.second[size_t(y)]);
+            const float down = rows.weight[size_t(y)];
+            for (int x = 0; x < luma.cols; ++x) {
+                const int a = columns.first[size_t(x)], b = columns.second[size_t(x)];
+                const float right = columns.weight[size_t(x)];
+                const cv::Vec3f top = upper[a] * (1.0f - right) + upper[b] * right;
+                const cv::Vec3f bottom = lower[a] * (1.0f - right) + lower[b] * right;
+                enlarged[size_t(x)] = top * (1.0f - down) + bottom * down;
+            }
+            const cv::Vec3f *t = enlarged.data();
             cv::Vec2f *target = flow.ptr<cv::Vec2f>(y);
             for (int x = 0; x < luma.cols; ++x) {
                 const float jxx = t[x][0], jxy = t[x][1], jyy = t[x][2];
@@ -217,14 +235,31 @@ cv::Mat structureFlow(const cv::Mat &luma, float scale, float restingAngle, Prog
 cv::Mat smearAlongFlow(const cv::Mat &image, const cv::Mat &flow, float length, Progress &progress,
                        double from, double to)
 {
+    CV_Assert(image.type() == CV_32FC3);
+    const StrokeSamples samples(length);
+    const SmearSource source{image.ptr<float>(), int(image.step1()), image.cols, image.rows};
     cv::Mat out(image.size(), image.type());
-    const int channels = image.channels();
     const bool completed = parallelRows(image.rows, progress, from, to, [&](int y0, int y1) {
-        switch (channels) {
-        case 1: smearRows<1>(image, flow, length, out, y0, y1); break;
-        case 2: smearRows<2>(image, flow, length, out, y0, y1); break;
-        case 3: smearRows<3>(image, flow, length, out, y0, y1); break;
-        default: smearRows<4>(image, flow, length, out, y0, y1); break;
+        // One sample of every pixel in the row at a time, as the noise is drawn.
+        const size_t width = size_t(image.cols);
+        std::vector<float> columns(width), alongX(width), alongY(width), sums(3 * width);
+        for (size_t x = 0; x < width; ++x)
+            columns[x] = float(x);
+        float *channels[3] = {sums.data(), sums.data() + width, sums.data() + 2 * width};
+        for (int y = y0; y < y1; ++y) {
+            const cv::Vec2f *direction = flow.ptr<cv::Vec2f>(y);
+            for (size_t x = 0; x < width; ++x) {
+                alongX[x] = direction[x][0] * samples.step;
+                alongY[x] = direction[x][1] * samples.step;
+            }
+            std::fill(sums.begin(), sums.end(), 0.0f);
+            for (int k = -samples.half; k <= samples.half; ++k)
+                addSmearSample(channels[0], channels[1], channels[2], image.cols, source, columns.data(), float(y),
+                               alongX.data(), alongY.data(), float(k), samples.weights[size_t(k + samples.half)]);
+            float *target = out.ptr<float>(y);
+            for (size_t x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    target[3 * x + c] = channels[c][x];
         }
     });
     return completed ? out : cv::Mat();

@@ -17,7 +17,7 @@ namespace vx {
 cv::Mat structureFlow(const cv::Mat &luma, float scale, float restingAngle, Progress &progress, double from,
                       double to);
 
-// Averages `image` (CV_32F with 1 to 4 channels) along the flow over
+// Averages `image` (CV_32FC3) along the flow over
 // `length` pixels centred on each pixel, weighting the middle most: a brush
 // or chalk stroke through every pixel. Empty once asked to stop.
 cv::Mat smearAlongFlow(const cv::Mat &image, const cv::Mat &flow, float length, Progress &progress,
@@ -27,8 +27,9 @@ cv::Mat smearAlongFlow(const cv::Mat &image, const cv::Mat &flow, float length, 
 // (features `cell` full-resolution pixels apart, white below one pixel)
 // over `length` full-resolution pixels along the flow, the noise read at
 // full-resolution coordinates so that a region or a decimated preview draws
-// the strokes of the full picture. Mean 0 and deviation 1. Empty once asked
-// to stop.
+// the strokes of the full picture; noise whose features are many pixels
+// apart is drawn on a coarser grid and enlarged smoothly. Mean 0 and
+// deviation 1. Empty once asked to stop.
 cv::Mat noiseAlongFlow(const cv::Mat &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
                        Progress &progress, double from, double to);
 

@@ -39,12 +39,9 @@ inline float unitNoise(int32_t x, int32_t y, uint32_t seed)
     return float(hashCoords(x, y, seed) >> 8) * (1.0f / 16777216.0f);
 }
 
-// Smooth noise in [-1, 1] with features about cell pixels apart; a cell of
-// one pixel or less is white noise per pixel.
-inline float valueNoise(float x, float y, float cell, uint32_t seed)
+// valueNoise for a cell of more than one pixel.
+inline float smoothNoise(float x, float y, float cell, uint32_t seed)
 {
-    if (!(cell > 1.0f))
-        return whiteNoise(floorToInt(x), floorToInt(y), seed);
     const float u = x / cell;
     const float v = y / cell;
     const int32_t ix = floorToInt(u);
@@ -62,6 +59,15 @@ inline float valueNoise(float x, float y, float cell, uint32_t seed)
     const float top = n00 + (n10 - n00) * tx;
     const float bottom = n01 + (n11 - n01) * tx;
     return top + (bottom - top) * ty;
+}
+
+// Smooth noise in [-1, 1] with features about cell pixels apart; a cell of
+// one pixel or less is white noise per pixel.
+inline float valueNoise(float x, float y, float cell, uint32_t seed)
+{
+    if (!(cell > 1.0f))
+        return whiteNoise(floorToInt(x), floorToInt(y), seed);
+    return smoothNoise(x, y, cell, seed);
 }
 
 } // namespace vx

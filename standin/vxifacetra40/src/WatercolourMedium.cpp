@@ -20,7 +20,7 @@ constexpr float kWashDensity = 0.65f;
 
 } // namespace
 
-cv::Mat watercolourMedium(const MediumCanvas &canvas, Progress &progress, double from, double to)
+cv::Mat watercolourMedium(MediumCanvas &canvas, Progress &progress, double from, double to)
 {
     const ProgressSpan at{from, to};
     const float width = canvas.strokeWidth;
@@ -35,22 +35,22 @@ cv::Mat watercolourMedium(const MediumCanvas &canvas, Progress &progress, double
                                                              progress, at(0.1), at(0.2));
         if (wanderY.empty())
             return cv::Mat();
-        cv::Mat mapX(size, CV_32F), mapY(size, CV_32F);
         const float reach = 0.35f * width;
-        // Each band of rows is moved as soon as its map is ready.
+        // Each band of rows is moved as soon as its own map is ready.
         const bool moved = parallelRows(size.height, progress, at(0.2), at(0.25), [&](int y0, int y1) {
+            cv::Mat mapX(y1 - y0, size.width, CV_32F), mapY(y1 - y0, size.width, CV_32F);
             for (int y = y0; y < y1; ++y) {
                 const float *wx = wanderX.ptr<float>(y), *wy = wanderY.ptr<float>(y);
-                float *mx = mapX.ptr<float>(y), *my = mapY.ptr<float>(y);
+                float *mx = mapX.ptr<float>(y - y0), *my = mapY.ptr<float>(y - y0);
                 for (int x = 0; x < size.width; ++x) {
                     mx[x] = float(x) + reach * wx[x];
                     my[x] = float(y) + reach * wy[x];
                 }
             }
             cv::Mat band = washes.rowRange(y0, y1);
-            cv::remap(canvas.painted, band, mapX.rowRange(y0, y1), mapY.rowRange(y0, y1), cv::INTER_LINEAR,
-                      cv::BORDER_REFLECT);
+            cv::remap(canvas.painted, band, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_REFLECT);
         });
+        canvas.painted.release();
         if (!moved)
             return cv::Mat();
     }
@@ -91,14 +91,13 @@ cv::Mat watercolourMedium(const MediumCanvas &canvas, Progress &progress, double
     if (tooth.empty())
         return cv::Mat();
 
-    cv::Mat out(size, CV_32FC3);
     const bool completed = parallelRows(size.height, progress, at(0.75), to, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
-            const cv::Vec3f *colour = washes.ptr<cv::Vec3f>(y);
+            // Laid over the washes in place.
+            cv::Vec3f *target = washes.ptr<cv::Vec3f>(y);
             const float *pool = pooled.ptr<float>(y), *g = granules.ptr<float>(y), *t = tooth.ptr<float>(y);
-            cv::Vec3f *target = out.ptr<cv::Vec3f>(y);
             for (int x = 0; x < size.width; ++x) {
-                const cv::Vec3f &c = colour[x];
+                const cv::Vec3f c = target[x];
                 const float grey = luma(c[0], c[1], c[2]);
                 const float paper = 0.985f - 0.035f * canvas.texture * (0.5f + 0.5f * t[x]);
                 const float thickness = kWashDensity * (1.0f + canvas.texture * (0.12f * g[x] + 0.08f * t[x]))
@@ -111,7 +110,7 @@ cv::Mat watercolourMedium(const MediumCanvas &canvas, Progress &progress, double
             }
         }
     });
-    return completed ? out : cv::Mat();
+    return completed ? washes : cv::Mat();
 }
 
 } // namespace vx

@@ -179,6 +179,36 @@ TEST(Sharpening, LeavesJpegBlocksOfASmoothSkyAlone)
     EXPECT_LE(skySteps(result), skySteps(sky) * 1.1 + 0.05);
 }
 
+// A ramp whose 8 x 8 blocks step a few levels apart one way only, as a
+// heavily compressed sky that brightens that way: the steps are the blocks',
+// not detail, whichever way they run.
+struct BlockDirection {
+    const char *what;
+    bool downwards;
+};
+
+void PrintTo(const BlockDirection &b, std::ostream *os) { *os << b.what; }
+
+class SharpeningBlocks : public testing::TestWithParam<BlockDirection> {};
+
+TEST_P(SharpeningBlocks, LeavesBlocksAloneWhicheverWayTheyStep)
+{
+    const bool downwards = GetParam().downwards;
+    cv::Mat sky(64, 96, CV_32FC3);
+    for (int y = 0; y < sky.rows; ++y)
+        for (int x = 0; x < sky.cols; ++x) {
+            const int t = downwards ? y : x;
+            const float v = 0.3f + 1.5f / 255 * float(t) + 4.0f / 255 * float((t / 8) % 2);
+            sky.at<cv::Vec3f>(y, x) = cv::Vec3f(v, 0.95f * v, 0.9f * v);
+        }
+    const cv::Mat result = clean(VXCleanupParams{0, 0.1f, 2.0f, 2.0f, 3}, sky);
+    EXPECT_LE(maxLevelDiff(result, sky), 0.6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, SharpeningBlocks,
+                         testing::Values(BlockDirection{"across columns", false}, BlockDirection{"across rows", true}),
+                         [](const testing::TestParamInfo<BlockDirection> &info) { return caseName(info.param.what); });
+
 TEST(Sharpening, SteepensAnEdgeWithoutHaloOrFringe)
 {
     const cv::Mat sky = jpegSky();
