@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/piParam.h"
+#include "handover/piParam.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 
 #include <QFileInfo>
