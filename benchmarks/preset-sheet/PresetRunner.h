@@ -1,7 +1,7 @@
 #pragma once
 
-#include "handover/piParam.h"
 #include "engine/VXFiltersAndEffectsModule.h"
+#include "handover/piParam.h"
 
 #include <QFileInfo>
 #include <QString>
