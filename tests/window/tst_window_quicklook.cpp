@@ -179,7 +179,8 @@ void TestWindowQuickLook::collectionSearchShowsTheDatabaseRowsRendered()
     }
     QCOMPARE(tileNames(*look), expected);
     // Presets known only from their rows render from their files.
-    QTRY_VERIFY_WITH_TIMEOUT(filledCount(*look) >= 2, 30000);
+    // Thumbnails render side by side and arrive in any order.
+    QTRY_VERIFY_WITH_TIMEOUT(look->tiles()[0]->hasThumbnail() && look->tiles()[1]->hasThumbnail(), 30000);
     QVERIFY(thumbnail(look->tiles()[0]) != thumbnail(look->tiles()[1]));
 }
 
