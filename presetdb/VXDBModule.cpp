@@ -28,7 +28,6 @@ const int kLongestPatternBytes = 50000;
 
 const char kDbFileName[] = "OrvanePresetsDB";
 const char kDbNameKey[] = "VX_LOCALDB_NAME";
-const char kAlreadyExists[] = "already exists";
 
 // Luma and chroma as the colour searches weigh them, truncated toward zero.
 struct Yuv {
@@ -294,8 +293,8 @@ int VXDBModule::recordPresetsInLocalDB(const QVector<VXDBPresetEntry> &entries, 
     }
     if (!present.isEmpty()) {
         // One row's message stays the plain text that callers look for.
-        error = rows.size() == 1 ? QString::fromLatin1(kAlreadyExists)
-                                 : QLatin1String(kAlreadyExists) + QLatin1Char(' ') + present.join(QLatin1Char(' '));
+        error = rows.size() == 1 ? QString::fromLatin1(AlreadyExists)
+                                 : QLatin1String(AlreadyExists) + QLatin1Char(' ') + present.join(QLatin1Char(' '));
         fail(error);
     }
     return written;

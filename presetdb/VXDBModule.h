@@ -74,7 +74,8 @@ public:
     // ---- writing rows ----
     bool addRecordToLocalDB(VXDBModuleEffect *record);
     // 0 when the row was written; -1 otherwise, with the reason in the error
-    // text ("already exists" when the id has a row).
+    // text (starting with AlreadyExists when the id has a row).
+    static constexpr const char *AlreadyExists = "already exists";
     int recordPresetInLocalDB(VXDBModuleEffect *record, QString &error, const QByteArray &values = QByteArray());
     // Records many presets in one transaction. Returns the number of rows
     // written (ids that have a row are skipped and named in the error text),

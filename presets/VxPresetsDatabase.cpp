@@ -265,7 +265,7 @@ void VxPresets::reportDatabaseError(const QString &error, int id, const QString 
 {
     // The short code for a row already there is followed by the record's id
     // and name as they are; any other error is a sentence and stays one.
-    const QString text = error.startsWith(QLatin1String("already exists"))
+    const QString text = error.startsWith(QLatin1String(VXDBModule::AlreadyExists))
         ? error + QString::number(id) + name
         : error + QLatin1Char('\n') + tr("The preset \"%1\" is not recorded.").arg(name);
     if (!m_host || !m_host->showsWindow()) {
