@@ -6,6 +6,7 @@
 // less), the peak memory the run added to what the program held, and the
 // time over the default look against the target of at most a third more.
 // --only takes preset or collection names; without it every preset runs.
+#include "BenchTiming.h"
 #include "PeakMemory.h"
 #include "PresetRunner.h"
 
@@ -28,12 +29,6 @@ struct Figure {
     bool ok = true;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 template <class Run>
 Figure measure(int runs, Run run)
 {
@@ -49,8 +44,8 @@ Figure measure(int runs, Run run)
         processor.push_back(double(std::clock() - cpu) / CLOCKS_PER_SEC);
         figure.peakMb = std::max(figure.peakMb, PeakMemory::peakMb() - before);
     }
-    figure.wall = median(wall);
-    figure.processor = median(processor);
+    figure.wall = BenchTiming::median(wall);
+    figure.processor = BenchTiming::median(processor);
     return figure;
 }
 

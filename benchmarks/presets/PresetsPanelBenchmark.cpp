@@ -4,6 +4,8 @@
 // preview cache.
 //   facetra-presets-benchmark [photo]
 
+#include "BenchTiming.h"
+
 #include "app/VXFirstTimeUI.h"
 #include "app/VxStartup.h"
 #include "presetdb/VXDBModule.h"
@@ -34,15 +36,9 @@ constexpr double kSwitchTargetMs = 300.0;
 constexpr double kUncachedTargetMs = 50.0;
 constexpr double kCachedTargetMs = 5.0;
 
-double median(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
 void report(const char *what, const std::vector<double> &ms, double target)
 {
-    const double m = median(ms);
+    const double m = BenchTiming::median(ms);
     std::printf("%-46s median %8.2f ms  best %8.2f ms  (target %.0f ms: %s)\n", what, m,
                 *std::min_element(ms.begin(), ms.end()), target, m <= target ? "met" : "MISSED");
 }
@@ -105,7 +101,7 @@ void switchToThousand()
         query.push_back(clock.nsecsElapsed() / 1e6);
         qDeleteAll(rows);
     }
-    std::printf("of which reading the 1000 rows: median %.2f ms\n", median(query));
+    std::printf("of which reading the 1000 rows: median %.2f ms\n", BenchTiming::median(query));
     report("switch to a collection of 1000 presets", ms, kSwitchTargetMs);
 }
 

@@ -3,6 +3,8 @@
 // program (offscreen), and the windowless run: the program's part, its peak
 // memory and the whole run with the stand-in.
 
+#include "BenchTiming.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -61,12 +63,6 @@ double secondsUntil(const QStringList &arguments, const QString &drive, const QB
     return seconds;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -111,18 +107,18 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    const double first = median(programPart);
+    const double first = BenchTiming::median(programPart);
     std::printf("12-megapixel photograph (4000 x 3000, 8 bits) through the host stand-in, median of %d runs:\n", kRuns);
     std::printf("  program start to first processed preview shown: %.3f s (target %.2f s) %s\n", first,
                 kTargetSeconds, first <= kTargetSeconds ? "met" : "MISSED");
     std::printf("  the same with the stand-in reading the file and making the hand-over: %.3f s\n",
-                median(firstPreview));
-    const double windowlessSeconds = median(windowlessProgram);
-    const double windowlessMegabytes = median(windowlessPeak);
+                BenchTiming::median(firstPreview));
+    const double windowlessSeconds = BenchTiming::median(windowlessProgram);
+    const double windowlessMegabytes = BenchTiming::median(windowlessPeak);
     std::printf("  program's part of the windowless run: %.3f s (target %.2f s) %s\n", windowlessSeconds,
                 kWindowlessTargetSeconds, windowlessSeconds <= kWindowlessTargetSeconds ? "met" : "MISSED");
     std::printf("  program's peak memory in the windowless run: %.1f MB (target %.0f MB) %s\n", windowlessMegabytes,
                 kWindowlessTargetMegabytes, windowlessMegabytes <= kWindowlessTargetMegabytes ? "met" : "MISSED");
-    std::printf("  whole windowless run (read, hand-over, final run, write): %.3f s\n", median(windowless));
+    std::printf("  whole windowless run (read, hand-over, final run, write): %.3f s\n", BenchTiming::median(windowless));
     return 0;
 }

@@ -5,6 +5,7 @@
 // Every figure quiet, then with every core loaded by a second process
 // (stress-ng, when it is installed).
 //   facetra-window-speed-benchmark [photo]
+#include "BenchTiming.h"
 #include "PhotoRecord.h"
 #include "QuickLookFixture.h"
 
@@ -55,12 +56,6 @@ struct Figures {
     int thumbnails = 0;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
-
 class WindowBench {
 public:
     WindowBench(VxMainWindow *window, VxSlider *slider, VXFilterUI *ui, InstalledCollectionPanel *panel)
@@ -72,7 +67,7 @@ public:
     {
         Figures figures;
         std::vector<double> releases = releaseTimes();
-        figures.releaseMs = median(releases);
+        figures.releaseMs = BenchTiming::median(releases);
         figures.releaseWorstMs = *std::max_element(releases.begin(), releases.end());
         drag(&figures);
         releasesBesideThumbnails(&figures);
@@ -155,7 +150,7 @@ private:
         // Under way before the first release.
         while (delivered == 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        figures->releaseBesideThumbsMs = median(releaseTimes());
+        figures->releaseBesideThumbsMs = BenchTiming::median(releaseTimes());
         figures->thumbnails = delivered;
         queue->cancel();
     }

@@ -5,10 +5,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace BenchTiming {
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
 
 double medianMs(const std::function<void(int)> &work, int runs)
 {
@@ -19,8 +30,7 @@ double medianMs(const std::function<void(int)> &work, int runs)
         work(i);
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[size_t(runs / 2)];
+    return median(std::move(times));
 }
 
 double medianMs(const std::function<void()> &work, int runs)

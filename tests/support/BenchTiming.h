@@ -3,9 +3,14 @@
 #include <opencv2/core.hpp>
 
 #include <functional>
+#include <vector>
 
 // What the benchmarks time with and on.
 namespace BenchTiming {
+
+// The middle value of `values` (the upper one of an even count); -1 when
+// there is none.
+double median(std::vector<double> values);
 
 // The median wall time in milliseconds of `runs` runs of `work`, after one
 // run that warms caches and pools; `work` hears the run's number (0 for the
