@@ -120,11 +120,15 @@ struct CleanBand {
     const float *row(int y) const { return rows.ptr<float>(std::clamp(y - first, 0, rows.rows - 1)); }
 };
 
-CleanBand cleanBand(const AdjustLayers &layers, const VXPImage &image, int first, int last)
+// Without noise suppression or sharpening, a row's clean luminance is its own
+// luminance, which the row's adjustment works out anyway: no band is made.
+CleanBand cleanBand(const AdjustLayers &layers, const VXPImage &image, int first, int last, bool sharpens)
 {
     const int top = std::max(first - 1, 0), bottom = std::min(last + 1, image.height);
     if (!layers.clean.empty())
         return {top, layers.clean.rowRange(top, bottom)};
+    if (!layers.quiet && !sharpens)
+        return {top, cv::Mat()};
     CleanBand band{top, cv::Mat(bottom - top, image.width, CV_32F)};
     if (layers.quiet) {
         layers.quiet->rows(top, bottom, band.rows);
@@ -157,12 +161,13 @@ void binomialRow(const CleanBand &band, int y, int width, float *target)
 
 // One row of every layer, in buffers that a band's rows share.
 struct LayerRow {
+    // Null: the row's own luminance.
     const float *clean = nullptr;
     std::vector<float> base, structureBase, localSat, sharpBase, colour, scratch;
 
     void load(const AdjustLayers &layers, const CleanBand &band, int y, int width, bool sharpens)
     {
-        clean = band.row(y);
+        clean = band.rows.empty() ? nullptr : band.row(y);
         read(layers.base, base, y, width);
         read(layers.structureBase, structureBase, y, width);
         if (layers.localColour) {
@@ -206,11 +211,12 @@ VX_VECTOR_CLONES void adjustRow(const AdjustSettings &s, LayerRow &layers, RgbRo
     float *__restrict lum = chroma + width;
     float *__restrict input = lum + width;
     float *__restrict r = row.c[0], *__restrict g = row.c[1], *__restrict b = row.c[2];
-    const float *clean = layers.clean, *base = layers.base.data();
+    const float *base = layers.base.data();
     for (int c = 0; c < 3; ++c)
         std::copy(row.c[c], row.c[c] + width, input + c * width);
     for (int x = 0; x < width; ++x)
         lum[x] = luma(r[x], g[x], b[x]);
+    const float *clean = layers.clean ? layers.clean : lum;
 
     if (s.exposureGain)
         s.exposureGain->apply(base, gain, width);
@@ -262,9 +268,15 @@ VX_VECTOR_CLONES void adjustRow(const AdjustSettings &s, LayerRow &layers, RgbRo
         if (!layers.localSat.empty())
             for (int x = 0; x < width; ++x)
                 chroma[x] *= std::max(0.0f, 1.0f + 2.0f * s.adaptSat * (0.5f - layers.localSat[size_t(x)]));
-        if (s.chromaShape)
+        if (s.chromaShape) {
+            // The spread in a row of its own, so that its look-ups run a row at a time.
+            float *__restrict spread = target;
             for (int x = 0; x < width; ++x)
-                chroma[x] *= (*s.chromaShape)(std::max({r[x], g[x], b[x]}) - std::min({r[x], g[x], b[x]}));
+                spread[x] = std::max({r[x], g[x], b[x]}) - std::min({r[x], g[x], b[x]});
+            s.chromaShape->apply(spread, spread, width);
+            for (int x = 0; x < width; ++x)
+                chroma[x] *= spread[x];
+        }
         for (int x = 0; x < width; ++x)
             scaleChroma(r[x], g[x], b[x], std::min(chroma[x], kMaxChromaGain));
     }
@@ -347,7 +359,7 @@ int vxAdjustTnv50(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out
             return int(kStopped);
 
         return step.mapRowsInBands([&](int first, int last) {
-            return AdjustBand{cleanBand(layers, source, first, last), {}};
+            return AdjustBand{cleanBand(layers, source, first, last, s.sharpen != 0.0f), {}};
         }, [&](RgbRow &row, int y, AdjustBand &band) {
             band.layers.load(layers, band.clean, y, row.width, s.sharpen != 0.0f);
             adjustRow(s, band.layers, row);
