@@ -66,10 +66,9 @@ constexpr uint32_t kGrainSeed = 0x6a09e667u;
 // Up to four noise fields at once (mono, red, green, blue), -1..1: every
 // lattice hash yields four bytes, one per field. Pieces of rows of noise are
 // planar: field i of a piece of count samples starts at i * count.
-inline float latticeValue(uint32_t hash, int field)
-{
-    return float((hash >> (8 * field)) & 0xffu) * (2.0f / 255.0f) - 1.0f;
-}
+inline float byteValue(uint32_t byte) { return float(byte) * (2.0f / 255.0f) - 1.0f; }
+
+inline float latticeValue(uint32_t hash, int field) { return byteValue((hash >> (8 * field)) & 0xffu); }
 
 // One octave of smooth noise with features cell pixels apart (white per
 // pixel for cells of one pixel or less), in full-resolution coordinates. The
@@ -168,6 +167,16 @@ private:
         for (size_t k = 0; k < span; ++k)
             h[k] = hashCoords(m_first + int32_t(k), iy, m_seed);
         const size_t fields = size_t(m_fields);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // Field i of a column is byte i of its hash: the four fields of the
+        // row are the hashes' bytes in memory order, read as one run.
+        if (fields == 4) {
+            const uint8_t *bytes = reinterpret_cast<const uint8_t *>(h);
+            for (size_t j = 0; j < span * 4; ++j)
+                target[j] = byteValue(bytes[j]);
+            return;
+        }
+#endif
         for (size_t k = 0; k < span; ++k)
             for (size_t i = 0; i < fields; ++i)
                 target[k * fields + i] = latticeValue(h[k], int(i));
