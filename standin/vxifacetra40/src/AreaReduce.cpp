@@ -143,7 +143,12 @@ cv::Mat reduceByArea(cv::Size sourceSize, int type, const RowBands &fill, cv::Si
                           stripesFor(size.height));
         return target;
     }
-    return parallelPieces(size.height, *progress, from, to, reduceBand) ? target : cv::Mat();
+    // Pieces of a few target rows: a band made for one target row alone
+    // would make the rows its work reaches beyond it (a blur's) for each.
+    const int pieces = std::min(size.height, 8 * cv::getNumThreads());
+    return parallelPieces(pieces, *progress, from, to, [&](int first, int last) {
+        reduceBand(int(int64_t(size.height) * first / pieces), int(int64_t(size.height) * last / pieces));
+    }) ? target : cv::Mat();
 }
 
 } // namespace vx
