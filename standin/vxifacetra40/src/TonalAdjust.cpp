@@ -218,8 +218,10 @@ VX_VECTOR_CLONES void adjustPiece(const AdjustSettings &s, const LayerPiece &lay
     float *__restrict input = lum + width;
     float *__restrict r = row.c[0], *__restrict g = row.c[1], *__restrict b = row.c[2];
     const float *base = layers.base;
-    for (int c = 0; c < 3; ++c)
-        std::copy(row.c[c], row.c[c] + width, input + c * width);
+    // The untouched input, for the share of it the result keeps.
+    if (s.keepInput > 0.0f)
+        for (int c = 0; c < 3; ++c)
+            std::copy(row.c[c], row.c[c] + width, input + c * width);
     for (int x = 0; x < width; ++x)
         lum[x] = luma(r[x], g[x], b[x]);
     const float *clean = layers.clean ? layers.clean : lum;
