@@ -44,7 +44,7 @@ int main(int argc, char **argv)
     PhotoRecord input(bgr, sixteen);
     StepCatalogue catalogue(float(std::max(bgr.cols, bgr.rows)));
     int failures = 0;
-    for (const EngineStep &step : catalogue.steps()) {
+    for (const EngineStep &step : catalogue.stepsWithLooks()) {
         EngineOutput out;
         const int result = step.run(nullptr, input.record(), out.record());
         if (result != 1) {

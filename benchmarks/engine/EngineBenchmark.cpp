@@ -209,10 +209,12 @@ int main(int argc, char **argv)
     previewSteps.keepBlendInputsFor(preview.record());
 
     const auto timed = [&only](const EngineStep &step) {
-        return only.empty() || step.name == "main-regions-edges" || only.find("," + step.name + ",") != std::string::npos;
+        const std::string base = step.name.substr(0, step.name.find(' '));
+        return only.empty() || step.name == "main-regions-edges" || only.find("," + base + ",") != std::string::npos
+               || only.find("," + step.name + ",") != std::string::npos;
     };
     std::map<std::string, Figure> previewFigures;
-    for (const EngineStep &step : previewSteps.steps())
+    for (const EngineStep &step : previewSteps.stepsWithLooks())
         if (timed(step))
             previewFigures[step.name] = measure(step, preview.record(), runs);
 
@@ -224,7 +226,7 @@ int main(int argc, char **argv)
     double worstGap = 0;
     double mainSeconds = 0, mainProcessor = 0;
     std::vector<std::pair<std::string, Figure>> others;
-    for (const EngineStep &step : fullSteps.steps()) {
+    for (const EngineStep &step : fullSteps.stepsWithLooks()) {
         if (!timed(step))
             continue;
         const Figure f = measure(step, full.record(), runs);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -83,7 +84,37 @@ std::shared_ptr<VXGrayParams> greyRecord()
 
 } // namespace
 
-StepCatalogue::StepCatalogue(float extent)
+std::vector<EngineStep> StepCatalogue::stepsWithLooks() const
+{
+    const float extent = m_extent;
+    // The script's "Adjust" sliders at their defaults, over the step's defaults.
+    VXAdjustParams look{};
+    look.regionSize = std::max(8.0f, extent / 4);
+    look.highlight = 0.02f;
+    look.shadow = 0.02f;
+    look.threshold = 0.15f;
+    look.radius = 25;
+    look.boostCurve = 1;
+    look.strength = 0.15f;
+    look.satRegionSize = extent;
+    look.saturation = 1;
+    look.satBoostCurve = 1;
+    // "Dynamic Boost Cool": Dynamics 0.8, Saturation 1.2, Saturation Boost 1.6, Structure 1.8.
+    VXAdjustParams heaviest = look;
+    heaviest.adaptExp = 0.75f * 0.8f;
+    heaviest.saturation = 1.2f;
+    heaviest.satBoostCurve = 1 / 1.6f;
+    heaviest.strength = 0.15f * 1.8f;
+    std::vector<EngineStep> steps = m_steps;
+    for (const auto &[name, record] : {std::pair{"adjust (default look)", look},
+                                       std::pair{"adjust (heaviest preset)", heaviest}})
+        steps.push_back({name, false, true, 9.0, [p = record](VXProgressPart *pr, VXPImage *in, VXPImage *out) {
+                             return vxAdjustTnv50(nullptr, pr, in, out, &p);
+                         }});
+    return steps;
+}
+
+StepCatalogue::StepCatalogue(float extent) : m_extent(extent)
 {
     addMainStages(extent);
     addOtherSteps(extent);

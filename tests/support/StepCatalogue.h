@@ -31,6 +31,11 @@ public:
     explicit StepCatalogue(float extent);
 
     const std::vector<EngineStep> &steps() const { return m_steps; }
+    // steps(), then the adjust step with the records the effect script makes
+    // for the default look and for the shipped preset that turns on the most
+    // of the step, named "adjust (default look)" and "adjust (heaviest
+    // preset)": what users run, beside the record that turns on every setting.
+    std::vector<EngineStep> stepsWithLooks() const;
     // Makes the blend inputs for `in` now and keeps them while `in` is the
     // input, so that a timed run does not count their making.
     void keepBlendInputsFor(VXPImage *in);
@@ -46,6 +51,7 @@ private:
     void addOtherSteps(float extent);
     void addBlend(const char *name, BlendRun run);
 
+    float m_extent;
     std::shared_ptr<KeptPartner> m_kept = std::make_shared<KeptPartner>();
     std::vector<EngineStep> m_steps;
 };

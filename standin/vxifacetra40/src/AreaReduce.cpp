@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace vx {
@@ -20,16 +21,44 @@ std::vector<int> blockStarts(int source, int target)
 }
 
 // Most of the reduction's time goes here, one add per source sample.
-template <class Sample>
-VX_INLINE_IN_CLONES void addSamples(const Sample *row, int count, float *__restrict sum)
+template <class Sample, class Sum>
+VX_INLINE_IN_CLONES void addSamples(const Sample *row, int count, Sum *__restrict sum)
 {
     for (int i = 0; i < count; ++i)
-        sum[i] += float(row[i]);
+        sum[i] += Sum(row[i]);
 }
 
 VX_VECTOR_CLONES void addRow(const uint8_t *row, int count, float *sum) { addSamples(row, count, sum); }
+VX_VECTOR_CLONES void addRow(const uint8_t *row, int count, uint16_t *sum) { addSamples(row, count, sum); }
 VX_VECTOR_CLONES void addRow(const uint16_t *row, int count, float *sum) { addSamples(row, count, sum); }
 VX_VECTOR_CLONES void addRow(const float *row, int count, float *sum) { addSamples(row, count, sum); }
+
+// 257 rows of 8-bit samples add up in 16 bits; sixteen lanes of such sums
+// take one vector add where float sums take a widening, a conversion and an add for eight.
+constexpr int kRowsIn16Bits = 65535 / 255;
+// Whole sums are exact in a float up to 2^24: as long as a block's sum stays
+// below, its 16-bit pieces added as floats give the float sum row by row to
+// the last bit.
+constexpr int kRowsExactIn8Bits = (1 << 24) / 255;
+
+// The sums of rows first..last-1 of 8-bit samples into sum (zeroed), with
+// the float arithmetic's result.
+template <class Row>
+void addRows(Row row, int first, int last, int count, float *sum, std::vector<uint16_t> &pieces)
+{
+    if (last - first > kRowsExactIn8Bits) {
+        for (int y = first; y < last; ++y)
+            addRow(row(y), count, sum);
+        return;
+    }
+    pieces.resize(size_t(count));
+    for (int y = first; y < last; y += kRowsIn16Bits) {
+        std::fill(pieces.begin(), pieces.end(), uint16_t(0));
+        for (int k = y; k < std::min(y + kRowsIn16Bits, last); ++k)
+            addRow(row(k), count, pieces.data());
+        addRow(pieces.data(), count, sum);
+    }
+}
 
 // Target rows range.start..range.end-1 from the source rows that row(y) gives.
 template <class Sample, class Row>
@@ -37,10 +66,15 @@ void reduceRows(Row row, int width, int cn, cv::Mat &target, const std::vector<i
                 float scale, const cv::Range &range)
 {
     std::vector<float> sum(static_cast<size_t>(width) * size_t(cn));
+    std::vector<uint16_t> pieces;
     for (int j = range.start; j < range.end; ++j) {
         std::fill(sum.begin(), sum.end(), 0.0f);
-        for (int y = ys[size_t(j)]; y < ys[size_t(j) + 1]; ++y)
-            addRow(row(y), width * cn, sum.data());
+        if constexpr (std::is_same_v<Sample, uint8_t>) {
+            addRows(row, ys[size_t(j)], ys[size_t(j) + 1], width * cn, sum.data(), pieces);
+        } else {
+            for (int y = ys[size_t(j)]; y < ys[size_t(j) + 1]; ++y)
+                addRow(row(y), width * cn, sum.data());
+        }
         const float rowScale = scale / float(ys[size_t(j) + 1] - ys[size_t(j)]);
         float *out = target.ptr<float>(j);
         for (int i = 0; i < target.cols; ++i) {
@@ -109,7 +143,12 @@ cv::Mat reduceByArea(cv::Size sourceSize, int type, const RowBands &fill, cv::Si
                           stripesFor(size.height));
         return target;
     }
-    return parallelPieces(size.height, *progress, from, to, reduceBand) ? target : cv::Mat();
+    // Pieces of a few target rows: a band made for one target row alone
+    // would make the rows its work reaches beyond it (a blur's) for each.
+    const int pieces = std::min(size.height, 8 * cv::getNumThreads());
+    return parallelPieces(pieces, *progress, from, to, [&](int first, int last) {
+        reduceBand(int(int64_t(size.height) * first / pieces), int(int64_t(size.height) * last / pieces));
+    }) ? target : cv::Mat();
 }
 
 } // namespace vx

@@ -62,6 +62,37 @@ cv::Mat flatNeighbourhoods(const cv::Mat &colour)
     return flat;
 }
 
+// Rows of a one-channel reduced layer sampled across to full width, kept
+// for the rows of a band that fall between the same two reduced rows: each
+// full-size row then only blends two of them, a loop the vector units run.
+class WideRows {
+public:
+    // Reduced row j of layer, across to full width, made in the place that
+    // does not hold row keep.
+    const float *row(const cv::Mat &layer, const Axis &ax, int j, int keep)
+    {
+        for (const Kept &k : m_kept)
+            if (k.index == j)
+                return k.values.data();
+        Kept &k = m_kept[0].index == keep ? m_kept[1] : m_kept[0];
+        k.index = j;
+        k.values.resize(ax.w.size());
+        const float *r = layer.ptr<float>(j);
+        for (size_t x = 0; x < k.values.size(); ++x) {
+            const int a = ax.lo[x], b = ax.hi[x];
+            k.values[x] = r[a] + ax.w[x] * (r[b] - r[a]);
+        }
+        return k.values.data();
+    }
+
+private:
+    struct Kept {
+        int index = -1;
+        std::vector<float> values;
+    };
+    Kept m_kept[2];
+};
+
 // One row's working values, planar, kept by a task from row to row.
 struct ComposeRow {
     explicit ComposeRow(int width) : base{std::vector<float>(size_t(width)), std::vector<float>(size_t(width)),
@@ -69,6 +100,7 @@ struct ComposeRow {
                                      alpha(size_t(width)) {}
     std::vector<float> base[3];
     std::vector<float> alpha;
+    WideRows ink, detail;
 };
 
 // Two neighbouring rows of a reduced layer and the weight of the lower one.
@@ -86,32 +118,34 @@ RowPair<P> rowsOf(const cv::Mat &m, const Axis &ay, int y)
     return {m.ptr<P>(ay.lo[y]), m.ptr<P>(ay.hi[y]), ay.w[y]};
 }
 
-inline float sample(const RowPair<float> &r, const Axis &ax, int x)
+// Row y of a one-channel reduced layer at full width: its two reduced rows
+// sampled across (kept in wide), then blended down.
+RowPair<float> wideRowsOf(const cv::Mat &m, const Axis &ax, const Axis &ay, int y, WideRows &wide)
 {
-    const int a = ax.lo[x], b = ax.hi[x];
-    const float top = r.top[a] + ax.w[x] * (r.top[b] - r.top[a]);
-    const float bottom = r.bottom[a] + ax.w[x] * (r.bottom[b] - r.bottom[a]);
-    return top + r.w * (bottom - top);
+    if (m.empty())
+        return {};
+    const int upper = ay.lo[y], lower = ay.hi[y];
+    const float *top = wide.row(m, ax, upper, lower);
+    return {top, wide.row(m, ax, lower, upper), ay.w[y]};
 }
 
 // The passes over a row that have no branches per pixel, each a loop the
-// vector units run.
-VX_VECTOR_CLONES void addDetail(const RowPair<float> &detail, const Axis &ax, int width, float *__restrict r,
-                                float *__restrict g, float *__restrict b)
+// vector units run. Layers come as wide rows (see wideRowsOf).
+VX_VECTOR_CLONES void addDetail(const RowPair<float> &detail, int width, float *__restrict r, float *__restrict g,
+                                float *__restrict b)
 {
     for (int x = 0; x < width; ++x) {
-        const float d = sample(detail, ax, x);
+        const float d = detail.top[x] + detail.w * (detail.bottom[x] - detail.top[x]);
         r[x] += d;
         g[x] += d;
         b[x] += d;
     }
 }
 
-VX_VECTOR_CLONES void inkCover(const RowPair<float> &ink, const Axis &ax, float lo, float hi, int width,
-                               float *__restrict alpha)
+VX_VECTOR_CLONES void inkCover(const RowPair<float> &ink, float lo, float hi, int width, float *__restrict alpha)
 {
     for (int x = 0; x < width; ++x)
-        alpha[x] = smoothstep(lo, hi, sample(ink, ax, x));
+        alpha[x] = smoothstep(lo, hi, ink.top[x] + ink.w * (ink.bottom[x] - ink.top[x]));
 }
 
 // What lines are drawn in: none drawn; black or white; the photograph's own
@@ -279,13 +313,12 @@ private:
         else
             for (std::vector<float> &channel : work.base)
                 std::fill(channel.begin(), channel.end(), paper);
-        const RowPair<float> detail = rowsOf<float>(m_layers.detail, m_detailY, y);
+        const RowPair<float> detail = wideRowsOf(m_layers.detail, m_detailX, m_detailY, y, work.detail);
         if (detail.top)
-            addDetail(detail, m_detailX, width, work.base[0].data(), work.base[1].data(), work.base[2].data());
-        const RowPair<float> ink = rowsOf<float>(m_layers.ink, m_inkY, y);
+            addDetail(detail, width, work.base[0].data(), work.base[1].data(), work.base[2].data());
+        const RowPair<float> ink = wideRowsOf(m_layers.ink, m_inkX, m_inkY, y, work.ink);
         if (ink.top)
-            inkCover(ink, m_inkX, s.crispLines ? 0.4f : 0.15f, s.crispLines ? 0.6f : 0.85f, width,
-                     work.alpha.data());
+            inkCover(ink, s.crispLines ? 0.4f : 0.15f, s.crispLines ? 0.6f : 0.85f, width, work.alpha.data());
         const Line line = lineOf(s, ink.top != nullptr);
         for (int c = 0; c < 3; ++c)
             finishChannel<T>(line, src[c], work.base[c].data(), work.alpha.data(), s.drawsRegions(), paper,

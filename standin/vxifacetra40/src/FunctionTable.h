@@ -1,7 +1,6 @@
 #pragma once
 
 #include "PixelMath.h"
-#include "VectorClones.h"
 
 #include <algorithm>
 #include <vector>
@@ -32,22 +31,9 @@ public:
     }
 
     // The function of count values at once, with the same arithmetic as
-    // one at a time; in may be out. Built into each vector build of its caller.
-    VX_INLINE_IN_CLONES void apply(const float *in, float *out, int count) const
-    {
-        const float low = m_low, scale = m_scale;
-        const float *values = m_values.data();
-        const int last = int(m_values.size()) - 1;
-        const float lastAt = float(last);
-        for (int x = 0; x < count; ++x) {
-            const float raw = (in[x] - low) * scale;
-            const float at = raw > 0.0f ? std::min(raw, lastAt) : 0.0f;
-            // As clampedIndex, then one short of the end, in int lanes.
-            const int i = std::min(!(at > 0.0f) ? 0 : at >= lastAt ? last : int(at), last - 1);
-            const float w = at - float(i);
-            out[x] = values[i] + (values[i + 1] - values[i]) * w;
-        }
-    }
+    // one at a time; in may be out. Vector units with gathers read eight
+    // table entries with one load.
+    void apply(const float *in, float *out, int count) const;
 
 private:
     float m_low;

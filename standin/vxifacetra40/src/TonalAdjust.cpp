@@ -120,11 +120,15 @@ struct CleanBand {
     const float *row(int y) const { return rows.ptr<float>(std::clamp(y - first, 0, rows.rows - 1)); }
 };
 
-CleanBand cleanBand(const AdjustLayers &layers, const VXPImage &image, int first, int last)
+// Without noise suppression or sharpening, a row's clean luminance is its own
+// luminance, which the row's adjustment works out anyway: no band is made.
+CleanBand cleanBand(const AdjustLayers &layers, const VXPImage &image, int first, int last, bool sharpens)
 {
     const int top = std::max(first - 1, 0), bottom = std::min(last + 1, image.height);
     if (!layers.clean.empty())
         return {top, layers.clean.rowRange(top, bottom)};
+    if (!layers.quiet && !sharpens)
+        return {top, cv::Mat()};
     CleanBand band{top, cv::Mat(bottom - top, image.width, CV_32F)};
     if (layers.quiet) {
         layers.quiet->rows(top, bottom, band.rows);
@@ -157,12 +161,13 @@ void binomialRow(const CleanBand &band, int y, int width, float *target)
 
 // One row of every layer, in buffers that a band's rows share.
 struct LayerRow {
+    // Null: the row's own luminance.
     const float *clean = nullptr;
     std::vector<float> base, structureBase, localSat, sharpBase, colour, scratch;
 
     void load(const AdjustLayers &layers, const CleanBand &band, int y, int width, bool sharpens)
     {
-        clean = band.row(y);
+        clean = band.rows.empty() ? nullptr : band.row(y);
         read(layers.base, base, y, width);
         read(layers.structureBase, structureBase, y, width);
         if (layers.localColour) {
@@ -194,23 +199,32 @@ struct AdjustBand {
     LayerRow layers;
 };
 
-// The adjustment of one row, a pass over the whole row per stage, so that
-// every stage without a table look-up vectorises.
-VX_VECTOR_CLONES void adjustRow(const AdjustSettings &s, LayerRow &layers, RgbRow &row)
+// One piece of a row's layers; null where a layer is absent (clean: the
+// piece's own luminance).
+struct LayerPiece {
+    const float *clean, *base, *structure, *sharpBase, *localSat;
+};
+
+// The adjustment of a piece of a row, a pass over the piece per stage, so
+// that every stage without a table look-up vectorises. scratch: 7 x width floats.
+VX_VECTOR_CLONES void adjustPiece(const AdjustSettings &s, const LayerPiece &layers, const RgbRow &row,
+                                  float *scratch)
 {
     const int width = row.width;
-    layers.scratch.resize(size_t(width) * 7);
-    float *__restrict gain = layers.scratch.data();
+    float *__restrict gain = scratch;
     float *__restrict target = gain + width;
     float *__restrict chroma = target + width;
     float *__restrict lum = chroma + width;
     float *__restrict input = lum + width;
     float *__restrict r = row.c[0], *__restrict g = row.c[1], *__restrict b = row.c[2];
-    const float *clean = layers.clean, *base = layers.base.data();
-    for (int c = 0; c < 3; ++c)
-        std::copy(row.c[c], row.c[c] + width, input + c * width);
+    const float *base = layers.base;
+    // The untouched input, for the share of it the result keeps.
+    if (s.keepInput > 0.0f)
+        for (int c = 0; c < 3; ++c)
+            std::copy(row.c[c], row.c[c] + width, input + c * width);
     for (int x = 0; x < width; ++x)
         lum[x] = luma(r[x], g[x], b[x]);
+    const float *clean = layers.clean ? layers.clean : lum;
 
     if (s.exposureGain)
         s.exposureGain->apply(base, gain, width);
@@ -222,8 +236,8 @@ VX_VECTOR_CLONES void adjustRow(const AdjustSettings &s, LayerRow &layers, RgbRo
                     + (s.shadow * (1.0f - smoothstep(0.0f, 0.5f, lit)) + s.highlight * smoothstep(0.5f, 1.0f, lit))
                           * (0.5f - lit);
     }
-    if (!layers.structureBase.empty()) {
-        const float *structure = layers.structureBase.data();
+    if (layers.structure) {
+        const float *structure = layers.structure;
         if (s.detailShape) {
             // The curve is odd: its table holds the positive half.
             float *__restrict size = chroma;
@@ -237,9 +251,9 @@ VX_VECTOR_CLONES void adjustRow(const AdjustSettings &s, LayerRow &layers, RgbRo
                 target[x] += s.strength * gain[x] * (clean[x] - structure[x]);
         }
     }
-    if (!layers.sharpBase.empty())
+    if (layers.sharpBase)
         for (int x = 0; x < width; ++x)
-            target[x] += s.sharpen * gain[x] * (clean[x] - layers.sharpBase[size_t(x)]);
+            target[x] += s.sharpen * gain[x] * (clean[x] - layers.sharpBase[x]);
     if (s.toneTable)
         s.toneTable->apply(target, target, width);
     else
@@ -257,14 +271,20 @@ VX_VECTOR_CLONES void adjustRow(const AdjustSettings &s, LayerRow &layers, RgbRo
         b[x] = lerp(b[x] * ratio, b[x] + added, additiveShare);
     }
 
-    if (s.saturation != 1.0f || !layers.localSat.empty() || s.chromaShape) {
+    if (s.saturation != 1.0f || layers.localSat || s.chromaShape) {
         std::fill(chroma, chroma + width, s.saturation);
-        if (!layers.localSat.empty())
+        if (layers.localSat)
             for (int x = 0; x < width; ++x)
-                chroma[x] *= std::max(0.0f, 1.0f + 2.0f * s.adaptSat * (0.5f - layers.localSat[size_t(x)]));
-        if (s.chromaShape)
+                chroma[x] *= std::max(0.0f, 1.0f + 2.0f * s.adaptSat * (0.5f - layers.localSat[x]));
+        if (s.chromaShape) {
+            // The spread in a row of its own, so that its look-ups run a row at a time.
+            float *__restrict spread = target;
             for (int x = 0; x < width; ++x)
-                chroma[x] *= (*s.chromaShape)(std::max({r[x], g[x], b[x]}) - std::min({r[x], g[x], b[x]}));
+                spread[x] = std::max({r[x], g[x], b[x]}) - std::min({r[x], g[x], b[x]});
+            s.chromaShape->apply(spread, spread, width);
+            for (int x = 0; x < width; ++x)
+                chroma[x] *= spread[x];
+        }
         for (int x = 0; x < width; ++x)
             scaleChroma(r[x], g[x], b[x], std::min(chroma[x], kMaxChromaGain));
     }
@@ -282,6 +302,20 @@ VX_VECTOR_CLONES void adjustRow(const AdjustSettings &s, LayerRow &layers, RgbRo
         for (int c = 0; c < 3; ++c)
             for (int x = 0; x < width; ++x)
                 row.c[c][x] = lerp(row.c[c][x], input[c * width + x], s.keepInput);
+}
+
+// A row goes in pieces whose layers and scratch stay in the nearest cache.
+void adjustRow(const AdjustSettings &s, LayerRow &layers, RgbRow &row)
+{
+    constexpr int kPiece = 512;
+    layers.scratch.resize(size_t(kPiece) * 7);
+    for (int x = 0; x < row.width; x += kPiece) {
+        const auto at = [x](const std::vector<float> &v) { return v.empty() ? nullptr : v.data() + x; };
+        const LayerPiece piece{layers.clean ? layers.clean + x : nullptr, at(layers.base), at(layers.structureBase),
+                               at(layers.sharpBase), at(layers.localSat)};
+        const RgbRow part{{row.c[0] + x, row.c[1] + x, row.c[2] + x}, std::min(kPiece, row.width - x)};
+        adjustPiece(s, piece, part, layers.scratch.data());
+    }
 }
 
 } // namespace
@@ -347,7 +381,7 @@ int vxAdjustTnv50(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out
             return int(kStopped);
 
         return step.mapRowsInBands([&](int first, int last) {
-            return AdjustBand{cleanBand(layers, source, first, last), {}};
+            return AdjustBand{cleanBand(layers, source, first, last, s.sharpen != 0.0f), {}};
         }, [&](RgbRow &row, int y, AdjustBand &band) {
             band.layers.load(layers, band.clean, y, row.width, s.sharpen != 0.0f);
             adjustRow(s, band.layers, row);

@@ -64,12 +64,11 @@ std::vector<Rgb> gradientTable(const VXQuadToneParams &p, int count)
 constexpr uint32_t kGrainSeed = 0x6a09e667u;
 
 // Up to four noise fields at once (mono, red, green, blue), -1..1: every
-// lattice hash yields four bytes, one per field. Rows of noise are planar:
-// field i of a row of width samples starts at i * width.
-inline float latticeValue(uint32_t hash, int field)
-{
-    return float((hash >> (8 * field)) & 0xffu) * (2.0f / 255.0f) - 1.0f;
-}
+// lattice hash yields four bytes, one per field. Pieces of rows of noise are
+// planar: field i of a piece of count samples starts at i * count.
+inline float byteValue(uint32_t byte) { return float(byte) * (2.0f / 255.0f) - 1.0f; }
+
+inline float latticeValue(uint32_t hash, int field) { return byteValue((hash >> (8 * field)) & 0xffu); }
 
 // One octave of smooth noise with features cell pixels apart (white per
 // pixel for cells of one pixel or less), in full-resolution coordinates. The
@@ -106,17 +105,12 @@ public:
         std::vector<uint32_t> hashes;
     };
 
-    // target: fields x width floats.
-    void row(float fy, float *target, LatticeRows &lattice) const
+    // Makes ready the pixels of full-resolution row fy: the lattice rows
+    // around it, blended.
+    void prepareRow(float fy, LatticeRows &lattice) const
     {
-        const size_t width = m_column.size();
         if (!m_smooth) {
-            const int32_t iy = int32_t(std::floor(fy));
-            for (size_t x = 0; x < width; ++x) {
-                const uint32_t h = hashCoords(m_column[x], iy, m_seed);
-                for (int i = 0; i < m_fields; ++i)
-                    target[size_t(i) * width + x] = latticeValue(h, i);
-            }
+            lattice.iy = int32_t(std::floor(fy));
             return;
         }
         const float v = fy / m_cell;
@@ -140,10 +134,25 @@ public:
         std::vector<float> &blended = lattice.blended;
         blended.resize(lattice.upper.size());
         blendLattice(lattice.upper.data(), lattice.lower.data(), ty, blended.data(), blended.size());
+    }
+
+    // Pixels first..first+count-1 of the prepared row into target: fields x
+    // count floats.
+    void sample(const LatticeRows &lattice, size_t first, size_t count, float *target) const
+    {
+        if (!m_smooth) {
+            for (size_t x = 0; x < count; ++x) {
+                const uint32_t h = hashCoords(m_column[first + x], lattice.iy, m_seed);
+                for (int i = 0; i < m_fields; ++i)
+                    target[size_t(i) * count + x] = latticeValue(h, i);
+            }
+            return;
+        }
+        const float *blended = lattice.blended.data();
         if (m_fields == 4)
-            sampleFourFields(blended.data(), m_column.data(), m_first, m_tx.data(), width, target);
+            sampleFourFields(blended, m_column.data() + first, m_first, m_tx.data() + first, count, target);
         else
-            sampleLattice(blended.data(), m_column.data(), m_first, m_tx.data(), width, target);
+            sampleLattice(blended, m_column.data() + first, m_first, m_tx.data() + first, count, target);
     }
 
 private:
@@ -158,6 +167,16 @@ private:
         for (size_t k = 0; k < span; ++k)
             h[k] = hashCoords(m_first + int32_t(k), iy, m_seed);
         const size_t fields = size_t(m_fields);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // Field i of a column is byte i of its hash: the four fields of the
+        // row are the hashes' bytes in memory order, read as one run.
+        if (fields == 4) {
+            const uint8_t *bytes = reinterpret_cast<const uint8_t *>(h);
+            for (size_t j = 0; j < span * 4; ++j)
+                target[j] = byteValue(bytes[j]);
+            return;
+        }
+#endif
         for (size_t k = 0; k < span; ++k)
             for (size_t i = 0; i < fields; ++i)
                 target[k * fields + i] = latticeValue(h[k], int(i));
@@ -223,32 +242,41 @@ public:
     GrainField(float cell, float fineWeight, float contrast, const ImagePlace &place, int width, int fields)
         : m_coarse(cell, kGrainSeed, place, width, fields),
           m_fine(cell * 0.5f, kGrainSeed ^ 0x9e3779b9u, place, width, fields),
-          m_fineWeight(fineWeight), m_shaping(1.0f + 4.0f * contrast), m_size(size_t(width) * size_t(fields))
+          m_fineWeight(fineWeight), m_shaping(1.0f + 4.0f * contrast), m_fields(size_t(fields))
     {
     }
 
-    // What consecutive rows of one band share: lattice rows and row buffers.
+    // What consecutive rows of one band share: lattice rows and buffers.
     struct Band {
         GrainOctave::LatticeRows coarse, fine;
         std::vector<float> noise, fineNoise;
     };
 
-    // The grain of full-resolution row fy, planar (see GrainOctave::row), in
-    // the band's buffer.
-    const std::vector<float> &row(float fy, Band &band) const
+    // Makes ready the grain of full-resolution row fy.
+    void prepareRow(float fy, Band &band) const
     {
+        m_coarse.prepareRow(fy, band.coarse);
+        if (m_fineWeight > 0.0f)
+            m_fine.prepareRow(fy, band.fine);
+    }
+
+    // The grain of pixels first..first+count-1 of the prepared row, planar
+    // (fields x count), in the band's buffer.
+    const float *pixels(size_t first, size_t count, Band &band) const
+    {
+        const size_t size = count * m_fields;
         std::vector<float> &target = band.noise;
-        target.resize(m_size);
-        m_coarse.row(fy, target.data(), band.coarse);
+        target.resize(size);
+        m_coarse.sample(band.coarse, first, count, target.data());
         if (m_fineWeight > 0.0f) {
             std::vector<float> &fine = band.fineNoise;
-            fine.resize(m_size);
-            m_fine.row(fy, fine.data(), band.fine);
-            addFine(target.data(), fine.data(), m_fineWeight, m_size);
+            fine.resize(size);
+            m_fine.sample(band.fine, first, count, fine.data());
+            addFine(target.data(), fine.data(), m_fineWeight, size);
         }
         if (m_shaping > 1.0f)
-            shape(target.data(), m_shaping, m_size);
-        return target;
+            shape(target.data(), m_shaping, size);
+        return target.data();
     }
 
 private:
@@ -271,7 +299,7 @@ private:
     GrainOctave m_fine;
     float m_fineWeight;
     float m_shaping;
-    size_t m_size;
+    size_t m_fields;
 };
 
 inline float grainWeight(float amplitude, float red, float green, float blue)
@@ -349,9 +377,16 @@ int vxcAddSimGrain(void **, VXProgressPart *progress, VXPImage *in, VXPImage *ou
         if (amplitude == 0.0f)
             return step.mapRows([](RgbRow &, int) {});
         // Each band's rows come in order, so they share lattice rows.
+        // A row goes in pieces whose noise and pixels stay in the nearest cache.
+        constexpr int kPiece = 512;
         return step.mapRowsInBands([](int, int) { return GrainField::Band(); },
                                    [&](RgbRow &row, int y, GrainField::Band &band) {
-            addGrain(row, field.row(float(place.fullY(y)), band).data(), amplitude, colourful);
+            field.prepareRow(float(place.fullY(y)), band);
+            for (int x = 0; x < row.width; x += kPiece) {
+                const int count = std::min(kPiece, row.width - x);
+                RgbRow piece{{row.c[0] + x, row.c[1] + x, row.c[2] + x}, count};
+                addGrain(piece, field.pixels(size_t(x), size_t(count), band), amplitude, colourful);
+            }
         });
     });
 }
