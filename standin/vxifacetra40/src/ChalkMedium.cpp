@@ -35,22 +35,39 @@ struct ChalkRow {
     int count;
 };
 
+// On black paper (Inverted) light colours press harder: one loop for each,
+// since a choice inside would keep it off the vector units.
+template <bool Inverted>
+VX_INLINE_IN_CLONES void drawChalkRowOn(const ChalkRow &row, const Paper &paper)
+{
+    const float *colour = row.colour, *strokes = row.strokes, *coarse = row.coarse, *fine = row.fine;
+    float *outR = row.out[0], *outG = row.out[1], *outB = row.out[2];
+    const float texture = paper.texture;
+    const float paperR = paper.colour[0], paperG = paper.colour[1], paperB = paper.colour[2];
+    // The rows never overlap: without checking that at run time for each
+    // pair of them the loop runs on the vector units.
+#pragma GCC ivdep
+    for (int x = 0; x < row.count; ++x) {
+        const float red = colour[3 * x], green = colour[3 * x + 1], blue = colour[3 * x + 2];
+        const float lightness = luma(red, green, blue);
+        const float chroma = std::max(std::max(red, green), blue) - std::min(std::min(red, green), blue);
+        // Pressing harder for dark and strong colours fills the tooth.
+        const float pressure = (Inverted ? lightness : 1.0f - lightness) + 0.4f * chroma;
+        const float grain = 0.6f * coarse[x] + 0.4f * fine[x];
+        const float reach = pressure - 0.4f + texture * (0.35f * grain + 0.15f * strokes[x]);
+        const float cover = lerp(1.0f, smoothstep(-0.3f, 0.3f, reach), texture);
+        outR[x] = paperR + cover * (red - paperR);
+        outG[x] = paperG + cover * (green - paperG);
+        outB[x] = paperB + cover * (blue - paperB);
+    }
+}
+
 VX_VECTOR_CLONES void drawChalkRow(const ChalkRow &row, const Paper &paper)
 {
-    const float texture = paper.texture;
-    const bool inverted = paper.inverted;
-    for (int x = 0; x < row.count; ++x) {
-        const float c[3] = {row.colour[3 * x], row.colour[3 * x + 1], row.colour[3 * x + 2]};
-        const float lightness = luma(c[0], c[1], c[2]);
-        const float chroma = std::max(std::max(c[0], c[1]), c[2]) - std::min(std::min(c[0], c[1]), c[2]);
-        // Pressing harder for dark and strong colours fills the tooth.
-        const float pressure = (inverted ? lightness : 1.0f - lightness) + 0.4f * chroma;
-        const float grain = 0.6f * row.coarse[x] + 0.4f * row.fine[x];
-        const float reach = pressure - 0.4f + texture * (0.35f * grain + 0.15f * row.strokes[x]);
-        const float cover = lerp(1.0f, smoothstep(-0.3f, 0.3f, reach), texture);
-        for (int k = 0; k < 3; ++k)
-            row.out[k][x] = paper.colour[k] + cover * (c[k] - paper.colour[k]);
-    }
+    if (paper.inverted)
+        drawChalkRowOn<true>(row, paper);
+    else
+        drawChalkRowOn<false>(row, paper);
 }
 
 } // namespace
