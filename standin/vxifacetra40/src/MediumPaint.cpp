@@ -9,6 +9,7 @@
 #include "StepRunner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vx {
@@ -59,10 +60,27 @@ bool storePicture(const cv::Mat &rgb, VXPImage &image, Progress &progress, doubl
 
 cv::Mat standardised(cv::Mat texture)
 {
-    cv::Scalar mean, deviation;
-    cv::meanStdDev(texture, mean, deviation);
-    texture.convertTo(texture, CV_32F, deviation[0] > 1e-9 ? 1.0 / deviation[0] : 0.0,
-                      deviation[0] > 1e-9 ? -mean[0] / deviation[0] : 0.0);
+    // Each row's sum and sum of squares on all cores, added up in row order
+    // so that the figures do not depend on how the rows were shared out.
+    std::vector<cv::Vec2d> rowSums(size_t(texture.rows));
+    cv::parallel_for_(cv::Range(0, texture.rows), [&](const cv::Range &r) {
+        for (int y = r.start; y < r.end; ++y) {
+            const cv::Mat row = texture.row(y);
+            rowSums[size_t(y)] = cv::Vec2d(cv::sum(row)[0], cv::norm(row, cv::NORM_L2SQR));
+        }
+    });
+    cv::Vec2d sums;
+    for (const cv::Vec2d &row : rowSums)
+        sums += row;
+    const double count = double(texture.total());
+    const double mean = count > 0 ? sums[0] / count : 0.0;
+    const double deviation = count > 0 ? std::sqrt(std::max(0.0, sums[1] / count - mean * mean)) : 0.0;
+    const double scale = deviation > 1e-9 ? 1.0 / deviation : 0.0;
+    const double shift = deviation > 1e-9 ? -mean / deviation : 0.0;
+    cv::parallel_for_(cv::Range(0, texture.rows), [&](const cv::Range &r) {
+        cv::Mat rows = texture.rowRange(r.start, r.end);
+        rows.convertTo(rows, CV_32F, scale, shift);
+    });
     return texture;
 }
 
