@@ -79,18 +79,19 @@ bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double
     canvas.photoLuma.release();
     if (flow.empty())
         return false;
-    const cv::Mat strokes = noiseAlongFlow(flow, canvas.place, canvas.fullPixels(0.4f * canvas.strokeWidth),
-                                           canvas.fullPixels(canvas.strokeLength), kStrokeSeed, progress, at(0.15),
-                                           at(0.4));
-    if (strokes.empty())
-        return false;
-    // The colour is rubbed a little along the strokes; the paper then shows
-    // through it a row at a time.
-    const cv::Mat rubbed = smearAlongFlow(canvas.painted, flow, canvas.strokeWidth, progress, at(0.4), at(0.75));
+    // The colour is rubbed a little along the strokes first, so that the
+    // painting is released before the strokes' texture is drawn; the paper
+    // then shows through it a row at a time.
+    const cv::Mat rubbed = smearAlongFlow(canvas.painted, flow, canvas.strokeWidth, progress, at(0.15), at(0.5));
     canvas.painted.release();
+    if (rubbed.empty())
+        return false;
+    const cv::Mat strokes = noiseAlongFlow(flow, canvas.place, canvas.fullPixels(0.4f * canvas.strokeWidth),
+                                           canvas.fullPixels(canvas.strokeLength), kStrokeSeed, progress, at(0.5),
+                                           at(0.75));
     const cv::Size size = flow.size();
     flow.release();
-    if (rubbed.empty())
+    if (strokes.empty())
         return false;
 
     const Paper paper{canvas.inverted ? cv::Vec3f(0.09f, 0.09f, 0.1f) : cv::Vec3f(0.96f, 0.95f, 0.92f),
