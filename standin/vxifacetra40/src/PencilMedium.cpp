@@ -199,8 +199,8 @@ bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, doubl
     const ImagePlace &place = canvas.place;
     // Bands of a few dozen rows: a band reads the rows its blur reaches
     // beyond it once more, and the calling thread reports progress after
-    // each of its own, a dozen times in the pass.
-    const int bands = std::min(size.height, 12 * cv::getNumThreads());
+    // each of its own, some sixteen times in the pass.
+    const int bands = std::min(size.height, 16 * cv::getNumThreads());
     return parallelPieces(bands, progress, at(0.2), to, [&](int first, int last) {
         const int y0 = int(int64_t(size.height) * first / bands), y1 = int(int64_t(size.height) * last / bands);
         const std::array<cv::Mat, 3> colour = blurredBand(photo, y0, y1, sigma);
