@@ -135,24 +135,54 @@ VX_VECTOR_CLONES void drawPencilRow(const PencilRow &row, const FunctionTable &s
         drawPencilRowOn<false>(row, shading, lead);
 }
 
-// The photograph's colours blurred, rows y0..y1, as three planes: each is
-// read with the rows the blur reaches beyond the band, so that the bands
-// join as the blur of the whole picture would.
-std::array<cv::Mat, 3> blurredBand(const VXPImage &photo, int y0, int y1, float sigma)
-{
-    // Beyond cv::GaussianBlur's own reach for floats, half of round(8 sigma + 1).
-    const int reach = int(std::ceil(4.0f * sigma)) + 1;
-    const int top = std::max(0, y0 - reach), bottom = std::min(photo.height, y1 + reach);
-    cv::Mat rows(bottom - top, photo.width, CV_32F);
-    std::array<cv::Mat, 3> blurred;
-    for (int p = 0; p < 3; ++p) {
-        for (int y = top; y < bottom; ++y)
-            loadRow(photo, p, y, rows.ptr<float>(y - top));
-        cv::GaussianBlur(rows.rowRange(y0 - top, y1 - top), blurred[size_t(p)], cv::Size(), sigma, sigma,
-                         cv::BORDER_REFLECT);
+// The photograph's colours blurred as cv::GaussianBlur blurs floats, in its
+// two passes, a chunk of rows at a time: along the rows for the chunk and the
+// rows the blur reaches beyond it, then across them band by band, each pass
+// on all cores. Only the reach is filtered twice, once per chunk.
+class ChunkBlur {
+public:
+    ChunkBlur(const VXPImage &photo, float sigma)
+        : m_photo(photo), m_kernel(cv::getGaussianKernel(cvRound(double(sigma) * 8 + 1) | 1, double(sigma), CV_32F)),
+          m_unit(1, 1, CV_32F, cv::Scalar(1.0)), m_reach(m_kernel.rows / 2)
+    {
     }
-    return blurred;
-}
+
+    // Filters the rows of chunk y0..y1 and those within reach along the rows.
+    void prepare(int y0, int y1)
+    {
+        m_top = std::max(0, y0 - m_reach);
+        const int bottom = std::min(m_photo.height, y1 + m_reach);
+        for (cv::Mat &plane : m_along)
+            plane.create(bottom - m_top, m_photo.width, CV_32F);
+        cv::parallel_for_(cv::Range(m_top, bottom), [&](const cv::Range &r) {
+            cv::Mat rows(r.end - r.start, m_photo.width, CV_32F);
+            for (int p = 0; p < 3; ++p) {
+                for (int y = r.start; y < r.end; ++y)
+                    loadRow(m_photo, p, y, rows.ptr<float>(y - r.start));
+                cv::Mat target = m_along[size_t(p)].rowRange(r.start - m_top, r.end - m_top);
+                cv::sepFilter2D(rows, target, CV_32F, m_kernel, m_unit, cv::Point(-1, -1), 0, cv::BORDER_REFLECT);
+            }
+        }, std::min(bottom - m_top, 2 * cv::getNumThreads()));
+    }
+
+    // Rows y0..y1 of the prepared chunk blurred, as three planes; the rows
+    // beyond them come from the chunk's reach, or mirror the picture's edge.
+    std::array<cv::Mat, 3> band(int y0, int y1) const
+    {
+        std::array<cv::Mat, 3> blurred;
+        for (int p = 0; p < 3; ++p)
+            cv::sepFilter2D(m_along[size_t(p)].rowRange(y0 - m_top, y1 - m_top), blurred[size_t(p)], CV_32F, m_unit,
+                            m_kernel, cv::Point(-1, -1), 0, cv::BORDER_REFLECT);
+        return blurred;
+    }
+
+private:
+    const VXPImage &m_photo;
+    cv::Mat m_kernel, m_unit;
+    int m_reach;
+    int m_top = 0;
+    std::array<cv::Mat, 3> m_along;
+};
 
 // One family of hatching lines as drawn over the picture: their lines and
 // the grain along them.
@@ -197,34 +227,41 @@ bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, doubl
                     canvas.inverted};
     const float sigma = std::max(0.5f, 0.25f * canvas.strokeWidth);
     const ImagePlace &place = canvas.place;
-    // Bands of a few dozen rows: a band reads the rows its blur reaches
-    // beyond it once more, and the calling thread reports progress after
-    // each of its own, some sixteen times in the pass.
-    const int bands = std::min(size.height, 16 * cv::getNumThreads());
-    return parallelPieces(bands, progress, at(0.2), to, [&](int first, int last) {
-        const int y0 = int(int64_t(size.height) * first / bands), y1 = int(int64_t(size.height) * last / bands);
-        const std::array<cv::Mat, 3> colour = blurredBand(photo, y0, y1, sigma);
-        const size_t width = size_t(size.width);
-        std::vector<float> rows(8 * width), scratch;
-        float *hatched = rows.data(), *crossed = hatched + width, *tooth = crossed + width;
-        float *outline = tooth + width, *shade = outline + width;
-        PencilRow row{{}, hatched, crossed, tooth, outline, shade, {shade + width, shade + 2 * width,
-                                                                    shade + 3 * width}, size.width};
-        for (int y = y0; y < y1; ++y) {
-            const float fy = float(place.fullY(y));
-            hatchRow(hatched, hatch.grain.ptr<float>(y), size.width, place.fullX(0), place.decimation, fy,
-                     hatch.lines);
-            hatchRow(crossed, cross.grain.ptr<float>(y), size.width, place.fullX(0), place.decimation, fy,
-                     cross.lines);
-            drawNoiseRow(tooth, size.width, place.fullX(0), place.decimation, fy, 1.5f, kToothSeed);
-            loadLumaRow(painted, y, outline, scratch);
-            for (int p = 0; p < 3; ++p)
-                row.colour[p] = colour[size_t(p)].ptr<float>(y - y0);
-            drawPencilRow(row, shading, lead);
-            for (int p = 0; p < 3; ++p)
-                storeRow(out, p, y, row.out[p]);
-        }
-    });
+    ChunkBlur blur(photo, sigma);
+    // Chunks one after the other, a report after each; the rows of a chunk
+    // in bands on all cores.
+    const int chunks = std::min(size.height, 25);
+    const double first = at(0.2);
+    for (int c = 0; c < chunks; ++c) {
+        const int c0 = int(int64_t(size.height) * c / chunks), c1 = int(int64_t(size.height) * (c + 1) / chunks);
+        blur.prepare(c0, c1);
+        cv::parallel_for_(cv::Range(c0, c1), [&](const cv::Range &r) {
+            const std::array<cv::Mat, 3> colour = blur.band(r.start, r.end);
+            const size_t width = size_t(size.width);
+            std::vector<float> rows(8 * width), scratch;
+            float *hatched = rows.data(), *crossed = hatched + width, *tooth = crossed + width;
+            float *outline = tooth + width, *shade = outline + width;
+            PencilRow row{{}, hatched, crossed, tooth, outline, shade, {shade + width, shade + 2 * width,
+                                                                        shade + 3 * width}, size.width};
+            for (int y = r.start; y < r.end; ++y) {
+                const float fy = float(place.fullY(y));
+                hatchRow(hatched, hatch.grain.ptr<float>(y), size.width, place.fullX(0), place.decimation, fy,
+                         hatch.lines);
+                hatchRow(crossed, cross.grain.ptr<float>(y), size.width, place.fullX(0), place.decimation, fy,
+                         cross.lines);
+                drawNoiseRow(tooth, size.width, place.fullX(0), place.decimation, fy, 1.5f, kToothSeed);
+                loadLumaRow(painted, y, outline, scratch);
+                for (int p = 0; p < 3; ++p)
+                    row.colour[p] = colour[size_t(p)].ptr<float>(y - r.start);
+                drawPencilRow(row, shading, lead);
+                for (int p = 0; p < 3; ++p)
+                    storeRow(out, p, y, row.out[p]);
+            }
+        }, std::min(c1 - c0, 2 * cv::getNumThreads()));
+        if (!progress.report(first + (to - first) * (c + 1) / chunks))
+            return false;
+    }
+    return true;
 }
 
 } // namespace vx
