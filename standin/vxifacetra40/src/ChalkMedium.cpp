@@ -2,70 +2,117 @@
 // paper in strokes along its shapes; the paper shows through where the
 // stroke is light and the tooth is deep.
 #include "MediumCanvas.h"
+#include "NoiseRows.h"
 #include "PixelMath.h"
+#include "StepRunner.h"
 #include "StructureFlow.h"
+#include "VectorClones.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vx {
 namespace {
 
 constexpr uint32_t kStrokeSeed = 0xa4093822u;
 constexpr uint32_t kToothSeed = 0x299f31d0u;
+constexpr uint32_t kFineToothSeed = kToothSeed ^ 0x9e3779b9u;
 constexpr float kRestingAngle = -0.8f;
+
+// The paper, and how much its tooth and the strokes show.
+struct Paper {
+    cv::Vec3f colour;
+    float texture;
+    bool inverted;
+};
+
+// One row of the picture: the rubbed colours (interleaved), the strokes and
+// the paper's coarse and fine tooth in, the picture's planes out.
+struct ChalkRow {
+    const float *colour;
+    const float *strokes, *coarse, *fine;
+    float *out[3];
+    int count;
+};
+
+// On black paper (Inverted) light colours press harder: one loop for each,
+// since a choice inside would keep it off the vector units.
+template <bool Inverted>
+VX_INLINE_IN_CLONES void drawChalkRowOn(const ChalkRow &row, const Paper &paper)
+{
+    const float *colour = row.colour, *strokes = row.strokes, *coarse = row.coarse, *fine = row.fine;
+    float *outR = row.out[0], *outG = row.out[1], *outB = row.out[2];
+    const float texture = paper.texture;
+    const float paperR = paper.colour[0], paperG = paper.colour[1], paperB = paper.colour[2];
+    // The rows never overlap: without checking that at run time for each
+    // pair of them the loop runs on the vector units.
+#pragma GCC ivdep
+    for (int x = 0; x < row.count; ++x) {
+        const float red = colour[3 * x], green = colour[3 * x + 1], blue = colour[3 * x + 2];
+        const float lightness = luma(red, green, blue);
+        const float chroma = std::max(std::max(red, green), blue) - std::min(std::min(red, green), blue);
+        // Pressing harder for dark and strong colours fills the tooth.
+        const float pressure = (Inverted ? lightness : 1.0f - lightness) + 0.4f * chroma;
+        const float grain = 0.6f * coarse[x] + 0.4f * fine[x];
+        const float reach = pressure - 0.4f + texture * (0.35f * grain + 0.15f * strokes[x]);
+        const float cover = lerp(1.0f, smoothstep(-0.3f, 0.3f, reach), texture);
+        outR[x] = paperR + cover * (red - paperR);
+        outG[x] = paperG + cover * (green - paperG);
+        outB[x] = paperB + cover * (blue - paperB);
+    }
+}
+
+VX_VECTOR_CLONES void drawChalkRow(const ChalkRow &row, const Paper &paper)
+{
+    if (paper.inverted)
+        drawChalkRowOn<true>(row, paper);
+    else
+        drawChalkRowOn<false>(row, paper);
+}
 
 } // namespace
 
-cv::Mat chalkMedium(MediumCanvas &canvas, Progress &progress, double from, double to)
+bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double from, double to)
 {
     const ProgressSpan at{from, to};
     cv::Mat flow = structureFlow(canvas.photoLuma, canvas.strokeWidth, kRestingAngle, progress, at(0.0), at(0.15));
     canvas.photoLuma.release();
     if (flow.empty())
-        return cv::Mat();
-    const cv::Mat strokes = noiseAlongFlow(flow, canvas.place, canvas.fullPixels(0.4f * canvas.strokeWidth),
-                                           canvas.fullPixels(canvas.strokeLength), kStrokeSeed, progress, at(0.15),
-                                           at(0.4));
-    if (strokes.empty())
-        return cv::Mat();
-    // The colour is rubbed a little along the strokes, into a buffer of its
-    // own that the paper then shows through in place.
-    cv::Mat rubbed = smearAlongFlow(canvas.painted, flow, canvas.strokeWidth, progress, at(0.4), at(0.75));
+        return false;
+    // The colour is rubbed a little along the strokes first, so that the
+    // painting is released before the strokes' texture is drawn; the paper
+    // then shows through it a row at a time.
+    const cv::Mat rubbed = smearAlongFlow(canvas.painted, flow, canvas.strokeWidth, progress, at(0.15), at(0.5));
     canvas.painted.release();
+    if (rubbed.empty())
+        return false;
+    const cv::Mat strokes = noiseAlongFlow(flow, canvas.place, canvas.fullPixels(0.4f * canvas.strokeWidth),
+                                           canvas.fullPixels(canvas.strokeLength), kStrokeSeed, progress, at(0.5),
+                                           at(0.75));
     const cv::Size size = flow.size();
     flow.release();
-    if (rubbed.empty())
-        return cv::Mat();
-    const float toothCell = 2.0f;
-    const cv::Mat coarseTooth = noiseField(canvas.place, size, toothCell, kToothSeed, progress, at(0.75),
-                                           at(0.8));
-    const cv::Mat fineTooth = coarseTooth.empty()
-                                  ? cv::Mat()
-                                  : noiseField(canvas.place, size, 1.0f,
-                                               kToothSeed ^ 0x9e3779b9u, progress, at(0.8), at(0.85));
-    if (fineTooth.empty())
-        return cv::Mat();
+    if (strokes.empty())
+        return false;
 
-    const cv::Vec3f paper = canvas.inverted ? cv::Vec3f(0.09f, 0.09f, 0.1f) : cv::Vec3f(0.96f, 0.95f, 0.92f);
-    const bool completed = parallelRows(size.height, progress, at(0.85), to, [&](int y0, int y1) {
+    const Paper paper{canvas.inverted ? cv::Vec3f(0.09f, 0.09f, 0.1f) : cv::Vec3f(0.96f, 0.95f, 0.92f),
+                      canvas.texture, canvas.inverted};
+    const ImagePlace &place = canvas.place;
+    return parallelRows(size.height, progress, at(0.75), to, [&](int y0, int y1) {
+        const size_t width = size_t(size.width);
+        std::vector<float> rows(5 * width);
+        float *coarse = rows.data(), *fine = coarse + width;
+        ChalkRow row{nullptr, nullptr, coarse, fine, {fine + width, fine + 2 * width, fine + 3 * width}, size.width};
         for (int y = y0; y < y1; ++y) {
-            cv::Vec3f *colour = rubbed.ptr<cv::Vec3f>(y);
-            const float *s = strokes.ptr<float>(y), *coarse = coarseTooth.ptr<float>(y);
-            const float *fine = fineTooth.ptr<float>(y);
-            for (int x = 0; x < size.width; ++x) {
-                const cv::Vec3f c = colour[x];
-                const float lightness = luma(c[0], c[1], c[2]);
-                const float chroma = std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
-                // Pressing harder for dark and strong colours fills the tooth.
-                const float pressure = (canvas.inverted ? lightness : 1.0f - lightness) + 0.4f * chroma;
-                const float grain = 0.6f * coarse[x] + 0.4f * fine[x];
-                const float reach = pressure - 0.4f + canvas.texture * (0.35f * grain + 0.15f * s[x]);
-                const float cover = lerp(1.0f, smoothstep(-0.3f, 0.3f, reach), canvas.texture);
-                colour[x] = paper + cover * (c - paper);
-            }
+            const float fy = float(place.fullY(y));
+            drawNoiseRow(coarse, size.width, place.fullX(0), place.decimation, fy, 2.0f, kToothSeed);
+            drawNoiseRow(fine, size.width, place.fullX(0), place.decimation, fy, 1.0f, kFineToothSeed);
+            row.colour = rubbed.ptr<float>(y);
+            row.strokes = strokes.ptr<float>(y);
+            drawChalkRow(row, paper);
+            for (int p = 0; p < 3; ++p)
+                storeRow(out, p, y, row.out[p]);
         }
     });
-    return completed ? rubbed : cv::Mat();
 }
 
 } // namespace vx

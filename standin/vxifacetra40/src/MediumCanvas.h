@@ -24,6 +24,10 @@ struct MediumCanvas {
     float texture;       // 0..1
     float lines;         // 0..1
     bool inverted;
+    // The step's own images, for a medium that reads them a band of rows at
+    // a time rather than as pictures of floats.
+    const VXPImage *photoImage = nullptr;
+    const VXPImage *paintedImage = nullptr;
 
     // Full-resolution pixels of a size given in region pixels.
     float fullPixels(float regionPixels) const { return regionPixels * float(place.decimation); }
@@ -36,10 +40,14 @@ struct ProgressSpan {
     double operator()(double share) const { return from + share * (to - from); }
 };
 
-// Each medium turns the canvas into its picture (CV_32FC3 0..1); empty once
-// the progress callback asked to stop. Progress runs from `from` to `to`.
-cv::Mat pencilMedium(MediumCanvas &canvas, Progress &progress, double from, double to);
-cv::Mat chalkMedium(MediumCanvas &canvas, Progress &progress, double from, double to);
+// Pencil and chalk write their picture into the step's output a band of rows
+// at a time, with no picture-sized copy of it; false once the progress
+// callback asked to stop. Progress runs from `from` to `to`.
+bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double from, double to);
+bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double from, double to);
+
+// The other media turn the canvas into their picture (CV_32FC3 0..1); empty
+// once the progress callback asked to stop.
 cv::Mat oilMedium(MediumCanvas &canvas, Progress &progress, double from, double to);
 cv::Mat watercolourMedium(MediumCanvas &canvas, Progress &progress, double from, double to);
 

@@ -9,6 +9,7 @@
 #include "StepRunner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vx {
@@ -59,10 +60,27 @@ bool storePicture(const cv::Mat &rgb, VXPImage &image, Progress &progress, doubl
 
 cv::Mat standardised(cv::Mat texture)
 {
-    cv::Scalar mean, deviation;
-    cv::meanStdDev(texture, mean, deviation);
-    texture.convertTo(texture, CV_32F, deviation[0] > 1e-9 ? 1.0 / deviation[0] : 0.0,
-                      deviation[0] > 1e-9 ? -mean[0] / deviation[0] : 0.0);
+    // Each row's sum and sum of squares on all cores, added up in row order
+    // so that the figures do not depend on how the rows were shared out.
+    std::vector<cv::Vec2d> rowSums(size_t(texture.rows));
+    cv::parallel_for_(cv::Range(0, texture.rows), [&](const cv::Range &r) {
+        for (int y = r.start; y < r.end; ++y) {
+            const cv::Mat row = texture.row(y);
+            rowSums[size_t(y)] = cv::Vec2d(cv::sum(row)[0], cv::norm(row, cv::NORM_L2SQR));
+        }
+    });
+    cv::Vec2d sums;
+    for (const cv::Vec2d &row : rowSums)
+        sums += row;
+    const double count = double(texture.total());
+    const double mean = count > 0 ? sums[0] / count : 0.0;
+    const double deviation = count > 0 ? std::sqrt(std::max(0.0, sums[1] / count - mean * mean)) : 0.0;
+    const double scale = deviation > 1e-9 ? 1.0 / deviation : 0.0;
+    const double shift = deviation > 1e-9 ? -mean / deviation : 0.0;
+    cv::parallel_for_(cv::Range(0, texture.rows), [&](const cv::Range &r) {
+        cv::Mat rows = texture.rowRange(r.start, r.end);
+        rows.convertTo(rows, CV_32F, scale, shift);
+    });
     return texture;
 }
 
@@ -83,36 +101,38 @@ int vxMediumPaint(void **, VXProgressPart *progress, VXPImage *photo, VXPImage *
 {
     StepImages images{photo, out, true, painted, nullptr};
     return runStep("vxMediumPaint", progress, p, images, [&](StepRunner &step) {
-        using Medium = cv::Mat (*)(MediumCanvas &, Progress &, double, double);
-        // What each medium reads of the photograph: its colours, or its
-        // luminance alone (a third of the memory), or nothing.
-        enum Reads { kColours, kLuminance, kNothing };
-        Medium medium = nullptr;
-        Reads reads = kNothing;
+        // Pencil and chalk write the output themselves; oil and watercolour
+        // give their picture to store. Each reads what it needs of the
+        // photograph (its luminance alone is a third of the memory) and of
+        // the painting.
+        using PictureMedium = cv::Mat (*)(MediumCanvas &, Progress &, double, double);
+        using RowMedium = bool (*)(MediumCanvas &, VXPImage &, Progress &, double, double);
+        PictureMedium paints = nullptr;
+        RowMedium writes = nullptr;
+        bool readsLuminance = false, readsPainting = true;
         switch (p->medium) {
-        case VX_MEDIUM_PENCIL: medium = pencilMedium; reads = kColours; break;
-        case VX_MEDIUM_CHALK: medium = chalkMedium; reads = kLuminance; break;
-        case VX_MEDIUM_OIL: medium = oilMedium; reads = kLuminance; break;
-        case VX_MEDIUM_WATERCOLOUR: medium = watercolourMedium; break;
+        case VX_MEDIUM_PENCIL: writes = pencilMedium; readsPainting = false; break;
+        case VX_MEDIUM_CHALK: writes = chalkMedium; readsLuminance = true; break;
+        case VX_MEDIUM_OIL: paints = oilMedium; readsLuminance = true; break;
+        case VX_MEDIUM_WATERCOLOUR: paints = watercolourMedium; break;
         default: return step.error(kBadArgument, "unknown medium " + std::to_string(p->medium));
         }
         const VXPImage &source = step.unchangedInput();
         Progress &progress = step.progress();
         MediumCanvas canvas{cv::Mat(), cv::Mat(), cv::Mat(), step.place(), 1.0f, 1.0f,
                             clamp01(finiteOr(p->texture, 0.0f)), clamp01(finiteOr(p->lines, 0.0f)),
-                            p->inverted != 0};
-        if (reads == kColours && (canvas.photo = floatPicture(source, progress, 0.0, 0.02)).empty())
+                            p->inverted != 0, &source, step.second()};
+        if (readsLuminance && (canvas.photoLuma = step.inputLuma(0.0, 0.02)).empty())
             return int(kStopped);
-        if (reads == kLuminance && (canvas.photoLuma = step.inputLuma(0.0, 0.02)).empty())
-            return int(kStopped);
-        canvas.painted = floatPicture(*step.second(), progress, 0.02, 0.04);
-        if (canvas.painted.empty())
+        if (readsPainting && (canvas.painted = floatPicture(*step.second(), progress, 0.02, 0.04)).empty())
             return int(kStopped);
         const float decimatedWidth = scaledSize(source, std::clamp(finiteOr(p->strokeWidth, 1.0f), 0.0f, 4096.0f));
         const float decimatedLength = scaledSize(source, std::clamp(finiteOr(p->strokeLength, 1.0f), 0.0f, 16384.0f));
         canvas.strokeWidth = std::max(1.0f, decimatedWidth);
         canvas.strokeLength = std::max(canvas.strokeWidth, decimatedLength);
-        const cv::Mat result = medium(canvas, progress, 0.04, 0.97);
+        if (writes)
+            return writes(canvas, step.output(), progress, 0.04, 1.0) ? int(kOk) : int(kStopped);
+        const cv::Mat result = paints(canvas, progress, 0.04, 0.97);
         if (result.empty())
             return int(kStopped);
         return storePicture(result, step.output(), progress, 0.97, 1.0) ? int(kOk) : int(kStopped);

@@ -1,15 +1,20 @@
 // Pencil: graphite (or coloured lead) laid in hatched strokes whose density
 // follows the picture's shading, on paper with a tooth, under the outlines.
-#include "GaussianBlur.h"
+#include "FunctionTable.h"
 #include "MediumCanvas.h"
+#include "NoiseRows.h"
 #include "PixelMath.h"
+#include "StepRunner.h"
 #include "StructureFlow.h"
 #include "ValueNoise.h"
+#include "VectorClones.h"
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace vx {
 namespace {
@@ -58,96 +63,205 @@ void hatchRow(float *__restrict target, const float *__restrict grain, int count
     }
 }
 
-// Hatching: parallel strokes a stroke width apart that wander a little,
-// each broken into strokes of the stroke length pressed harder or lighter,
-// with the paper's grain drawn along them. About -1 .. 1, highest on the
-// middle of a stroke. Read at full-resolution coordinates.
-cv::Mat hatching(const MediumCanvas &canvas, cv::Size size, float angle, uint32_t seed, Progress &progress, double from,
-                 double to)
-{
-    const double mid = 0.5 * (from + to);
-    const float spacing = std::max(2.0f, canvas.fullPixels(canvas.strokeWidth));
-    const float length = std::max(spacing, canvas.fullPixels(canvas.strokeLength));
-    const float dx = std::cos(angle), dy = std::sin(angle);
-    const cv::Mat grain = grainAlongLine(cv::Vec2f(dx, dy), canvas.place, size, std::min(length, 4.0f * spacing), seed,
-                                         progress, from, mid);
-    if (grain.empty())
-        return cv::Mat();
-    const HatchLines hatch{dx, dy, spacing, length, seed};
-    cv::Mat lines(size, CV_32F);
-    const bool completed = parallelRows(size.height, progress, mid, to, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y)
-            hatchRow(lines.ptr<float>(y), grain.ptr<float>(y), size.width, canvas.place.fullX(0),
-                     canvas.place.decimation, float(canvas.place.fullY(y)), hatch);
-    });
-    return completed ? lines : cv::Mat();
-}
-
 // Lead laid where the hatching passes the tone: darker tones widen the
 // strokes until they close up.
-inline float covered(float darkness, float stroke)
+VX_INLINE_IN_CLONES float covered(float darkness, float stroke)
 {
     const float threshold = 1.0f - darkness;
     return smoothstep(threshold - 0.08f, threshold + 0.08f, 0.5f + 0.45f * stroke);
 }
 
+// The paper and the lead on it, and how much of the hatching and of the
+// outlines the drawing shows.
+struct Lead {
+    float paper, lead, texture, lines;
+    bool inverted;
+};
+
+// One row of the drawing: the blurred colours, the two hatchings, the
+// paper's tooth and the outlines' light in, the drawing's planes out.
+struct PencilRow {
+    const float *colour[3];
+    const float *hatch, *cross, *tooth, *outline;
+    float *shading; // scratch
+    float *out[3];
+    int count;
+};
+
+// On black paper (Inverted) the light is drawn rather than the shade: one
+// loop for each, since a choice inside would keep it off the vector units.
+template <bool Inverted>
+VX_INLINE_IN_CLONES void drawPencilRowOn(const PencilRow &row, const FunctionTable &shading, const Lead &lead)
+{
+    const float *r = row.colour[0], *g = row.colour[1], *b = row.colour[2];
+    const float *hatch = row.hatch, *cross = row.cross, *tooth = row.tooth, *outline = row.outline;
+    float *shade = row.shading, *outR = row.out[0], *outG = row.out[1], *outB = row.out[2];
+    const float texture = lead.texture, lines = lead.lines, paper = lead.paper, leadTone = lead.lead;
+    for (int x = 0; x < row.count; ++x) {
+        const float tone = luma(r[x], g[x], b[x]);
+        shade[x] = Inverted ? tone : 1.0f - tone;
+    }
+    shading.apply(shade, shade, row.count);
+    // The rows never overlap: without checking that at run time for each
+    // pair of them the loop runs on the vector units.
+#pragma GCC ivdep
+    for (int x = 0; x < row.count; ++x) {
+        const float red = r[x], green = g[x], blue = b[x], shaded = shade[x];
+        const float chroma = std::max(std::max(red, green), blue) - std::min(std::min(red, green), blue);
+        // Coloured leads also lay down light but strong colours.
+        const float darkness = 0.85f * std::max(shaded, 0.7f * chroma);
+        const float first = covered(darkness, hatch[x]);
+        const float second = covered(std::min(std::max((darkness - 0.45f) * 1.8f, 0.0f), 1.0f), cross[x]);
+        const float hatched = 1.0f - (1.0f - first) * (1.0f - second);
+        float amount = lerp(darkness, hatched, texture) * (0.82f + 0.09f * (1.0f + tooth[x]));
+        const float ink = lines * (Inverted ? outline[x] : 1.0f - outline[x]);
+        amount = 1.0f - (1.0f - amount) * (1.0f - 0.85f * ink);
+        // Grey pictures draw in plain lead; coloured ones in leads of their colours.
+        const float tint = smoothstep(0.02f, 0.15f, chroma);
+        const float pigmentR = Inverted ? 0.45f + 0.55f * red : 0.85f * red;
+        const float pigmentG = Inverted ? 0.45f + 0.55f * green : 0.85f * green;
+        const float pigmentB = Inverted ? 0.45f + 0.55f * blue : 0.85f * blue;
+        outR[x] = paper + amount * (lerp(leadTone, pigmentR, tint) - paper);
+        outG[x] = paper + amount * (lerp(leadTone, pigmentG, tint) - paper);
+        outB[x] = paper + amount * (lerp(leadTone, pigmentB, tint) - paper);
+    }
+}
+
+VX_VECTOR_CLONES void drawPencilRow(const PencilRow &row, const FunctionTable &shading, const Lead &lead)
+{
+    if (lead.inverted)
+        drawPencilRowOn<true>(row, shading, lead);
+    else
+        drawPencilRowOn<false>(row, shading, lead);
+}
+
+// The photograph's colours blurred as cv::GaussianBlur blurs floats, in its
+// two passes, a chunk of rows at a time: along the rows for the chunk and the
+// rows the blur reaches beyond it, then across them band by band, each pass
+// on all cores. Only the reach is filtered twice, once per chunk.
+class ChunkBlur {
+public:
+    ChunkBlur(const VXPImage &photo, float sigma)
+        : m_photo(photo), m_kernel(cv::getGaussianKernel(cvRound(double(sigma) * 8 + 1) | 1, double(sigma), CV_32F)),
+          m_unit(1, 1, CV_32F, cv::Scalar(1.0)), m_reach(m_kernel.rows / 2)
+    {
+    }
+
+    // Filters the rows of chunk y0..y1 and those within reach along the rows.
+    void prepare(int y0, int y1)
+    {
+        m_top = std::max(0, y0 - m_reach);
+        const int bottom = std::min(m_photo.height, y1 + m_reach);
+        for (cv::Mat &plane : m_along)
+            plane.create(bottom - m_top, m_photo.width, CV_32F);
+        cv::parallel_for_(cv::Range(m_top, bottom), [&](const cv::Range &r) {
+            cv::Mat rows(r.end - r.start, m_photo.width, CV_32F);
+            for (int p = 0; p < 3; ++p) {
+                for (int y = r.start; y < r.end; ++y)
+                    loadRow(m_photo, p, y, rows.ptr<float>(y - r.start));
+                cv::Mat target = m_along[size_t(p)].rowRange(r.start - m_top, r.end - m_top);
+                cv::sepFilter2D(rows, target, CV_32F, m_kernel, m_unit, cv::Point(-1, -1), 0, cv::BORDER_REFLECT);
+            }
+        }, std::min(bottom - m_top, 2 * cv::getNumThreads()));
+    }
+
+    // Rows y0..y1 of the prepared chunk blurred, as three planes; the rows
+    // beyond them come from the chunk's reach, or mirror the picture's edge.
+    std::array<cv::Mat, 3> band(int y0, int y1) const
+    {
+        std::array<cv::Mat, 3> blurred;
+        for (int p = 0; p < 3; ++p)
+            cv::sepFilter2D(m_along[size_t(p)].rowRange(y0 - m_top, y1 - m_top), blurred[size_t(p)], CV_32F, m_unit,
+                            m_kernel, cv::Point(-1, -1), 0, cv::BORDER_REFLECT);
+        return blurred;
+    }
+
+private:
+    const VXPImage &m_photo;
+    cv::Mat m_kernel, m_unit;
+    int m_reach;
+    int m_top = 0;
+    std::array<cv::Mat, 3> m_along;
+};
+
+// One family of hatching lines as drawn over the picture: their lines and
+// the grain along them.
+struct Hatching {
+    HatchLines lines;
+    cv::Mat grain;
+};
+
+// Hatching: parallel strokes a stroke width apart that wander a little,
+// each broken into strokes of the stroke length pressed harder or lighter,
+// with the paper's grain drawn along them (see hatchRow). Read at
+// full-resolution coordinates.
+Hatching hatching(const MediumCanvas &canvas, cv::Size size, float angle, uint32_t seed, Progress &progress,
+                  double from, double to)
+{
+    const float spacing = std::max(2.0f, canvas.fullPixels(canvas.strokeWidth));
+    const float length = std::max(spacing, canvas.fullPixels(canvas.strokeLength));
+    const float dx = std::cos(angle), dy = std::sin(angle);
+    return Hatching{HatchLines{dx, dy, spacing, length, seed},
+                    grainAlongLine(cv::Vec2f(dx, dy), canvas.place, size, std::min(length, 4.0f * spacing), seed,
+                                   progress, from, to)};
+}
+
 } // namespace
 
-cv::Mat pencilMedium(MediumCanvas &canvas, Progress &progress, double from, double to)
+bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double from, double to)
 {
     const ProgressSpan at{from, to};
-    // The pictures are released as soon as they are read; the drawing is
-    // laid over the blurred colours in place.
-    const cv::Mat lineLight = lumaOf(canvas.painted);
-    canvas.painted.release();
-    cv::Mat colour = gaussianBlur(canvas.photo, std::max(0.5f, 0.25f * canvas.strokeWidth), &progress, from, at(0.05));
-    canvas.photo.release();
-    if (colour.empty())
-        return cv::Mat();
-    const cv::Mat tone = lumaOf(colour);
-    const cv::Mat hatch = hatching(canvas, tone.size(), kHatchAngle, kStrokeSeed, progress, at(0.05), at(0.4));
-    const cv::Mat cross = hatch.empty() ? cv::Mat()
-                                        : hatching(canvas, tone.size(), kCrossAngle, kCrossSeed, progress, at(0.4),
-                                                   at(0.8));
-    if (cross.empty())
-        return cv::Mat();
-    const cv::Mat tooth = noiseField(canvas.place, tone.size(), 1.5f, kToothSeed,
-                                     progress, at(0.8), at(0.85));
-    if (tooth.empty())
-        return cv::Mat();
-
-    // White paper and dark lead, or the other way round on black paper.
-    const float paper = canvas.inverted ? 0.07f : 0.97f;
-    const float lead = canvas.inverted ? 0.9f : 0.16f;
-    const bool completed = parallelRows(tone.rows, progress, at(0.85), to, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const float *t = tone.ptr<float>(y), *h = hatch.ptr<float>(y), *c = cross.ptr<float>(y);
-            const float *g = tooth.ptr<float>(y), *l = lineLight.ptr<float>(y);
-            cv::Vec3f *target = colour.ptr<cv::Vec3f>(y);
-            for (int x = 0; x < tone.cols; ++x) {
-                const cv::Vec3f source = target[x];
-                const float chroma = std::max({source[0], source[1], source[2]})
-                                     - std::min({source[0], source[1], source[2]});
-                const float shade = canvas.inverted ? t[x] : 1.0f - t[x];
-                // Coloured leads also lay down light but strong colours.
-                const float darkness =
-                    0.85f * std::max(std::pow(smoothstep(0.1f, 1.0f, shade), 1.2f), 0.7f * chroma);
-                const float first = covered(darkness, h[x]);
-                const float second = covered(std::clamp((darkness - 0.45f) * 1.8f, 0.0f, 1.0f), c[x]);
-                const float hatched = 1.0f - (1.0f - first) * (1.0f - second);
-                float amount = lerp(darkness, hatched, canvas.texture) * (0.82f + 0.09f * (1.0f + g[x]));
-                const float ink = canvas.lines * (canvas.inverted ? l[x] : 1.0f - l[x]);
-                amount = 1.0f - (1.0f - amount) * (1.0f - 0.85f * ink);
-                // Grey pictures draw in plain lead; coloured ones in leads of their colours.
-                const float tint = smoothstep(0.02f, 0.15f, chroma);
-                for (int k = 0; k < 3; ++k) {
-                    const float pigment = canvas.inverted ? 0.45f + 0.55f * source[k] : 0.85f * source[k];
-                    target[x][k] = paper + amount * (lerp(lead, pigment, tint) - paper);
-                }
-            }
-        }
+    const VXPImage &photo = *canvas.photoImage, &painted = *canvas.paintedImage;
+    const cv::Size size(photo.width, photo.height);
+    const Hatching hatch = hatching(canvas, size, kHatchAngle, kStrokeSeed, progress, from, at(0.1));
+    if (hatch.grain.empty())
+        return false;
+    const Hatching cross = hatching(canvas, size, kCrossAngle, kCrossSeed, progress, at(0.1), at(0.2));
+    if (cross.grain.empty())
+        return false;
+    const FunctionTable shading(0.0f, 1.0f, 1024, [](float shade) {
+        return std::pow(smoothstep(0.1f, 1.0f, shade), 1.2f);
     });
-    return completed ? colour : cv::Mat();
+    // White paper and dark lead, or the other way round on black paper.
+    const Lead lead{canvas.inverted ? 0.07f : 0.97f, canvas.inverted ? 0.9f : 0.16f, canvas.texture, canvas.lines,
+                    canvas.inverted};
+    const float sigma = std::max(0.5f, 0.25f * canvas.strokeWidth);
+    const ImagePlace &place = canvas.place;
+    ChunkBlur blur(photo, sigma);
+    // Chunks one after the other, a report after each; the rows of a chunk
+    // in bands on all cores.
+    const int chunks = std::min(size.height, 25);
+    const double first = at(0.2);
+    for (int c = 0; c < chunks; ++c) {
+        const int c0 = int(int64_t(size.height) * c / chunks), c1 = int(int64_t(size.height) * (c + 1) / chunks);
+        blur.prepare(c0, c1);
+        cv::parallel_for_(cv::Range(c0, c1), [&](const cv::Range &r) {
+            const std::array<cv::Mat, 3> colour = blur.band(r.start, r.end);
+            const size_t width = size_t(size.width);
+            std::vector<float> rows(8 * width), scratch;
+            float *hatched = rows.data(), *crossed = hatched + width, *tooth = crossed + width;
+            float *outline = tooth + width, *shade = outline + width;
+            PencilRow row{{}, hatched, crossed, tooth, outline, shade, {shade + width, shade + 2 * width,
+                                                                        shade + 3 * width}, size.width};
+            for (int y = r.start; y < r.end; ++y) {
+                const float fy = float(place.fullY(y));
+                hatchRow(hatched, hatch.grain.ptr<float>(y), size.width, place.fullX(0), place.decimation, fy,
+                         hatch.lines);
+                hatchRow(crossed, cross.grain.ptr<float>(y), size.width, place.fullX(0), place.decimation, fy,
+                         cross.lines);
+                drawNoiseRow(tooth, size.width, place.fullX(0), place.decimation, fy, 1.5f, kToothSeed);
+                loadLumaRow(painted, y, outline, scratch);
+                for (int p = 0; p < 3; ++p)
+                    row.colour[p] = colour[size_t(p)].ptr<float>(y - r.start);
+                drawPencilRow(row, shading, lead);
+                for (int p = 0; p < 3; ++p)
+                    storeRow(out, p, y, row.out[p]);
+            }
+        }, std::min(c1 - c0, 2 * cv::getNumThreads()));
+        if (!progress.report(first + (to - first) * (c + 1) / chunks))
+            return false;
+    }
+    return true;
 }
 
 } // namespace vx

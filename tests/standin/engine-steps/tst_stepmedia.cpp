@@ -111,6 +111,29 @@ TEST(PencilMedium, HatchingRunsInOneDirection)
     EXPECT_LT(along, 0.7 * across);
 }
 
+// Pencil blurs and draws a band of rows at a time, as many bands as the
+// cores allow: the bands must join as one drawing of the whole picture.
+TEST(PencilMedium, DrawingDoesNotDependOnHowManyCoresShareIt)
+{
+    const cv::Mat picture = testPicture(96, 160);
+    // Wide strokes blur the colours over many rows, more than a band holds.
+    const VXMediumParams p{VX_MEDIUM_PENCIL, 24.0f, 64.0f, 0.8f, 0.5f, 0};
+    const int threads = cv::getNumThreads();
+    cv::setNumThreads(1);
+    TestImage in(picture, false);
+    EngineImage few;
+    const int fewDone = vxMediumPaint(nullptr, nullptr, in.record(), in.record(), few.record(), &p);
+    cv::setNumThreads(std::max(8, threads));
+    EngineImage many;
+    const int manyDone = vxMediumPaint(nullptr, nullptr, in.record(), in.record(), many.record(), &p);
+    cv::setNumThreads(threads);
+    ASSERT_EQ(fewDone, 1) << getErrMsg();
+    ASSERT_EQ(manyDone, 1) << getErrMsg();
+    for (int plane = 0; plane < 3; ++plane)
+        EXPECT_EQ(cv::countNonZero(samplesOf(*few.record(), plane) != samplesOf(*many.record(), plane)), 0)
+            << "plane " << plane;
+}
+
 TEST(OilMedium, StrokesRunAlongTheShapesWithoutSmearingThem)
 {
     for (const bool vertical : {true, false}) {
