@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace vx {
@@ -126,13 +127,13 @@ cv::Rect boxOf(const cv::Mat &stats, int i, cv::Point offset = cv::Point())
 // touch again at each size.
 struct SpeckBuffers {
     explicit SpeckBuffers(cv::Size size)
-        : strength(largeMat(size.height, size.width, CV_8U)), other(largeMat(size.height, size.width, CV_8U)),
-          nearby(largeMat(size.height, size.width, CV_8U)), step(largeMat(size.height, size.width, CV_8U)),
+        : strength(largeMat(size.height, size.width, CV_8U)), lighter(largeMat(size.height, size.width, CV_8U)),
+          grown(largeMat(size.height, size.width, CV_8U)), shrunk(largeMat(size.height, size.width, CV_8U)),
           candidates(largeMat(size.height, size.width, CV_8U)),
           labels(largeMat(size.height, size.width, CV_32S))
     {
     }
-    cv::Mat strength, other, nearby, step, candidates, labels;
+    cv::Mat strength, lighter, grown, shrunk, candidates, labels;
 };
 
 // One pass: specks of at most `limit` pixels across; progress between from and to.
@@ -151,39 +152,60 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
     // crossings come apart from the specks on them.
     const int side = (limit + 3) | 1;
     const std::array<cv::Mat, 4> segments = lineSegments(side);
-    cv::Mat &strength = buffers.strength, &lighter = buffers.other, &nearby = buffers.nearby, &step = buffers.step;
+    cv::Mat &strength = buffers.strength, &lighter = buffers.lighter, &grown = buffers.grown, &shrunk = buffers.shrunk;
+    // OpenCV runs a morphology on one core. Strips of one erosion or
+    // dilation read the rows beyond them from the whole picture, so strips on
+    // every core give what one pass gives; a closing is two such steps.
+    const auto inRows = [&](double share, const std::function<void(const cv::Range &)> &work) {
+        return inStrips(luma.rows, 1, progress, 0.0, from + (to - from) * share, work);
+    };
     for (size_t i = 0; i < segments.size(); ++i) {
+        const cv::Mat &segment = segments[i];
+        if (!inRows(0.07 * double(i) + 0.035, [&](const cv::Range &rows) {
+                cv::Mat up = grown.rowRange(rows.start, rows.end), down = shrunk.rowRange(rows.start, rows.end);
+                cv::dilate(luma.rowRange(rows.start, rows.end), up, segment);
+                cv::erode(luma.rowRange(rows.start, rows.end), down, segment);
+            }))
+            return false;
         // A closing only raises, an opening only lowers: either's distance
         // from the luminance is its fill.
-        for (const auto &[operation, least] : {std::pair<int, cv::Mat *>{cv::MORPH_CLOSE, &strength}, {cv::MORPH_OPEN, &lighter}}) {
-            cv::morphologyEx(luma, nearby, operation, segments[i]);
-            cv::absdiff(nearby, luma, step);
-            if (i == 0)
-                step.copyTo(*least);
-            else
-                cv::min(*least, step, *least);
-        }
-        if (!at(0.07 * double(i + 1)))
+        if (!inRows(0.07 * double(i + 1), [&](const cv::Range &rows) {
+                const cv::Mat levels = luma.rowRange(rows.start, rows.end);
+                cv::Mat closed, opened, darkest = strength.rowRange(rows.start, rows.end),
+                                        lightest = lighter.rowRange(rows.start, rows.end);
+                cv::erode(grown.rowRange(rows.start, rows.end), closed, segment);
+                cv::dilate(shrunk.rowRange(rows.start, rows.end), opened, segment);
+                cv::absdiff(closed, levels, closed);
+                cv::absdiff(opened, levels, opened);
+                if (i == 0) {
+                    closed.copyTo(darkest);
+                    opened.copyTo(lightest);
+                } else {
+                    cv::min(darkest, closed, darkest);
+                    cv::min(lightest, opened, lightest);
+                }
+                if (i + 1 == segments.size())
+                    cv::max(darkest, lightest, darkest);
+            }))
             return false;
     }
-    cv::max(strength, lighter, strength);
     if (!at(0.3))
         return false;
     // Only pixels near the strongest of their neighbourhood: a speck touching
     // fainter structure (a window frame, fur) comes apart from it.
-    cv::dilate(strength, nearby, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * limit + 1, 2 * limit + 1)));
-    if (!at(0.4))
-        return false;
+    const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * limit + 1, 2 * limit + 1));
     cv::Mat &candidates = buffers.candidates;
-    cv::parallel_for_(cv::Range(0, luma.rows), [&](const cv::Range &rows) {
-        for (int y = rows.start; y < rows.end; ++y) {
-            const uchar *s = strength.ptr<uchar>(y), *t = threshold.ptr<uchar>(y), *n = nearby.ptr<uchar>(y);
-            uchar *c = candidates.ptr<uchar>(y);
-            for (int x = 0; x < luma.cols; ++x)
-                c[x] = s[x] > t[x] && 10 * s[x] > 6 * n[x] ? 255 : 0;
-        }
-    });
-    if (!at(0.5))
+    if (!inRows(0.5, [&](const cv::Range &rows) {
+            cv::Mat nearby;
+            cv::dilate(strength.rowRange(rows.start, rows.end), nearby, square);
+            for (int y = rows.start; y < rows.end; ++y) {
+                const uchar *s = strength.ptr<uchar>(y), *t = threshold.ptr<uchar>(y),
+                            *n = nearby.ptr<uchar>(y - rows.start);
+                uchar *c = candidates.ptr<uchar>(y);
+                for (int x = 0; x < luma.cols; ++x)
+                    c[x] = s[x] > t[x] && 10 * s[x] > 6 * n[x] ? 255 : 0;
+            }
+        }))
         return false;
     cv::Mat &labels = buffers.labels, stats, centroids;
     const int pieces = cv::connectedComponentsWithStats(candidates, labels, stats, centroids, 8, CV_32S);
