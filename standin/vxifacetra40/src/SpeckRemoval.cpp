@@ -124,16 +124,25 @@ cv::Rect boxOf(const cv::Mat &stats, int i, cv::Point offset = cv::Point())
 }
 
 // Image-sized buffers that every pass reuses: a fresh one costs its first
-// touch again at each size.
+// touch again at each size. The byte planes share one block, which holds a
+// float plane before the passes, as the labels do: the ground's texture is
+// measured in memory already touched. Each plane is a picture of its own,
+// not a part of the block: filters would read its neighbours as the rows
+// beyond its edges.
 struct SpeckBuffers {
     explicit SpeckBuffers(cv::Size size)
-        : strength(largeMat(size.height, size.width, CV_8U)), lighter(largeMat(size.height, size.width, CV_8U)),
-          grown(largeMat(size.height, size.width, CV_8U)), shrunk(largeMat(size.height, size.width, CV_8U)),
-          candidates(largeMat(size.height, size.width, CV_8U)),
-          labels(largeMat(size.height, size.width, CV_32S))
+        : bytes(largeMat(6 * size.height, size.width, CV_8U)), strength(plane(size, 0)), lighter(plane(size, 1)),
+          grown(plane(size, 2)), shrunk(plane(size, 3)), closed(plane(size, 4)), opened(plane(size, 5)),
+          candidates(largeMat(size.height, size.width, CV_8U)), labels(largeMat(size.height, size.width, CV_32S))
     {
     }
-    cv::Mat strength, lighter, grown, shrunk, candidates, labels;
+    // Float planes over the same memory, valid while the buffers live.
+    cv::Mat bytesAsFloats() const { return cv::Mat(labels.size(), CV_32F, bytes.data); }
+    cv::Mat labelsAsFloats() const { return cv::Mat(labels.size(), CV_32F, labels.data); }
+    cv::Mat bytes, strength, lighter, grown, shrunk, closed, opened, candidates, labels;
+
+private:
+    cv::Mat plane(cv::Size size, int i) { return cv::Mat(size, CV_8U, bytes.ptr(i * size.height)); }
 };
 
 // One pass: specks of at most `limit` pixels across; progress between from and to.
@@ -171,8 +180,9 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
         // from the luminance is its fill.
         if (!inRows(0.07 * double(i + 1), [&](const cv::Range &rows) {
                 const cv::Mat levels = luma.rowRange(rows.start, rows.end);
-                cv::Mat closed, opened, darkest = strength.rowRange(rows.start, rows.end),
-                                        lightest = lighter.rowRange(rows.start, rows.end);
+                cv::Mat closed = buffers.closed.rowRange(rows.start, rows.end),
+                        opened = buffers.opened.rowRange(rows.start, rows.end),
+                        darkest = strength.rowRange(rows.start, rows.end), lightest = lighter.rowRange(rows.start, rows.end);
                 cv::erode(grown.rowRange(rows.start, rows.end), closed, segment);
                 cv::dilate(shrunk.rowRange(rows.start, rows.end), opened, segment);
                 cv::absdiff(closed, levels, closed);
@@ -255,35 +265,40 @@ bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, cons
     // or foliage is full of small dark gaps; a speck stands out from them by
     // far more than they differ among themselves.
     const int around = 4 * limit + 5;
-    cv::Mat threshold(planes[0].size(), CV_8U), levels(planes[0].size(), CV_8U);
-    {
-        // Released before the passes: they need the planes and 8-bit levels alone.
-        const cv::Mat luma = planeLuma(planes);
-        cv::Mat detail = largeMat(luma.rows, luma.cols, CV_32F), spread = largeMat(luma.rows, luma.cols, CV_32F);
-        if (!inStrips(luma.rows, 4, progress, 0.0, 0.004, [&](const cv::Range &rows) {
-                cv::Mat part = detail.rowRange(rows.start, rows.end);
-                cv::GaussianBlur(luma.rowRange(rows.start, rows.end), part, cv::Size(), 1.0);
-                cv::absdiff(luma.rowRange(rows.start, rows.end), part, part);
-                luma.rowRange(rows.start, rows.end).convertTo(levels.rowRange(rows.start, rows.end), CV_8U, 255.0);
-            }))
-            return false;
-        // The mean detail around each pixel, summed across and then down: the
-        // strips read the rows around them from the whole picture, and only
-        // the sums down read more than their own rows.
-        if (!inStrips(luma.rows, 3, progress, 0.004, 0.007, [&](const cv::Range &rows) {
-                cv::Mat part = spread.rowRange(rows.start, rows.end);
-                cv::boxFilter(detail.rowRange(rows.start, rows.end), part, CV_32F, cv::Size(around, 1));
-            }))
-            return false;
-        if (!inStrips(luma.rows, 3, progress, 0.007, 0.01, [&](const cv::Range &rows) {
-                cv::Mat part = detail.rowRange(rows.start, rows.end);
-                cv::boxFilter(spread.rowRange(rows.start, rows.end), part, CV_32F, cv::Size(1, around));
-                cv::Mat least = threshold.rowRange(rows.start, rows.end);
-                part.convertTo(least, CV_8U, 3.0 * 255.0);
-                cv::max(least, cv::Scalar(contrast * 255.0), least);
-            }))
-            return false;
-    }
+    const int rows = planes[0].rows, cols = planes[0].cols;
+    SpeckBuffers buffers(planes[0].size());
+    cv::Mat threshold = largeMat(rows, cols, CV_8U), levels = largeMat(rows, cols, CV_8U);
+    cv::Mat luma = buffers.bytesAsFloats(), detail = buffers.labelsAsFloats();
+    if (!inStrips(rows, 2, progress, 0.0, 0.002, [&](const cv::Range &part) {
+            cv::Mat own = luma.rowRange(part.start, part.end);
+            planeLuma(planes, part, own);
+            own.convertTo(levels.rowRange(part.start, part.end), CV_8U, 255.0);
+        }))
+        return false;
+    if (!inStrips(rows, 2, progress, 0.002, 0.004, [&](const cv::Range &part) {
+            cv::Mat fine = detail.rowRange(part.start, part.end);
+            cv::GaussianBlur(luma.rowRange(part.start, part.end), fine, cv::Size(), 1.0);
+            cv::absdiff(luma.rowRange(part.start, part.end), fine, fine);
+        }))
+        return false;
+    // The mean detail around each pixel, summed across in strips of rows and
+    // then down in strips of columns: the sums down start at the top of the
+    // picture, not again at every strip. The sums across take the
+    // luminance's place.
+    cv::Mat &spread = luma;
+    if (!inStrips(rows, 3, progress, 0.004, 0.007, [&](const cv::Range &part) {
+            cv::Mat sums = spread.rowRange(part.start, part.end);
+            cv::boxFilter(detail.rowRange(part.start, part.end), sums, CV_32F, cv::Size(around, 1));
+        }))
+        return false;
+    if (!inStrips(cols, 3, progress, 0.007, 0.01, [&](const cv::Range &part) {
+            cv::Mat sums = detail.colRange(part.start, part.end);
+            cv::boxFilter(spread.colRange(part.start, part.end), sums, CV_32F, cv::Size(1, around));
+            cv::Mat least = threshold.colRange(part.start, part.end);
+            sums.convertTo(least, CV_8U, 3.0 * 255.0);
+            cv::max(least, cv::Scalar(contrast * 255.0), least);
+        }))
+        return false;
     if (!progress(0.02))
         return false;
     // Small specks first, at their own size: at a larger one the closing also
@@ -291,7 +306,6 @@ bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, cons
     std::vector<int> sizes;
     for (int size = std::min(2, limit); sizes.empty() || sizes.back() < limit; size = std::min(3 * size, limit))
         sizes.push_back(size);
-    SpeckBuffers buffers(levels.size());
     for (size_t i = 0; i < sizes.size(); ++i)
         if (!removeSpecksUpTo(planes, levels, sizes[i], threshold, buffers, progress, double(i) / double(sizes.size()),
                               double(i + 1) / double(sizes.size())))
