@@ -15,6 +15,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <numeric>
+#include <unordered_map>
 #include <utility>
 
 namespace vx {
@@ -57,6 +59,50 @@ void fillFromOutside(cv::Mat &plane, cv::Mat mask, cv::Mat source, const cv::Rec
     }
 }
 
+// The pixels the fill of a speck in `box` reads and writes.
+cv::Rect fillArea(const cv::Rect &box, const cv::Rect &whole)
+{
+    return (box + cv::Size(4, 4) - cv::Point(2, 2)) & whole;
+}
+
+// Groups of overlapping rectangles, linked through any chain of overlaps;
+// each group in its rectangles' order.
+std::vector<std::vector<int>> overlapping(const std::vector<cv::Rect> &areas)
+{
+    std::vector<int> parent(areas.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    const auto root = [&parent](int i) {
+        while (parent[size_t(i)] != i)
+            i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+        return i;
+    };
+    // Rectangles meet only where they share a cell of a coarse grid.
+    constexpr int kCell = 64;
+    std::unordered_map<long long, std::vector<int>> cells;
+    for (int i = 0; i < int(areas.size()); ++i) {
+        const cv::Rect &a = areas[size_t(i)];
+        for (int cy = a.y / kCell; cy <= (a.y + a.height - 1) / kCell; ++cy)
+            for (int cx = a.x / kCell; cx <= (a.x + a.width - 1) / kCell; ++cx) {
+                std::vector<int> &cell = cells[(static_cast<long long>(cy) << 32) | unsigned(cx)];
+                for (const int j : cell)
+                    if ((a & areas[size_t(j)]).area() > 0)
+                        parent[size_t(root(i))] = root(j);
+                cell.push_back(i);
+            }
+    }
+    std::vector<std::vector<int>> groups;
+    std::vector<int> groupOf(areas.size(), -1);
+    for (int i = 0; i < int(areas.size()); ++i) {
+        int &g = groupOf[size_t(root(i))];
+        if (g < 0) {
+            g = int(groups.size());
+            groups.emplace_back();
+        }
+        groups[size_t(g)].push_back(i);
+    }
+    return groups;
+}
+
 // Fills the pixels of `own` (a mask over `box`) and those around them that
 // lean its way (a speck's soft rim, the ringing of a JPEG); the 8-bit
 // luminance follows. The fill comes from the ground around that is like
@@ -66,7 +112,7 @@ void fillSpeck(std::vector<cv::Mat> &planes, cv::Mat &luma, const cv::Mat &own, 
 {
     const cv::Rect whole(0, 0, planes[0].cols, planes[0].rows);
     const cv::Rect grown = (box + cv::Size(2, 2) - cv::Point(1, 1)) & whole;
-    const cv::Rect area = (box + cv::Size(4, 4) - cv::Point(2, 2)) & whole;
+    const cv::Rect area = fillArea(box, whole);
     cv::Mat core = cv::Mat::zeros(area.size(), CV_8U), mask, rim;
     own.copyTo(core(box - area.tl()));
     cv::dilate(core, mask, cv::Mat());
@@ -224,36 +270,60 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
     const cv::Rect whole(0, 0, luma.cols, luma.rows);
     const int margin = limit / 2 + 2;
     // Which pieces are specks depends on the strengths and labels alone, which
-    // no fill changes: all cores judge them, then they are filled in order.
+    // no fill changes: all cores judge them.
     std::vector<uchar> speck(size_t(std::max(pieces, 1)), 0);
     cv::parallel_for_(cv::Range(1, std::max(pieces, 1)), [&](const cv::Range &range) {
         for (int i = range.start; i < range.end; ++i) {
             const cv::Rect box = boxOf(stats, i);
             if (box.width > limit || box.height > limit)
                 continue;
+            int peak = 0;
+            for (int y = box.y; y < box.y + box.height; ++y) {
+                const int *label = labels.ptr<int>(y);
+                const uchar *s = strength.ptr<uchar>(y);
+                for (int x = box.x; x < box.x + box.width; ++x)
+                    if (label[x] == i)
+                        peak = std::max(peak, int(s[x]));
+            }
             // Isolated: around it nothing stands out nearly as much; in fur
             // or foliage every small piece has neighbours like it.
             const cv::Rect around = (box + cv::Size(2 * margin, 2 * margin) - cv::Point(margin, margin)) & whole;
-            cv::Mat outside = cv::Mat::ones(around.size(), CV_8U);
-            outside((((box + cv::Size(2, 2)) - cv::Point(1, 1)) & whole) - around.tl()).setTo(0);
-            double peak = 0, rival = 0;
-            cv::minMaxLoc(strength(box), nullptr, &peak, nullptr, nullptr, labels(box) == i);
-            cv::minMaxLoc(strength(around), nullptr, &rival, nullptr, nullptr, outside);
-            speck[size_t(i)] = rival <= 0.7 * peak;
+            const cv::Rect own = ((box + cv::Size(2, 2)) - cv::Point(1, 1)) & whole;
+            const double rivalFrom = 0.7 * peak;
+            bool isolated = true;
+            for (int y = around.y; isolated && y < around.y + around.height; ++y) {
+                const uchar *s = strength.ptr<uchar>(y);
+                const bool beside = y >= own.y && y < own.y + own.height;
+                for (int x = around.x; x < around.x + around.width; ++x)
+                    if (s[x] > rivalFrom && !(beside && x >= own.x && x < own.x + own.width)) {
+                        isolated = false;
+                        break;
+                    }
+            }
+            speck[size_t(i)] = isolated;
         }
     });
     if (!at(0.7))
         return false;
-    const int share = std::max(1, pieces / 4);
-    for (int i = 1; i < pieces; ++i) {
-        if (i % share == 0 && !at(0.7 + 0.3 * i / pieces))
-            return false;
+    // A fill reads and writes the area around its speck alone: specks whose
+    // areas overlap are filled in order, one group after another, and the
+    // groups on all cores at once, as one core filling all in order would.
+    std::vector<int> order;
+    std::vector<cv::Rect> areas;
+    for (int i = 1; i < pieces; ++i)
         if (speck[size_t(i)]) {
-            const cv::Rect box = boxOf(stats, i);
-            fillSpeck(planes, luma, labels(box) == i, box);
+            order.push_back(i);
+            areas.push_back(fillArea(boxOf(stats, i), whole));
         }
-    }
-    return at(1.0);
+    const std::vector<std::vector<int>> groups = overlapping(areas);
+    return inStrips(int(groups.size()), 4, progress, from + (to - from) * 0.7, to, [&](const cv::Range &range) {
+        for (int g = range.start; g < range.end; ++g)
+            for (const int k : groups[size_t(g)]) {
+                const int i = order[size_t(k)];
+                const cv::Rect box = boxOf(stats, i);
+                fillSpeck(planes, luma, labels(box) == i, box);
+            }
+    });
 }
 
 } // namespace
