@@ -8,6 +8,7 @@
 
 #include "LargeBuffer.h"
 #include "PlaneLuma.h"
+#include "SegmentExtreme.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -152,15 +153,39 @@ void fillSpeck(std::vector<cv::Mat> &planes, cv::Mat &luma, const cv::Mat &own, 
                 255.0f * vx::luma(planes[0].at<float>(y, x), planes[1].at<float>(y, x), planes[2].at<float>(y, x)));
 }
 
-// Horizontal, vertical and both diagonal segments of `side` pixels, centred.
-std::array<cv::Mat, 4> lineSegments(int side)
+// Segments of `side` pixels, centred: across, and down, down to the right
+// and down to the left by `shift` columns a row.
+struct Segment {
+    cv::Mat element;
+    int shift;
+};
+
+std::array<Segment, 4> lineSegments(int side)
 {
-    std::array<cv::Mat, 4> out;
-    out[0] = cv::Mat::ones(1, side, CV_8U);
-    out[1] = cv::Mat::ones(side, 1, CV_8U);
-    out[2] = cv::Mat::eye(side, side, CV_8U);
-    cv::flip(out[2], out[3], 1);
-    return out;
+    const cv::Mat down = cv::Mat::eye(side, side, CV_8U);
+    cv::Mat downLeft;
+    cv::flip(down, downLeft, 1);
+    return {Segment{cv::Mat::ones(1, side, CV_8U), 0}, Segment{cv::Mat::ones(side, 1, CV_8U), 0}, Segment{down, 1},
+            Segment{downLeft, -1}};
+}
+
+// Erodes (most false) or dilates rows of `in` along a segment into `out`
+// (those rows). OpenCV visits every pixel of the segment and runs fast
+// along rows and on short segments; down the picture two running extremes
+// cost less from this length on.
+constexpr int kRunningFrom = 15;
+
+void extremes(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, const Segment &segment, bool most,
+              std::vector<uchar> &scratch)
+{
+    if (segment.element.rows == 1 || segment.element.rows < kRunningFrom) {
+        if (most)
+            cv::dilate(in.rowRange(rows.start, rows.end), out, segment.element);
+        else
+            cv::erode(in.rowRange(rows.start, rows.end), out, segment.element);
+    } else {
+        segmentExtreme(in, out, rows, segment.element.rows, segment.shift, most, scratch);
+    }
 }
 
 cv::Rect boxOf(const cv::Mat &stats, int i, cv::Point offset = cv::Point())
@@ -186,6 +211,8 @@ struct SpeckBuffers {
     cv::Mat bytesAsFloats() const { return cv::Mat(labels.size(), CV_32F, bytes.data); }
     cv::Mat labelsAsFloats() const { return cv::Mat(labels.size(), CV_32F, labels.data); }
     cv::Mat bytes, strength, lighter, grown, shrunk, closed, opened, candidates, labels;
+    // Memory of each strip of rows, kept over the passes.
+    std::vector<std::vector<uchar>> scratch;
 
 private:
     cv::Mat plane(cv::Size size, int i) { return cv::Mat(size, CV_8U, bytes.ptr(i * size.height)); }
@@ -206,31 +233,40 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
     // least fill over four directions is a speck's strength: lines and their
     // crossings come apart from the specks on them.
     const int side = (limit + 3) | 1;
-    const std::array<cv::Mat, 4> segments = lineSegments(side);
+    const std::array<Segment, 4> segments = lineSegments(side);
     cv::Mat &strength = buffers.strength, &lighter = buffers.lighter, &grown = buffers.grown, &shrunk = buffers.shrunk;
     // OpenCV runs a morphology on one core. Strips of one erosion or
     // dilation read the rows beyond them from the whole picture, so strips on
     // every core give what one pass gives; a closing is two such steps.
-    const auto inRows = [&](double share, const std::function<void(const cv::Range &)> &work) {
-        return inStrips(luma.rows, 1, progress, 0.0, from + (to - from) * share, work);
+    const int strips = std::max(1, std::min(luma.rows, cv::getNumThreads()));
+    buffers.scratch.resize(size_t(strips));
+    const auto inRows = [&](double share, const std::function<void(const cv::Range &, std::vector<uchar> &)> &work) {
+        cv::parallel_for_(
+            cv::Range(0, strips),
+            [&](const cv::Range &range) {
+                for (int k = range.start; k < range.end; ++k)
+                    work(cv::Range(luma.rows * k / strips, luma.rows * (k + 1) / strips), buffers.scratch[size_t(k)]);
+            },
+            strips);
+        return at(share);
     };
     for (size_t i = 0; i < segments.size(); ++i) {
-        const cv::Mat &segment = segments[i];
-        if (!inRows(0.07 * double(i) + 0.035, [&](const cv::Range &rows) {
+        const Segment &segment = segments[i];
+        if (!inRows(0.07 * double(i) + 0.035, [&](const cv::Range &rows, std::vector<uchar> &scratch) {
                 cv::Mat up = grown.rowRange(rows.start, rows.end), down = shrunk.rowRange(rows.start, rows.end);
-                cv::dilate(luma.rowRange(rows.start, rows.end), up, segment);
-                cv::erode(luma.rowRange(rows.start, rows.end), down, segment);
+                extremes(luma, up, rows, segment, true, scratch);
+                extremes(luma, down, rows, segment, false, scratch);
             }))
             return false;
         // A closing only raises, an opening only lowers: either's distance
         // from the luminance is its fill.
-        if (!inRows(0.07 * double(i + 1), [&](const cv::Range &rows) {
+        if (!inRows(0.07 * double(i + 1), [&](const cv::Range &rows, std::vector<uchar> &scratch) {
                 const cv::Mat levels = luma.rowRange(rows.start, rows.end);
                 cv::Mat closed = buffers.closed.rowRange(rows.start, rows.end),
                         opened = buffers.opened.rowRange(rows.start, rows.end),
                         darkest = strength.rowRange(rows.start, rows.end), lightest = lighter.rowRange(rows.start, rows.end);
-                cv::erode(grown.rowRange(rows.start, rows.end), closed, segment);
-                cv::dilate(shrunk.rowRange(rows.start, rows.end), opened, segment);
+                extremes(grown, closed, rows, segment, false, scratch);
+                extremes(shrunk, opened, rows, segment, true, scratch);
                 cv::absdiff(closed, levels, closed);
                 cv::absdiff(opened, levels, opened);
                 if (i == 0) {
@@ -248,15 +284,16 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
     if (!at(0.3))
         return false;
     // Only pixels near the strongest of their neighbourhood: a speck touching
-    // fainter structure (a window frame, fur) comes apart from it.
-    const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * limit + 1, 2 * limit + 1));
-    cv::Mat &candidates = buffers.candidates;
-    if (!inRows(0.5, [&](const cv::Range &rows) {
-            cv::Mat nearby;
-            cv::dilate(strength.rowRange(rows.start, rows.end), nearby, square);
+    // fainter structure (a window frame, fur) comes apart from it. The most
+    // over a square is the most across of the most down.
+    const Segment across{cv::Mat::ones(1, 2 * limit + 1, CV_8U), 0}, down{cv::Mat::ones(2 * limit + 1, 1, CV_8U), 0};
+    cv::Mat &candidates = buffers.candidates, &nearby = buffers.closed;
+    if (!inRows(0.5, [&](const cv::Range &rows, std::vector<uchar> &scratch) {
+            cv::Mat part = nearby.rowRange(rows.start, rows.end), downwards = buffers.opened.rowRange(rows.start, rows.end);
+            extremes(strength, downwards, rows, down, true, scratch);
+            cv::dilate(downwards, part, across.element);
             for (int y = rows.start; y < rows.end; ++y) {
-                const uchar *s = strength.ptr<uchar>(y), *t = threshold.ptr<uchar>(y),
-                            *n = nearby.ptr<uchar>(y - rows.start);
+                const uchar *s = strength.ptr<uchar>(y), *t = threshold.ptr<uchar>(y), *n = nearby.ptr<uchar>(y);
                 uchar *c = candidates.ptr<uchar>(y);
                 for (int x = 0; x < luma.cols; ++x)
                     c[x] = s[x] > t[x] && 10 * s[x] > 6 * n[x] ? 255 : 0;
