@@ -204,13 +204,13 @@ struct SpeckBuffers {
     explicit SpeckBuffers(cv::Size size)
         : bytes(largeMat(6 * size.height, size.width, CV_8U)), strength(plane(size, 0)), lighter(plane(size, 1)),
           grown(plane(size, 2)), shrunk(plane(size, 3)), closed(plane(size, 4)), opened(plane(size, 5)),
-          candidates(largeMat(size.height, size.width, CV_8U)), labels(largeMat(size.height, size.width, CV_32S))
+          labels(largeMat(size.height, size.width, CV_32S))
     {
     }
     // Float planes over the same memory, valid while the buffers live.
     cv::Mat bytesAsFloats() const { return cv::Mat(labels.size(), CV_32F, bytes.data); }
     cv::Mat labelsAsFloats() const { return cv::Mat(labels.size(), CV_32F, labels.data); }
-    cv::Mat bytes, strength, lighter, grown, shrunk, closed, opened, candidates, labels;
+    cv::Mat bytes, strength, lighter, grown, shrunk, closed, opened, labels;
     // Memory of each strip of rows, kept over the passes.
     std::vector<std::vector<uchar>> scratch;
 
@@ -287,7 +287,9 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
     // fainter structure (a window frame, fur) comes apart from it. The most
     // over a square is the most across of the most down.
     const Segment across{cv::Mat::ones(1, 2 * limit + 1, CV_8U), 0}, down{cv::Mat::ones(2 * limit + 1, 1, CV_8U), 0};
-    cv::Mat &candidates = buffers.candidates, &nearby = buffers.closed;
+    // The closings and openings are done with: their planes take the nearby
+    // strength and the candidates.
+    cv::Mat &candidates = grown, &nearby = buffers.closed;
     if (!inRows(0.5, [&](const cv::Range &rows, std::vector<uchar> &scratch) {
             cv::Mat part = nearby.rowRange(rows.start, rows.end), downwards = buffers.opened.rowRange(rows.start, rows.end);
             extremes(strength, downwards, rows, down, true, scratch);
