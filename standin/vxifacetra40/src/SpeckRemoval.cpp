@@ -267,17 +267,19 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
                         darkest = strength.rowRange(rows.start, rows.end), lightest = lighter.rowRange(rows.start, rows.end);
                 extremes(grown, closed, rows, segment, false, scratch);
                 extremes(shrunk, opened, rows, segment, true, scratch);
-                cv::absdiff(closed, levels, closed);
-                cv::absdiff(opened, levels, opened);
-                if (i == 0) {
-                    closed.copyTo(darkest);
-                    opened.copyTo(lightest);
-                } else {
-                    cv::min(darkest, closed, darkest);
-                    cv::min(lightest, opened, lightest);
+                const bool first = i == 0, last = i + 1 == segments.size();
+                for (int y = 0; y < rows.size(); ++y) {
+                    const uchar *__restrict l = levels.ptr<uchar>(y), *__restrict c = closed.ptr<uchar>(y),
+                                            *__restrict o = opened.ptr<uchar>(y);
+                    uchar *__restrict dark = darkest.ptr<uchar>(y), *__restrict light = lightest.ptr<uchar>(y);
+                    for (int x = 0; x < levels.cols; ++x) {
+                        const uchar raised = uchar(c[x] - l[x]), lowered = uchar(l[x] - o[x]);
+                        dark[x] = first ? raised : std::min(dark[x], raised);
+                        light[x] = first ? lowered : std::min(light[x], lowered);
+                        if (last)
+                            dark[x] = std::max(dark[x], light[x]);
+                    }
                 }
-                if (i + 1 == segments.size())
-                    cv::max(darkest, lightest, darkest);
             }))
             return false;
     }
