@@ -188,6 +188,31 @@ void extremes(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, const Segm
     }
 }
 
+// A closing only raises, an opening only lowers: either's distance from the
+// luminance is its fill. Takes the least fill of each kind over the
+// directions into `darkest` and `lightest` (the first direction sets them),
+// and after the last direction the larger of the two into `darkest`.
+void takeFills(const cv::Mat &levels, const cv::Mat &closed, const cv::Mat &opened, cv::Mat darkest, cv::Mat lightest,
+               bool first, bool last)
+{
+    for (int y = 0; y < levels.rows; ++y) {
+        const uchar *__restrict l = levels.ptr<uchar>(y), *__restrict c = closed.ptr<uchar>(y),
+                                *__restrict o = opened.ptr<uchar>(y);
+        uchar *__restrict dark = darkest.ptr<uchar>(y), *__restrict light = lightest.ptr<uchar>(y);
+        for (int x = 0; x < levels.cols; ++x) {
+            const uchar raised = uchar(c[x] - l[x]), lowered = uchar(l[x] - o[x]);
+            dark[x] = first ? raised : std::min(dark[x], raised);
+            light[x] = first ? lowered : std::min(light[x], lowered);
+            if (last)
+                dark[x] = std::max(dark[x], light[x]);
+        }
+    }
+}
+
+// Rows that short segments take through all directions at once: with their
+// dilations and closings they stay in the cache.
+constexpr int kCachedRows = 64;
+
 cv::Rect boxOf(const cv::Mat &stats, int i, cv::Point offset = cv::Point())
 {
     return cv::Rect(stats.at<int>(i, cv::CC_STAT_LEFT) + offset.x, stats.at<int>(i, cv::CC_STAT_TOP) + offset.y,
@@ -250,38 +275,48 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
             strips);
         return at(share);
     };
-    for (size_t i = 0; i < segments.size(); ++i) {
-        const Segment &segment = segments[i];
-        if (!inRows(0.07 * double(i) + 0.035, [&](const cv::Range &rows, std::vector<uchar> &scratch) {
-                cv::Mat up = grown.rowRange(rows.start, rows.end), down = shrunk.rowRange(rows.start, rows.end);
-                extremes(luma, up, rows, segment, true, scratch);
-                extremes(luma, down, rows, segment, false, scratch);
-            }))
-            return false;
-        // A closing only raises, an opening only lowers: either's distance
-        // from the luminance is its fill.
-        if (!inRows(0.07 * double(i + 1), [&](const cv::Range &rows, std::vector<uchar> &scratch) {
-                const cv::Mat levels = luma.rowRange(rows.start, rows.end);
-                cv::Mat closed = buffers.closed.rowRange(rows.start, rows.end),
-                        opened = buffers.opened.rowRange(rows.start, rows.end),
-                        darkest = strength.rowRange(rows.start, rows.end), lightest = lighter.rowRange(rows.start, rows.end);
-                extremes(grown, closed, rows, segment, false, scratch);
-                extremes(shrunk, opened, rows, segment, true, scratch);
-                const bool first = i == 0, last = i + 1 == segments.size();
-                for (int y = 0; y < rows.size(); ++y) {
-                    const uchar *__restrict l = levels.ptr<uchar>(y), *__restrict c = closed.ptr<uchar>(y),
-                                            *__restrict o = opened.ptr<uchar>(y);
-                    uchar *__restrict dark = darkest.ptr<uchar>(y), *__restrict light = lightest.ptr<uchar>(y);
-                    for (int x = 0; x < levels.cols; ++x) {
-                        const uchar raised = uchar(c[x] - l[x]), lowered = uchar(l[x] - o[x]);
-                        dark[x] = first ? raised : std::min(dark[x], raised);
-                        light[x] = first ? lowered : std::min(light[x], lowered);
-                        if (last)
-                            dark[x] = std::max(dark[x], light[x]);
+    const auto last = [&segments](size_t i) { return i + 1 == segments.size(); };
+    if (side < kRunningFrom) {
+        // Short segments: a few rows at a time through every direction,
+        // while they are in the cache. A closing of the rows reads the
+        // dilation of the rows half a segment beyond them, made alongside.
+        const int reach = side / 2;
+        if (!inRows(0.28, [&](const cv::Range &rows, std::vector<uchar> &) {
+                cv::Mat up, down, closed, opened;
+                for (int start = rows.start; start < rows.end; start += kCachedRows) {
+                    const int end = std::min(rows.end, start + kCachedRows);
+                    const int top = std::max(0, start - reach), bottom = std::min(luma.rows, end + reach);
+                    for (size_t i = 0; i < segments.size(); ++i) {
+                        const cv::Mat &element = segments[i].element;
+                        cv::dilate(luma.rowRange(top, bottom), up, element);
+                        cv::erode(luma.rowRange(top, bottom), down, element);
+                        cv::erode(up.rowRange(start - top, end - top), closed, element);
+                        cv::dilate(down.rowRange(start - top, end - top), opened, element);
+                        takeFills(luma.rowRange(start, end), closed, opened, strength.rowRange(start, end),
+                                  lighter.rowRange(start, end), i == 0, last(i));
                     }
                 }
             }))
             return false;
+    } else {
+        for (size_t i = 0; i < segments.size(); ++i) {
+            const Segment &segment = segments[i];
+            if (!inRows(0.07 * double(i) + 0.035, [&](const cv::Range &rows, std::vector<uchar> &scratch) {
+                    cv::Mat up = grown.rowRange(rows.start, rows.end), down = shrunk.rowRange(rows.start, rows.end);
+                    extremes(luma, up, rows, segment, true, scratch);
+                    extremes(luma, down, rows, segment, false, scratch);
+                }))
+                return false;
+            if (!inRows(0.07 * double(i + 1), [&](const cv::Range &rows, std::vector<uchar> &scratch) {
+                    cv::Mat closed = buffers.closed.rowRange(rows.start, rows.end),
+                            opened = buffers.opened.rowRange(rows.start, rows.end);
+                    extremes(grown, closed, rows, segment, false, scratch);
+                    extremes(shrunk, opened, rows, segment, true, scratch);
+                    takeFills(luma.rowRange(rows.start, rows.end), closed, opened, strength.rowRange(rows.start, rows.end),
+                              lighter.rowRange(rows.start, rows.end), i == 0, last(i));
+                }))
+                return false;
+        }
     }
     if (!at(0.3))
         return false;
