@@ -429,15 +429,15 @@ bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, cons
         return false;
     // The mean detail around each pixel, summed across in strips of rows and
     // then down in strips of columns: the sums down start at the top of the
-    // picture, not again at every strip. The sums across take the
-    // luminance's place.
+    // picture, not again at every strip, and a strip narrower than a core's
+    // share costs more per column. The sums across take the luminance's place.
     cv::Mat &spread = luma;
     if (!inStrips(rows, 3, progress, 0.004, 0.007, [&](const cv::Range &part) {
             cv::Mat sums = spread.rowRange(part.start, part.end);
             cv::boxFilter(detail.rowRange(part.start, part.end), sums, CV_32F, cv::Size(around, 1));
         }))
         return false;
-    if (!inStrips(cols, 3, progress, 0.007, 0.01, [&](const cv::Range &part) {
+    if (!inStrips(cols, 1, progress, 0.007, 0.01, [&](const cv::Range &part) {
             cv::Mat sums = detail.colRange(part.start, part.end);
             cv::boxFilter(spread.colRange(part.start, part.end), sums, CV_32F, cv::Size(1, around));
             cv::Mat least = threshold.colRange(part.start, part.end);
