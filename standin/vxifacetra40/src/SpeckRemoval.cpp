@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <numeric>
 #include <unordered_map>
@@ -195,17 +196,26 @@ void extremes(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, const Segm
 void takeFills(const cv::Mat &levels, const cv::Mat &closed, const cv::Mat &opened, cv::Mat darkest, cv::Mat lightest,
                bool first, bool last)
 {
+    // One plain loop per case: the compiler runs each over many pixels an instruction.
     for (int y = 0; y < levels.rows; ++y) {
         const uchar *__restrict l = levels.ptr<uchar>(y), *__restrict c = closed.ptr<uchar>(y),
                                 *__restrict o = opened.ptr<uchar>(y);
         uchar *__restrict dark = darkest.ptr<uchar>(y), *__restrict light = lightest.ptr<uchar>(y);
-        for (int x = 0; x < levels.cols; ++x) {
-            const uchar raised = uchar(c[x] - l[x]), lowered = uchar(l[x] - o[x]);
-            dark[x] = first ? raised : std::min(dark[x], raised);
-            light[x] = first ? lowered : std::min(light[x], lowered);
-            if (last)
-                dark[x] = std::max(dark[x], light[x]);
+        const int n = levels.cols;
+        if (first) {
+            for (int x = 0; x < n; ++x) {
+                dark[x] = uchar(c[x] - l[x]);
+                light[x] = uchar(l[x] - o[x]);
+            }
+        } else {
+            for (int x = 0; x < n; ++x) {
+                dark[x] = std::min(dark[x], uchar(c[x] - l[x]));
+                light[x] = std::min(light[x], uchar(l[x] - o[x]));
+            }
         }
+        if (last)
+            for (int x = 0; x < n; ++x)
+                dark[x] = std::max(dark[x], light[x]);
     }
 }
 
@@ -331,11 +341,16 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
             cv::Mat part = nearby.rowRange(rows.start, rows.end), downwards = buffers.opened.rowRange(rows.start, rows.end);
             extremes(strength, downwards, rows, down, true, scratch);
             cv::dilate(downwards, part, across.element);
+            // In 16 bits and without branches, many pixels an instruction.
+            const int cols = luma.cols;
             for (int y = rows.start; y < rows.end; ++y) {
-                const uchar *s = strength.ptr<uchar>(y), *t = threshold.ptr<uchar>(y), *n = nearby.ptr<uchar>(y);
-                uchar *c = candidates.ptr<uchar>(y);
-                for (int x = 0; x < luma.cols; ++x)
-                    c[x] = s[x] > t[x] && 10 * s[x] > 6 * n[x] ? 255 : 0;
+                const uchar *__restrict s = strength.ptr<uchar>(y), *__restrict t = threshold.ptr<uchar>(y),
+                                        *__restrict n = nearby.ptr<uchar>(y);
+                uchar *__restrict c = candidates.ptr<uchar>(y);
+                for (int x = 0; x < cols; ++x) {
+                    const bool strong = s[x] > t[x], leading = uint16_t(10 * s[x]) > uint16_t(6 * n[x]);
+                    c[x] = uchar(-int(strong & leading));
+                }
             }
         }))
         return false;
