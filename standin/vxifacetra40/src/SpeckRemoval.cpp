@@ -172,14 +172,14 @@ std::array<Segment, 4> lineSegments(int side)
 
 // Erodes (most false) or dilates rows of `in` along a segment into `out`
 // (those rows). OpenCV visits every pixel of the segment and runs fast
-// along rows and on short segments; down the picture two running extremes
-// cost less from this length on.
+// along rows (a segment one row tall) and on short segments; down the
+// picture two running extremes cost less from this length on.
 constexpr int kRunningFrom = 15;
 
 void extremes(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, const Segment &segment, bool most,
               std::vector<uchar> &scratch)
 {
-    if (segment.element.rows == 1 || segment.element.rows < kRunningFrom) {
+    if (segment.element.rows < kRunningFrom) {
         if (most)
             cv::dilate(in.rowRange(rows.start, rows.end), out, segment.element);
         else
