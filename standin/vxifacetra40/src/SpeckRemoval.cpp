@@ -8,12 +8,17 @@
 
 #include "LargeBuffer.h"
 #include "PlaneLuma.h"
+#include "SegmentExtreme.h"
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <numeric>
+#include <unordered_map>
 #include <utility>
 
 namespace vx {
@@ -56,6 +61,50 @@ void fillFromOutside(cv::Mat &plane, cv::Mat mask, cv::Mat source, const cv::Rec
     }
 }
 
+// The pixels the fill of a speck in `box` reads and writes.
+cv::Rect fillArea(const cv::Rect &box, const cv::Rect &whole)
+{
+    return (box + cv::Size(4, 4) - cv::Point(2, 2)) & whole;
+}
+
+// Groups of overlapping rectangles, linked through any chain of overlaps;
+// each group in its rectangles' order.
+std::vector<std::vector<int>> overlapping(const std::vector<cv::Rect> &areas)
+{
+    std::vector<int> parent(areas.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    const auto root = [&parent](int i) {
+        while (parent[size_t(i)] != i)
+            i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+        return i;
+    };
+    // Rectangles meet only where they share a cell of a coarse grid.
+    constexpr int kCell = 64;
+    std::unordered_map<long long, std::vector<int>> cells;
+    for (int i = 0; i < int(areas.size()); ++i) {
+        const cv::Rect &a = areas[size_t(i)];
+        for (int cy = a.y / kCell; cy <= (a.y + a.height - 1) / kCell; ++cy)
+            for (int cx = a.x / kCell; cx <= (a.x + a.width - 1) / kCell; ++cx) {
+                std::vector<int> &cell = cells[(static_cast<long long>(cy) << 32) | unsigned(cx)];
+                for (const int j : cell)
+                    if ((a & areas[size_t(j)]).area() > 0)
+                        parent[size_t(root(i))] = root(j);
+                cell.push_back(i);
+            }
+    }
+    std::vector<std::vector<int>> groups;
+    std::vector<int> groupOf(areas.size(), -1);
+    for (int i = 0; i < int(areas.size()); ++i) {
+        int &g = groupOf[size_t(root(i))];
+        if (g < 0) {
+            g = int(groups.size());
+            groups.emplace_back();
+        }
+        groups[size_t(g)].push_back(i);
+    }
+    return groups;
+}
+
 // Fills the pixels of `own` (a mask over `box`) and those around them that
 // lean its way (a speck's soft rim, the ringing of a JPEG); the 8-bit
 // luminance follows. The fill comes from the ground around that is like
@@ -65,7 +114,7 @@ void fillSpeck(std::vector<cv::Mat> &planes, cv::Mat &luma, const cv::Mat &own, 
 {
     const cv::Rect whole(0, 0, planes[0].cols, planes[0].rows);
     const cv::Rect grown = (box + cv::Size(2, 2) - cv::Point(1, 1)) & whole;
-    const cv::Rect area = (box + cv::Size(4, 4) - cv::Point(2, 2)) & whole;
+    const cv::Rect area = fillArea(box, whole);
     cv::Mat core = cv::Mat::zeros(area.size(), CV_8U), mask, rim;
     own.copyTo(core(box - area.tl()));
     cv::dilate(core, mask, cv::Mat());
@@ -105,16 +154,74 @@ void fillSpeck(std::vector<cv::Mat> &planes, cv::Mat &luma, const cv::Mat &own, 
                 255.0f * vx::luma(planes[0].at<float>(y, x), planes[1].at<float>(y, x), planes[2].at<float>(y, x)));
 }
 
-// Horizontal, vertical and both diagonal segments of `side` pixels, centred.
-std::array<cv::Mat, 4> lineSegments(int side)
+// Segments of `side` pixels, centred: across, and down, down to the right
+// and down to the left by `shift` columns a row.
+struct Segment {
+    cv::Mat element;
+    int shift;
+};
+
+std::array<Segment, 4> lineSegments(int side)
 {
-    std::array<cv::Mat, 4> out;
-    out[0] = cv::Mat::ones(1, side, CV_8U);
-    out[1] = cv::Mat::ones(side, 1, CV_8U);
-    out[2] = cv::Mat::eye(side, side, CV_8U);
-    cv::flip(out[2], out[3], 1);
-    return out;
+    const cv::Mat down = cv::Mat::eye(side, side, CV_8U);
+    cv::Mat downLeft;
+    cv::flip(down, downLeft, 1);
+    return {Segment{cv::Mat::ones(1, side, CV_8U), 0}, Segment{cv::Mat::ones(side, 1, CV_8U), 0}, Segment{down, 1},
+            Segment{downLeft, -1}};
 }
+
+// Erodes (most false) or dilates rows of `in` along a segment into `out`
+// (those rows). OpenCV visits every pixel of the segment and runs fast
+// along rows (a segment one row tall) and on short segments; down the
+// picture two running extremes cost less from this length on.
+constexpr int kRunningFrom = 15;
+
+void extremes(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, const Segment &segment, bool most,
+              std::vector<uchar> &scratch)
+{
+    if (segment.element.rows < kRunningFrom) {
+        if (most)
+            cv::dilate(in.rowRange(rows.start, rows.end), out, segment.element);
+        else
+            cv::erode(in.rowRange(rows.start, rows.end), out, segment.element);
+    } else {
+        segmentExtreme(in, out, rows, segment.element.rows, segment.shift, most, scratch);
+    }
+}
+
+// A closing only raises, an opening only lowers: either's distance from the
+// luminance is its fill. Takes the least fill of each kind over the
+// directions into `darkest` and `lightest` (the first direction sets them),
+// and after the last direction the larger of the two into `darkest`.
+void takeFills(const cv::Mat &levels, const cv::Mat &closed, const cv::Mat &opened, cv::Mat darkest, cv::Mat lightest,
+               bool first, bool last)
+{
+    // One plain loop per case: the compiler runs each over many pixels an instruction.
+    for (int y = 0; y < levels.rows; ++y) {
+        const uchar *__restrict l = levels.ptr<uchar>(y), *__restrict c = closed.ptr<uchar>(y),
+                                *__restrict o = opened.ptr<uchar>(y);
+        uchar *__restrict dark = darkest.ptr<uchar>(y), *__restrict light = lightest.ptr<uchar>(y);
+        const int n = levels.cols;
+        if (first) {
+            for (int x = 0; x < n; ++x) {
+                dark[x] = uchar(c[x] - l[x]);
+                light[x] = uchar(l[x] - o[x]);
+            }
+        } else {
+            for (int x = 0; x < n; ++x) {
+                dark[x] = std::min(dark[x], uchar(c[x] - l[x]));
+                light[x] = std::min(light[x], uchar(l[x] - o[x]));
+            }
+        }
+        if (last)
+            for (int x = 0; x < n; ++x)
+                dark[x] = std::max(dark[x], light[x]);
+    }
+}
+
+// Rows that short segments take through all directions at once: with their
+// dilations and closings they stay in the cache.
+constexpr int kCachedRows = 64;
 
 cv::Rect boxOf(const cv::Mat &stats, int i, cv::Point offset = cv::Point())
 {
@@ -123,16 +230,27 @@ cv::Rect boxOf(const cv::Mat &stats, int i, cv::Point offset = cv::Point())
 }
 
 // Image-sized buffers that every pass reuses: a fresh one costs its first
-// touch again at each size.
+// touch again at each size. The byte planes share one block, which holds a
+// float plane before the passes, as the labels do: the ground's texture is
+// measured in memory already touched. Each plane is a picture of its own,
+// not a part of the block: filters would read its neighbours as the rows
+// beyond its edges.
 struct SpeckBuffers {
     explicit SpeckBuffers(cv::Size size)
-        : strength(largeMat(size.height, size.width, CV_8U)), other(largeMat(size.height, size.width, CV_8U)),
-          nearby(largeMat(size.height, size.width, CV_8U)), step(largeMat(size.height, size.width, CV_8U)),
-          candidates(largeMat(size.height, size.width, CV_8U)),
+        : bytes(largeMat(6 * size.height, size.width, CV_8U)), strength(plane(size, 0)), lighter(plane(size, 1)),
+          grown(plane(size, 2)), shrunk(plane(size, 3)), closed(plane(size, 4)), opened(plane(size, 5)),
           labels(largeMat(size.height, size.width, CV_32S))
     {
     }
-    cv::Mat strength, other, nearby, step, candidates, labels;
+    // Float planes over the same memory, valid while the buffers live.
+    cv::Mat bytesAsFloats() const { return cv::Mat(labels.size(), CV_32F, bytes.data); }
+    cv::Mat labelsAsFloats() const { return cv::Mat(labels.size(), CV_32F, labels.data); }
+    cv::Mat bytes, strength, lighter, grown, shrunk, closed, opened, labels;
+    // Memory of each strip of rows, kept over the passes.
+    std::vector<std::vector<uchar>> scratch;
+
+private:
+    cv::Mat plane(cv::Size size, int i) { return cv::Mat(size, CV_8U, bytes.ptr(i * size.height)); }
 };
 
 // One pass: specks of at most `limit` pixels across; progress between from and to.
@@ -150,40 +268,91 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
     // least fill over four directions is a speck's strength: lines and their
     // crossings come apart from the specks on them.
     const int side = (limit + 3) | 1;
-    const std::array<cv::Mat, 4> segments = lineSegments(side);
-    cv::Mat &strength = buffers.strength, &lighter = buffers.other, &nearby = buffers.nearby, &step = buffers.step;
-    for (size_t i = 0; i < segments.size(); ++i) {
-        // A closing only raises, an opening only lowers: either's distance
-        // from the luminance is its fill.
-        for (const auto &[operation, least] : {std::pair<int, cv::Mat *>{cv::MORPH_CLOSE, &strength}, {cv::MORPH_OPEN, &lighter}}) {
-            cv::morphologyEx(luma, nearby, operation, segments[i]);
-            cv::absdiff(nearby, luma, step);
-            if (i == 0)
-                step.copyTo(*least);
-            else
-                cv::min(*least, step, *least);
-        }
-        if (!at(0.07 * double(i + 1)))
+    const std::array<Segment, 4> segments = lineSegments(side);
+    cv::Mat &strength = buffers.strength, &lighter = buffers.lighter, &grown = buffers.grown, &shrunk = buffers.shrunk;
+    // OpenCV runs a morphology on one core. Strips of one erosion or
+    // dilation read the rows beyond them from the whole picture, so strips on
+    // every core give what one pass gives; a closing is two such steps.
+    const int strips = std::max(1, std::min(luma.rows, cv::getNumThreads()));
+    buffers.scratch.resize(size_t(strips));
+    const auto inRows = [&](double share, const std::function<void(const cv::Range &, std::vector<uchar> &)> &work) {
+        cv::parallel_for_(
+            cv::Range(0, strips),
+            [&](const cv::Range &range) {
+                for (int k = range.start; k < range.end; ++k)
+                    work(cv::Range(luma.rows * k / strips, luma.rows * (k + 1) / strips), buffers.scratch[size_t(k)]);
+            },
+            strips);
+        return at(share);
+    };
+    const auto last = [&segments](size_t i) { return i + 1 == segments.size(); };
+    if (side < kRunningFrom) {
+        // Short segments: a few rows at a time through every direction,
+        // while they are in the cache. A closing of the rows reads the
+        // dilation of the rows half a segment beyond them, made alongside.
+        const int reach = side / 2;
+        if (!inRows(0.28, [&](const cv::Range &rows, std::vector<uchar> &) {
+                cv::Mat up, down, closed, opened;
+                for (int start = rows.start; start < rows.end; start += kCachedRows) {
+                    const int end = std::min(rows.end, start + kCachedRows);
+                    const int top = std::max(0, start - reach), bottom = std::min(luma.rows, end + reach);
+                    for (size_t i = 0; i < segments.size(); ++i) {
+                        const cv::Mat &element = segments[i].element;
+                        cv::dilate(luma.rowRange(top, bottom), up, element);
+                        cv::erode(luma.rowRange(top, bottom), down, element);
+                        cv::erode(up.rowRange(start - top, end - top), closed, element);
+                        cv::dilate(down.rowRange(start - top, end - top), opened, element);
+                        takeFills(luma.rowRange(start, end), closed, opened, strength.rowRange(start, end),
+                                  lighter.rowRange(start, end), i == 0, last(i));
+                    }
+                }
+            }))
             return false;
+    } else {
+        for (size_t i = 0; i < segments.size(); ++i) {
+            const Segment &segment = segments[i];
+            if (!inRows(0.07 * double(i) + 0.035, [&](const cv::Range &rows, std::vector<uchar> &scratch) {
+                    cv::Mat up = grown.rowRange(rows.start, rows.end), down = shrunk.rowRange(rows.start, rows.end);
+                    extremes(luma, up, rows, segment, true, scratch);
+                    extremes(luma, down, rows, segment, false, scratch);
+                }))
+                return false;
+            if (!inRows(0.07 * double(i + 1), [&](const cv::Range &rows, std::vector<uchar> &scratch) {
+                    cv::Mat closed = buffers.closed.rowRange(rows.start, rows.end),
+                            opened = buffers.opened.rowRange(rows.start, rows.end);
+                    extremes(grown, closed, rows, segment, false, scratch);
+                    extremes(shrunk, opened, rows, segment, true, scratch);
+                    takeFills(luma.rowRange(rows.start, rows.end), closed, opened, strength.rowRange(rows.start, rows.end),
+                              lighter.rowRange(rows.start, rows.end), i == 0, last(i));
+                }))
+                return false;
+        }
     }
-    cv::max(strength, lighter, strength);
     if (!at(0.3))
         return false;
     // Only pixels near the strongest of their neighbourhood: a speck touching
-    // fainter structure (a window frame, fur) comes apart from it.
-    cv::dilate(strength, nearby, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * limit + 1, 2 * limit + 1)));
-    if (!at(0.4))
-        return false;
-    cv::Mat &candidates = buffers.candidates;
-    cv::parallel_for_(cv::Range(0, luma.rows), [&](const cv::Range &rows) {
-        for (int y = rows.start; y < rows.end; ++y) {
-            const uchar *s = strength.ptr<uchar>(y), *t = threshold.ptr<uchar>(y), *n = nearby.ptr<uchar>(y);
-            uchar *c = candidates.ptr<uchar>(y);
-            for (int x = 0; x < luma.cols; ++x)
-                c[x] = s[x] > t[x] && 10 * s[x] > 6 * n[x] ? 255 : 0;
-        }
-    });
-    if (!at(0.5))
+    // fainter structure (a window frame, fur) comes apart from it. The most
+    // over a square is the most across of the most down.
+    const Segment across{cv::Mat::ones(1, 2 * limit + 1, CV_8U), 0}, down{cv::Mat::ones(2 * limit + 1, 1, CV_8U), 0};
+    // The closings and openings are done with: their planes take the nearby
+    // strength and the candidates.
+    cv::Mat &candidates = grown, &nearby = buffers.closed;
+    if (!inRows(0.5, [&](const cv::Range &rows, std::vector<uchar> &scratch) {
+            cv::Mat part = nearby.rowRange(rows.start, rows.end), downwards = buffers.opened.rowRange(rows.start, rows.end);
+            extremes(strength, downwards, rows, down, true, scratch);
+            cv::dilate(downwards, part, across.element);
+            // In 16 bits and without branches, many pixels an instruction.
+            const int cols = luma.cols;
+            for (int y = rows.start; y < rows.end; ++y) {
+                const uchar *__restrict s = strength.ptr<uchar>(y), *__restrict t = threshold.ptr<uchar>(y),
+                                        *__restrict n = nearby.ptr<uchar>(y);
+                uchar *__restrict c = candidates.ptr<uchar>(y);
+                for (int x = 0; x < cols; ++x) {
+                    const bool strong = s[x] > t[x], leading = uint16_t(10 * s[x]) > uint16_t(6 * n[x]);
+                    c[x] = uchar(-int(strong & leading));
+                }
+            }
+        }))
         return false;
     cv::Mat &labels = buffers.labels, stats, centroids;
     const int pieces = cv::connectedComponentsWithStats(candidates, labels, stats, centroids, 8, CV_32S);
@@ -192,36 +361,60 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
     const cv::Rect whole(0, 0, luma.cols, luma.rows);
     const int margin = limit / 2 + 2;
     // Which pieces are specks depends on the strengths and labels alone, which
-    // no fill changes: all cores judge them, then they are filled in order.
+    // no fill changes: all cores judge them.
     std::vector<uchar> speck(size_t(std::max(pieces, 1)), 0);
     cv::parallel_for_(cv::Range(1, std::max(pieces, 1)), [&](const cv::Range &range) {
         for (int i = range.start; i < range.end; ++i) {
             const cv::Rect box = boxOf(stats, i);
             if (box.width > limit || box.height > limit)
                 continue;
+            int peak = 0;
+            for (int y = box.y; y < box.y + box.height; ++y) {
+                const int *label = labels.ptr<int>(y);
+                const uchar *s = strength.ptr<uchar>(y);
+                for (int x = box.x; x < box.x + box.width; ++x)
+                    if (label[x] == i)
+                        peak = std::max(peak, int(s[x]));
+            }
             // Isolated: around it nothing stands out nearly as much; in fur
             // or foliage every small piece has neighbours like it.
             const cv::Rect around = (box + cv::Size(2 * margin, 2 * margin) - cv::Point(margin, margin)) & whole;
-            cv::Mat outside = cv::Mat::ones(around.size(), CV_8U);
-            outside((((box + cv::Size(2, 2)) - cv::Point(1, 1)) & whole) - around.tl()).setTo(0);
-            double peak = 0, rival = 0;
-            cv::minMaxLoc(strength(box), nullptr, &peak, nullptr, nullptr, labels(box) == i);
-            cv::minMaxLoc(strength(around), nullptr, &rival, nullptr, nullptr, outside);
-            speck[size_t(i)] = rival <= 0.7 * peak;
+            const cv::Rect own = ((box + cv::Size(2, 2)) - cv::Point(1, 1)) & whole;
+            const double rivalFrom = 0.7 * peak;
+            bool isolated = true;
+            for (int y = around.y; isolated && y < around.y + around.height; ++y) {
+                const uchar *s = strength.ptr<uchar>(y);
+                const bool beside = y >= own.y && y < own.y + own.height;
+                for (int x = around.x; x < around.x + around.width; ++x)
+                    if (s[x] > rivalFrom && !(beside && x >= own.x && x < own.x + own.width)) {
+                        isolated = false;
+                        break;
+                    }
+            }
+            speck[size_t(i)] = isolated;
         }
     });
     if (!at(0.7))
         return false;
-    const int share = std::max(1, pieces / 4);
-    for (int i = 1; i < pieces; ++i) {
-        if (i % share == 0 && !at(0.7 + 0.3 * i / pieces))
-            return false;
+    // A fill reads and writes the area around its speck alone: specks whose
+    // areas overlap are filled in order, one group after another, and the
+    // groups on all cores at once, as one core filling all in order would.
+    std::vector<int> order;
+    std::vector<cv::Rect> areas;
+    for (int i = 1; i < pieces; ++i)
         if (speck[size_t(i)]) {
-            const cv::Rect box = boxOf(stats, i);
-            fillSpeck(planes, luma, labels(box) == i, box);
+            order.push_back(i);
+            areas.push_back(fillArea(boxOf(stats, i), whole));
         }
-    }
-    return at(1.0);
+    const std::vector<std::vector<int>> groups = overlapping(areas);
+    return inStrips(int(groups.size()), 4, progress, from + (to - from) * 0.7, to, [&](const cv::Range &range) {
+        for (int g = range.start; g < range.end; ++g)
+            for (const int k : groups[size_t(g)]) {
+                const int i = order[size_t(k)];
+                const cv::Rect box = boxOf(stats, i);
+                fillSpeck(planes, luma, labels(box) == i, box);
+            }
+    });
 }
 
 } // namespace
@@ -233,35 +426,40 @@ bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, cons
     // or foliage is full of small dark gaps; a speck stands out from them by
     // far more than they differ among themselves.
     const int around = 4 * limit + 5;
-    cv::Mat threshold(planes[0].size(), CV_8U), levels(planes[0].size(), CV_8U);
-    {
-        // Released before the passes: they need the planes and 8-bit levels alone.
-        const cv::Mat luma = planeLuma(planes);
-        cv::Mat detail = largeMat(luma.rows, luma.cols, CV_32F), spread = largeMat(luma.rows, luma.cols, CV_32F);
-        if (!inStrips(luma.rows, 4, progress, 0.0, 0.004, [&](const cv::Range &rows) {
-                cv::Mat part = detail.rowRange(rows.start, rows.end);
-                cv::GaussianBlur(luma.rowRange(rows.start, rows.end), part, cv::Size(), 1.0);
-                cv::absdiff(luma.rowRange(rows.start, rows.end), part, part);
-                luma.rowRange(rows.start, rows.end).convertTo(levels.rowRange(rows.start, rows.end), CV_8U, 255.0);
-            }))
-            return false;
-        // The mean detail around each pixel, summed across and then down: the
-        // strips read the rows around them from the whole picture, and only
-        // the sums down read more than their own rows.
-        if (!inStrips(luma.rows, 3, progress, 0.004, 0.007, [&](const cv::Range &rows) {
-                cv::Mat part = spread.rowRange(rows.start, rows.end);
-                cv::boxFilter(detail.rowRange(rows.start, rows.end), part, CV_32F, cv::Size(around, 1));
-            }))
-            return false;
-        if (!inStrips(luma.rows, 3, progress, 0.007, 0.01, [&](const cv::Range &rows) {
-                cv::Mat part = detail.rowRange(rows.start, rows.end);
-                cv::boxFilter(spread.rowRange(rows.start, rows.end), part, CV_32F, cv::Size(1, around));
-                cv::Mat least = threshold.rowRange(rows.start, rows.end);
-                part.convertTo(least, CV_8U, 3.0 * 255.0);
-                cv::max(least, cv::Scalar(contrast * 255.0), least);
-            }))
-            return false;
-    }
+    const int rows = planes[0].rows, cols = planes[0].cols;
+    SpeckBuffers buffers(planes[0].size());
+    cv::Mat threshold = largeMat(rows, cols, CV_8U), levels = largeMat(rows, cols, CV_8U);
+    cv::Mat luma = buffers.bytesAsFloats(), detail = buffers.labelsAsFloats();
+    if (!inStrips(rows, 2, progress, 0.0, 0.002, [&](const cv::Range &part) {
+            cv::Mat own = luma.rowRange(part.start, part.end);
+            planeLuma(planes, part, own);
+            own.convertTo(levels.rowRange(part.start, part.end), CV_8U, 255.0);
+        }))
+        return false;
+    if (!inStrips(rows, 2, progress, 0.002, 0.004, [&](const cv::Range &part) {
+            cv::Mat fine = detail.rowRange(part.start, part.end);
+            cv::GaussianBlur(luma.rowRange(part.start, part.end), fine, cv::Size(), 1.0);
+            cv::absdiff(luma.rowRange(part.start, part.end), fine, fine);
+        }))
+        return false;
+    // The mean detail around each pixel, summed across in strips of rows and
+    // then down in strips of columns: the sums down start at the top of the
+    // picture, not again at every strip, and a strip narrower than a core's
+    // share costs more per column. The sums across take the luminance's place.
+    cv::Mat &spread = luma;
+    if (!inStrips(rows, 3, progress, 0.004, 0.007, [&](const cv::Range &part) {
+            cv::Mat sums = spread.rowRange(part.start, part.end);
+            cv::boxFilter(detail.rowRange(part.start, part.end), sums, CV_32F, cv::Size(around, 1));
+        }))
+        return false;
+    if (!inStrips(cols, 1, progress, 0.007, 0.01, [&](const cv::Range &part) {
+            cv::Mat sums = detail.colRange(part.start, part.end);
+            cv::boxFilter(spread.colRange(part.start, part.end), sums, CV_32F, cv::Size(1, around));
+            cv::Mat least = threshold.colRange(part.start, part.end);
+            sums.convertTo(least, CV_8U, 3.0 * 255.0);
+            cv::max(least, cv::Scalar(contrast * 255.0), least);
+        }))
+        return false;
     if (!progress(0.02))
         return false;
     // Small specks first, at their own size: at a larger one the closing also
@@ -269,7 +467,6 @@ bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, cons
     std::vector<int> sizes;
     for (int size = std::min(2, limit); sizes.empty() || sizes.back() < limit; size = std::min(3 * size, limit))
         sizes.push_back(size);
-    SpeckBuffers buffers(levels.size());
     for (size_t i = 0; i < sizes.size(); ++i)
         if (!removeSpecksUpTo(planes, levels, sizes[i], threshold, buffers, progress, double(i) / double(sizes.size()),
                               double(i + 1) / double(sizes.size())))

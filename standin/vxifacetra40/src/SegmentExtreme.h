@@ -1,0 +1,22 @@
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <vector>
+
+namespace vx {
+
+// The least (erosion) or the most (dilation) of an 8-bit picture along a
+// centred line segment of `side` pixels (odd) that steps one row down and
+// `shift` columns across (0 down, 1 down to the right, -1 down to the left),
+// as cv::erode and cv::dilate with that segment give it, pixels beyond the
+// picture counting for nothing. Its cost does not grow with the segment:
+// each pixel takes the extreme of two running extremes (van Herk and
+// Gil-Werman), where OpenCV visits every pixel of the segment.
+// Writes the result's rows `rows` into `out` (rows.size() rows); reads the
+// rows of `in` half a segment beyond them. scratch: memory the caller keeps
+// for the next call.
+void segmentExtreme(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int side, int shift, bool most,
+                    std::vector<uchar> &scratch);
+
+} // namespace vx
