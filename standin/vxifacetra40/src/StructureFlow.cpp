@@ -237,29 +237,25 @@ cv::Mat smearAlongFlow(const cv::Mat &image, const cv::Mat &flow, float length, 
 {
     CV_Assert(image.type() == CV_32FC3);
     const StrokeSamples samples(length);
-    const SmearSource source{image.ptr<float>(), int(image.step1()), image.cols, image.rows};
+    // The rows read a pixel's neighbours to the right and below: a picture
+    // one pixel wide or high gets a copy of its edge beside it.
+    cv::Mat padded = image;
+    if (image.cols < 2 || image.rows < 2)
+        cv::copyMakeBorder(image, padded, 0, std::max(0, 2 - image.rows), 0, std::max(0, 2 - image.cols),
+                           cv::BORDER_REPLICATE);
+    const SmearSource source{padded.ptr<float>(), int(padded.step1()), padded.cols, padded.rows};
     cv::Mat out(image.size(), image.type());
     const bool completed = parallelRows(image.rows, progress, from, to, [&](int y0, int y1) {
-        // One sample of every pixel in the row at a time, as the noise is drawn.
         const size_t width = size_t(image.cols);
-        std::vector<float> columns(width), alongX(width), alongY(width), sums(3 * width);
-        for (size_t x = 0; x < width; ++x)
-            columns[x] = float(x);
-        float *channels[3] = {sums.data(), sums.data() + width, sums.data() + 2 * width};
+        std::vector<float> alongX(width), alongY(width);
         for (int y = y0; y < y1; ++y) {
             const cv::Vec2f *direction = flow.ptr<cv::Vec2f>(y);
             for (size_t x = 0; x < width; ++x) {
                 alongX[x] = direction[x][0] * samples.step;
                 alongY[x] = direction[x][1] * samples.step;
             }
-            std::fill(sums.begin(), sums.end(), 0.0f);
-            for (int k = -samples.half; k <= samples.half; ++k)
-                addSmearSample(channels[0], channels[1], channels[2], image.cols, source, columns.data(), float(y),
-                               alongX.data(), alongY.data(), float(k), samples.weights[size_t(k + samples.half)]);
-            float *target = out.ptr<float>(y);
-            for (size_t x = 0; x < width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    target[3 * x + c] = channels[c][x];
+            smearRow(out.ptr<float>(y), image.cols, source, float(y), alongX.data(), alongY.data(),
+                     samples.weights.data(), samples.half);
         }
     });
     return completed ? out : cv::Mat();
