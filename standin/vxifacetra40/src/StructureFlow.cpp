@@ -208,9 +208,13 @@ cv::Mat structureFlow(const cv::Mat &luma, float scale, float restingAngle, Prog
                 // Coherence: 1 along a clear edge, 0 in flat or isotropic areas;
                 // faint gradients count as flat.
                 const float coherence = trace > 1e-6f ? (gap / trace) * std::min(1.0f, trace * 400.0f) : 0.0f;
-                // The gradient's angle; the shapes run across it.
-                const float angle = 0.5f * std::atan2(2.0f * jxy, jxx - jyy) + 1.5707963f;
-                float ex = std::cos(angle), ey = std::sin(angle);
+                // The gradient's direction at half the tensor's angle (cosine
+                // from the half-angle formula, the sine taking the sign of
+                // jxy); the shapes run across it, a quarter turn on.
+                const float twice = gap > 0.0f ? (jxx - jyy) / gap : 1.0f;
+                const float gradientX = std::sqrt(std::max(0.0f, 0.5f * (1.0f + twice)));
+                const float gradientY = std::copysign(std::sqrt(std::max(0.0f, 0.5f * (1.0f - twice))), jxy);
+                float ex = -gradientY, ey = gradientX;
                 if (ex * restX + ey * restY < 0.0f) {
                     ex = -ex;
                     ey = -ey;
