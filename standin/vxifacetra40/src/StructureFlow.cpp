@@ -34,8 +34,8 @@ std::vector<float> strokeWeights(int half)
 // The samples along a stroke of `length` pixels: `step` pixels apart,
 // `half` on each side of the middle.
 struct StrokeSamples {
-    explicit StrokeSamples(float length)
-        : half(std::clamp(int(std::lround(0.5f * length)), 1, kMaxHalfSamples)),
+    explicit StrokeSamples(float length, int mostHalf = kMaxHalfSamples)
+        : half(std::clamp(int(std::lround(0.5f * length)), 1, mostHalf)),
           step(std::max(1.0f, 0.5f * length / float(half))), weights(strokeWeights(half))
     {
     }
@@ -240,7 +240,7 @@ cv::Mat smearAlongFlow(const cv::Mat &image, const cv::Mat &flow, float length, 
                        double from, double to)
 {
     CV_Assert(image.type() == CV_32FC3);
-    const StrokeSamples samples(length);
+    const StrokeSamples samples(length, 6);
     // The rows read a pixel's neighbours to the right and below: a picture
     // one pixel wide or high gets a copy of its edge beside it.
     cv::Mat padded = image;
