@@ -3,11 +3,13 @@
 // pooling along the edges of each wash, borders that wander a little.
 #include "GaussianBlur.h"
 #include "MediumCanvas.h"
+#include "NoiseRows.h"
 #include "PixelMath.h"
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <vector>
 
 namespace vx {
 namespace {
@@ -25,26 +27,24 @@ cv::Mat watercolourMedium(MediumCanvas &canvas, Progress &progress, double from,
     const ProgressSpan at{from, to};
     const float width = canvas.strokeWidth;
     const cv::Size size = canvas.painted.size();
-    // Borders wander by a third of a stroke.
+    // Borders wander by a third of a stroke. Each band of rows draws its own
+    // rows of the wandering and moves them at once: no picture-sized maps.
     cv::Mat washes(size, CV_32FC3);
     {
         const float cell = canvas.fullPixels(3.0f * width);
-        const cv::Mat wanderX = noiseField(canvas.place, size, cell, kWanderSeed, progress, at(0.0), at(0.1));
-        const cv::Mat wanderY = wanderX.empty() ? cv::Mat()
-                                                : noiseField(canvas.place, size, cell, kWanderSeed ^ 0x9e3779b9u,
-                                                             progress, at(0.1), at(0.2));
-        if (wanderY.empty())
-            return cv::Mat();
         const float reach = 0.35f * width;
-        // Each band of rows is moved as soon as its own map is ready.
-        const bool moved = parallelRows(size.height, progress, at(0.2), at(0.25), [&](int y0, int y1) {
+        const ImagePlace &place = canvas.place;
+        const bool moved = parallelRows(size.height, progress, at(0.0), at(0.25), [&](int y0, int y1) {
             cv::Mat mapX(y1 - y0, size.width, CV_32F), mapY(y1 - y0, size.width, CV_32F);
             for (int y = y0; y < y1; ++y) {
-                const float *wx = wanderX.ptr<float>(y), *wy = wanderY.ptr<float>(y);
                 float *mx = mapX.ptr<float>(y - y0), *my = mapY.ptr<float>(y - y0);
+                const float fullY = float(place.fullY(y));
+                drawNoiseRow(mx, size.width, place.fullX(0), place.decimation, fullY, cell, kWanderSeed);
+                drawNoiseRow(my, size.width, place.fullX(0), place.decimation, fullY, cell,
+                             kWanderSeed ^ 0x9e3779b9u);
                 for (int x = 0; x < size.width; ++x) {
-                    mx[x] = float(x) + reach * wx[x];
-                    my[x] = float(y) + reach * wy[x];
+                    mx[x] = float(x) + reach * mx[x];
+                    my[x] = float(y) + reach * my[x];
                 }
             }
             cv::Mat band = washes.rowRange(y0, y1);
@@ -81,27 +81,30 @@ cv::Mat watercolourMedium(MediumCanvas &canvas, Progress &progress, double from,
         pooled = gaussianBlur(border, std::max(0.7f, 0.3f * width), &progress, at(0.35), at(0.45));
         if (pooled.empty())
             return cv::Mat();
-        pooled = cv::min(pooled * 2.0f, 1.0f);
     }
-    const cv::Mat granules = noiseField(canvas.place, size, canvas.fullPixels(1.2f * width), kGranuleSeed, progress,
-                                        at(0.45), at(0.6));
-    const cv::Mat tooth = granules.empty() ? cv::Mat()
-                                           : noiseField(canvas.place, size, 2.0f,
-                                                        kPaperSeed, progress, at(0.6), at(0.75));
-    if (tooth.empty())
-        return cv::Mat();
 
-    const bool completed = parallelRows(size.height, progress, at(0.75), to, [&](int y0, int y1) {
+    // Granules a stroke apart and the paper's tooth, drawn a row at a time
+    // as the washes are laid over the paper.
+    const float granuleCell = canvas.fullPixels(1.2f * width);
+    const ImagePlace &place = canvas.place;
+    const bool completed = parallelRows(size.height, progress, at(0.45), to, [&](int y0, int y1) {
+        std::vector<float> granules(size_t(size.width)), tooth(size_t(size.width));
+        const float *g = granules.data(), *t = tooth.data();
         for (int y = y0; y < y1; ++y) {
+            const float fullY = float(place.fullY(y));
+            drawNoiseRow(granules.data(), size.width, place.fullX(0), place.decimation, fullY, granuleCell,
+                         kGranuleSeed);
+            drawNoiseRow(tooth.data(), size.width, place.fullX(0), place.decimation, fullY, 2.0f, kPaperSeed);
             // Laid over the washes in place.
             cv::Vec3f *target = washes.ptr<cv::Vec3f>(y);
-            const float *pool = pooled.ptr<float>(y), *g = granules.ptr<float>(y), *t = tooth.ptr<float>(y);
+            const float *border = pooled.ptr<float>(y);
             for (int x = 0; x < size.width; ++x) {
+                const float pool = std::min(2.0f * border[x], 1.0f);
                 const cv::Vec3f c = target[x];
                 const float grey = luma(c[0], c[1], c[2]);
                 const float paper = 0.985f - 0.035f * canvas.texture * (0.5f + 0.5f * t[x]);
                 const float thickness = kWashDensity * (1.0f + canvas.texture * (0.12f * g[x] + 0.08f * t[x]))
-                                        * (1.0f + 0.5f * canvas.texture * pool[x]);
+                                        * (1.0f + 0.5f * canvas.texture * pool);
                 for (int k = 0; k < 3; ++k) {
                     // Washes are softer than the paint they come from.
                     const float pigment = 1.0f - lerp(grey, c[k], 0.75f);
