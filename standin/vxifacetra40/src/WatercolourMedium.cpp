@@ -78,9 +78,21 @@ cv::Mat watercolourMedium(MediumCanvas &canvas, Progress &progress, double from,
         });
         if (!bordered)
             return cv::Mat();
-        pooled = gaussianBlur(border, std::max(0.7f, 0.3f * width), &progress, at(0.35), at(0.45));
+        // The pools spread over many pixels: they are blurred on the border
+        // map reduced to a couple of samples per blur radius, then enlarged.
+        const float spread = std::max(0.7f, 0.3f * width);
+        const int reduction = std::clamp(int(spread / 2.0f), 1, 8);
+        cv::Mat reduced = border;
+        if (reduction > 1)
+            cv::resize(border, reduced, cv::Size((size.width + reduction - 1) / reduction,
+                                                 (size.height + reduction - 1) / reduction),
+                       0, 0, cv::INTER_AREA);
+        border.release();
+        pooled = gaussianBlur(reduced, spread / float(reduction), &progress, at(0.35), at(0.45));
         if (pooled.empty())
             return cv::Mat();
+        if (reduction > 1)
+            cv::resize(pooled, pooled, size, 0, 0, cv::INTER_LINEAR);
     }
 
     // Granules a stroke apart and the paper's tooth, drawn a row at a time
