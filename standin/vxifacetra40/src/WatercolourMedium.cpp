@@ -20,6 +20,26 @@ constexpr uint32_t kPaperSeed = 0xc0ac29b7u;
 // A wash lets this share of the light through where it is thinnest.
 constexpr float kWashDensity = 0.65f;
 
+// A Gaussian blur wide enough that the picture is worked out reduced to a
+// couple of samples per sigma, blurred, then enlarged back into its own
+// buffer: the eye cannot tell it from the blur at full size, and it costs a
+// fraction. Empty once asked to stop.
+cv::Mat wideBlur(cv::Mat image, float sigma, Progress &progress, double from, double to)
+{
+    const int reduction = std::clamp(int(sigma / 2.0f), 1, 8);
+    if (reduction == 1)
+        return gaussianBlur(image, sigma, &progress, from, to);
+    cv::Mat reduced;
+    cv::resize(image, reduced,
+               cv::Size((image.cols + reduction - 1) / reduction, (image.rows + reduction - 1) / reduction), 0, 0,
+               cv::INTER_AREA);
+    reduced = gaussianBlur(reduced, sigma / float(reduction), &progress, from, to);
+    if (reduced.empty())
+        return cv::Mat();
+    cv::resize(reduced, image, image.size(), 0, 0, cv::INTER_LINEAR);
+    return image;
+}
+
 } // namespace
 
 cv::Mat watercolourMedium(MediumCanvas &canvas, Progress &progress, double from, double to)
@@ -54,7 +74,7 @@ cv::Mat watercolourMedium(MediumCanvas &canvas, Progress &progress, double from,
         if (!moved)
             return cv::Mat();
     }
-    washes = gaussianBlur(washes, std::max(0.5f, 0.15f * width), &progress, at(0.25), at(0.3));
+    washes = wideBlur(washes, std::max(0.5f, 0.15f * width), progress, at(0.25), at(0.3));
     if (washes.empty())
         return cv::Mat();
     // Pigment gathers where a wash ends: along the borders of the regions.
@@ -78,21 +98,9 @@ cv::Mat watercolourMedium(MediumCanvas &canvas, Progress &progress, double from,
         });
         if (!bordered)
             return cv::Mat();
-        // The pools spread over many pixels: they are blurred on the border
-        // map reduced to a couple of samples per blur radius, then enlarged.
-        const float spread = std::max(0.7f, 0.3f * width);
-        const int reduction = std::clamp(int(spread / 2.0f), 1, 8);
-        cv::Mat reduced = border;
-        if (reduction > 1)
-            cv::resize(border, reduced, cv::Size((size.width + reduction - 1) / reduction,
-                                                 (size.height + reduction - 1) / reduction),
-                       0, 0, cv::INTER_AREA);
-        border.release();
-        pooled = gaussianBlur(reduced, spread / float(reduction), &progress, at(0.35), at(0.45));
+        pooled = wideBlur(border, std::max(0.7f, 0.3f * width), progress, at(0.35), at(0.45));
         if (pooled.empty())
             return cv::Mat();
-        if (reduction > 1)
-            cv::resize(pooled, pooled, size, 0, 0, cv::INTER_LINEAR);
     }
 
     // Granules a stroke apart and the paper's tooth, drawn a row at a time
