@@ -9,6 +9,7 @@
 #include "StepRunner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vx {
@@ -59,10 +60,43 @@ bool storePicture(const cv::Mat &rgb, VXPImage &image, Progress &progress, doubl
 
 cv::Mat standardised(cv::Mat texture)
 {
-    cv::Scalar mean, deviation;
-    cv::meanStdDev(texture, mean, deviation);
-    texture.convertTo(texture, CV_32F, deviation[0] > 1e-9 ? 1.0 / deviation[0] : 0.0,
-                      deviation[0] > 1e-9 ? -mean[0] / deviation[0] : 0.0);
+    // Summed and scaled in bands on all cores: on a picture-sized texture a
+    // single core would keep the others waiting.
+    CV_Assert(texture.type() == CV_32F);
+    const int bands = std::max(1, std::min(texture.rows, 4 * cv::getNumThreads()));
+    auto bandRows = [&](int b) {
+        return cv::Range(int(int64_t(texture.rows) * b / bands), int(int64_t(texture.rows) * (b + 1) / bands));
+    };
+    std::vector<double> sums(size_t(bands), 0.0), squares(size_t(bands), 0.0);
+    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range &range) {
+        for (int b = range.start; b < range.end; ++b) {
+            const cv::Range rows = bandRows(b);
+            for (int y = rows.start; y < rows.end; ++y) {
+                const float *row = texture.ptr<float>(y);
+                double sum = 0.0, square = 0.0;
+                for (int x = 0; x < texture.cols; ++x) {
+                    sum += row[x];
+                    square += double(row[x]) * row[x];
+                }
+                sums[size_t(b)] += sum;
+                squares[size_t(b)] += square;
+            }
+        }
+    });
+    const double count = std::max(1.0, double(texture.total()));
+    double sum = 0.0, square = 0.0;
+    for (int b = 0; b < bands; ++b) {
+        sum += sums[size_t(b)];
+        square += squares[size_t(b)];
+    }
+    const double mean = sum / count, deviation = std::sqrt(std::max(0.0, square / count - mean * mean));
+    const double scale = deviation > 1e-9 ? 1.0 / deviation : 0.0, shift = deviation > 1e-9 ? -mean / deviation : 0.0;
+    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range &range) {
+        for (int b = range.start; b < range.end; ++b) {
+            cv::Mat band = texture.rowRange(bandRows(b));
+            band.convertTo(band, CV_32F, scale, shift);
+        }
+    });
     return texture;
 }
 
