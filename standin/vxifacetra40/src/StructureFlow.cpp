@@ -1,6 +1,7 @@
 #include "StructureFlow.h"
 
 #include "GaussianBlur.h"
+#include "LargeBuffer.h"
 #include "MediumCanvas.h"
 #include "NoiseRows.h"
 #include "SmearRows.h"
@@ -92,7 +93,7 @@ cv::Mat noiseAlongFlow(const cv::Mat &flow, const ImagePlace &place, float cell,
     for (int y = 0; y < size.height; ++y)
         rows[size_t(y)] = float(place.originY + ((y + 0.5) * scaleY - 0.5) * place.decimation + 0.5);
     const StrokeSamples samples(length);
-    cv::Mat out(size, CV_32F);
+    cv::Mat out = largeMat(size.height, size.width, CV_32F);
     const bool completed = parallelRows(size.height, progress, from, to, [&](int y0, int y1) {
         // One sample of every pixel in the row at a time, so that the noise
         // of a whole row is drawn on the vector units.
@@ -114,7 +115,7 @@ cv::Mat noiseAlongFlow(const cv::Mat &flow, const ImagePlace &place, float cell,
         return cv::Mat();
     if (reduction == 1)
         return standardised(out);
-    cv::Mat enlarged;
+    cv::Mat enlarged = largeMat(flow.rows, flow.cols, CV_32F);
     cv::resize(standardised(out), enlarged, flow.size(), 0, 0, cv::INTER_CUBIC);
     return enlarged;
 }
@@ -137,7 +138,7 @@ cv::Mat grainAlongLine(cv::Vec2f direction, const ImagePlace &place, cv::Size si
     }
     const int left = place.fullX(0) - reachX;
     const int tableWidth = place.fullX(size.width - 1) + reachX + 1 - left;
-    cv::Mat out(size, CV_32F);
+    cv::Mat out = largeMat(size.height, size.width, CV_32F);
     // A few tall pieces per core: each draws the rows its samples reach
     // beyond it once more.
     const int pieces = std::min(size.height, 4 * cv::getNumThreads());
@@ -185,7 +186,7 @@ cv::Mat structureFlow(const cv::Mat &luma, float scale, float restingAngle, Prog
     // no full-size tensor.
     const LinearTaps columns(packed.cols, luma.cols), rows(packed.rows, luma.rows);
     const float restX = std::cos(restingAngle), restY = std::sin(restingAngle);
-    cv::Mat flow(luma.size(), CV_32FC2);
+    cv::Mat flow = largeMat(luma.rows, luma.cols, CV_32FC2);
     const bool completed = parallelRows(luma.rows, progress, from + 0.6 * (to - from), to, [&](int y0, int y1) {
         std::vector<cv::Vec3f> enlarged(size_t(luma.cols));
         for (int y = y0; y < y1; ++y) {
@@ -248,7 +249,7 @@ cv::Mat smearAlongFlow(const cv::Mat &image, const cv::Mat &flow, float length, 
         cv::copyMakeBorder(image, padded, 0, std::max(0, 2 - image.rows), 0, std::max(0, 2 - image.cols),
                            cv::BORDER_REPLICATE);
     const SmearSource source{padded.ptr<float>(), int(padded.step1()), padded.cols, padded.rows};
-    cv::Mat out(image.size(), image.type());
+    cv::Mat out = largeMat(image.rows, image.cols, image.type());
     const bool completed = parallelRows(image.rows, progress, from, to, [&](int y0, int y1) {
         const size_t width = size_t(image.cols);
         std::vector<float> alongX(width), alongY(width);

@@ -2,6 +2,7 @@
 // paper: softer colours, pigment granulating in the paper's tooth and
 // pooling along the edges of each wash, borders that wander a little.
 #include "GaussianBlur.h"
+#include "LargeBuffer.h"
 #include "MediumCanvas.h"
 #include "NoiseRows.h"
 #include "PixelMath.h"
@@ -49,7 +50,7 @@ cv::Mat watercolourMedium(MediumCanvas &canvas, Progress &progress, double from,
     const cv::Size size = canvas.painted.size();
     // Borders wander by a third of a stroke. Each band of rows draws its own
     // rows of the wandering and moves them at once: no picture-sized maps.
-    cv::Mat washes(size, CV_32FC3);
+    cv::Mat washes = largeMat(size.height, size.width, CV_32FC3);
     {
         const float cell = canvas.fullPixels(3.0f * width);
         const float reach = 0.35f * width;
@@ -80,7 +81,8 @@ cv::Mat watercolourMedium(MediumCanvas &canvas, Progress &progress, double from,
     // Pigment gathers where a wash ends: along the borders of the regions.
     cv::Mat pooled;
     {
-        cv::Mat lightness(size, CV_32F), border(size, CV_32F);
+        cv::Mat lightness = largeMat(size.height, size.width, CV_32F);
+        cv::Mat border = largeMat(size.height, size.width, CV_32F);
         const bool lit = parallelRows(size.height, progress, at(0.3), at(0.32), [&](int y0, int y1) {
             cv::Mat band = lightness.rowRange(y0, y1);
             cv::transform(washes.rowRange(y0, y1), band, cv::Matx13f(kLumaR, kLumaG, kLumaB));
