@@ -1,5 +1,6 @@
 #include "StructureFlow.h"
 
+#include "FlowRows.h"
 #include "GaussianBlur.h"
 #include "LargeBuffer.h"
 #include "MediumCanvas.h"
@@ -188,50 +189,26 @@ cv::Mat structureFlow(const cv::Mat &luma, float scale, float restingAngle, Prog
     const float restX = std::cos(restingAngle), restY = std::sin(restingAngle);
     cv::Mat flow = largeMat(luma.rows, luma.cols, CV_32FC2);
     const bool completed = parallelRows(luma.rows, progress, from + 0.6 * (to - from), to, [&](int y0, int y1) {
-        std::vector<cv::Vec3f> enlarged(size_t(luma.cols));
+        // The tensor's three terms in rows of their own, so that the
+        // directions of a whole row are worked out on the vector units.
+        const size_t width = size_t(luma.cols);
+        std::vector<float> terms(3 * width);
+        float *jxx = terms.data(), *jxy = jxx + width, *jyy = jxy + width;
         for (int y = y0; y < y1; ++y) {
             const cv::Vec3f *upper = packed.ptr<cv::Vec3f>(rows.first[size_t(y)]);
             const cv::Vec3f *lower = packed.ptr<cv::Vec3f>(rows.second[size_t(y)]);
             const float down = rows.weight[size_t(y)];
-            for (int x = 0; x < luma.cols; ++x) {
-                const int a = columns.first[size_t(x)], b = columns.second[size_t(x)];
-                const float right = columns.weight[size_t(x)];
+            for (size_t x = 0; x < width; ++x) {
+                const int a = columns.first[x], b = columns.second[x];
+                const float right = columns.weight[x];
                 const cv::Vec3f top = upper[a] * (1.0f - right) + upper[b] * right;
                 const cv::Vec3f bottom = lower[a] * (1.0f - right) + lower[b] * right;
-                enlarged[size_t(x)] = top * (1.0f - down) + bottom * down;
+                const cv::Vec3f t = top * (1.0f - down) + bottom * down;
+                jxx[x] = t[0];
+                jxy[x] = t[1];
+                jyy[x] = t[2];
             }
-            const cv::Vec3f *t = enlarged.data();
-            cv::Vec2f *target = flow.ptr<cv::Vec2f>(y);
-            for (int x = 0; x < luma.cols; ++x) {
-                const float jxx = t[x][0], jxy = t[x][1], jyy = t[x][2];
-                const float trace = jxx + jyy;
-                const float gap = std::sqrt((jxx - jyy) * (jxx - jyy) + 4.0f * jxy * jxy);
-                // Coherence: 1 along a clear edge, 0 in flat or isotropic areas;
-                // faint gradients count as flat.
-                const float coherence = trace > 1e-6f ? (gap / trace) * std::min(1.0f, trace * 400.0f) : 0.0f;
-                // The gradient's direction at half the tensor's angle (cosine
-                // from the half-angle formula, the sine taking the sign of
-                // jxy); the shapes run across it, a quarter turn on.
-                const float twice = gap > 0.0f ? (jxx - jyy) / gap : 1.0f;
-                const float gradientX = std::sqrt(std::max(0.0f, 0.5f * (1.0f + twice)));
-                const float gradientY = std::copysign(std::sqrt(std::max(0.0f, 0.5f * (1.0f - twice))), jxy);
-                float ex = -gradientY, ey = gradientX;
-                if (ex * restX + ey * restY < 0.0f) {
-                    ex = -ex;
-                    ey = -ey;
-                }
-                const float w = coherence * coherence;
-                float vx = w * ex + (1.0f - w) * restX, vy = w * ey + (1.0f - w) * restY;
-                const float norm = std::sqrt(vx * vx + vy * vy);
-                if (norm > 1e-6f) {
-                    vx /= norm;
-                    vy /= norm;
-                } else {
-                    vx = restX;
-                    vy = restY;
-                }
-                target[x] = cv::Vec2f(vx, vy);
-            }
+            flowRow(flow.ptr<float>(y), luma.cols, jxx, jxy, jyy, restX, restY);
         }
     });
     return completed ? flow : cv::Mat();
