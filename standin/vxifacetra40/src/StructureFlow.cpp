@@ -20,6 +20,10 @@ namespace {
 // Most samples along a stroke on each side of its middle: long strokes take
 // longer steps rather than more of them.
 constexpr int kMaxHalfSamples = 12;
+// Fewer for a picture smeared along the strokes: once they lie pixels apart,
+// more samples change nothing the eye sees at 1:1, and the smear is the
+// media's costliest loop.
+constexpr int kMaxHalfSmearSamples = 6;
 
 // Triangular weights over 2 * half + 1 samples, summing to 1.
 std::vector<float> strokeWeights(int half)
@@ -218,7 +222,7 @@ cv::Mat smearAlongFlow(const cv::Mat &image, const cv::Mat &flow, float length, 
                        double from, double to)
 {
     CV_Assert(image.type() == CV_32FC3);
-    const StrokeSamples samples(length, 6);
+    const StrokeSamples samples(length, kMaxHalfSmearSamples);
     // The rows read a pixel's neighbours to the right and below: a picture
     // one pixel wide or high gets a copy of its edge beside it.
     cv::Mat padded = image;
