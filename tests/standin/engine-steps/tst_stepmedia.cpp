@@ -168,6 +168,27 @@ TEST(WatercolourMedium, WashesAreLighterAndSofterAndPoolAtTheirEdges)
     EXPECT_GT(deviation[0], 0.002);
 }
 
+// Strokes wide enough that the washes and their pools are blurred on a
+// reduced picture: a preview of a region, decimated, still shows what the
+// full picture shows there.
+TEST(WatercolourMedium, WideWashesLookAlikeInADecimatedPreview)
+{
+    const cv::Mat full = testPicture(192, 144);
+    const VXMediumParams p{VX_MEDIUM_WATERCOLOUR, 40.0f, 160.0f, 0.8f, 0.0f, 0};
+    TestImage whole(full, true);
+    EngineImage wholeResult;
+    ASSERT_EQ(vxMediumPaint(nullptr, nullptr, whole.record(), whole.record(), wholeResult.record(), &p), 1)
+        << getErrMsg();
+    const int x = 32, y = 24, width = 64, height = 48, decimation = 2;
+    TestImage region(sampled(full, x, y, width, height, decimation), true);
+    region.place(x, y, decimation, full.cols, full.rows);
+    EngineImage regionResult;
+    ASSERT_EQ(vxMediumPaint(nullptr, nullptr, region.record(), region.record(), regionResult.record(), &p), 1)
+        << getErrMsg();
+    const cv::Mat expected = sampled(valuesOf(*wholeResult.record()), x, y, width, height, decimation);
+    EXPECT_LE(meanLevelDiff(valuesOf(*regionResult.record()), expected), 3.0);
+}
+
 TEST(ChalkMedium, PaperShowsThroughLightStrokesOnly)
 {
     struct Case {
