@@ -19,7 +19,7 @@ constexpr float kRestingAngle = -0.8f;
 cv::Mat chalkMedium(MediumCanvas &canvas, Progress &progress, double from, double to)
 {
     const ProgressSpan at{from, to};
-    cv::Mat flow = structureFlow(canvas.photoLuma, canvas.strokeWidth, kRestingAngle, progress, at(0.0), at(0.15));
+    StructureFlow flow(canvas.photoLuma, canvas.strokeWidth, kRestingAngle, progress, at(0.0), at(0.15));
     canvas.photoLuma.release();
     if (flow.empty())
         return cv::Mat();

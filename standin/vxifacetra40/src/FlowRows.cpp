@@ -7,8 +7,8 @@ namespace vx {
 // Limits as plain values: std::min's references keep the loop off the
 // vector units.
 __attribute__((target_clones("avx2", "default")))
-void flowRow(float *target, int count, const float *__restrict jxxRow, const float *__restrict jxyRow,
-             const float *__restrict jyyRow, float restX, float restY)
+void flowRow(float *__restrict alongX, float *__restrict alongY, int count, const float *__restrict jxxRow,
+             const float *__restrict jxyRow, const float *__restrict jyyRow, float restX, float restY, float length)
 {
     for (int x = 0; x < count; ++x) {
         const float jxx = jxxRow[x], jxy = jxyRow[x], jyy = jyyRow[x];
@@ -31,8 +31,8 @@ void flowRow(float *target, int count, const float *__restrict jxxRow, const flo
         const float w = coherence * coherence;
         const float vx = w * ex + (1.0f - w) * restX, vy = w * ey + (1.0f - w) * restY;
         const float norm = std::sqrt(vx * vx + vy * vy);
-        target[2 * x] = norm > 1e-6f ? vx / norm : restX;
-        target[2 * x + 1] = norm > 1e-6f ? vy / norm : restY;
+        alongX[x] = (norm > 1e-6f ? vx / norm : restX) * length;
+        alongY[x] = (norm > 1e-6f ? vy / norm : restY) * length;
     }
 }
 
