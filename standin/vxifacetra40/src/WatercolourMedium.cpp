@@ -81,16 +81,15 @@ cv::Mat watercolourMedium(MediumCanvas &canvas, Progress &progress, double from,
     // Pigment gathers where a wash ends: along the borders of the regions.
     cv::Mat pooled;
     {
-        cv::Mat lightness = largeMat(size.height, size.width, CV_32F);
         cv::Mat border = largeMat(size.height, size.width, CV_32F);
-        const bool lit = parallelRows(size.height, progress, at(0.3), at(0.32), [&](int y0, int y1) {
-            cv::Mat band = lightness.rowRange(y0, y1);
-            cv::transform(washes.rowRange(y0, y1), band, cv::Matx13f(kLumaR, kLumaG, kLumaB));
-        });
-        // Only the borders of clearly different washes, not the texture inside one.
-        const bool bordered = lit && parallelRows(size.height, progress, at(0.32), at(0.35), [&](int y0, int y1) {
-            // The bands read their neighbours' rows for the slopes.
-            const cv::Mat band = lightness.rowRange(y0, y1);
+        // Only the borders of clearly different washes, not the texture inside
+        // one. Each band works out the lightness of its rows and of the rows
+        // beside it that its slopes read.
+        const bool bordered = parallelRows(size.height, progress, at(0.3), at(0.35), [&](int y0, int y1) {
+            const int above = std::max(0, y0 - 1), below = std::min(size.height, y1 + 1);
+            cv::Mat lightness;
+            cv::transform(washes.rowRange(above, below), lightness, cv::Matx13f(kLumaR, kLumaG, kLumaB));
+            const cv::Mat band = lightness.rowRange(y0 - above, y1 - above);
             cv::Mat gx, gy, magnitude;
             cv::Sobel(band, gx, CV_32F, 1, 0, 3, 0.125);
             cv::Sobel(band, gy, CV_32F, 0, 1, 3, 0.125);
