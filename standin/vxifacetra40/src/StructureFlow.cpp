@@ -163,8 +163,9 @@ StructureFlow::StructureFlow(const cv::Mat &luma, float scale, float restingAngl
     : m_size(luma.size()), m_restX(std::cos(restingAngle)), m_restY(std::sin(restingAngle))
 {
     // The tensor is smoothed over many pixels: it is worked out on the
-    // picture reduced to a few samples per smoothing radius.
-    const int reduction = std::clamp(int(scale / 2.0f), 1, 8);
+    // picture reduced to a few samples per smoothing radius, and to no less
+    // than a pixel however small the picture.
+    const int reduction = std::clamp(int(scale / 2.0f), 1, std::clamp(std::min(luma.cols, luma.rows), 1, 8));
     cv::Mat reduced = luma;
     if (reduction > 1)
         cv::resize(luma, reduced, cv::Size(), 1.0 / reduction, 1.0 / reduction, cv::INTER_AREA);

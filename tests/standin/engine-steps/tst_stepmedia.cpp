@@ -209,6 +209,28 @@ TEST(ChalkMedium, PaperShowsThroughLightStrokesOnly)
     }
 }
 
+// Strokes many times wider than the picture: the structure the strokes follow
+// is still found on a picture of a pixel or two.
+TEST(MediumPaint, PaintsPicturesSmallerThanAStroke)
+{
+    struct Case {
+        const char *what;
+        int32_t medium;
+        cv::Size size;
+    };
+    const Case cases[] = {{"oil, 1x1", VX_MEDIUM_OIL, {1, 1}},       {"oil, 3x2", VX_MEDIUM_OIL, {3, 2}},
+                          {"oil, a row", VX_MEDIUM_OIL, {9, 1}},     {"chalk, a column", VX_MEDIUM_CHALK, {1, 9}},
+                          {"watercolour, 3x2", VX_MEDIUM_WATERCOLOUR, {3, 2}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestImage in(flatPicture(c.size.width, c.size.height, 0.2f, 0.5f, 0.8f), false);
+        EngineImage out;
+        const VXMediumParams p{c.medium, 40.0f, 160.0f, 0.8f, 0.0f, 0};
+        ASSERT_EQ(vxMediumPaint(nullptr, nullptr, in.record(), in.record(), out.record(), &p), 1) << getErrMsg();
+        EXPECT_TRUE(cv::checkRange(valuesOf(*out.record()), true, nullptr, 0.0, 1.0 + 1e-6));
+    }
+}
+
 TEST(MediumPaint, RefusesAnUnknownMediumWithAText)
 {
     TestImage in(testPicture(16, 12), false);
