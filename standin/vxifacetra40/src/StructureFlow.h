@@ -51,7 +51,7 @@ private:
     float m_restX, m_restY;
 };
 
-// Averages `image` (CV_32FC3) along the flow over
+// Averages `image` (CV_32FC3, the flow's size) along the flow over
 // `length` pixels centred on each pixel, weighting the middle most: a brush
 // or chalk stroke through every pixel. Empty once asked to stop.
 cv::Mat smearAlongFlow(const cv::Mat &image, const StructureFlow &flow, float length, Progress &progress,
