@@ -75,7 +75,7 @@ VX_VECTOR_CLONES void drawChalkRow(const ChalkRow &row, const Paper &paper)
 bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double from, double to)
 {
     const ProgressSpan at{from, to};
-    cv::Mat flow = structureFlow(canvas.photoLuma, canvas.strokeWidth, kRestingAngle, progress, at(0.0), at(0.15));
+    StructureFlow flow(canvas.photoLuma, canvas.strokeWidth, kRestingAngle, progress, at(0.0), at(0.15));
     canvas.photoLuma.release();
     if (flow.empty())
         return false;

@@ -23,7 +23,7 @@ cv::Mat oilMedium(MediumCanvas &canvas, Progress &progress, double from, double 
 {
     const ProgressSpan at{from, to};
     const float width = canvas.strokeWidth, length = canvas.strokeLength;
-    cv::Mat flow = structureFlow(canvas.photoLuma, 1.5f * width, kRestingAngle, progress, at(0.0), at(0.1));
+    StructureFlow flow(canvas.photoLuma, 1.5f * width, kRestingAngle, progress, at(0.0), at(0.1));
     canvas.photoLuma.release();
     if (flow.empty())
         return cv::Mat();

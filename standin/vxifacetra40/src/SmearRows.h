@@ -2,7 +2,8 @@
 
 namespace vx {
 
-// A CV_32FC3 picture as the smear reads it.
+// A CV_32FC3 picture as the smear reads it, at least two pixels wide and
+// two high.
 struct SmearSource {
     const float *data;
     int rowFloats;
@@ -10,13 +11,12 @@ struct SmearSource {
     int height;
 };
 
-// One sample along a stroke through every pixel of a row: adds w times the
-// picture's colour, bilinearly interpolated at (x[i] + k * alongX[i],
-// y + k * alongY[i]) clamped to the picture, to red[i], green[i] and
-// blue[i]. Built for the wider vector units too where the processor has
-// them, with the same values.
-void addSmearSample(float *__restrict red, float *__restrict green, float *__restrict blue, int count,
-                    SmearSource source, const float *__restrict x, float y, const float *__restrict alongX,
-                    const float *__restrict alongY, float k, float w);
+// One row of strokes through every pixel: target[3 * i + c] is the sum over
+// k = -half..half of weights[k + half] times colour c of the picture,
+// bilinearly interpolated at (i + k * alongX[i], y + k * alongY[i]) clamped
+// to the picture, for count pixels. Built for the wider vector units too
+// where the processor has them, with the same picture.
+void smearRow(float *target, int count, SmearSource source, float y, const float *alongX, const float *alongY,
+              const float *weights, int half);
 
 } // namespace vx

@@ -1,6 +1,8 @@
 #include "StructureFlow.h"
 
+#include "FlowRows.h"
 #include "GaussianBlur.h"
+#include "LargeBuffer.h"
 #include "MediumCanvas.h"
 #include "NoiseRows.h"
 #include "SmearRows.h"
@@ -18,6 +20,10 @@ namespace {
 // Most samples along a stroke on each side of its middle: long strokes take
 // longer steps rather than more of them.
 constexpr int kMaxHalfSamples = 12;
+// Fewer for a picture smeared along the strokes: once they lie pixels apart,
+// more samples change nothing the eye sees at 1:1, and the smear is the
+// media's costliest loop.
+constexpr int kMaxHalfSmearSamples = 6;
 
 // Triangular weights over 2 * half + 1 samples, summing to 1.
 std::vector<float> strokeWeights(int half)
@@ -34,8 +40,8 @@ std::vector<float> strokeWeights(int half)
 // The samples along a stroke of `length` pixels: `step` pixels apart,
 // `half` on each side of the middle.
 struct StrokeSamples {
-    explicit StrokeSamples(float length)
-        : half(std::clamp(int(std::lround(0.5f * length)), 1, kMaxHalfSamples)),
+    explicit StrokeSamples(float length, int mostHalf = kMaxHalfSamples)
+        : half(std::clamp(int(std::lround(0.5f * length)), 1, mostHalf)),
           step(std::max(1.0f, 0.5f * length / float(half))), weights(strokeWeights(half))
     {
     }
@@ -44,65 +50,55 @@ struct StrokeSamples {
     std::vector<float> weights;
 };
 
-// Where each of `to` samples reads among `from` when enlarging as
-// cv::resize's linear mode does: two neighbours and the second one's weight.
-struct LinearTaps {
-    LinearTaps(int from, int to) : first(size_t(to)), second(size_t(to)), weight(size_t(to))
-    {
-        const double scale = double(from) / double(to);
-        for (size_t i = 0; i < size_t(to); ++i) {
-            float at = float((double(i) + 0.5) * scale - 0.5);
-            int below = cvFloor(at);
-            at -= float(below);
-            if (below < 0) {
-                below = 0;
-                at = 0.0f;
-            }
-            if (below >= from - 1) {
-                below = from - 1;
-                at = 0.0f;
-            }
-            first[i] = below;
-            second[i] = std::min(below + 1, from - 1);
-            weight[i] = at;
-        }
-    }
-    std::vector<int> first, second;
-    std::vector<float> weight;
-};
-
 } // namespace
 
-cv::Mat noiseAlongFlow(const cv::Mat &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
+LinearTaps::LinearTaps(int from, int to) : first(size_t(to)), second(size_t(to)), weight(size_t(to))
+{
+    const double scale = double(from) / double(to);
+    for (size_t i = 0; i < size_t(to); ++i) {
+        float at = float((double(i) + 0.5) * scale - 0.5);
+        int below = cvFloor(at);
+        at -= float(below);
+        if (below < 0) {
+            below = 0;
+            at = 0.0f;
+        }
+        if (below >= from - 1) {
+            below = from - 1;
+            at = 0.0f;
+        }
+        first[i] = below;
+        second[i] = std::min(below + 1, from - 1);
+        weight[i] = at;
+    }
+}
+
+cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
                        Progress &progress, double from, double to)
 {
     // Noise whose features are many pixels apart, along a flow that turns
     // as slowly, changes little from pixel to pixel: it is drawn on a grid
     // a few times coarser and enlarged smoothly.
     const int reduction = std::clamp(int(cell / float(place.decimation) / 6.0f), 1, 8);
-    const cv::Size size((flow.cols + reduction - 1) / reduction, (flow.rows + reduction - 1) / reduction);
-    cv::Mat directions = flow;
-    if (reduction > 1)
-        cv::resize(flow, directions, size, 0, 0, cv::INTER_LINEAR);
+    const cv::Size full = flow.size();
+    const cv::Size size((full.width + reduction - 1) / reduction, (full.height + reduction - 1) / reduction);
+    const StructureFlow::Grid grid = flow.grid(size);
     // Full-resolution places of the grid's pixels: cv::resize's centres.
-    const double scaleX = double(flow.cols) / size.width, scaleY = double(flow.rows) / size.height;
+    const double scaleX = double(full.width) / size.width, scaleY = double(full.height) / size.height;
     std::vector<float> columns(size_t(size.width)), rows(size_t(size.height));
     for (int x = 0; x < size.width; ++x)
         columns[size_t(x)] = float(place.originX + ((x + 0.5) * scaleX - 0.5) * place.decimation + 0.5);
     for (int y = 0; y < size.height; ++y)
         rows[size_t(y)] = float(place.originY + ((y + 0.5) * scaleY - 0.5) * place.decimation + 0.5);
     const StrokeSamples samples(length);
-    cv::Mat out(size, CV_32F);
+    cv::Mat out = largeMat(size.height, size.width, CV_32F);
     const bool completed = parallelRows(size.height, progress, from, to, [&](int y0, int y1) {
         // One sample of every pixel in the row at a time, so that the noise
         // of a whole row is drawn on the vector units.
-        std::vector<float> alongX(size_t(size.width)), alongY(size_t(size.width));
+        const size_t width = size_t(size.width);
+        std::vector<float> alongX(width), alongY(width), terms(3 * width);
         for (int y = y0; y < y1; ++y) {
-            const cv::Vec2f *direction = directions.ptr<cv::Vec2f>(y);
-            for (int x = 0; x < size.width; ++x) {
-                alongX[size_t(x)] = direction[x][0] * samples.step;
-                alongY[size_t(x)] = direction[x][1] * samples.step;
-            }
+            flow.row(grid, y, samples.step, alongX.data(), alongY.data(), terms.data());
             float *target = out.ptr<float>(y);
             std::fill(target, target + size.width, 0.0f);
             for (int k = -samples.half; k <= samples.half; ++k)
@@ -114,8 +110,8 @@ cv::Mat noiseAlongFlow(const cv::Mat &flow, const ImagePlace &place, float cell,
         return cv::Mat();
     if (reduction == 1)
         return standardised(out);
-    cv::Mat enlarged;
-    cv::resize(standardised(out), enlarged, flow.size(), 0, 0, cv::INTER_CUBIC);
+    cv::Mat enlarged = largeMat(full.height, full.width, CV_32F);
+    cv::resize(standardised(out), enlarged, full, 0, 0, cv::INTER_CUBIC);
     return enlarged;
 }
 
@@ -137,7 +133,7 @@ cv::Mat grainAlongLine(cv::Vec2f direction, const ImagePlace &place, cv::Size si
     }
     const int left = place.fullX(0) - reachX;
     const int tableWidth = place.fullX(size.width - 1) + reachX + 1 - left;
-    cv::Mat out(size, CV_32F);
+    cv::Mat out = largeMat(size.height, size.width, CV_32F);
     // A few tall pieces per core: each draws the rows its samples reach
     // beyond it once more.
     const int pieces = std::min(size.height, 4 * cv::getNumThreads());
@@ -162,12 +158,14 @@ cv::Mat grainAlongLine(cv::Vec2f direction, const ImagePlace &place, cv::Size si
     return completed ? standardised(out) : cv::Mat();
 }
 
-cv::Mat structureFlow(const cv::Mat &luma, float scale, float restingAngle, Progress &progress, double from,
-                      double to)
+StructureFlow::StructureFlow(const cv::Mat &luma, float scale, float restingAngle, Progress &progress, double from,
+                             double to)
+    : m_size(luma.size()), m_restX(std::cos(restingAngle)), m_restY(std::sin(restingAngle))
 {
     // The tensor is smoothed over many pixels: it is worked out on the
-    // picture reduced to a few samples per smoothing radius, then enlarged.
-    const int reduction = std::clamp(int(scale / 2.0f), 1, 8);
+    // picture reduced to a few samples per smoothing radius, and to no less
+    // than a pixel however small the picture.
+    const int reduction = std::clamp(int(scale / 2.0f), 1, std::clamp(std::min(luma.cols, luma.rows), 1, 8));
     cv::Mat reduced = luma;
     if (reduction > 1)
         cv::resize(luma, reduced, cv::Size(), 1.0 / reduction, 1.0 / reduction, cv::INTER_AREA);
@@ -177,89 +175,58 @@ cv::Mat structureFlow(const cv::Mat &luma, float scale, float restingAngle, Prog
     std::vector<cv::Mat> tensor{gx.mul(gx), gx.mul(gy), gy.mul(gy)};
     cv::Mat packed;
     cv::merge(tensor, packed);
-    packed = gaussianBlur(packed, std::max(1.0f, scale / float(reduction)), &progress, from,
-                          from + 0.6 * (to - from));
-    if (packed.empty())
-        return cv::Mat();
-    // Enlarged a row at a time, as cv::resize's linear mode would the whole:
-    // no full-size tensor.
-    const LinearTaps columns(packed.cols, luma.cols), rows(packed.rows, luma.rows);
-    const float restX = std::cos(restingAngle), restY = std::sin(restingAngle);
-    cv::Mat flow(luma.size(), CV_32FC2);
-    const bool completed = parallelRows(luma.rows, progress, from + 0.6 * (to - from), to, [&](int y0, int y1) {
-        std::vector<cv::Vec3f> enlarged(size_t(luma.cols));
-        for (int y = y0; y < y1; ++y) {
-            const cv::Vec3f *upper = packed.ptr<cv::Vec3f>(rows.first[size_t(y)]);
-            const cv::Vec3f *lower = packed.ptr<cv::Vec3f>(rows.second[size_t(y)]);
-            const float down = rows.weight[size_t(y)];
-            for (int x = 0; x < luma.cols; ++x) {
-                const int a = columns.first[size_t(x)], b = columns.second[size_t(x)];
-                const float right = columns.weight[size_t(x)];
-                const cv::Vec3f top = upper[a] * (1.0f - right) + upper[b] * right;
-                const cv::Vec3f bottom = lower[a] * (1.0f - right) + lower[b] * right;
-                enlarged[size_t(x)] = top * (1.0f - down) + bottom * down;
-            }
-            const cv::Vec3f *t = enlarged.data();
-            cv::Vec2f *target = flow.ptr<cv::Vec2f>(y);
-            for (int x = 0; x < luma.cols; ++x) {
-                const float jxx = t[x][0], jxy = t[x][1], jyy = t[x][2];
-                const float trace = jxx + jyy;
-                const float gap = std::sqrt((jxx - jyy) * (jxx - jyy) + 4.0f * jxy * jxy);
-                // Coherence: 1 along a clear edge, 0 in flat or isotropic areas;
-                // faint gradients count as flat.
-                const float coherence = trace > 1e-6f ? (gap / trace) * std::min(1.0f, trace * 400.0f) : 0.0f;
-                // The gradient's angle; the shapes run across it.
-                const float angle = 0.5f * std::atan2(2.0f * jxy, jxx - jyy) + 1.5707963f;
-                float ex = std::cos(angle), ey = std::sin(angle);
-                if (ex * restX + ey * restY < 0.0f) {
-                    ex = -ex;
-                    ey = -ey;
-                }
-                const float w = coherence * coherence;
-                float vx = w * ex + (1.0f - w) * restX, vy = w * ey + (1.0f - w) * restY;
-                const float norm = std::sqrt(vx * vx + vy * vy);
-                if (norm > 1e-6f) {
-                    vx /= norm;
-                    vy /= norm;
-                } else {
-                    vx = restX;
-                    vy = restY;
-                }
-                target[x] = cv::Vec2f(vx, vy);
-            }
-        }
-    });
-    return completed ? flow : cv::Mat();
+    m_tensor = gaussianBlur(packed, std::max(1.0f, scale / float(reduction)), &progress, from, to);
 }
 
-cv::Mat smearAlongFlow(const cv::Mat &image, const cv::Mat &flow, float length, Progress &progress,
+StructureFlow::Grid StructureFlow::grid(cv::Size size) const
+{
+    return Grid{LinearTaps(m_tensor.cols, size.width), LinearTaps(m_tensor.rows, size.height)};
+}
+
+void StructureFlow::row(const Grid &grid, int y, float length, float *alongX, float *alongY, float *terms) const
+{
+    // Enlarged as cv::resize's linear mode would the whole tensor, into the
+    // three terms' rows of their own, so that the directions of a whole row
+    // are worked out on the vector units.
+    const size_t width = grid.columns.first.size();
+    float *jxx = terms, *jxy = jxx + width, *jyy = jxy + width;
+    const cv::Vec3f *upper = m_tensor.ptr<cv::Vec3f>(grid.rows.first[size_t(y)]);
+    const cv::Vec3f *lower = m_tensor.ptr<cv::Vec3f>(grid.rows.second[size_t(y)]);
+    const float down = grid.rows.weight[size_t(y)];
+    for (size_t x = 0; x < width; ++x) {
+        const int a = grid.columns.first[x], b = grid.columns.second[x];
+        const float right = grid.columns.weight[x];
+        const cv::Vec3f top = upper[a] * (1.0f - right) + upper[b] * right;
+        const cv::Vec3f bottom = lower[a] * (1.0f - right) + lower[b] * right;
+        const cv::Vec3f t = top * (1.0f - down) + bottom * down;
+        jxx[x] = t[0];
+        jxy[x] = t[1];
+        jyy[x] = t[2];
+    }
+    flowRow(alongX, alongY, int(width), jxx, jxy, jyy, m_restX, m_restY, length);
+}
+
+cv::Mat smearAlongFlow(const cv::Mat &image, const StructureFlow &flow, float length, Progress &progress,
                        double from, double to)
 {
-    CV_Assert(image.type() == CV_32FC3);
-    const StrokeSamples samples(length);
-    const SmearSource source{image.ptr<float>(), int(image.step1()), image.cols, image.rows};
-    cv::Mat out(image.size(), image.type());
+    CV_Assert(image.type() == CV_32FC3 && image.size() == flow.size());
+    const StrokeSamples samples(length, kMaxHalfSmearSamples);
+    // The rows read a pixel's neighbours to the right and below: a picture
+    // one pixel wide or high gets a copy of its edge beside it.
+    cv::Mat padded = image;
+    if (image.cols < 2 || image.rows < 2)
+        cv::copyMakeBorder(image, padded, 0, std::max(0, 2 - image.rows), 0, std::max(0, 2 - image.cols),
+                           cv::BORDER_REPLICATE);
+    const SmearSource source{padded.ptr<float>(), int(padded.step1()), padded.cols, padded.rows};
+    const StructureFlow::Grid grid = flow.grid(image.size());
+    cv::Mat out = largeMat(image.rows, image.cols, image.type());
     const bool completed = parallelRows(image.rows, progress, from, to, [&](int y0, int y1) {
-        // One sample of every pixel in the row at a time, as the noise is drawn.
         const size_t width = size_t(image.cols);
-        std::vector<float> columns(width), alongX(width), alongY(width), sums(3 * width);
-        for (size_t x = 0; x < width; ++x)
-            columns[x] = float(x);
-        float *channels[3] = {sums.data(), sums.data() + width, sums.data() + 2 * width};
+        std::vector<float> alongX(width), alongY(width), terms(3 * width);
         for (int y = y0; y < y1; ++y) {
-            const cv::Vec2f *direction = flow.ptr<cv::Vec2f>(y);
-            for (size_t x = 0; x < width; ++x) {
-                alongX[x] = direction[x][0] * samples.step;
-                alongY[x] = direction[x][1] * samples.step;
-            }
-            std::fill(sums.begin(), sums.end(), 0.0f);
-            for (int k = -samples.half; k <= samples.half; ++k)
-                addSmearSample(channels[0], channels[1], channels[2], image.cols, source, columns.data(), float(y),
-                               alongX.data(), alongY.data(), float(k), samples.weights[size_t(k + samples.half)]);
-            float *target = out.ptr<float>(y);
-            for (size_t x = 0; x < width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    target[3 * x + c] = channels[c][x];
+            flow.row(grid, y, samples.step, alongX.data(), alongY.data(), terms.data());
+            smearRow(out.ptr<float>(y), image.cols, source, float(y), alongX.data(), alongY.data(),
+                     samples.weights.data(), samples.half);
         }
     });
     return completed ? out : cv::Mat();

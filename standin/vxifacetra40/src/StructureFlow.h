@@ -6,21 +6,55 @@
 #include <opencv2/core.hpp>
 
 #include <cstdint>
+#include <vector>
 
 namespace vx {
 
-// The direction along the picture's shapes at every pixel, from the
-// structure tensor of its luminance smoothed over `scale` pixels: CV_32FC2
-// unit vectors (cos, sin) along edges. Where the structure is weak the
-// direction turns towards `restingAngle` (radians), the way a hand strokes
-// an empty area.
-cv::Mat structureFlow(const cv::Mat &luma, float scale, float restingAngle, Progress &progress, double from,
-                      double to);
+// Where each of `to` samples reads among `from` when enlarging as
+// cv::resize's linear mode does: two neighbours and the second one's weight.
+struct LinearTaps {
+    LinearTaps(int from, int to);
+    std::vector<int> first, second;
+    std::vector<float> weight;
+};
 
-// Averages `image` (CV_32FC3) along the flow over
+// The direction along the picture's shapes, from the structure tensor of its
+// luminance smoothed over `scale` pixels: unit vectors (cos, sin) along
+// edges. Where the structure is weak the direction turns towards
+// `restingAngle` (radians), the way a hand strokes an empty area. The
+// smoothed tensor is kept on a reduced grid and a row of directions is
+// worked out when it is read: no picture-sized field to fill and read back.
+class StructureFlow {
+public:
+    // Where the rows of a grid over the picture (cv::resize's pixel centres;
+    // the picture's own size for its pixels) read the tensor.
+    struct Grid {
+        LinearTaps columns, rows;
+    };
+
+    // Empty once asked to stop.
+    StructureFlow(const cv::Mat &luma, float scale, float restingAngle, Progress &progress, double from, double to);
+
+    bool empty() const { return m_tensor.empty(); }
+    // The picture's size.
+    cv::Size size() const { return m_size; }
+    void release() { m_tensor.release(); }
+
+    Grid grid(cv::Size size) const;
+    // Row y of the grid: the directions times length, x parts into alongX
+    // and y parts into alongY; terms holds three times the grid's width.
+    void row(const Grid &grid, int y, float length, float *alongX, float *alongY, float *terms) const;
+
+private:
+    cv::Mat m_tensor; // CV_32FC3 jxx, jxy, jyy, smoothed, reduced
+    cv::Size m_size;
+    float m_restX, m_restY;
+};
+
+// Averages `image` (CV_32FC3, the flow's size) along the flow over
 // `length` pixels centred on each pixel, weighting the middle most: a brush
 // or chalk stroke through every pixel. Empty once asked to stop.
-cv::Mat smearAlongFlow(const cv::Mat &image, const cv::Mat &flow, float length, Progress &progress,
+cv::Mat smearAlongFlow(const cv::Mat &image, const StructureFlow &flow, float length, Progress &progress,
                        double from, double to);
 
 // Noise drawn along the flow: at every pixel the average of smooth noise
@@ -30,7 +64,7 @@ cv::Mat smearAlongFlow(const cv::Mat &image, const cv::Mat &flow, float length, 
 // the strokes of the full picture; noise whose features are many pixels
 // apart is drawn on a coarser grid and enlarged smoothly. Mean 0 and
 // deviation 1. Empty once asked to stop.
-cv::Mat noiseAlongFlow(const cv::Mat &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
+cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
                        Progress &progress, double from, double to);
 
 // noiseAlongFlow's white grain (a cell of one pixel) along one straight

@@ -191,6 +191,27 @@ TEST(WatercolourMedium, WashesAreLighterAndSofterAndPoolAtTheirEdges)
     EXPECT_GT(deviation[0], 0.002);
 }
 
+// Strokes wide enough that the washes and their pools are blurred on a
+// reduced picture: a preview of a region, decimated, still shows what the
+// full picture shows there.
+TEST(WatercolourMedium, WideWashesLookAlikeInADecimatedPreview)
+{
+    const cv::Mat full = testPicture(192, 144);
+    const VXMediumParams p{VX_MEDIUM_WATERCOLOUR, 40.0f, 160.0f, 0.8f, 0.0f, 0};
+    TestImage whole(full, true);
+    EngineImage wholeResult;
+    ASSERT_EQ(vxMediumPaint(nullptr, nullptr, whole.record(), whole.record(), wholeResult.record(), &p), 1)
+        << getErrMsg();
+    const int x = 32, y = 24, width = 64, height = 48, decimation = 2;
+    TestImage region(sampled(full, x, y, width, height, decimation), true);
+    region.place(x, y, decimation, full.cols, full.rows);
+    EngineImage regionResult;
+    ASSERT_EQ(vxMediumPaint(nullptr, nullptr, region.record(), region.record(), regionResult.record(), &p), 1)
+        << getErrMsg();
+    const cv::Mat expected = sampled(valuesOf(*wholeResult.record()), x, y, width, height, decimation);
+    EXPECT_LE(meanLevelDiff(valuesOf(*regionResult.record()), expected), 3.0);
+}
+
 TEST(ChalkMedium, PaperShowsThroughLightStrokesOnly)
 {
     struct Case {
@@ -208,6 +229,28 @@ TEST(ChalkMedium, PaperShowsThroughLightStrokesOnly)
         const double share = double(paper) / double(chalked.total());
         EXPECT_GE(share, c.leastPaper);
         EXPECT_LE(share, c.mostPaper);
+    }
+}
+
+// Strokes many times wider than the picture: the structure the strokes follow
+// is still found on a picture of a pixel or two.
+TEST(MediumPaint, PaintsPicturesSmallerThanAStroke)
+{
+    struct Case {
+        const char *what;
+        int32_t medium;
+        cv::Size size;
+    };
+    const Case cases[] = {{"oil, 1x1", VX_MEDIUM_OIL, {1, 1}},       {"oil, 3x2", VX_MEDIUM_OIL, {3, 2}},
+                          {"oil, a row", VX_MEDIUM_OIL, {9, 1}},     {"chalk, a column", VX_MEDIUM_CHALK, {1, 9}},
+                          {"watercolour, 3x2", VX_MEDIUM_WATERCOLOUR, {3, 2}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestImage in(flatPicture(c.size.width, c.size.height, 0.2f, 0.5f, 0.8f), false);
+        EngineImage out;
+        const VXMediumParams p{c.medium, 40.0f, 160.0f, 0.8f, 0.0f, 0};
+        ASSERT_EQ(vxMediumPaint(nullptr, nullptr, in.record(), in.record(), out.record(), &p), 1) << getErrMsg();
+        EXPECT_TRUE(cv::checkRange(valuesOf(*out.record()), true, nullptr, 0.0, 1.0 + 1e-6));
     }
 }
 
