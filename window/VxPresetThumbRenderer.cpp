@@ -54,6 +54,8 @@ bool VxPresetThumbRenderer::showsWindow() const
 void VxPresetThumbRenderer::sourceChanged()
 {
     ++m_sourceGeneration;
+    if (m_source)
+        m_source->retire();
     m_source.reset();
     if (m_pool)
         m_pool->clear();
@@ -87,7 +89,7 @@ std::shared_ptr<const VxThumbSource> VxPresetThumbRenderer::source()
     const int decimation =
         MyImageData::presetPreviewDecimation(QSize(photo->width, photo->height), previewSize());
     auto source = std::make_shared<const VxThumbSource>(
-        *photo, decimation, document->iccInfo(), module->currentFilter(),
+        *photo, document->maskRecords(), decimation, document->iccInfo(), module->currentFilter(),
         VxThumbSource::Folders{module->filtersDir(), module->pluginDir(), module->masksDir(), module->grainDir()});
     if (!source->isValid())
         return nullptr;
@@ -105,6 +107,8 @@ VxThumbPool &VxPresetThumbRenderer::pool()
             QObject::connect(module, &VXFiltersAndEffectsModule::updateProgressBar, m_pool.get(),
                              &VxThumbPool::windowRunning);
             QObject::connect(module, &VXFiltersAndEffectsModule::runFinished, m_pool.get(), &VxThumbPool::resume);
+            // A run follows every painted stroke: the next request copies the masks afresh.
+            QObject::connect(module, &VXFiltersAndEffectsModule::runFinished, m_pool.get(), [this] { m_source.reset(); });
         }
     }
     return *m_pool;

@@ -5,7 +5,10 @@
 #include "presets/VxThumbQueue.h"
 #include "window/VxMainWindow.h"
 #include "window/VxPresetThumbRenderer.h"
+#include "window/VxMaskSlots.h"
 #include "window/VxThumbPool.h"
+#include "window/VxToolController.h"
+#include "window/VxWindowTools.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -21,6 +24,10 @@ private slots:
     void rendersWhatTheWindowRenders();
     void staleRequestsDeliverNothing_data();
     void staleRequestsDeliverNothing();
+    void aRenderUnderWayGivesWayToTheWindow();
+    void aRenderDroppedWhileGivingWayEnds_data();
+    void aRenderDroppedWhileGivingWayEnds();
+    void paintedMasksShowInThumbnails();
 
 private:
     HostPlanes m_planes;
@@ -116,6 +123,84 @@ void TestThumbBatch::staleRequestsDeliverNothing()
     QVERIFY(queue->request(rig.preset(1), fresh));
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
     QCOMPARE(tickets(spy), QList<int>{fresh});
+}
+
+void TestThumbBatch::aRenderUnderWayGivesWayToTheWindow()
+{
+    Rig rig(m_planes);
+    QVERIFY(rig.ready());
+    const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
+    QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
+    VxThumbPool &pool = rig.renderer->pool();
+    QVERIFY(queue->request(rig.preset(2), 7));
+    QCOMPARE(pool.runningCount(), 1);
+    // The window's run reports progress: the render stops and waits, holding
+    // nothing the window's run needs.
+    pool.windowRunning();
+    QTRY_COMPARE_WITH_TIMEOUT(pool.waitingCount(), 1, 60000);
+    QCOMPARE(pool.runningCount(), 0);
+    QCOMPARE(spy.count(), 0);
+    // After the run it is rendered again, whole.
+    pool.resume();
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
+    QCOMPARE(spy.at(0).at(0).toInt(), 7);
+    const QImage own = rig.window->procPresetThumbView(rig.preset(2));
+    QCOMPARE(spy.at(0).at(1).value<QImage>().convertToFormat(own.format()), own);
+}
+
+void TestThumbBatch::aRenderDroppedWhileGivingWayEnds_data()
+{
+    staleRequestsDeliverNothing_data();
+}
+
+void TestThumbBatch::aRenderDroppedWhileGivingWayEnds()
+{
+    QFETCH(QString, change);
+    Rig rig(m_planes);
+    QVERIFY(rig.ready());
+    const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
+    QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
+    VxThumbPool &pool = rig.renderer->pool();
+    QVERIFY(queue->request(rig.preset(0), 1));
+    pool.windowRunning();
+    if (change == QLatin1String("cancel"))
+        queue->cancel();
+    else
+        rig.renderer->sourceChanged();
+    // It ends without waiting for the window's run, and nothing is left to run.
+    QTRY_COMPARE_WITH_TIMEOUT(pool.runningCount(), 0, 60000);
+    QCOMPARE(pool.waitingCount(), 0);
+    pool.resume();
+    QCOMPARE(pool.runningCount(), 0);
+    QCoreApplication::sendPostedEvents(queue.get());
+    QCOMPARE(tickets(spy), QList<int>());
+}
+
+void TestThumbBatch::paintedMasksShowInThumbnails()
+{
+    Rig rig(m_planes);
+    QVERIFY(rig.ready());
+    const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
+    QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
+    QVERIFY(queue->request(rig.preset(1), 0));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
+    const QImage unpainted = spy.at(0).at(1).value<QImage>();
+
+    // Brush Out painted over the left half of the photograph, after the
+    // thumbnails' copy of it was made.
+    VxToolController &tools = rig.window->tools()->controller();
+    QVERIFY(tools.switchSlot(VxMaskSlots::BrushOut));
+    QImage &mask = *tools.masks().image(VxMaskSlots::BrushOut);
+    for (int y = 0; y < mask.height(); ++y)
+        std::fill(mask.scanLine(y), mask.scanLine(y) + mask.width() / 2, uchar(254));
+    // The window's own pass sees the mask, as the final result does.
+    const QImage own = rig.window->procPresetThumbView(rig.preset(1));
+    QVERIFY(!own.isNull());
+    QVERIFY(own != unpainted.convertToFormat(own.format()));
+
+    QVERIFY(queue->request(rig.preset(1), 1));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 60000);
+    QCOMPARE(spy.at(1).at(1).value<QImage>().convertToFormat(own.format()), own);
 }
 
 QTEST_MAIN(TestThumbBatch)
