@@ -78,11 +78,10 @@ double processorMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// Milliseconds from opening to the grid, the first screen and 16 tiles, the
+// processor time that took, and the tiles of the first screen.
 struct Opening {
-    double grid = 0;
-    double screen = 0;
-    double sixteen = 0;
-    double processor = 0;
+    double grid = 0, screen = 0, sixteen = 0, processor = 0;
     int screenTiles = 0;
 };
 
