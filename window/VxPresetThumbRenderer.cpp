@@ -79,9 +79,12 @@ std::optional<piParam> VxPresetThumbRenderer::recordFor(PresetItem *item) const
 
 std::shared_ptr<const VxThumbSource> VxPresetThumbRenderer::source()
 {
+    const MyImageData *document = m_window->imageData();
+    if (m_source && m_masksStale && document)
+        m_source = std::make_shared<const VxThumbSource>(*m_source, document->maskRecords());
+    m_masksStale = false;
     if (m_source)
         return m_source;
-    const MyImageData *document = m_window->imageData();
     const VXFiltersAndEffectsModule *module = m_window->module();
     const VXPImage *photo = document ? document->inputImage() : nullptr;
     if (!photo || !module || module->currentFilter().filePath().isEmpty())
@@ -107,8 +110,9 @@ VxThumbPool &VxPresetThumbRenderer::pool()
             QObject::connect(module, &VXFiltersAndEffectsModule::updateProgressBar, m_pool.get(),
                              &VxThumbPool::windowRunning);
             QObject::connect(module, &VXFiltersAndEffectsModule::runFinished, m_pool.get(), &VxThumbPool::resume);
-            // A run follows every painted stroke: the next request copies the masks afresh.
-            QObject::connect(module, &VXFiltersAndEffectsModule::runFinished, m_pool.get(), [this] { m_source.reset(); });
+            // A run follows every painted stroke: the next request samples the masks afresh.
+            QObject::connect(module, &VXFiltersAndEffectsModule::runFinished, m_pool.get(),
+                             [this] { m_masksStale = true; });
         }
     }
     return *m_pool;

@@ -2,7 +2,6 @@
 
 #include "window/VxThumbRecord.h"
 
-#include <cstring>
 
 namespace {
 
@@ -43,32 +42,43 @@ VxThumbSource::VxThumbSource(const VXPImage &photo, const QVector<VXPImage *> &m
                              const VXICCInfo &icc, const QFileInfo &script, const Folders &folders)
     : m_icc(icc), m_script(script), m_folders(folders)
 {
-    std::memset(&m_reduced, 0, sizeof m_reduced);
-    m_reduced.source = &m_reduced;
+    auto copy = std::make_shared<VxThumbRecord>();
+    VXPImage &reduced = copy->record;
     const VXROI region{qMax(1, decimation), 0, 0, photo.width, photo.height};
-    m_valid = photo.width > 0 && photo.height > 0 && vxVXPImageROIcopy(&photo, &region, &m_reduced) == 1;
+    m_valid = photo.width > 0 && photo.height > 0 && vxVXPImageROIcopy(&photo, &region, &reduced) == 1;
     // Steps that read the source photograph read this copy: the window may
     // free or overwrite its own while a thumbnail renders.
-    m_reduced.source = &m_reduced;
+    reduced.source = &reduced;
+    m_reduced = std::move(copy);
+    sampleMasks(masks);
+}
+
+VxThumbSource::VxThumbSource(const VxThumbSource &earlier, const QVector<VXPImage *> &masks)
+    : m_reduced(earlier.m_reduced), m_icc(earlier.m_icc), m_script(earlier.m_script),
+      m_folders(earlier.m_folders), m_valid(earlier.m_valid)
+{
+    sampleMasks(masks);
+}
+
+VxThumbSource::~VxThumbSource() = default;
+
+void VxThumbSource::sampleMasks(const QVector<VXPImage *> &masks)
+{
     if (!m_valid)
         return;
+    const VXPImage &photo = m_reduced->record;
     for (const VXPImage *mask : masks) {
         auto reduced = mask ? std::make_unique<VxThumbRecord>() : nullptr;
         // A mask that cannot be read is left out rather than read as empty.
-        if (reduced && !sampleMask(*mask, m_reduced.decimation, m_reduced.width, m_reduced.height, &reduced->record))
+        if (reduced && !sampleMask(*mask, photo.decimation, photo.width, photo.height, &reduced->record))
             reduced.reset();
         m_masks.push_back(std::move(reduced));
     }
 }
 
-VxThumbSource::~VxThumbSource()
-{
-    vxVXPImageReAlloc(&m_reduced, m_reduced.format, 0, 0, 0);
-}
-
 bool VxThumbSource::copyTo(VXPImage *target) const
 {
-    return m_valid && copyWhole(m_reduced, target);
+    return m_valid && copyWhole(m_reduced->record, target);
 }
 
 bool VxThumbSource::copyMaskTo(int n, VXPImage *target) const

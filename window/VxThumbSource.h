@@ -15,7 +15,8 @@ struct VxThumbRecord;
 // What thumbnails are rendered from: a reduced copy of the photograph and of
 // its painted masks, the display's colour information, the effect script and
 // the module's folders. Made on the window's thread and then only read by
-// the render threads; a new photograph, effect or mask makes a new one.
+// the render threads; a new photograph or effect makes a new one, and a
+// run of the window's (after a stroke, say) one with the masks renewed.
 class VxThumbSource {
 public:
     struct Folders {
@@ -29,6 +30,9 @@ public:
     // mask slots in order, null where a slot has no mask.
     VxThumbSource(const VXPImage &photo, const QVector<VXPImage *> &masks, int decimation, const VXICCInfo &icc,
                   const QFileInfo &script, const Folders &folders);
+    // The earlier source's photograph (shared, not reduced again) with the
+    // masks as they are now.
+    VxThumbSource(const VxThumbSource &earlier, const QVector<VXPImage *> &masks);
     ~VxThumbSource();
     VxThumbSource(const VxThumbSource &) = delete;
     VxThumbSource &operator=(const VxThumbSource &) = delete;
@@ -49,7 +53,9 @@ public:
     bool isRetired() const { return m_retired; }
 
 private:
-    VXPImage m_reduced;
+    void sampleMasks(const QVector<VXPImage *> &masks);
+
+    std::shared_ptr<const VxThumbRecord> m_reduced;
     // The masks at the places of the reduced photograph's pixels.
     std::vector<std::unique_ptr<VxThumbRecord>> m_masks;
     VXICCInfo m_icc;
