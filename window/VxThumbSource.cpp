@@ -2,7 +2,6 @@
 
 #include "window/VxThumbRecord.h"
 
-
 namespace {
 
 // A region is given in the photograph's own pixels.
