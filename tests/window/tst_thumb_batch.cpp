@@ -28,6 +28,7 @@ private slots:
     void aRenderDroppedWhileGivingWayEnds_data();
     void aRenderDroppedWhileGivingWayEnds();
     void paintedMasksShowInThumbnails();
+    void colourBorrowedFromThePhotographComesThrough();
 
 private:
     HostPlanes m_planes;
@@ -201,6 +202,39 @@ void TestThumbBatch::paintedMasksShowInThumbnails()
     QVERIFY(queue->request(rig.preset(1), 1));
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 60000);
     QCOMPARE(spy.at(1).at(1).value<QImage>().convertToFormat(own.format()), own);
+}
+
+void TestThumbBatch::colourBorrowedFromThePhotographComesThrough()
+{
+    Rig rig(m_planes);
+    QVERIFY(rig.ready());
+    // Color painted everywhere: the picture's tones with the photograph's colours.
+    VxToolController &tools = rig.window->tools()->controller();
+    QVERIFY(tools.switchSlot(VxMaskSlots::Color));
+    tools.masks().image(VxMaskSlots::Color)->fill(254);
+    const QImage own = rig.window->procPresetThumbView(rig.preset(1));
+    QVERIFY(!own.isNull());
+    const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
+    QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
+    QVERIFY(queue->request(rig.preset(1), 0));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
+    const QImage thumbnail = spy.at(0).at(1).value<QImage>().convertToFormat(own.format());
+    QCOMPARE(thumbnail.size(), own.size());
+    // The window's pass reads single pixels of the full-size photograph, the
+    // threads the reduced copy's block means at the same places: the
+    // colours agree but for the finest detail.
+    double difference = 0;
+    int coloured = 0;
+    for (int y = 0; y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x) {
+            const QColor a = own.pixelColor(x, y), b = thumbnail.pixelColor(x, y);
+            difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+            coloured += b.hsvSaturation() > 40;
+        }
+    }
+    const int pixels = own.width() * own.height();
+    QVERIFY2(difference / (3.0 * pixels) < 4.0, qPrintable(QString::number(difference / (3.0 * pixels))));
+    QVERIFY2(coloured > pixels / 4, qPrintable(QString::number(coloured)));
 }
 
 QTEST_MAIN(TestThumbBatch)
