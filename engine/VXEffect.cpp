@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QSize>
+#include <QThread>
 
 #include <limits>
 
@@ -117,6 +118,11 @@ void VXEffect::handleFilterSyntaxError(const QString &item)
                          + QLatin1Char('\n') + QLatin1String("In filter function:") + m_currentFunction
                          + QLatin1String("() ") + QLatin1String("Last call: ") + m_lastCall + QLatin1Char('\n')
                          + item + QLatin1String(" not found !");
+    // A run on a render thread (a thumbnail) can open no box: the log has it.
+    if (QThread::currentThread() != qApp->thread()) {
+        qWarning("%s", qPrintable(text));
+        return;
+    }
     QMessageBox box(QMessageBox::Information, m_filterName, text, QMessageBox::Ok);
     box.exec();
 }

@@ -64,6 +64,7 @@ public:
     void setMask(QImage *mask, VXPImage *maskRecord, const QVector<VXPImage *> *records);
     void setMasks(QImage *mask, VXPImage *maskRecord, VXPImage *const *records);
     QImage *maskImage() const { return m_maskImage; }
+    const QVector<VXPImage *> &maskRecords() const { return m_masks; }
     void setOverlayColor(const QColor &color);
 
     // Brush settings: the value painted (its low byte), opacity, hardness

@@ -193,6 +193,7 @@ void VXQuickLookWidget::doClear()
     newGrid();
     m_rowHeight = 0;
     m_lastFilled = -1;
+    m_lastRequested = -1;
     m_searching = false;
     m_lastScrollValue = 0;
     m_fillBound = initialFillBound();
@@ -244,7 +245,17 @@ void VXQuickLookWidget::requestThumbnails()
         PresetItem *item = m_presets[k];
         if (item && cache->previewExists(item->m_presetID))
             m_tiles[k]->setThumbnail(*cache->getPreview(item->m_presetID));
-        else if (item)
+        else if (item && k > m_lastRequested)
+            m_thumbs->request(item, k);
+    }
+    // A row beyond the bound renders on threads that would otherwise wait
+    // for the slowest of the screen, so the next scroll finds it done.
+    const int ahead = qMin(m_presets.size() - 1, m_fillBound + m_thumbsInARow);
+    m_lastRequested = qMax(m_lastRequested, m_lastFilled);
+    while (m_lastRequested < ahead) {
+        const int k = ++m_lastRequested;
+        PresetItem *item = m_presets[k];
+        if (item && !cache->previewExists(item->m_presetID))
             m_thumbs->request(item, k);
     }
 }
@@ -253,7 +264,8 @@ void VXQuickLookWidget::placeThumbnail(int index, const QImage &image)
 {
     PresetItem *item = m_presets.value(index);
     const QPixmap *thumbnail = item ? item->keepThumbnail(image) : nullptr;
-    if (thumbnail && index < m_tiles.size())
+    // One rendered ahead waits in the preview cache until its tile is filled.
+    if (thumbnail && index <= m_lastFilled && index < m_tiles.size())
         m_tiles[index]->setThumbnail(*thumbnail);
 }
 

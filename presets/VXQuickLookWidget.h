@@ -127,8 +127,9 @@ private:
     void reserveGridHeight(int tileHeight);
     void newGrid();
     int initialFillBound() const;
-    // Asks the owner's queue for the thumbnails up to the fill bound; they
-    // are placed as they arrive, and the window's thread renders none.
+    // Asks the owner's queue for the thumbnails up to the fill bound, and a
+    // row beyond it; they are placed as they arrive (those beyond once the
+    // bound reaches them), and the window's thread renders none.
     void requestThumbnails();
     void growFillBound();
     PresetItem *itemForRow(const VXDBModuleEffect &row, int index);
@@ -164,6 +165,8 @@ private:
     int m_lastScrollValue = 0;
     int m_fillBound;
     int m_lastFilled = -1;
+    // The last tile asked of the queue: up to a row beyond the fill bound.
+    int m_lastRequested = -1;
     bool m_populating = false;
     bool m_searching = false;
     VxPresetOwner *m_owner;

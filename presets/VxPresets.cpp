@@ -10,6 +10,7 @@
 #include "presets/VxPresetNameCheck.h"
 #include "presets/VxPresetsHost.h"
 #include "presets/VxPresetsResources.h"
+#include "presets/VxThumbQueue.h"
 
 #include <QAction>
 #include <QApplication>
@@ -363,6 +364,9 @@ void VxPresets::doClear()
 {
     if (m_host)
         m_host->hidePresetPreview();
+    // A preview on its way names a tile of this list.
+    if (m_hoverThumbs)
+        m_hoverThumbs->cancel();
     // One layout pass afterwards rather than one per tile. The tiles stay,
     // hidden, for the next list: showing a kept tile again costs a fraction
     // of building one. They follow the shown ones in the layout, and the
@@ -451,20 +455,54 @@ void VxPresets::doPresetEntered(PresetItem *presetItem)
 {
     if (!presetItem || m_presetsDisabled || !m_host || !m_host->okToHover())
         return;
-    m_presetsDisabled = true;
     m_hoveredTileIndex = presetItem->m_tileIndex;
-    if (m_showPreviews) {
-        if (!VXPreviewCache::instance()->previewExists(presetItem->m_presetID))
-            emit presetEntered(presetItem->m_name, 0, QPixmap());
-        // The window renders the preset and puts its own values back.
-        const QPixmap *picture = presetItem->getThumbPixmap();
-        if (picture && !picture->isNull() && picture->width() > 0) {
-            emit presetEntered(presetItem->m_name, 0, *picture);
-            if (presetItem->m_tileIndex >= 0 && presetItem->m_tileIndex < m_tiles.size())
-                m_tiles.at(presetItem->m_tileIndex)->showPreviewAvailable();
-        }
+    if (!m_showPreviews)
+        return;
+    VXPreviewCache *cache = VXPreviewCache::instance();
+    if (cache->previewExists(presetItem->m_presetID)) {
+        showHoverPreview(presetItem->m_tileIndex, *cache->getPreview(presetItem->m_presetID));
+        return;
     }
+    emit presetEntered(presetItem->m_name, 0, QPixmap());
+    if (VxThumbQueue *queue = hoverQueue()) {
+        // The newest hover is the one wanted: an older one still to render gives way.
+        queue->cancel();
+        queue->request(presetItem, presetItem->m_tileIndex);
+        return;
+    }
+    // The window renders the preset and puts its own values back.
+    m_presetsDisabled = true;
+    const QPixmap *picture = presetItem->getThumbPixmap();
+    if (picture)
+        showHoverPreview(presetItem->m_tileIndex, *picture);
     m_presetsDisabled = false;
+}
+
+VxThumbQueue *VxPresets::hoverQueue()
+{
+    if (!m_hoverThumbs && m_host) {
+        m_hoverThumbs = m_host->newThumbQueue();
+        if (m_hoverThumbs)
+            connect(m_hoverThumbs.get(), &VxThumbQueue::thumbnailReady, this, &VxPresets::placeHoverPreview);
+    }
+    return m_hoverThumbs.get();
+}
+
+void VxPresets::placeHoverPreview(int tileIndex, const QImage &image)
+{
+    PresetItem *item = tileIndex >= 0 && tileIndex < m_tiles.size() ? m_tiles.at(tileIndex)->presetItem() : nullptr;
+    const QPixmap *picture = item ? item->keepThumbnail(image) : nullptr;
+    // Kept for the next hover even when the pointer has moved on.
+    if (picture && tileIndex == m_hoveredTileIndex)
+        showHoverPreview(tileIndex, *picture);
+}
+
+void VxPresets::showHoverPreview(int tileIndex, const QPixmap &picture)
+{
+    if (picture.isNull() || tileIndex < 0 || tileIndex >= m_tiles.size())
+        return;
+    emit presetEntered(m_tiles.at(tileIndex)->presetItem()->m_name, 0, picture);
+    m_tiles.at(tileIndex)->showPreviewAvailable();
 }
 
 void VxPresets::keyReleaseEvent(QKeyEvent *event)

@@ -13,6 +13,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <memory>
+
 class PresetItem;
 class QAction;
 class QComboBox;
@@ -28,6 +30,7 @@ class VXDBModule;
 class VXPresetColorData;
 class VXPresetItemWidget;
 class VxPresetInfoBox;
+class VxThumbQueue;
 class VxSavePresetDialog;
 class VxPresetsHost;
 struct VXDBModuleEffect;
@@ -152,7 +155,15 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
+private slots:
+    void placeHoverPreview(int tileIndex, const QImage &image);
+
 private:
+    // The owner's queue for hover previews, made on first use; null when it
+    // renders only on this thread.
+    VxThumbQueue *hoverQueue();
+    // The tile's preset's preview beside the panel, its tile marked as having one.
+    void showHoverPreview(int tileIndex, const QPixmap &picture);
     void setupUi();
     void setupConnections();
     QFrame *buildPresetsHeader(const QString &buttonStyle, const QFont &headerFont);
@@ -217,6 +228,8 @@ private:
     int m_presetCount = 0;
     bool m_showPreviews = true;
     bool m_presetsDisabled = false;
+    // Renders hover previews away from this thread; tickets are tile indexes.
+    std::unique_ptr<VxThumbQueue> m_hoverThumbs;
     QListWidget *m_collectionList = nullptr;
     QToolButton *m_collectionOptionsButton = nullptr;
     QAction *m_newCollectionAction = nullptr;

@@ -204,6 +204,8 @@ public:
     void applyPreset(PresetItem *item) override;
     void applySnapshot(PresetItem *item) override;
     QImage procPresetThumbView(PresetItem *item) override;
+    // Hover previews render on the thumbnail threads too.
+    std::unique_ptr<VxThumbQueue> newThumbQueue() override;
     void prophotoToDeviceOrSRGB(const unsigned char *source, unsigned char *destination) override;
     bool showsWindow() const override;
     QMap<QString, VXFilterParamGroup *> feParams() override;

@@ -166,6 +166,11 @@ QImage VxMainWindow::procPresetThumbView(PresetItem *item)
     return image;
 }
 
+std::unique_ptr<VxThumbQueue> VxMainWindow::newThumbQueue()
+{
+    return m_thumbRenderer.newThumbQueue();
+}
+
 void VxMainWindow::prophotoToDeviceOrSRGB(const unsigned char *source, unsigned char *destination)
 {
     // Palettes are measured on an sRGB reference photograph and shown as they are.

@@ -54,6 +54,8 @@ bool VxPresetThumbRenderer::showsWindow() const
 void VxPresetThumbRenderer::sourceChanged()
 {
     ++m_sourceGeneration;
+    if (m_source)
+        m_source->retire();
     m_source.reset();
     if (m_pool)
         m_pool->clear();
@@ -77,9 +79,12 @@ std::optional<piParam> VxPresetThumbRenderer::recordFor(PresetItem *item) const
 
 std::shared_ptr<const VxThumbSource> VxPresetThumbRenderer::source()
 {
+    const MyImageData *document = m_window->imageData();
+    if (m_source && m_masksStale && document)
+        m_source = std::make_shared<const VxThumbSource>(*m_source, document->maskRecords());
+    m_masksStale = false;
     if (m_source)
         return m_source;
-    const MyImageData *document = m_window->imageData();
     const VXFiltersAndEffectsModule *module = m_window->module();
     const VXPImage *photo = document ? document->inputImage() : nullptr;
     if (!photo || !module || module->currentFilter().filePath().isEmpty())
@@ -87,7 +92,7 @@ std::shared_ptr<const VxThumbSource> VxPresetThumbRenderer::source()
     const int decimation =
         MyImageData::presetPreviewDecimation(QSize(photo->width, photo->height), previewSize());
     auto source = std::make_shared<const VxThumbSource>(
-        *photo, decimation, document->iccInfo(), module->currentFilter(),
+        *photo, document->maskRecords(), decimation, document->iccInfo(), module->currentFilter(),
         VxThumbSource::Folders{module->filtersDir(), module->pluginDir(), module->masksDir(), module->grainDir()});
     if (!source->isValid())
         return nullptr;
@@ -105,6 +110,9 @@ VxThumbPool &VxPresetThumbRenderer::pool()
             QObject::connect(module, &VXFiltersAndEffectsModule::updateProgressBar, m_pool.get(),
                              &VxThumbPool::windowRunning);
             QObject::connect(module, &VXFiltersAndEffectsModule::runFinished, m_pool.get(), &VxThumbPool::resume);
+            // A run follows every painted stroke: the next request samples the masks afresh.
+            QObject::connect(module, &VXFiltersAndEffectsModule::runFinished, m_pool.get(),
+                             [this] { m_masksStale = true; });
         }
     }
     return *m_pool;

@@ -43,6 +43,8 @@ private:
     VxThumbWindow *m_window;
     std::shared_ptr<const VxThumbSource> m_source;
     int m_sourceGeneration = 0;
+    // The window has run since the source's masks were sampled.
+    bool m_masksStale = false;
     // Last: its threads end before the rest goes.
     std::unique_ptr<VxThumbPool> m_pool;
 };

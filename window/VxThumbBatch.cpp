@@ -52,16 +52,21 @@ bool VxThumbBatch::request(PresetItem *item, int ticket)
     const int sourceGeneration = m_renderer->sourceGeneration();
     std::shared_ptr<Channel> channel = m_channel;
     m_renderer->pool().start([=, values = *record](VxThumbEngine &engine) {
+        const auto wanted = [&] { return channel->current() == generation && !source->isRetired(); };
         // A request dropped before its turn is never rendered.
-        if (channel->current() != generation)
-            return;
-        const QImage image = engine.render(*source, values);
+        if (!wanted())
+            return true;
+        const std::optional<QImage> image = engine.render(*source, values, wanted);
+        // One that stopped to give way runs again, unless it was dropped meanwhile.
+        if (!image)
+            return !wanted();
         QMutexLocker lock(&channel->mutex);
         VxThumbBatch *batch = channel->batch;
         if (!batch || channel->generation != generation)
-            return;
+            return true;
         QMetaObject::invokeMethod(
-            batch, [=] { batch->deliver(generation, sourceGeneration, ticket, image); }, Qt::QueuedConnection);
+            batch, [=] { batch->deliver(generation, sourceGeneration, ticket, *image); }, Qt::QueuedConnection);
+        return true;
     });
     return true;
 }

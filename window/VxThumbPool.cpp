@@ -35,8 +35,9 @@ VxThumbPool::VxThumbPool(std::function<bool()> heldBack) : m_heldBack(std::move(
 VxThumbPool::~VxThumbPool()
 {
     clear();
-    m_paused = false;
-    // The ends they post go with this object.
+    // Renders under way stop at their next progress report; the ends they
+    // post go with this object.
+    m_givingWay = true;
     waitForDone();
 }
 
@@ -44,40 +45,50 @@ VxThumbEngine &VxThumbPool::threadEngine()
 {
     if (!m_engines.hasLocalData()) {
         lowerThisThread();
-        m_engines.setLocalData(new VxThumbEngine(&m_paused));
+        m_engines.setLocalData(new VxThumbEngine(&m_givingWay));
     }
     return *m_engines.localData();
 }
 
-void VxThumbPool::start(std::function<void(VxThumbEngine &)> job)
+void VxThumbPool::start(Job job)
 {
     m_waiting.push_back(std::move(job));
-    resume();
+    startWaiting();
 }
 
 void VxThumbPool::windowRunning()
 {
-    m_paused = true;
+    m_givingWay = true;
 }
 
 void VxThumbPool::resume()
 {
-    m_paused = false;
-    while (!m_waiting.empty() && m_running < m_pool.maxThreadCount() && !(m_heldBack && m_heldBack())) {
-        std::function<void(VxThumbEngine &)> job = std::move(m_waiting.front());
+    m_givingWay = false;
+    startWaiting();
+}
+
+void VxThumbPool::startWaiting()
+{
+    while (!m_waiting.empty() && m_running < m_pool.maxThreadCount() && !m_givingWay
+           && !(m_heldBack && m_heldBack())) {
+        Job job = std::move(m_waiting.front());
         m_waiting.pop_front();
         ++m_running;
         m_pool.start([this, job = std::move(job)] {
-            job(threadEngine());
-            QMetaObject::invokeMethod(this, &VxThumbPool::ended, Qt::QueuedConnection);
+            const bool finished = job(threadEngine());
+            QMetaObject::invokeMethod(
+                this, [this, unfinished = finished ? Job() : job] { ended(unfinished); }, Qt::QueuedConnection);
         });
     }
 }
 
-void VxThumbPool::ended()
+void VxThumbPool::ended(Job unfinished)
 {
     --m_running;
-    resume();
+    // A job that gave way goes first when the window's run is over.
+    if (unfinished)
+        m_waiting.push_front(std::move(unfinished));
+    startWaiting();
 }
 
 void VxThumbPool::clear()

@@ -147,9 +147,13 @@ void hoverPreviews(const QString &source)
     for (int run = 0; run < kRuns; ++run) {
         PresetItem *item = panel->tiles().at(run % panel->tiles().size())->presetItem();
         VXPreviewCache::instance()->remove(item->m_presetID);
+        // Until the picture is sent: it renders on the thumbnail threads.
+        const int before = sent;
         QElapsedTimer clock;
         clock.start();
         panel->doPresetEntered(item);
+        while (sent == before && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         uncached.push_back(clock.nsecsElapsed() / 1e6);
         clock.restart();
         panel->doPresetEntered(item);

@@ -1,9 +1,12 @@
 // Prints how long the quick look takes over the shown window on a
 // 12-megapixel photograph: from opening to the first screen of thumbnails
-// rendered through the engine (and to 16 of them), and a search over a
+// rendered through the engine (and to 16 of them, with the processor time
+// they took), quiet and with every core loaded by a second process
+// (stress-ng, when it is installed), and a search over a
 // database of 5000 rows to the grid. "--shots <folder>" also saves the quick
 // look over the photograph, after a colour search, after a keyword search and
 // with the original shown.
+#include "BenchTiming.h"
 #include "QuickLookFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxStartup.h"
@@ -26,11 +29,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -38,22 +44,94 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
 const QString kResources = QStringLiteral(FACETRA_BUILD_DIR "/Resources");
 
-// Milliseconds until `done`, processing events; -1 after `limitMs`.
+// Milliseconds until `done`, processing events; -1 after `limitMs`. The
+// loop sleeps between events, as the program's does: a thread spinning here
+// would take a core from the render threads.
 double waitFor(const std::function<bool()> &done, int limitMs)
 {
     QElapsedTimer timer;
     timer.start();
+    QTimer limit;
+    limit.start(limitMs);
     while (!done()) {
         if (timer.elapsed() > limitMs)
             return -1;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Processor time of the whole process so far, every thread, in milliseconds.
+double processorMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Milliseconds from opening to the grid, the first screen and 16 tiles, the
+// processor time that took, and the tiles of the first screen.
+struct Opening {
+    double grid = 0, screen = 0, sixteen = 0, processor = 0;
+    int screenTiles = 0;
+};
+
+// Opens the quick look with no thumbnail cached, waits for its first
+// screen, scrolls a row down as a user does and waits for 16 tiles.
+Opening openToSixteen(VxMainWindow &window, const QString &collection)
+{
+    Opening figures;
+    VXPreviewCache::instance()->clearCache();
+    const double processorBefore = processorMs();
+    QElapsedTimer opened;
+    opened.start();
+    window.handleQuickLook(collection);
+    figures.grid = double(opened.nsecsElapsed()) / 1e6;
+    VXQuickLookWidget *look = window.quickLook();
+    figures.screenTiles = look->fillBound() + 1;
+    figures.screen = waitFor([&] { return filledCount(*look) >= figures.screenTiles; }, 60000);
+    look->scrollArea()->verticalScrollBar()->setValue(look->tileSize() + 1);
+    waitFor([&] { return filledCount(*look) >= 16; }, 60000);
+    figures.sixteen = double(opened.nsecsElapsed()) / 1e6;
+    figures.processor = processorMs() - processorBefore;
+    return figures;
+}
+
+// The first opening (render threads and their engines set up on the way),
+// then the medians of kOpenings more.
+void printOpenings(const char *load, VxMainWindow &window, const QString &collection, double targetMs)
+{
+    constexpr int kOpenings = 5;
+    std::printf("%s:\n", load);
+    const Opening first = openToSixteen(window, collection);
+    window.quickLook()->closeQuicklook();
+    std::vector<double> grid, screen, sixteen, processor;
+    for (int k = 0; k < kOpenings; ++k) {
+        const Opening o = openToSixteen(window, collection);
+        window.quickLook()->closeQuicklook();
+        grid.push_back(o.grid);
+        screen.push_back(o.screen);
+        sixteen.push_back(o.sixteen);
+        processor.push_back(o.processor);
+    }
+    std::printf("  %-56s %9.1f ms\n", "open to the grid on show (no thumbnail yet)", BenchTiming::median(grid));
+    std::printf("  %-56s %9.1f ms\n",
+                qPrintable(QStringLiteral("open to the first screen (%1 tiles rendered)").arg(first.screenTiles)),
+                BenchTiming::median(screen));
+    std::printf("  %-56s %9.1f ms  (target %.0f ms; median of %d)\n", "open to 16 tiles rendered",
+                BenchTiming::median(sixteen), targetMs, kOpenings);
+    std::printf("  %-56s %9.1f ms\n", "  of processor time, every thread", BenchTiming::median(processor));
+    std::printf("  %-56s %9.1f ms  (%.1f ms of processor time)\n", "the first opening, threads set up on the way",
+                first.sixteen, first.processor);
 }
 
 void line(const char *what, double ms, double targetMs)
@@ -131,24 +209,30 @@ int main(int argc, char **argv)
 
     std::printf("quick look over a %dx%d photograph, %d presets on show\n", r.width, r.height,
                 int(panel.presets().size()));
-    VXPreviewCache::instance()->clearCache();
-    QElapsedTimer opened;
-    opened.start();
-    window->handleQuickLook(panel.currentCollection());
-    std::printf("%-58s %9.1f ms\n", "open to the grid on show (no thumbnail yet)",
-                double(opened.nsecsElapsed()) / 1e6);
+    const QString collection = panel.currentCollection();
+    printOpenings("quiet", *window, collection, 200);
+    {
+        QProcess load;
+        const int cores = QThread::idealThreadCount();
+        load.start(QStringLiteral("stress-ng"), {QStringLiteral("--cpu"), QString::number(cores),
+                                                 QStringLiteral("--timeout"), QStringLiteral("300")});
+        if (load.waitForStarted(5000)) {
+            QThread::msleep(1000); // every core busy before the first figure
+            printOpenings(qPrintable(QStringLiteral("loaded (stress-ng --cpu %1 beside)").arg(cores)), *window,
+                          collection, 400);
+            load.kill();
+            load.waitForFinished(5000);
+        } else {
+            std::printf("loaded: stress-ng is not installed\n");
+        }
+    }
+
+    window->handleQuickLook(collection);
     VXQuickLookWidget *look = window->quickLook();
     const int firstScreen = look->fillBound() + 1;
-    const double screen = waitFor([&] { return filledCount(*look) >= firstScreen; }, 60000);
-    std::printf("%-58s %9.1f ms\n", qPrintable(QStringLiteral("open to the first screen (%1 tiles rendered)")
-                                                   .arg(firstScreen)),
-                screen);
+    waitFor([&] { return filledCount(*look) >= firstScreen; }, 60000);
     if (!shots.isEmpty())
         window->grab().save(QDir(shots).filePath(QStringLiteral("quicklook-grid.png")));
-    look->scrollArea()->verticalScrollBar()->setValue(look->tileSize() + 1);
-    waitFor([&] { return filledCount(*look) >= 16; }, 60000);
-    line("open to 16 tiles rendered", double(opened.nsecsElapsed()) / 1e6, 200);
-
     waitFor([&] { return look->safeToStartSearch() && filledCount(*look) >= look->lastFilled(); }, 60000);
     QElapsedTimer search;
     search.start();

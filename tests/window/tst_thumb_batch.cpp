@@ -5,7 +5,10 @@
 #include "presets/VxThumbQueue.h"
 #include "window/VxMainWindow.h"
 #include "window/VxPresetThumbRenderer.h"
+#include "window/VxMaskSlots.h"
 #include "window/VxThumbPool.h"
+#include "window/VxToolController.h"
+#include "window/VxWindowTools.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -21,6 +24,11 @@ private slots:
     void rendersWhatTheWindowRenders();
     void staleRequestsDeliverNothing_data();
     void staleRequestsDeliverNothing();
+    void aRenderUnderWayGivesWayToTheWindow();
+    void aRenderDroppedWhileGivingWayEnds_data();
+    void aRenderDroppedWhileGivingWayEnds();
+    void paintedMasksShowInThumbnails();
+    void colourBorrowedFromThePhotographComesThrough();
 
 private:
     HostPlanes m_planes;
@@ -116,6 +124,117 @@ void TestThumbBatch::staleRequestsDeliverNothing()
     QVERIFY(queue->request(rig.preset(1), fresh));
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
     QCOMPARE(tickets(spy), QList<int>{fresh});
+}
+
+void TestThumbBatch::aRenderUnderWayGivesWayToTheWindow()
+{
+    Rig rig(m_planes);
+    QVERIFY(rig.ready());
+    const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
+    QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
+    VxThumbPool &pool = rig.renderer->pool();
+    QVERIFY(queue->request(rig.preset(2), 7));
+    QCOMPARE(pool.runningCount(), 1);
+    // The window's run reports progress: the render stops and waits, holding
+    // nothing the window's run needs.
+    pool.windowRunning();
+    QTRY_COMPARE_WITH_TIMEOUT(pool.waitingCount(), 1, 60000);
+    QCOMPARE(pool.runningCount(), 0);
+    QCOMPARE(spy.count(), 0);
+    // After the run it is rendered again, whole.
+    pool.resume();
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
+    QCOMPARE(spy.at(0).at(0).toInt(), 7);
+    const QImage own = rig.window->procPresetThumbView(rig.preset(2));
+    QCOMPARE(spy.at(0).at(1).value<QImage>().convertToFormat(own.format()), own);
+}
+
+void TestThumbBatch::aRenderDroppedWhileGivingWayEnds_data()
+{
+    staleRequestsDeliverNothing_data();
+}
+
+void TestThumbBatch::aRenderDroppedWhileGivingWayEnds()
+{
+    QFETCH(QString, change);
+    Rig rig(m_planes);
+    QVERIFY(rig.ready());
+    const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
+    QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
+    VxThumbPool &pool = rig.renderer->pool();
+    QVERIFY(queue->request(rig.preset(0), 1));
+    pool.windowRunning();
+    if (change == QLatin1String("cancel"))
+        queue->cancel();
+    else
+        rig.renderer->sourceChanged();
+    // It ends without waiting for the window's run, and nothing is left to run.
+    QTRY_COMPARE_WITH_TIMEOUT(pool.runningCount(), 0, 60000);
+    QCOMPARE(pool.waitingCount(), 0);
+    pool.resume();
+    QCOMPARE(pool.runningCount(), 0);
+    QCoreApplication::sendPostedEvents(queue.get());
+    QCOMPARE(tickets(spy), QList<int>());
+}
+
+void TestThumbBatch::paintedMasksShowInThumbnails()
+{
+    Rig rig(m_planes);
+    QVERIFY(rig.ready());
+    const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
+    QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
+    QVERIFY(queue->request(rig.preset(1), 0));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
+    const QImage unpainted = spy.at(0).at(1).value<QImage>();
+
+    // Brush Out painted over the left half of the photograph, after the
+    // thumbnails' copy of it was made.
+    VxToolController &tools = rig.window->tools()->controller();
+    QVERIFY(tools.switchSlot(VxMaskSlots::BrushOut));
+    QImage &mask = *tools.masks().image(VxMaskSlots::BrushOut);
+    for (int y = 0; y < mask.height(); ++y)
+        std::fill(mask.scanLine(y), mask.scanLine(y) + mask.width() / 2, uchar(254));
+    // The window's own pass sees the mask, as the final result does.
+    const QImage own = rig.window->procPresetThumbView(rig.preset(1));
+    QVERIFY(!own.isNull());
+    QVERIFY(own != unpainted.convertToFormat(own.format()));
+
+    QVERIFY(queue->request(rig.preset(1), 1));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 60000);
+    QCOMPARE(spy.at(1).at(1).value<QImage>().convertToFormat(own.format()), own);
+}
+
+void TestThumbBatch::colourBorrowedFromThePhotographComesThrough()
+{
+    Rig rig(m_planes);
+    QVERIFY(rig.ready());
+    // Color painted everywhere: the picture's tones with the photograph's colours.
+    VxToolController &tools = rig.window->tools()->controller();
+    QVERIFY(tools.switchSlot(VxMaskSlots::Color));
+    tools.masks().image(VxMaskSlots::Color)->fill(254);
+    const QImage own = rig.window->procPresetThumbView(rig.preset(1));
+    QVERIFY(!own.isNull());
+    const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
+    QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
+    QVERIFY(queue->request(rig.preset(1), 0));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
+    const QImage thumbnail = spy.at(0).at(1).value<QImage>().convertToFormat(own.format());
+    QCOMPARE(thumbnail.size(), own.size());
+    // The window's pass reads single pixels of the full-size photograph, the
+    // threads the reduced copy's block means at the same places: the
+    // colours agree but for the finest detail.
+    double difference = 0;
+    int coloured = 0;
+    for (int y = 0; y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x) {
+            const QColor a = own.pixelColor(x, y), b = thumbnail.pixelColor(x, y);
+            difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+            coloured += b.hsvSaturation() > 40;
+        }
+    }
+    const int pixels = own.width() * own.height();
+    QVERIFY2(difference / (3.0 * pixels) < 4.0, qPrintable(QString::number(difference / (3.0 * pixels))));
+    QVERIFY2(coloured > pixels / 4, qPrintable(QString::number(coloured)));
 }
 
 QTEST_MAIN(TestThumbBatch)

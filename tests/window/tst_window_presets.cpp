@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxWindowDelegate.h"
+#include "engine/VXFiltersAndEffectsModule.h"
 #include "presetdb/VXDBModule.h"
 #include "presets/PresetItem.h"
 #include "presets/VXPresetItemWidget.h"
@@ -27,6 +28,7 @@
 #include <QListWidget>
 #include <QSettings>
 #include <QToolButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <cstring>
@@ -45,6 +47,7 @@ private slots:
     void keysMoveTheSelection();
     void hoverShowsPreviewBesideThePanel();
     void hoverLeavesNoStopControl();
+    void hoverRendersAwayFromTheWindowsRun();
     void applyRenewsPreviewsAndTheNavigator();
     void clickAppliesTheFileAsItIsNow();
     void gridButtonOpensTheQuickLookOnTheCollection();
@@ -214,8 +217,9 @@ void TestWindowPresets::hoverShowsPreviewBesideThePanel()
     QVERIFY(popup);
     QVERIFY(popup->isVisible());
     QCOMPARE(popup->name(), panel->tiles().at(2)->presetItem()->m_name);
+    // The picture follows once the render threads have made it.
+    QTRY_VERIFY_WITH_TIMEOUT(!popup->pictureLabel()->pixmap(Qt::ReturnByValue).isNull(), 60000);
     const QPixmap shown = popup->pictureLabel()->pixmap(Qt::ReturnByValue);
-    QVERIFY(!shown.isNull());
     QCOMPARE(qMax(shown.width(), shown.height()), VxMainWindow::kPreviewSize);
     QCOMPARE(popup->x(), panel->mapTo(window.get(), QPoint(panel->width(), 0)).x());
     QCOMPARE(std::memcmp(&before, &window->currentParams(), sizeof before), 0);
@@ -256,6 +260,33 @@ void TestWindowPresets::hoverLeavesNoStopControl()
     QVERIFY(!stop->isVisible());
 }
 
+void TestWindowPresets::hoverRendersAwayFromTheWindowsRun()
+{
+    auto window = open();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    VxPresets *panel = window->presetsPanel();
+    QVERIFY(panel->tiles().size() > 2);
+    QSignalSpy runs(window->module(), &VXFiltersAndEffectsModule::runFinished);
+    for (int k : {1, 2})
+        VXPreviewCache::instance()->remove(panel->tiles().at(k)->presetItem()->m_presetID);
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    // The pointer passes over one tile to rest on the next: the newer hover is shown.
+    QApplication::sendEvent(panel->tiles().at(1), &enter);
+    QApplication::sendEvent(panel->tiles().at(1), &leave);
+    QApplication::sendEvent(panel->tiles().at(2), &enter);
+    VXPresetPreviewWidget *popup = window->presetPreview();
+    QTRY_VERIFY_WITH_TIMEOUT(!popup->pictureLabel()->pixmap(Qt::ReturnByValue).isNull(), 60000);
+    const PresetItem *rested = panel->tiles().at(2)->presetItem();
+    QCOMPARE(popup->name(), rested->m_name);
+    const QPixmap *cached = VXPreviewCache::instance()->getPreview(rested->m_presetID);
+    QVERIFY(cached);
+    QCOMPARE(popup->pictureLabel()->pixmap(Qt::ReturnByValue).cacheKey(), cached->cacheKey());
+    // The window's own module ran nothing for it.
+    QCOMPARE(runs.count(), 0);
+}
+
 void TestWindowPresets::applyRenewsPreviewsAndTheNavigator()
 {
     auto window = open();
@@ -268,7 +299,8 @@ void TestWindowPresets::applyRenewsPreviewsAndTheNavigator()
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(panel->tiles().at(2), &enter);
     QApplication::sendEvent(panel->tiles().at(2), &leave);
-    QVERIFY(VXPreviewCache::instance()->previewExists(item->m_presetID));
+    // A preview still rendering when the pointer leaves is kept all the same.
+    QTRY_VERIFY_WITH_TIMEOUT(VXPreviewCache::instance()->previewExists(item->m_presetID), 60000);
     const QImage previewBefore = VXPreviewCache::instance()->getPreview(item->m_presetID)->toImage();
     const QImage thumbnailBefore = window->navigator()->thumbnail()->toImage();
 
@@ -278,6 +310,7 @@ void TestWindowPresets::applyRenewsPreviewsAndTheNavigator()
     QVERIFY(window->navigator()->thumbnail()->toImage() != thumbnailBefore);
     QApplication::sendEvent(panel->tiles().at(2), &enter);
     QVERIFY(window->presetPreview()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(VXPreviewCache::instance()->previewExists(item->m_presetID), 60000);
     const QPixmap *after = VXPreviewCache::instance()->getPreview(item->m_presetID);
     QVERIFY(after);
     QVERIFY(after->toImage() != previewBefore);

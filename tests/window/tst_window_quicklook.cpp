@@ -48,6 +48,7 @@ private slots:
     void cleanup();
     void coversTheWindowWithTheCollectionRenderedOnTheImage();
     void scrollingFillsTheTilesComingIntoView();
+    void theRowBeyondTheBoundIsRenderedAhead();
     void collectionSearchShowsTheDatabaseRowsRendered();
     void snapshotTilesRenderTheirRecord();
     void presetWhoseFileIsGoneHasNoPicture();
@@ -158,6 +159,35 @@ void TestWindowQuickLook::scrollingFillsTheTilesComingIntoView()
     QScrollBar *bar = look->scrollArea()->verticalScrollBar();
     bar->setValue(qMin(bar->maximum(), look->tileSize() + 20));
     QTRY_COMPARE_WITH_TIMEOUT(filledCount(*look), 8 + look->thumbsInARow() + 1, 30000);
+}
+
+void TestWindowQuickLook::theRowBeyondTheBoundIsRenderedAhead()
+{
+    auto window = showWindow();
+    QVERIFY(window);
+    m_panel.readCollection(QStringLiteral("Sketch"), window->presetOwner());
+    window->handleQuickLook(QStringLiteral("Painting"));
+    VXQuickLookWidget *look = window->quickLook();
+    const int columns = look->thumbsInARow();
+    const int bound = look->fillBound();
+    QVERIFY(look->presets().size() > bound + columns + 1);
+    VXPreviewCache *cache = VXPreviewCache::instance();
+    const auto rendered = [&](int k) { return cache->previewExists(look->presets()[k]->m_presetID); };
+    // The next row renders while the screen fills, into the cache only.
+    QTRY_COMPARE_WITH_TIMEOUT(filledCount(*look), bound + 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(rendered(bound + 1) && rendered(bound + columns), 30000);
+    QCOMPARE(filledCount(*look), bound + 1);
+    QList<qint64> ahead;
+    for (int k = bound + 1; k <= bound + columns; ++k)
+        ahead << (rendered(k) ? cache->getPreview(look->presets()[k]->m_presetID)->cacheKey() : 0);
+    // Scrolled to, it is shown as it was rendered, not rendered again.
+    QScrollBar *bar = look->scrollArea()->verticalScrollBar();
+    bar->setValue(qMin(bar->maximum(), look->tileSize() + 20));
+    QTRY_COMPARE_WITH_TIMEOUT(filledCount(*look), bound + columns + 2, 30000);
+    for (int k = bound + 1; k <= bound + columns; ++k) {
+        if (ahead[k - bound - 1] != 0)
+            QCOMPARE(cache->getPreview(look->presets()[k]->m_presetID)->cacheKey(), ahead[k - bound - 1]);
+    }
 }
 
 void TestWindowQuickLook::collectionSearchShowsTheDatabaseRowsRendered()
