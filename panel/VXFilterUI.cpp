@@ -25,8 +25,6 @@
 #include <cmath>
 
 namespace {
-// At most one accepted slider event per this many milliseconds.
-const int kThrottleMs = 50;
 const int kFeedbackSide = 101;
 // Format code of a 32-bit Qt image in the engine's image records.
 const int kQtImageFormat = 68;
@@ -211,7 +209,7 @@ bool VXFilterUI::filterSliderMovedOrChanged(VxSlider *slider)
 {
     if (m_throttle->isActive())
         return false;
-    m_throttle->start(kThrottleMs);
+    m_throttle->start(kSliderThrottleMs);
     const QString groupKey = slider->group();
     const float value = static_cast<float>(slider->value());
     checkForSliderSpecialCase(slider);
@@ -243,7 +241,7 @@ void VXFilterUI::throttleElapsed()
         return;
     // A run under way finishes first; the held value follows it.
     if (m_module->feState() == VXFEStateProcessing) {
-        m_throttle->start(kThrottleMs);
+        m_throttle->start(kSliderThrottleMs);
         return;
     }
     VxSlider *slider = m_pendingSlider;

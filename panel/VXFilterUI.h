@@ -41,6 +41,10 @@ class VXFilterUI : public QObject, public VXFilterPanel {
     Q_OBJECT
 
 public:
+    // At most one accepted slider event per this many milliseconds: a drag
+    // refreshes the preview at most 1000 / this many times a second.
+    static constexpr int kSliderThrottleMs = 50;
+
     explicit VXFilterUI(VXFiltersAndEffectsModule *module);
     ~VXFilterUI() override;
     // Makes the panel of the module and attaches it; the module owns it.
