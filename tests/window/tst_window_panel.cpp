@@ -8,6 +8,7 @@
 #include "panel/VXFilterCurveWidget.h"
 #include "panel/VXFilterUI.h"
 #include "panel/VxSlider.h"
+#include "window/VxImage.h"
 #include "window/VxMainWindow.h"
 
 #include <QSettings>
@@ -26,6 +27,7 @@ private slots:
     void cleanup();
     void sliderDragRunsAndHandsBackItsFinalValue();
     void drawnCurveReachesTheOutputAndSurvivesARestore();
+    void aRunLeavesThePreviewItsSize();
 
 private:
     std::unique_ptr<VxMainWindow> showProduct(HostPlanes &planes);
@@ -41,6 +43,21 @@ private:
 };
 
 namespace {
+
+// Counts the resize events a widget gets.
+class ResizeCounter : public QObject {
+public:
+    explicit ResizeCounter(QWidget *watched) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            ++count;
+        return false;
+    }
+};
 
 double meanLevel(const QImage &image)
 {
@@ -174,6 +191,36 @@ void TestWindowPanel::drawnCurveReachesTheOutputAndSurvivesARestore()
     QCOMPARE(window->callDoFilter(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(std::abs(meanLevel(*window->getViewImagePtr()) - inverted) < 3, 5000);
     QCOMPARE(window->module()->getControlPoints(), negative);
+}
+
+void TestWindowPanel::aRunLeavesThePreviewItsSize()
+{
+    // The progress bar comes and goes with every run: the preview beside it
+    // must neither move nor be painted over whole for it.
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    auto window = showProduct(planes);
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    VXFilterUI *ui = panel(*window);
+    QVERIFY(ui);
+    auto *slider = qobject_cast<VxSlider *>(
+        ui->widgets().value(key(*window, QStringLiteral("Adjust"), QStringLiteral("Brightness"))));
+    QVERIFY(slider);
+    QWidget *preview = window->getImageViewPtr();
+    QVERIFY(preview);
+    const QSize size = preview->size();
+    ResizeCounter resizes(preview);
+    QSignalSpy runs(window->imageData(), &MyImageData::filterDone);
+    QTRY_VERIFY_WITH_TIMEOUT(!ui->throttle()->isActive(), 5000);
+    slider->updateSlider(0.4);
+    slider->forceDynTouched();
+    QTRY_COMPARE_WITH_TIMEOUT(runs.count(), 1, 5000);
+    // Whatever the run left to do on the window's thread is done too.
+    QTRY_VERIFY_WITH_TIMEOUT(!ui->throttle()->isActive(), 5000);
+    QCoreApplication::processEvents();
+    QCOMPARE(resizes.count, 0);
+    QCOMPARE(preview->size(), size);
 }
 
 QTEST_MAIN(TestWindowPanel)
