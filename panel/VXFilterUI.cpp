@@ -44,6 +44,8 @@ VXFilterUI::VXFilterUI(VXFiltersAndEffectsModule *module)
 {
     m_throttle->setSingleShot(true);
     connect(m_throttle, &QTimer::timeout, this, &VXFilterUI::throttleElapsed);
+    // Queued: the finished run's preview is shown before the next run starts.
+    connect(module, &VXFiltersAndEffectsModule::runFinished, this, &VXFilterUI::runEnded, Qt::QueuedConnection);
 }
 
 VXFilterUI::~VXFilterUI()
@@ -226,7 +228,7 @@ bool VXFilterUI::filterSliderMovedOrChanged(VxSlider *slider)
 
 void VXFilterUI::sliderEvent(VxSlider *slider, bool committed)
 {
-    if (m_throttle->isActive()) {
+    if (m_throttle->isActive() || m_heldForRun) {
         m_pendingSlider = slider;
         m_pendingCommit = m_pendingCommit || committed;
         return;
@@ -237,18 +239,27 @@ void VXFilterUI::sliderEvent(VxSlider *slider, bool committed)
 
 void VXFilterUI::throttleElapsed()
 {
-    if (!m_pendingSlider)
-        return;
-    // A run under way finishes first; the held value follows it.
-    if (m_module->feState() == VXFEStateProcessing) {
-        m_throttle->start(kSliderThrottleMs);
+    if (!m_pendingSlider) {
+        m_heldForRun = false;
         return;
     }
+    // A run under way finishes first; the held value follows it as soon as it ends.
+    if (m_module->feState() == VXFEStateProcessing) {
+        m_heldForRun = true;
+        return;
+    }
+    m_heldForRun = false;
     VxSlider *slider = m_pendingSlider;
     const bool committed = m_pendingCommit;
     m_pendingSlider.clear();
     m_pendingCommit = false;
     sliderEvent(slider, committed);
+}
+
+void VXFilterUI::runEnded()
+{
+    if (m_heldForRun)
+        throttleElapsed();
 }
 
 void VXFilterUI::flushHeldSlider()

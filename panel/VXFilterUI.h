@@ -146,6 +146,8 @@ public slots:
 
 private slots:
     void throttleElapsed();
+    // A run is over: a slider event held past its throttle period runs now.
+    void runEnded();
 
 private:
     void sliderEvent(VxSlider *slider, bool committed);
@@ -180,6 +182,8 @@ private:
     // last value of a drag always reaches the model.
     QPointer<VxSlider> m_pendingSlider;
     bool m_pendingCommit = false;
+    // The throttle elapsed during a run: the held event waits for that run's end.
+    bool m_heldForRun = false;
     // False only while the delayed repeat of a tool choice runs.
     bool m_scheduleRadioReclick = true;
     QPointer<VXFilterPushButton> m_reclickRadioButton;
