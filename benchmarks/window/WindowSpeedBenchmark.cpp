@@ -5,9 +5,10 @@
 // Every figure quiet, then with every core loaded by a second process
 // (stress-ng, when it is installed). Beside each wall time, the processor
 // time of the whole program (every thread), which a busy machine changes less.
-//   facetra-window-speed-benchmark [--quiet] [--releases N] [--only PART] [photo]
+//   facetra-window-speed-benchmark [--quiet] [--releases N] [--only PART] [--slider GROUP/NAME] [photo]
 //   --quiet: no loaded figures; --releases N: N releases (15); --only
-//   release, drag or thumbnails: that part alone (for profiles)
+//   release, drag or thumbnails: that part alone (for profiles); --slider:
+//   another slider of the main effect than Adjust/Brightness
 #include "BenchTiming.h"
 #include "PhotoRecord.h"
 #include "QuickLookFixture.h"
@@ -49,6 +50,8 @@ namespace {
 
 int gReleases = 15;
 QString gOnly;
+QString gSliderGroup = QStringLiteral("Adjust");
+QString gSliderName = QStringLiteral("Brightness");
 constexpr int kDragMs = 3000;
 // A drag event every 16 ms, as a mouse reports it.
 constexpr int kDragEventMs = 16;
@@ -64,6 +67,7 @@ struct Figures {
     double releaseMs = 0;
     double releaseWorstMs = 0;
     double releaseProcessorMs = 0;
+    double releaseOwnRepaintMs = 0;
     double dragFps = 0;
     double dragProcessorMs = 0;
     double dragGapMs = 0;
@@ -83,9 +87,11 @@ public:
         Figures figures;
         if (runs(QStringLiteral("release"))) {
             std::vector<double> processor;
-            std::vector<double> releases = releaseTimes(&processor);
+            std::vector<double> ownRepaints;
+            std::vector<double> releases = releaseTimes(&processor, &ownRepaints);
             figures.releaseMs = BenchTiming::median(releases);
             figures.releaseProcessorMs = BenchTiming::median(processor);
+            figures.releaseOwnRepaintMs = BenchTiming::median(ownRepaints);
             figures.releaseWorstMs = *std::max_element(releases.begin(), releases.end());
         }
         if (runs(QStringLiteral("drag")))
@@ -106,7 +112,11 @@ private:
     }
 
     // From the release to the repainted view: the run is synchronous, the repaint is forced.
-    std::vector<double> releaseTimes(std::vector<double> *processor = nullptr)
+    // processor: the processor time of each; ownRepaints: each up to the
+    // window's own repaint of the preview, without the forced repaint of the
+    // whole window.
+    std::vector<double> releaseTimes(std::vector<double> *processor = nullptr,
+                                     std::vector<double> *ownRepaints = nullptr)
     {
         std::vector<double> times;
         for (int step = 0; step <= gReleases; ++step) {
@@ -116,9 +126,13 @@ private:
             clock.start();
             const double processorStart = processorMs();
             m_slider->forceDynTouched();
+            QCoreApplication::processEvents();
+            const qint64 ownRepaint = clock.nsecsElapsed();
             m_window->repaint();
             if (step == 0) // the first warms caches
                 continue;
+            if (ownRepaints)
+                ownRepaints->push_back(double(ownRepaint) / 1e6);
             times.push_back(double(clock.nsecsElapsed()) / 1e6);
             if (processor)
                 processor->push_back(processorMs() - processorStart);
@@ -197,6 +211,9 @@ void print(const char *load, const Figures &f)
     std::printf("  slider release to repainted view:     %7.1f ms median, %.1f ms worst of %d (target 25 quiet, 50 "
                 "loaded); processor %.1f ms\n",
                 f.releaseMs, f.releaseWorstMs, gReleases, f.releaseProcessorMs);
+    std::printf("    of which up to the preview's own repaint: %5.1f ms median (without the whole window's forced "
+                "repaint)\n",
+                f.releaseOwnRepaintMs);
     std::printf("  interactive slider drag:              %7.1f frames a second, longest gap %.1f ms (target 30; the "
                 "panel admits one drag event per %d ms: at most %.0f); processor %.1f ms a frame\n",
                 f.dragFps, f.dragGapMs, VXFilterUI::kSliderThrottleMs, 1000.0 / VXFilterUI::kSliderThrottleMs,
@@ -230,6 +247,11 @@ int main(int argc, char **argv)
             gReleases = std::max(1, std::atoi(argv[++k]));
         else if (std::strcmp(argv[k], "--only") == 0 && k + 1 < argc)
             gOnly = QString::fromLocal8Bit(argv[++k]);
+        else if (std::strcmp(argv[k], "--slider") == 0 && k + 1 < argc) {
+            const QStringList parts = QString::fromLocal8Bit(argv[++k]).split(QLatin1Char('/'));
+            gSliderGroup = parts.value(0);
+            gSliderName = parts.value(1);
+        }
         else
             path = argv[k];
     }
@@ -253,21 +275,22 @@ int main(int argc, char **argv)
         return 1;
     }
     VXFiltersAndEffectsModule *module = window.module();
-    module->forceOpen(QStringLiteral("Adjust"), true);
+    module->forceOpen(gSliderGroup, true);
     auto *ui = dynamic_cast<VXFilterUI *>(module->panel());
     VXEffect *effect = module->effect();
     auto *slider = ui ? qobject_cast<VxSlider *>(ui->widgets().value(
-                            effect->getKeyForGroup(QStringLiteral("Adjust")) + effect->getKeyForParam(QStringLiteral("Brightness"))))
+                            effect->getKeyForGroup(gSliderGroup) + effect->getKeyForParam(gSliderName)))
                       : nullptr;
     if (!slider) {
-        std::fprintf(stderr, "no brightness slider\n");
+        std::fprintf(stderr, "no slider %s/%s\n", qPrintable(gSliderGroup), qPrintable(gSliderName));
         return 1;
     }
     InstalledCollectionPanel panel;
     panel.readCollection(QStringLiteral("Painting"), window.presetOwner());
     panel.readCollection(QStringLiteral("Sketch"), window.presetOwner());
 
-    std::printf("main window over a %dx%d photograph at the fit zoom of a 1600 x 1000 window\n", r.width, r.height);
+    std::printf("main window over a %dx%d photograph at the fit zoom of a 1600 x 1000 window, slider %s/%s\n", r.width,
+                r.height, qPrintable(gSliderGroup), qPrintable(gSliderName));
     WindowBench bench(&window, slider, ui, &panel);
     print("quiet", bench.measure());
     if (quietOnly) {
