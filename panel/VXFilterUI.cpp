@@ -145,10 +145,15 @@ void VXFilterUI::doFilter(bool changed)
     m_module->updateFEState(VXFEEventRunRequested);
     if (changed)
         m_module->filterWidgetsUpdated();
+    ++m_runDepth;
     const int status = m_module->doFilter(m_module->currentFilter());
+    // Showing the result lets events through: a held slider event waits for its end.
     m_module->filterDone(status);
+    --m_runDepth;
     // The module has already reported the run's plug-in status.
     doVisualFeedback();
+    if (m_heldForRun && m_runDepth == 0)
+        QMetaObject::invokeMethod(this, &VXFilterUI::runEnded, Qt::QueuedConnection);
 }
 
 void VXFilterUI::handlePluginError(int status)
@@ -228,9 +233,12 @@ bool VXFilterUI::filterSliderMovedOrChanged(VxSlider *slider)
 
 void VXFilterUI::sliderEvent(VxSlider *slider, bool committed)
 {
-    if (m_throttle->isActive() || m_heldForRun) {
+    // A run of the panel's that is over but still showing its result lets events through.
+    const bool runEnding = m_runDepth > 0 && m_module->feState() != VXFEStateProcessing;
+    if (m_throttle->isActive() || m_heldForRun || runEnding) {
         m_pendingSlider = slider;
         m_pendingCommit = m_pendingCommit || committed;
+        m_heldForRun = m_heldForRun || (runEnding && !m_throttle->isActive());
         return;
     }
     if (filterSliderMovedOrChanged(slider))
@@ -258,7 +266,7 @@ void VXFilterUI::throttleElapsed()
 
 void VXFilterUI::runEnded()
 {
-    if (m_heldForRun)
+    if (m_heldForRun && m_runDepth == 0)
         throttleElapsed();
 }
 

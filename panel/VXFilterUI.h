@@ -184,6 +184,8 @@ private:
     bool m_pendingCommit = false;
     // The throttle elapsed during a run: the held event waits for that run's end.
     bool m_heldForRun = false;
+    // The panel's runs under way, the showing of their results included.
+    int m_runDepth = 0;
     // False only while the delayed repeat of a tool choice runs.
     bool m_scheduleRadioReclick = true;
     QPointer<VXFilterPushButton> m_reclickRadioButton;

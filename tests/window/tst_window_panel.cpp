@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 // The product's main effect in the shown window: its panel's widgets change
@@ -28,6 +29,7 @@ private slots:
     void sliderDragRunsAndHandsBackItsFinalValue();
     void drawnCurveReachesTheOutputAndSurvivesARestore();
     void aRunLeavesThePreviewItsSize();
+    void aDragNeverRunsInsideTheLastRunsEnd();
 
 private:
     std::unique_ptr<VxMainWindow> showProduct(HostPlanes &planes);
@@ -221,6 +223,50 @@ void TestWindowPanel::aRunLeavesThePreviewItsSize()
     QCoreApplication::processEvents();
     QCOMPARE(resizes.count, 0);
     QCOMPARE(preview->size(), size);
+}
+
+void TestWindowPanel::aDragNeverRunsInsideTheLastRunsEnd()
+{
+    // The end of a run shows its picture and lets events through meanwhile; a
+    // value the drag held during that run waits until it is over, or each run
+    // would start the next inside itself as long as the drag goes on.
+    QSettings().setValue(QStringLiteral("ENABLE_INTERACTIVE_SLIDERS"), true);
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    auto window = showProduct(planes);
+    QVERIFY(window);
+    VXFilterUI *ui = panel(*window);
+    auto *slider = qobject_cast<VxSlider *>(
+        ui->widgets().value(key(*window, QStringLiteral("Adjust"), QStringLiteral("Brightness"))));
+    QVERIFY(slider);
+    VXFiltersAndEffectsModule *module = window->module();
+    MyImageData *document = window->imageData();
+    // Ahead of the document's own taking of each panel run's picture.
+    QVERIFY(QObject::disconnect(module, &VXFiltersAndEffectsModule::filterProcessingDone, document,
+                                &MyImageData::handleFilterDone));
+    int open = 0;
+    int deepest = 0;
+    int runs = 0;
+    bool moved = false;
+    connect(module, &VXFiltersAndEffectsModule::filterProcessingDone, this, [&] {
+        ++runs;
+        moved = false;
+        deepest = std::max(deepest, ++open);
+    });
+    connect(module, &VXFiltersAndEffectsModule::filterProcessingDone, document, &MyImageData::handleFilterDone);
+    connect(document, &MyImageData::filterDone, this, [&] { open = std::max(0, open - 1); });
+    // The drag moves on during each run, which lasts longer than the throttle.
+    connect(module, &VXFiltersAndEffectsModule::updateProgressBar, this, [&] {
+        if (moved || runs >= 6)
+            return;
+        moved = true;
+        slider->setValue(runs % 2 ? 20 : -20);
+        static_cast<void>(QTest::qWaitFor([&] { return !ui->throttle()->isActive(); }, 5000));
+    });
+    slider->setValue(10);
+    QTRY_VERIFY_WITH_TIMEOUT(runs >= 6, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ui->throttle()->isActive() && open == 0, 10000);
+    QCOMPARE(deepest, 1);
 }
 
 QTEST_MAIN(TestWindowPanel)
