@@ -1,3 +1,4 @@
+#include "EventCounter.h"
 #include "WindowFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
@@ -42,24 +43,16 @@ private:
         VXEffect *effect = window.module()->effect();
         return effect->getKeyForGroup(group) + effect->getKeyForParam(param);
     }
+    VxSlider *brightness(VxMainWindow &window)
+    {
+        VXFilterUI *ui = panel(window);
+        return ui ? qobject_cast<VxSlider *>(
+                        ui->widgets().value(key(window, QStringLiteral("Adjust"), QStringLiteral("Brightness"))))
+                  : nullptr;
+    }
 };
 
 namespace {
-
-// Counts the resize events a widget gets.
-class ResizeCounter : public QObject {
-public:
-    explicit ResizeCounter(QWidget *watched) { watched->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize)
-            ++count;
-        return false;
-    }
-};
 
 double meanLevel(const QImage &image)
 {
@@ -205,14 +198,12 @@ void TestWindowPanel::aRunLeavesThePreviewItsSize()
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     VXFilterUI *ui = panel(*window);
-    QVERIFY(ui);
-    auto *slider = qobject_cast<VxSlider *>(
-        ui->widgets().value(key(*window, QStringLiteral("Adjust"), QStringLiteral("Brightness"))));
+    VxSlider *slider = brightness(*window);
     QVERIFY(slider);
     QWidget *preview = window->getImageViewPtr();
     QVERIFY(preview);
     const QSize size = preview->size();
-    ResizeCounter resizes(preview);
+    EventCounter resizes(preview, QEvent::Resize);
     QSignalSpy runs(window->imageData(), &MyImageData::filterDone);
     QTRY_VERIFY_WITH_TIMEOUT(!ui->throttle()->isActive(), 5000);
     slider->updateSlider(0.4);
@@ -236,8 +227,7 @@ void TestWindowPanel::aDragNeverRunsInsideTheLastRunsEnd()
     auto window = showProduct(planes);
     QVERIFY(window);
     VXFilterUI *ui = panel(*window);
-    auto *slider = qobject_cast<VxSlider *>(
-        ui->widgets().value(key(*window, QStringLiteral("Adjust"), QStringLiteral("Brightness"))));
+    VxSlider *slider = brightness(*window);
     QVERIFY(slider);
     VXFiltersAndEffectsModule *module = window->module();
     MyImageData *document = window->imageData();

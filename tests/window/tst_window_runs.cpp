@@ -1,5 +1,6 @@
 // The window's runs: requests held back while a run is under way, and the
 // progress bar with its stop control.
+#include "EventCounter.h"
 #include "window/VxRunHost.h"
 #include "window/VxWindowRuns.h"
 #include "window/VxWindowWidgets.h"
@@ -19,21 +20,6 @@ public:
 
     bool running = false;
     QString info;
-};
-
-// Counts the paint events a widget gets.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget *watched) { watched->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
 };
 
 // The runs over a bar and a stop control in a shown window.
@@ -162,7 +148,7 @@ void TestWindowRuns::manyReportsRepaintTheBarOncePerFrame()
     rig.host.running = true;
     rig.bar->setFixedWidth(400);
     QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
-    PaintCounter paints(rig.bar);
+    EventCounter paints(rig.bar, QEvent::Paint);
     const int reports = 2000;
     QElapsedTimer clock;
     clock.start();
