@@ -62,6 +62,7 @@ void VXEffect::clear()
     freeStepOutputs();
     m_currentEffect.clear();
     m_effectParams = nullptr;
+    m_stepValues.clear();
     m_model.clear();
     m_currentFunction = kSetupFunction;
     m_lastCall.clear();
@@ -184,6 +185,7 @@ void VXEffect::prepareEffect(const QString &aEffect, bool aSaveOutput)
     }
     m_currentEffect = aEffect.toLower();
     m_effectParams = m_module->effectDLLParams(m_currentEffect);
+    m_stepValues.clear();
     m_nextInputStep = 0;
     m_maskStep = 0;
     m_useSteps = false;
@@ -202,6 +204,7 @@ void VXEffect::setValue(const QString &aDLLParam, float aValue)
         return;
     }
     m_effectParams->insert(aDLLParam, aValue);
+    m_stepValues.insert(aDLLParam, aValue);
 }
 
 void VXEffect::useOutputOf(int aStepId)
@@ -287,8 +290,7 @@ VXStepKey VXEffect::keyFor(int step) const
 {
     VXStepKey key;
     key.effect = m_currentEffect;
-    if (m_effectParams)
-        key.values = *m_effectParams;
+    key.values = m_stepValues;
     key.inputSteps = inputSteps(step);
     key.maskStep = m_maskStep;
     if (key.inputSteps.contains(0)) {

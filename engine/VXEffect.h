@@ -190,6 +190,10 @@ private:
 
     QString m_currentEffect;
     QMap<QString, float> *m_effectParams = nullptr;
+    // The values the script wrote for the step being prepared. The plug-in's
+    // one map also holds other effects' values, the later steps' of the last
+    // run among them; the prepared effect reads its defaults and these.
+    QMap<QString, float> m_stepValues;
     int m_stepCounter = 0;
     int m_nextInputStep = 0;
     int m_maskStep = 0;

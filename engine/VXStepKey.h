@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-// What one step's output was made from: the effect, the plug-in's values at
-// the step, the steps it read and the module's input record as it stood. A
+// What one step's output was made from: the effect, the values the script
+// wrote for it over the effect's defaults, the steps it read and the module's input record as it stood. A
 // later run whose step has an equal key, and whose input steps were not
 // computed anew, would make the same picture. The region of the run is not
 // part of it: of the plug-in's steps only the blends through a painted mask

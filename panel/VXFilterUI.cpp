@@ -25,8 +25,6 @@
 #include <cmath>
 
 namespace {
-// At most one accepted slider event per this many milliseconds.
-const int kThrottleMs = 50;
 const int kFeedbackSide = 101;
 // Format code of a 32-bit Qt image in the engine's image records.
 const int kQtImageFormat = 68;
@@ -46,6 +44,8 @@ VXFilterUI::VXFilterUI(VXFiltersAndEffectsModule *module)
 {
     m_throttle->setSingleShot(true);
     connect(m_throttle, &QTimer::timeout, this, &VXFilterUI::throttleElapsed);
+    // Queued: the finished run's preview is shown before the next run starts.
+    connect(module, &VXFiltersAndEffectsModule::runFinished, this, &VXFilterUI::runEnded, Qt::QueuedConnection);
 }
 
 VXFilterUI::~VXFilterUI()
@@ -145,10 +145,15 @@ void VXFilterUI::doFilter(bool changed)
     m_module->updateFEState(VXFEEventRunRequested);
     if (changed)
         m_module->filterWidgetsUpdated();
+    ++m_runDepth;
     const int status = m_module->doFilter(m_module->currentFilter());
+    // Showing the result lets events through: a held slider event waits for its end.
     m_module->filterDone(status);
+    --m_runDepth;
     // The module has already reported the run's plug-in status.
     doVisualFeedback();
+    if (m_heldForRun && m_runDepth == 0)
+        QMetaObject::invokeMethod(this, &VXFilterUI::runEnded, Qt::QueuedConnection);
 }
 
 void VXFilterUI::handlePluginError(int status)
@@ -211,7 +216,7 @@ bool VXFilterUI::filterSliderMovedOrChanged(VxSlider *slider)
 {
     if (m_throttle->isActive())
         return false;
-    m_throttle->start(kThrottleMs);
+    m_throttle->start(kSliderThrottleMs);
     const QString groupKey = slider->group();
     const float value = static_cast<float>(slider->value());
     checkForSliderSpecialCase(slider);
@@ -228,9 +233,12 @@ bool VXFilterUI::filterSliderMovedOrChanged(VxSlider *slider)
 
 void VXFilterUI::sliderEvent(VxSlider *slider, bool committed)
 {
-    if (m_throttle->isActive()) {
+    // A run of the panel's that is over but still showing its result lets events through.
+    const bool runEnding = m_runDepth > 0 && m_module->feState() != VXFEStateProcessing;
+    if (m_throttle->isActive() || m_heldForRun || runEnding) {
         m_pendingSlider = slider;
         m_pendingCommit = m_pendingCommit || committed;
+        m_heldForRun = m_heldForRun || (runEnding && !m_throttle->isActive());
         return;
     }
     if (filterSliderMovedOrChanged(slider))
@@ -239,18 +247,27 @@ void VXFilterUI::sliderEvent(VxSlider *slider, bool committed)
 
 void VXFilterUI::throttleElapsed()
 {
-    if (!m_pendingSlider)
-        return;
-    // A run under way finishes first; the held value follows it.
-    if (m_module->feState() == VXFEStateProcessing) {
-        m_throttle->start(kThrottleMs);
+    if (!m_pendingSlider) {
+        m_heldForRun = false;
         return;
     }
+    // A run under way finishes first; the held value follows it as soon as it ends.
+    if (m_module->feState() == VXFEStateProcessing) {
+        m_heldForRun = true;
+        return;
+    }
+    m_heldForRun = false;
     VxSlider *slider = m_pendingSlider;
     const bool committed = m_pendingCommit;
     m_pendingSlider.clear();
     m_pendingCommit = false;
     sliderEvent(slider, committed);
+}
+
+void VXFilterUI::runEnded()
+{
+    if (m_heldForRun && m_runDepth == 0)
+        throttleElapsed();
 }
 
 void VXFilterUI::flushHeldSlider()

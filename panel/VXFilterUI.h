@@ -41,6 +41,10 @@ class VXFilterUI : public QObject, public VXFilterPanel {
     Q_OBJECT
 
 public:
+    // At most one accepted slider event per this many milliseconds: a drag
+    // refreshes the preview at most 1000 / this many times a second.
+    static constexpr int kSliderThrottleMs = 50;
+
     explicit VXFilterUI(VXFiltersAndEffectsModule *module);
     ~VXFilterUI() override;
     // Makes the panel of the module and attaches it; the module owns it.
@@ -142,6 +146,8 @@ public slots:
 
 private slots:
     void throttleElapsed();
+    // A run is over: a slider event held past its throttle period runs now.
+    void runEnded();
 
 private:
     void sliderEvent(VxSlider *slider, bool committed);
@@ -176,6 +182,10 @@ private:
     // last value of a drag always reaches the model.
     QPointer<VxSlider> m_pendingSlider;
     bool m_pendingCommit = false;
+    // The throttle elapsed during a run: the held event waits for that run's end.
+    bool m_heldForRun = false;
+    // The panel's runs under way, the showing of their results included.
+    int m_runDepth = 0;
     // False only while the delayed repeat of a tool choice runs.
     bool m_scheduleRadioReclick = true;
     QPointer<VXFilterPushButton> m_reclickRadioButton;

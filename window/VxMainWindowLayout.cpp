@@ -240,6 +240,9 @@ QFrame *VxMainWindow::buildBottomBar(QWidget *parent)
     m_ui.progressBar->setObjectName(QStringLiteral("progressBar"));
     m_ui.progressBar->setMinimumWidth(200);
     m_ui.progressBar->setTextVisible(false);
+    // Never taller than the buttons: a bar that came and went with each run
+    // would resize the preview above it and have it painted over whole, twice a run.
+    m_ui.progressBar->setMaximumHeight(m_ui.okButton->height());
     m_ui.progressBar->hide();
     // Stops the run under way; the only control that works during a run.
     m_ui.stopRunButton = VxStyledButtons::make(bar, VxStyledButtons::Tool, QSize(20, 20), tr("(Esc) Stop processing"));

@@ -18,6 +18,7 @@
 namespace {
 
 const int kHeldBackRetryMs = 20;
+const int kBarFrameMs = 16;
 
 int clampToInt(long value)
 {
@@ -41,8 +42,14 @@ void VxWindowRuns::showProgress(long done, long total)
         m_ui.progressBar->setRange(0, clampToInt(total));
         m_ui.progressBar->show();
         m_ui.stopRunButton->setVisible(m_host->runUnderWay());
+        m_barMoved.invalidate();
     }
-    m_ui.progressBar->setValue(clampToInt(done));
+    // The bar paints itself at once whenever it moves; an engine step reports
+    // hundreds of times a second, a screen shows a frame every 16 ms.
+    if (!m_barMoved.isValid() || m_barMoved.elapsed() >= kBarFrameMs || done >= total) {
+        m_ui.progressBar->setValue(clampToInt(done));
+        m_barMoved.start();
+    }
     // While the presets panel loads or renders, nothing may reach it.
     if (m_host->progressMayPump())
         pumpEvents();

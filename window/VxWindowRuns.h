@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPair>
 #include <QVector>
@@ -49,6 +50,8 @@ private:
     VxRunHost *m_host;
     const VxWindowWidgets &m_ui;
     bool m_progressShown = false;
+    // Since the bar last moved; invalid until a run's first report.
+    QElapsedTimer m_barMoved;
     QProgressDialog *m_progressDialog = nullptr;
     std::unique_ptr<VxRunInputGate> m_runGate;
     bool m_stopRequested = false;

@@ -3,8 +3,12 @@
 // dragged with "Enable Interactive Sliders" on (frames a second and the
 // longest gap), and a release while preset thumbnails render beside it.
 // Every figure quiet, then with every core loaded by a second process
-// (stress-ng, when it is installed).
-//   facetra-window-speed-benchmark [photo]
+// (stress-ng, when it is installed). Beside each wall time, the processor
+// time of the whole program (every thread), which a busy machine changes less.
+//   facetra-window-speed-benchmark [--quiet] [--releases N] [--only PART] [--slider GROUP/NAME] [photo]
+//   --quiet: no loaded figures; --releases N: N releases (15); --only
+//   release, drag or thumbnails: that part alone (for profiles); --slider:
+//   another slider of the main effect than Adjust/Brightness
 #include "BenchTiming.h"
 #include "PhotoRecord.h"
 #include "QuickLookFixture.h"
@@ -35,6 +39,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cstring>
+#include <ctime>
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
@@ -42,15 +48,28 @@
 
 namespace {
 
-constexpr int kReleases = 15;
+int gReleases = 15;
+QString gOnly;
+QString gSliderGroup = QStringLiteral("Adjust");
+QString gSliderName = QStringLiteral("Brightness");
 constexpr int kDragMs = 3000;
 // A drag event every 16 ms, as a mouse reports it.
 constexpr int kDragEventMs = 16;
 
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 struct Figures {
     double releaseMs = 0;
     double releaseWorstMs = 0;
+    double releaseProcessorMs = 0;
+    double releaseOwnRepaintMs = 0;
     double dragFps = 0;
+    double dragProcessorMs = 0;
     double dragGapMs = 0;
     double releaseBesideThumbsMs = 0;
     int thumbnails = 0;
@@ -66,15 +85,25 @@ public:
     Figures measure()
     {
         Figures figures;
-        std::vector<double> releases = releaseTimes();
-        figures.releaseMs = BenchTiming::median(releases);
-        figures.releaseWorstMs = *std::max_element(releases.begin(), releases.end());
-        drag(&figures);
-        releasesBesideThumbnails(&figures);
+        if (runs(QStringLiteral("release"))) {
+            std::vector<double> processor;
+            std::vector<double> ownRepaints;
+            std::vector<double> releases = releaseTimes(&processor, &ownRepaints);
+            figures.releaseMs = BenchTiming::median(releases);
+            figures.releaseProcessorMs = BenchTiming::median(processor);
+            figures.releaseOwnRepaintMs = BenchTiming::median(ownRepaints);
+            figures.releaseWorstMs = *std::max_element(releases.begin(), releases.end());
+        }
+        if (runs(QStringLiteral("drag")))
+            drag(&figures);
+        if (runs(QStringLiteral("thumbnails")))
+            releasesBesideThumbnails(&figures);
         return figures;
     }
 
 private:
+    static bool runs(const QString &part) { return gOnly.isEmpty() || gOnly == part; }
+
     void settle()
     {
         while (m_ui->throttle()->isActive())
@@ -83,18 +112,30 @@ private:
     }
 
     // From the release to the repainted view: the run is synchronous, the repaint is forced.
-    std::vector<double> releaseTimes()
+    // processor: the processor time of each; ownRepaints: each up to the
+    // window's own repaint of the preview, without the forced repaint of the
+    // whole window.
+    std::vector<double> releaseTimes(std::vector<double> *processor = nullptr,
+                                     std::vector<double> *ownRepaints = nullptr)
     {
         std::vector<double> times;
-        for (int step = 0; step <= kReleases; ++step) {
+        for (int step = 0; step <= gReleases; ++step) {
             settle();
             m_slider->updateSlider(step % 2 ? -0.3 : 0.3);
             QElapsedTimer clock;
             clock.start();
+            const double processorStart = processorMs();
             m_slider->forceDynTouched();
+            QCoreApplication::processEvents();
+            const qint64 ownRepaint = clock.nsecsElapsed();
             m_window->repaint();
-            if (step > 0) // the first warms caches
-                times.push_back(double(clock.nsecsElapsed()) / 1e6);
+            if (step == 0) // the first warms caches
+                continue;
+            if (ownRepaints)
+                ownRepaints->push_back(double(ownRepaint) / 1e6);
+            times.push_back(double(clock.nsecsElapsed()) / 1e6);
+            if (processor)
+                processor->push_back(processorMs() - processorStart);
         }
         return times;
     }
@@ -114,10 +155,13 @@ private:
             m_slider->setValue((position < 60 ? position : 120 - position) - 30);
         });
         clock.start();
+        const double processorStart = processorMs();
         mouse.start(kDragEventMs);
         while (clock.elapsed() < kDragMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         mouse.stop();
+        if (!frames.empty())
+            figures->dragProcessorMs = (processorMs() - processorStart) / double(frames.size());
         QObject::disconnect(done);
         qint64 gap = frames.empty() ? clock.nsecsElapsed() : frames.front();
         for (size_t k = 1; k < frames.size(); ++k)
@@ -165,11 +209,15 @@ void print(const char *load, const Figures &f)
 {
     std::printf("%s:\n", load);
     std::printf("  slider release to repainted view:     %7.1f ms median, %.1f ms worst of %d (target 25 quiet, 50 "
-                "loaded)\n",
-                f.releaseMs, f.releaseWorstMs, kReleases);
+                "loaded); processor %.1f ms\n",
+                f.releaseMs, f.releaseWorstMs, gReleases, f.releaseProcessorMs);
+    std::printf("    of which up to the preview's own repaint: %5.1f ms median (without the whole window's forced "
+                "repaint)\n",
+                f.releaseOwnRepaintMs);
     std::printf("  interactive slider drag:              %7.1f frames a second, longest gap %.1f ms (target 30; the "
-                "panel admits one drag event per 50 ms: at most 20)\n",
-                f.dragFps, f.dragGapMs);
+                "panel admits one drag event per %d ms: at most %.0f); processor %.1f ms a frame\n",
+                f.dragFps, f.dragGapMs, VXFilterUI::kSliderThrottleMs, 1000.0 / VXFilterUI::kSliderThrottleMs,
+                f.dragProcessorMs);
     std::printf("  slider release beside thumbnails:     %7.1f ms median (%d thumbnails rendered meanwhile)\n",
                 f.releaseBesideThumbsMs, f.thumbnails);
 }
@@ -190,7 +238,23 @@ int main(int argc, char **argv)
     // The first-run tips would stand over the window being timed.
     VXFirstTimeUI::setShowsAtStartup(false);
 
-    const char *path = argc > 1 ? argv[1] : FACETRA_BENCH_PHOTO;
+    bool quietOnly = false;
+    const char *path = FACETRA_BENCH_PHOTO;
+    for (int k = 1; k < argc; ++k) {
+        if (std::strcmp(argv[k], "--quiet") == 0)
+            quietOnly = true;
+        else if (std::strcmp(argv[k], "--releases") == 0 && k + 1 < argc)
+            gReleases = std::max(1, std::atoi(argv[++k]));
+        else if (std::strcmp(argv[k], "--only") == 0 && k + 1 < argc)
+            gOnly = QString::fromLocal8Bit(argv[++k]);
+        else if (std::strcmp(argv[k], "--slider") == 0 && k + 1 < argc) {
+            const QStringList parts = QString::fromLocal8Bit(argv[++k]).split(QLatin1Char('/'));
+            gSliderGroup = parts.value(0);
+            gSliderName = parts.value(1);
+        }
+        else
+            path = argv[k];
+    }
     cv::Mat photo = cv::imread(path, cv::IMREAD_COLOR);
     if (photo.empty()) {
         std::fprintf(stderr, "cannot read %s\n", path);
@@ -211,23 +275,28 @@ int main(int argc, char **argv)
         return 1;
     }
     VXFiltersAndEffectsModule *module = window.module();
-    module->forceOpen(QStringLiteral("Adjust"), true);
+    module->forceOpen(gSliderGroup, true);
     auto *ui = dynamic_cast<VXFilterUI *>(module->panel());
     VXEffect *effect = module->effect();
     auto *slider = ui ? qobject_cast<VxSlider *>(ui->widgets().value(
-                            effect->getKeyForGroup(QStringLiteral("Adjust")) + effect->getKeyForParam(QStringLiteral("Brightness"))))
+                            effect->getKeyForGroup(gSliderGroup) + effect->getKeyForParam(gSliderName)))
                       : nullptr;
     if (!slider) {
-        std::fprintf(stderr, "no brightness slider\n");
+        std::fprintf(stderr, "no slider %s/%s\n", qPrintable(gSliderGroup), qPrintable(gSliderName));
         return 1;
     }
     InstalledCollectionPanel panel;
     panel.readCollection(QStringLiteral("Painting"), window.presetOwner());
     panel.readCollection(QStringLiteral("Sketch"), window.presetOwner());
 
-    std::printf("main window over a %dx%d photograph at the fit zoom of a 1600 x 1000 window\n", r.width, r.height);
+    std::printf("main window over a %dx%d photograph at the fit zoom of a 1600 x 1000 window, slider %s/%s\n", r.width,
+                r.height, qPrintable(gSliderGroup), qPrintable(gSliderName));
     WindowBench bench(&window, slider, ui, &panel);
     print("quiet", bench.measure());
+    if (quietOnly) {
+        delete gVxTrace_p;
+        return 0;
+    }
 
     QProcess load;
     const int cores = QThread::idealThreadCount();

@@ -351,6 +351,9 @@ void TestEffectSteps::nextRunReusesUnchangedSteps_data()
     QTest::newRow("another input record") << QStringLiteral("input") << all;
     QTest::newRow("a value the script reads itself") << QStringLiteral("special") << all;
     QTest::newRow("final mode") << QStringLiteral("final") << all;
+    // The plug-in's one value map still holds the later step's value when the earlier steps run.
+    QTest::newRow("a later step's value") << QStringLiteral("later")
+                                          << QStringList{"f4selburn", "f4selburnadj", "f4test"};
 }
 
 // The steps before the first blend through a painted mask keep their outputs
@@ -364,7 +367,8 @@ void TestEffectSteps::nextRunReusesUnchangedSteps()
         "VX.prepareEffect('f4test'); VX.setValue('amount', VX.specialValue('Lift')); var a = VX.applyEffect();"
         "VX.prepareEffect('f4test'); VX.useOutputOf(a); var b = VX.applyEffect();"
         "VX.prepareEffect('f4selburn'); VX.useSteps([a, b]); var c = VX.applyEffect();"
-        "VX.prepareEffect('f4selburnadj'); VX.useOutputOf(c); var d = VX.applyEffect();"
+        "VX.prepareEffect('f4selburnadj'); VX.useOutputOf(c); VX.setValue('radius', VX.specialValue('Late'));"
+        "var d = VX.applyEffect();"
         "VX.prepareEffect('f4test'); VX.useOutputOf(d); VX.applyFinalEffect();");
     QCOMPARE(f.run(steps), int(VXStatusSuccess));
     // The plug-in's value map holds every effect's values from the first run on.
@@ -381,6 +385,12 @@ void TestEffectSteps::nextRunReusesUnchangedSteps()
         f.effect().storeSpecialValue(QStringLiteral("Lift"), 0.5f);
     else if (between == QLatin1String("final"))
         f.module().setFinal();
+    else if (between == QLatin1String("later")) {
+        // The change's own run, then the next one.
+        f.effect().storeSpecialValue(QStringLiteral("Late"), 0.5f);
+        QCOMPARE(f.module().executeFilter(), int(VXStatusSuccess));
+        f.plugin->steps.clear();
+    }
     QCOMPARE(f.module().executeFilter(), int(VXStatusSuccess));
     QStringList ran;
     for (const FakeEffectPlugin::Step &step : qAsConst(f.plugin->steps))

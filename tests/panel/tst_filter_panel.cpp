@@ -1,5 +1,6 @@
 #include "ModuleFixture.h"
 
+#include "engine/VXFEState.h"
 #include "panel/VXFilterCheckbox.h"
 #include "panel/VXFilterCurveWidget.h"
 #include "panel/VXFilterPushButton.h"
@@ -27,6 +28,7 @@ private slots:
     void statusToBox_data();
     void statusToBox();
     void sliderThrottleKeepsTheLastValue();
+    void heldSliderRunsAsSoonAsTheRunUnderWayEnds();
     void sliderChangeTooSmallRunsNothing();
     void checkboxStoresExactValues();
     void headerTracking();
@@ -276,6 +278,33 @@ void TestFilterPanel::sliderThrottleKeepsTheLastValue()
     // Working with a group's slider switches its stage on.
     QCOMPARE(built.param(QStringLiteral("1A"), QStringLiteral("0Use A")).value, 1.0f);
     QCOMPARE(built.widget<VXFilterCheckbox>(QStringLiteral("1A0Use A"))->checkState(), Qt::Checked);
+}
+
+void TestFilterPanel::heldSliderRunsAsSoonAsTheRunUnderWayEnds()
+{
+    // A drag over a run longer than the throttle: the value held meanwhile
+    // follows the run at once, not up to a whole throttle period later.
+    BuiltPanel built(QString::fromLatin1(kRunScript));
+    auto *slider = built.widget<VxSlider>(QStringLiteral("1A1size"));
+    QVERIFY(slider);
+    VXFiltersAndEffectsModule &module = built.fixture.module();
+    VXFilterUI &panel = built.fixture.panel();
+    QSignalSpy runs(&module, &VXFiltersAndEffectsModule::filterProcessingDone);
+    slider->updateSlider(20.0);
+    slider->forceDynTouched();
+    QCOMPARE(runs.count(), 1);
+
+    module.updateFEState(VXFEEventRunStarted);
+    slider->updateSlider(57.0);
+    slider->forceDynTouched();
+    QSignalSpy elapsed(panel.throttle(), &QTimer::timeout);
+    QVERIFY(elapsed.wait(5000));
+    QCOMPARE(runs.count(), 1);
+    module.updateFEState(VXFEEventRunFinished);
+    emit module.runFinished();
+    QCoreApplication::processEvents();
+    QCOMPARE(runs.count(), 2);
+    QCOMPARE(built.param(QStringLiteral("1A"), QStringLiteral("1size")).value, 57.0f);
 }
 
 void TestFilterPanel::sliderChangeTooSmallRunsNothing()

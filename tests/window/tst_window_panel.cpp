@@ -1,3 +1,4 @@
+#include "EventCounter.h"
 #include "WindowFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxTrace.h"
@@ -8,12 +9,14 @@
 #include "panel/VXFilterCurveWidget.h"
 #include "panel/VXFilterUI.h"
 #include "panel/VxSlider.h"
+#include "window/VxImage.h"
 #include "window/VxMainWindow.h"
 
 #include <QSettings>
 #include <QSlider>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 // The product's main effect in the shown window: its panel's widgets change
@@ -26,6 +29,8 @@ private slots:
     void cleanup();
     void sliderDragRunsAndHandsBackItsFinalValue();
     void drawnCurveReachesTheOutputAndSurvivesARestore();
+    void aRunLeavesThePreviewItsSize();
+    void aDragNeverRunsInsideTheLastRunsEnd();
 
 private:
     std::unique_ptr<VxMainWindow> showProduct(HostPlanes &planes);
@@ -37,6 +42,13 @@ private:
     {
         VXEffect *effect = window.module()->effect();
         return effect->getKeyForGroup(group) + effect->getKeyForParam(param);
+    }
+    VxSlider *brightness(VxMainWindow &window)
+    {
+        VXFilterUI *ui = panel(window);
+        return ui ? qobject_cast<VxSlider *>(
+                        ui->widgets().value(key(window, QStringLiteral("Adjust"), QStringLiteral("Brightness"))))
+                  : nullptr;
     }
 };
 
@@ -174,6 +186,77 @@ void TestWindowPanel::drawnCurveReachesTheOutputAndSurvivesARestore()
     QCOMPARE(window->callDoFilter(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(std::abs(meanLevel(*window->getViewImagePtr()) - inverted) < 3, 5000);
     QCOMPARE(window->module()->getControlPoints(), negative);
+}
+
+void TestWindowPanel::aRunLeavesThePreviewItsSize()
+{
+    // The progress bar comes and goes with every run: the preview beside it
+    // must neither move nor be painted over whole for it.
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    auto window = showProduct(planes);
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    VXFilterUI *ui = panel(*window);
+    VxSlider *slider = brightness(*window);
+    QVERIFY(slider);
+    QWidget *preview = window->getImageViewPtr();
+    QVERIFY(preview);
+    const QSize size = preview->size();
+    EventCounter resizes(preview, QEvent::Resize);
+    QSignalSpy runs(window->imageData(), &MyImageData::filterDone);
+    QTRY_VERIFY_WITH_TIMEOUT(!ui->throttle()->isActive(), 5000);
+    slider->updateSlider(0.4);
+    slider->forceDynTouched();
+    QTRY_COMPARE_WITH_TIMEOUT(runs.count(), 1, 5000);
+    // Whatever the run left to do on the window's thread is done too.
+    QTRY_VERIFY_WITH_TIMEOUT(!ui->throttle()->isActive(), 5000);
+    QCoreApplication::processEvents();
+    QCOMPARE(resizes.count, 0);
+    QCOMPARE(preview->size(), size);
+}
+
+void TestWindowPanel::aDragNeverRunsInsideTheLastRunsEnd()
+{
+    // The end of a run shows its picture and lets events through meanwhile; a
+    // value the drag held during that run waits until it is over, or each run
+    // would start the next inside itself as long as the drag goes on.
+    QSettings().setValue(QStringLiteral("ENABLE_INTERACTIVE_SLIDERS"), true);
+    HostPlanes planes;
+    QVERIFY(planes.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), false));
+    auto window = showProduct(planes);
+    QVERIFY(window);
+    VXFilterUI *ui = panel(*window);
+    VxSlider *slider = brightness(*window);
+    QVERIFY(slider);
+    VXFiltersAndEffectsModule *module = window->module();
+    MyImageData *document = window->imageData();
+    // Ahead of the document's own taking of each panel run's picture.
+    QVERIFY(QObject::disconnect(module, &VXFiltersAndEffectsModule::filterProcessingDone, document,
+                                &MyImageData::handleFilterDone));
+    int open = 0;
+    int deepest = 0;
+    int runs = 0;
+    bool moved = false;
+    connect(module, &VXFiltersAndEffectsModule::filterProcessingDone, this, [&] {
+        ++runs;
+        moved = false;
+        deepest = std::max(deepest, ++open);
+    });
+    connect(module, &VXFiltersAndEffectsModule::filterProcessingDone, document, &MyImageData::handleFilterDone);
+    connect(document, &MyImageData::filterDone, this, [&] { open = std::max(0, open - 1); });
+    // The drag moves on during each run, which lasts longer than the throttle.
+    connect(module, &VXFiltersAndEffectsModule::updateProgressBar, this, [&] {
+        if (moved || runs >= 6)
+            return;
+        moved = true;
+        slider->setValue(runs % 2 ? 20 : -20);
+        static_cast<void>(QTest::qWaitFor([&] { return !ui->throttle()->isActive(); }, 5000));
+    });
+    slider->setValue(10);
+    QTRY_VERIFY_WITH_TIMEOUT(runs >= 6, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ui->throttle()->isActive() && open == 0, 10000);
+    QCOMPARE(deepest, 1);
 }
 
 QTEST_MAIN(TestWindowPanel)

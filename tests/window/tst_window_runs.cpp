@@ -1,5 +1,6 @@
 // The window's runs: requests held back while a run is under way, and the
 // progress bar with its stop control.
+#include "EventCounter.h"
 #include "window/VxRunHost.h"
 #include "window/VxWindowRuns.h"
 #include "window/VxWindowWidgets.h"
@@ -53,6 +54,7 @@ private slots:
     void heldBackWaitsForTheDocument();
     void progressShowsStopOnlyDuringARun_data();
     void progressShowsStopOnlyDuringARun();
+    void manyReportsRepaintTheBarOncePerFrame();
 };
 
 void TestWindowRuns::heldBack_data()
@@ -136,6 +138,29 @@ void TestWindowRuns::progressShowsStopOnlyDuringARun()
     QVERIFY(!runs.progressShown());
     QVERIFY(!bar->isVisible());
     QVERIFY(!stop->isVisible());
+}
+
+void TestWindowRuns::manyReportsRepaintTheBarOncePerFrame()
+{
+    // An engine step reports every fraction of a percent; each report that
+    // moved the bar painted it there and then, many times a screen frame.
+    RunsRig rig;
+    rig.host.running = true;
+    rig.bar->setFixedWidth(400);
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    EventCounter paints(rig.bar, QEvent::Paint);
+    const int reports = 2000;
+    QElapsedTimer clock;
+    clock.start();
+    for (int done = 1; done < reports; ++done)
+        rig.runs.showProgress(done, reports);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(paints.count <= 2 + elapsed / 10,
+             qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paints.count).arg(elapsed)));
+    // The last report still shows the end and takes the bar away.
+    rig.runs.showProgress(reports, reports);
+    QCOMPARE(rig.bar->value(), reports);
+    QVERIFY(!rig.bar->isVisible());
 }
 
 QTEST_MAIN(TestWindowRuns)
