@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <functional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -86,10 +87,22 @@ double peakMegabytes()
     return -1;
 }
 
+// Processor seconds of every thread of this process so far, user and system;
+// a busy machine changes it less than the age.
+double processorSeconds()
+{
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return -1;
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // A windowless run has no window to watch: its age and peak memory as the application ends.
 void reportEnd()
 {
-    std::fprintf(stderr, "driver: ended at age %.3f s, peak memory %.1f MB\n", programAge(), peakMegabytes());
+    std::fprintf(stderr, "driver: ended at age %.3f s, peak memory %.1f MB, processor time %.3f s\n", programAge(),
+                 peakMegabytes(), processorSeconds());
     std::fflush(stderr);
 }
 
@@ -373,7 +386,8 @@ void startDriver()
     }
     const Step seen{processedShown, [] {
                         say("processed shown");
-                        std::fprintf(stderr, "driver: program age %.3f s\n", programAge());
+                        std::fprintf(stderr, "driver: program age %.3f s, processor time %.3f s\n", programAge(),
+                                     processorSeconds());
                     }};
     if (action == "ok")
         drive({seen, untilClosed([] { key(Qt::Key_Return, Qt::ControlModifier); })});
