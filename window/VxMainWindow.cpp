@@ -315,7 +315,8 @@ bool VxMainWindow::doPreProcessing(int mode)
         filterItemSelected(first);
         m_processingEnabled = true;
         updateFEWithParams();
-        callDoFilter();
+        // Nobody would see a preview: the hand-back's final run is the only one.
+        saveCurrentSettings();
     } else {
         m_noWindow = false;
         if (first) {
