@@ -335,7 +335,12 @@ bool VxMainWindow::doPreProcessing(int mode)
         }
     }
     m_ready = true;
-    loadPresetsPanel();
+    // The host's user waits for the first processed preview, which the
+    // window paints once this returns: the presets fill their panel after it.
+    if (mode == 1 && EditorMode == HostMode)
+        QTimer::singleShot(0, this, &VxMainWindow::loadPresetsPanel);
+    else
+        loadPresetsPanel();
     trace("VQ-MainWindow::doPreProcessing()", "end");
     return true;
 }
