@@ -1,6 +1,6 @@
-// Time from the host's hand-over to the first processed preview on screen,
-// for a 12-megapixel photograph through the host stand-in and the real
-// program (offscreen), and the windowless run: the program's part, its peak
+// Time from the host's hand-over to the first processed preview on screen (as
+// its first paint begins), for a 12-megapixel photograph through the host
+// stand-in and the real program (offscreen), and the windowless run: the program's part, its peak
 // memory and the whole run with the stand-in. Beside each of the program's
 // times, its processor time (all threads), which a busy machine changes less.
 
@@ -84,22 +84,28 @@ int main(int argc, char **argv)
     std::vector<double> firstPreview;
     std::vector<double> programPart;
     std::vector<double> programProcessor;
+    std::vector<double> programNoticed;
     std::vector<double> windowless;
     std::vector<double> windowlessProgram;
     std::vector<double> windowlessPeak;
     std::vector<double> windowlessProcessor;
+    const QByteArray paintedLine("driver: processed painted at age ");
     const QByteArray ageLine("driver: program age ");
     const QByteArray endLine("driver: ended at age ");
     for (int run = 0; run < kRuns; ++run) {
         QByteArray output;
         firstPreview.push_back(secondsUntil({photo, QStringLiteral("-o"), out, QStringLiteral("--show")},
                                             QStringLiteral("esc"), "driver: processed shown", &output));
-        // "driver: program age 0.301 s, processor time 0.452 s"
-        const int at = output.indexOf(ageLine);
-        const QList<QByteArray> ageWords =
-            at < 0 ? QList<QByteArray>() : output.mid(at + ageLine.size()).split('\n').first().split(' ');
-        programPart.push_back(ageWords.size() > 4 ? ageWords.at(0).toDouble() : -1);
-        programProcessor.push_back(ageWords.size() > 4 ? ageWords.at(4).toDouble() : -1);
+        // "driver: processed painted at age 0.301 s, processor time 0.452 s"
+        const int at = output.indexOf(paintedLine);
+        const QList<QByteArray> paintedWords =
+            at < 0 ? QList<QByteArray>() : output.mid(at + paintedLine.size()).split('\n').first().split(' ');
+        programPart.push_back(paintedWords.size() > 4 ? paintedWords.at(0).toDouble() : -1);
+        programProcessor.push_back(paintedWords.size() > 4 ? paintedWords.at(4).toDouble() : -1);
+        // "driver: program age 0.351 s, ...": when the driver's next check noticed it.
+        const int noticed = output.indexOf(ageLine);
+        programNoticed.push_back(noticed < 0 ? -1
+                                             : output.mid(noticed + ageLine.size()).split(' ').first().toDouble());
         windowless.push_back(
             secondsUntil({photo, QStringLiteral("-o"), out}, QStringLiteral("report-end"), QByteArray(), &output));
         // "driver: ended at age 0.412 s, peak memory 143.2 MB, processor time 0.911 s"
@@ -110,8 +116,8 @@ int main(int argc, char **argv)
         windowlessPeak.push_back(words.size() > 8 ? words.at(4).toDouble() : -1);
         windowlessProcessor.push_back(words.size() > 8 ? words.at(8).toDouble() : -1);
     }
-    for (const auto *figures : {&firstPreview, &programPart, &programProcessor, &windowless, &windowlessProgram,
-                                &windowlessPeak, &windowlessProcessor}) {
+    for (const auto *figures : {&firstPreview, &programPart, &programProcessor, &programNoticed, &windowless,
+                                &windowlessProgram, &windowlessPeak, &windowlessProcessor}) {
         if (*std::min_element(figures->begin(), figures->end()) < 0) {
             std::fprintf(stderr, "a run did not reach its end\n");
             return 1;
@@ -122,7 +128,9 @@ int main(int argc, char **argv)
     std::printf("  program start to first processed preview shown: %.3f s (target %.2f s) %s, processor time %.3f s\n",
                 first, kTargetSeconds, first <= kTargetSeconds ? "met" : "MISSED",
                 BenchTiming::median(programProcessor));
-    std::printf("  the same with the stand-in reading the file and making the hand-over: %.3f s\n",
+    std::printf("  the same as the driver's check every 50 ms noticed it: %.3f s\n",
+                BenchTiming::median(programNoticed));
+    std::printf("  the same with the stand-in reading the file and making the hand-over, as noticed: %.3f s\n",
                 BenchTiming::median(firstPreview));
     const double windowlessSeconds = BenchTiming::median(windowlessProgram);
     const double windowlessMegabytes = BenchTiming::median(windowlessPeak);

@@ -358,12 +358,21 @@ void showMaskOverlay()
         say("no mask overlay");
 }
 
-// Tells the test when the main window is mapped, even in a run without an event loop.
+// Tells the test when the main window is mapped, even in a run without an
+// event loop, and the benchmark when the preview is first painted with the
+// processed picture, as that paint begins (the steps below notice it only at
+// their next check).
 class ShowWatcher : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Paint && !m_processedPainted && watched->objectName() == QLatin1String("ImageView")
+            && processedShown()) {
+            m_processedPainted = true;
+            std::fprintf(stderr, "driver: processed painted at age %.3f s, processor time %.3f s\n", programAge(),
+                         processorSeconds());
+        }
         if (event->type() == QEvent::Show && qstrcmp(watched->metaObject()->className(), "VxMainWindow") == 0) {
             say("window mapped");
             // The user answers before the program has started waiting for answers.
@@ -372,6 +381,9 @@ public:
         }
         return false;
     }
+
+private:
+    bool m_processedPainted = false;
 };
 
 void startDriver()
