@@ -30,6 +30,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <cstring>
 #include <functional>
@@ -377,9 +378,10 @@ bool VxMainWindow::doPreProcessing(int mode)
         }
     }
     m_ready = true;
-    // The host's user waits for the first processed preview, which the
-    // window paints once it is on screen: the presets fill their panel after it.
-    if (mode == 1 && EditorMode == HostMode)
+    // The host's user waits for the first processed preview, which a window
+    // not yet on screen paints once it is: the presets fill their panel after it.
+    const QWindow *native = windowHandle();
+    if (mode == 1 && EditorMode == HostMode && !(native && native->isExposed()))
         AfterFirstPaint::run(canvas(0), [this] { loadPresetsPanel(); });
     else
         loadPresetsPanel();
