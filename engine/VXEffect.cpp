@@ -349,7 +349,7 @@ int VXEffect::applyEffect()
             fillInput(step, &input);
             VXEffectPluginOutput output;
             if (m_finalRun)
-                output.outputs = m_module->outputImages();
+                output.outputs = m_module->finalOutputsFor(inputSteps(step));
             else
                 output.outputs << m_stepCache.recordFor(step, plugin);
             VXEffectPluginIO io{&input, &output};

@@ -378,8 +378,9 @@ int VXFiltersAndEffectsModule::doFilterFromHistory()
 
 void VXFiltersAndEffectsModule::setupNextInput()
 {
-    // A chain reads what the filter before it wrote; without an output there is nothing to pass on.
-    if (m_outputs.isEmpty())
+    // A chain reads what the filter before it wrote; without an output there
+    // is nothing to pass on, and a result written into the input is there already.
+    if (m_outputs.isEmpty() || m_resultWentIntoInput)
         return;
     m_inputs = {m_outputs.first()};
 }
@@ -454,6 +455,8 @@ void VXFiltersAndEffectsModule::setupImageIO(QVector<VXPImage *> inputs, QVector
     m_inputs = inputs;
     m_masks = masks;
     m_outputs = outputs;
+    m_resultIntoInputAllowed = false;
+    m_resultWentIntoInput = false;
     // The lists held so far may name records their owner has already freed
     // (the last output of a chain), so the new first input is the one marked.
     if (finalRunSetup)
@@ -465,6 +468,15 @@ void VXFiltersAndEffectsModule::setupImageIO(QVector<VXPImage *> inputs, QVector
 {
     setupImageIO(inputs, masks, outputs);
     m_roi = roi;
+}
+
+QVector<VXPImage *> VXFiltersAndEffectsModule::finalOutputsFor(const QList<int> &inputSteps)
+{
+    // A step that reads the planes it writes would read its own result.
+    VXPImage *input = m_inputs.value(0);
+    m_resultWentIntoInput = m_resultIntoInputAllowed && input && !m_outputs.isEmpty() && !inputSteps.contains(0)
+                            && (input->flags & VXP_FLAG_PROGRAM_PLANES);
+    return m_resultWentIntoInput ? QVector<VXPImage *>{input} : m_outputs;
 }
 
 void VXFiltersAndEffectsModule::setROI(VXROI roi)

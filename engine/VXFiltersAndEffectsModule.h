@@ -128,6 +128,16 @@ public:
 
     // Images of the next run.
     QVector<VXPImage *> inputImages() const { return m_inputs; }
+    // For the final run set up last: its last step may write straight into
+    // the first input's planes, which saves an image-sized output and the
+    // copy back. Only for a caller that would copy the result there anyway
+    // and whose planes nobody uses once that run fails. Any new set-up of
+    // the images takes it back.
+    void allowResultIntoInput() { m_resultIntoInputAllowed = true; }
+    // The outputs the last step of a final run writes, given the steps it reads.
+    QVector<VXPImage *> finalOutputsFor(const QList<int> &inputSteps);
+    // The last final run wrote its result into the first input's planes.
+    bool resultWentIntoInput() const { return m_resultWentIntoInput; }
     QVector<VXPImage *> inputMasks();
     QVector<VXPImage *> outputImages() const { return m_outputs; }
     VXROI roi() const { return m_roi; }
@@ -249,4 +259,6 @@ private:
     QTimer *m_delayTimer = nullptr;
     QFileInfo m_selectedFilter;
     VXROI m_roi{1, 0, 0, 0, 0};
+    bool m_resultIntoInputAllowed = false;
+    bool m_resultWentIntoInput = false;
 };

@@ -558,7 +558,7 @@ QImage MyImageData::procPresetThumbView(VxPreviewPreset *preset)
 
 // ---- final apply -------------------------------------------------------------
 
-void MyImageData::setupIOImagesForFinalApply(bool dropPreview)
+void MyImageData::setupIOImagesForFinalApply(bool dropPreview, bool intoPlanes)
 {
     if (dropPreview)
         m_procImage_p.reset();
@@ -573,6 +573,8 @@ void MyImageData::setupIOImagesForFinalApply(bool dropPreview)
     m_inputImage->flags &= ~uint32_t(VXP_FLAG_CHANGED);
     m_outputs.append(m_finalOutput);
     m_module->setupImageIO(m_inputs, m_masks, m_outputs);
+    if (intoPlanes)
+        m_module->allowResultIntoInput();
 }
 
 bool MyImageData::copyVXPImageOutToIn()
@@ -584,8 +586,10 @@ bool MyImageData::copyVXPImageOutToIn()
     // planes; anything else leaves them as they were.
     const bool sameDepth = m_finalOutput
                            && (m_finalOutput->flags & VXP_FLAG_16BIT) == (m_inputImage->flags & VXP_FLAG_16BIT);
-    if (sameDepth && m_finalOutput->planes[0] && m_finalOutput->width == m_width
-        && m_finalOutput->height == m_height) {
+    if (m_module && m_module->resultWentIntoInput()) {
+        status = 1;
+    } else if (sameDepth && m_finalOutput->planes[0] && m_finalOutput->width == m_width
+               && m_finalOutput->height == m_height) {
         const VXROI region = wholeImage(m_width, m_height);
         status = vxVXPImageROIcopy(m_finalOutput, &region, m_inputImage.get());
     }

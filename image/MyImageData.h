@@ -137,10 +137,15 @@ public:
     static int presetPreviewDecimation(const QSize &image, int size);
 
     // The final pass: the whole image in, a full-size output; dropPreview
-    // also releases the preview image.
-    void setupIOImagesForFinalApply(bool dropPreview);
-    // Writes the final output into the planes and releases it. Answers
-    // whether the planes now hold the result; on failure they are unchanged.
+    // also releases the preview image. With intoPlanes the last step may
+    // write straight into the planes: only for a run after which the planes
+    // are either the result or of no use (the hand-back), since a run that
+    // fails or is stopped there leaves them partly written.
+    void setupIOImagesForFinalApply(bool dropPreview, bool intoPlanes = false);
+    // Writes the final output into the planes (unless the run wrote it there
+    // already) and releases it. Answers whether the planes now hold the
+    // result; on failure they are unchanged, unless intoPlanes allowed the
+    // run to write them.
     bool copyVXPImageOutToIn();
 
     VXPImage *inputImage() const { return m_inputImage.get(); }

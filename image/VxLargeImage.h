@@ -10,4 +10,8 @@ class VxLargeImage {
 public:
     // An uninitialised picture; a null one when the memory is not there.
     static QImage make(int width, int height, QImage::Format format);
+    // A picture of zeros whose memory the system supplies page by page as it
+    // is first written: a mask that is never painted costs neither memory
+    // nor the time to clear it. A null one when the memory is not there.
+    static QImage makeZeroed(int width, int height, QImage::Format format);
 };

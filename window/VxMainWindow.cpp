@@ -14,6 +14,7 @@
 #include "presets/VxPresets.h"
 #include "window/VxEditorImage.h"
 #include "window/VxEffectList.h"
+#include "window/VxImage.h"
 #include "window/VxMainWindowShared.h"
 #include "window/VxPresetXmlReader.h"
 #include "window/VxWindowRuns.h"
@@ -29,8 +30,10 @@
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <cstring>
+#include <functional>
 #include <utility>
 
 using namespace VxMainWindowShared;
@@ -49,6 +52,46 @@ const char *const kBrushEdgeKey = "brushEdgeAwareness";
 
 QString g_pluginDir;
 QString g_resourcesDir;
+
+// Runs a call right after the widget's first paint, which comes once the
+// window is on screen; at once when the widget is not shown.
+class AfterFirstPaint : public QObject {
+public:
+    static void run(QWidget *widget, std::function<void()> call)
+    {
+        if (!widget || !widget->isVisible()) {
+            call();
+            return;
+        }
+        widget->installEventFilter(new AfterFirstPaint(widget, std::move(call)));
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            // Queued: behind the paint and the screen update it belongs to.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_call();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    AfterFirstPaint(QWidget *widget, std::function<void()> call)
+        : QObject(widget)
+        , m_call(std::move(call))
+    {
+    }
+
+    std::function<void()> m_call;
+    bool m_painted = false;
+};
 
 } // namespace
 
@@ -315,7 +358,8 @@ bool VxMainWindow::doPreProcessing(int mode)
         filterItemSelected(first);
         m_processingEnabled = true;
         updateFEWithParams();
-        callDoFilter();
+        // Nobody would see a preview: the hand-back's final run is the only one.
+        saveCurrentSettings();
     } else {
         m_noWindow = false;
         if (first) {
@@ -334,7 +378,13 @@ bool VxMainWindow::doPreProcessing(int mode)
         }
     }
     m_ready = true;
-    loadPresetsPanel();
+    // The host's user waits for the first processed preview, which a window
+    // not yet on screen paints once it is: the presets fill their panel after it.
+    const QWindow *native = windowHandle();
+    if (mode == 1 && EditorMode == HostMode && !(native && native->isExposed()))
+        AfterFirstPaint::run(canvas(0), [this] { loadPresetsPanel(); });
+    else
+        loadPresetsPanel();
     trace("VQ-MainWindow::doPreProcessing()", "end");
     return true;
 }

@@ -38,7 +38,9 @@ void VxMainWindow::filterItemSelected(QListWidgetItem *item)
     m_preview->fitForWholePictureEffect();
     m_processingEnabled = true;
     m_module->setProgressBar(&m_progress);
-    m_module->getFilterUI(m_ui.effectPanelFrame, m_ui.parameterLayout, 0);
+    // Nobody would see the parameter panel of a run without a window.
+    if (!m_noWindow)
+        m_module->getFilterUI(m_ui.effectPanelFrame, m_ui.parameterLayout, 0);
     if (!m_ready) {
         QRect region = m_preview->previewRegion();
         m_imageData->setInRectDec(region, m_preview->previewDecimation());

@@ -27,6 +27,8 @@ void VxMainWindow::handleQuickLook(QString collection)
     // Without an image there is nothing to render on and no presets folder.
     if (!m_imageData || presetsFolder().isEmpty())
         return;
+    // A host's window fills its presets panel after its first paint; the quick look may come first.
+    loadPresetsPanel();
     if (m_quickLook) {
         disconnect(m_quickLook, nullptr, this, nullptr);
         m_quickLook->hide();

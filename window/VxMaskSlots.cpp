@@ -1,5 +1,7 @@
 #include "window/VxMaskSlots.h"
 
+#include "image/VxLargeImage.h"
+
 #include <vximaging.h>
 
 #include <cstring>
@@ -45,11 +47,12 @@ bool VxMaskSlots::make(int n)
         return false;
     if (has(n))
         return true;
-    auto image = std::make_unique<QImage>(m_size, QImage::Format_Indexed8);
+    // Unpainted, a mask is all zeros; most never get painted.
+    auto image = std::make_unique<QImage>(
+        VxLargeImage::makeZeroed(m_size.width(), m_size.height(), QImage::Format_Indexed8));
     if (image->isNull() || image->bytesPerLine() == 0)
         return false;
     image->setColorTable(greyTable());
-    image->fill(0);
     auto record = std::make_unique<VXPImage>();
     std::memset(record.get(), 0, sizeof(VXPImage));
     record->format = VXP_FORMAT_MASK;

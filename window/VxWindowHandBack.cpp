@@ -51,7 +51,9 @@ void VxWindowHandBack::handBack(const char *doFilterLabel, const char *appliedLa
     else
         m_host->saveCurrentSettings();
     module->setFinal();
-    document->setupIOImagesForFinalApply(true);
+    // The host takes the planes only with a result, and the window closes
+    // either way: the last step may write straight into them.
+    document->setupIOImagesForFinalApply(true, true);
     document->setViewImage(nullptr);
     m_views.setViewImage(nullptr);
     m_views.resetCanvases();

@@ -1,7 +1,8 @@
-// Time from the host's hand-over to the first processed preview on screen,
-// for a 12-megapixel photograph through the host stand-in and the real
-// program (offscreen), and the windowless run: the program's part, its peak
-// memory and the whole run with the stand-in.
+// Time from the host's hand-over to the first processed preview on screen (as
+// its first paint begins), for a 12-megapixel photograph through the host
+// stand-in and the real program (offscreen), and the windowless run: the program's part, its peak
+// memory and the whole run with the stand-in. Beside each of the program's
+// times, its processor time (all threads), which a busy machine changes less.
 
 #include "BenchTiming.h"
 
@@ -82,26 +83,41 @@ int main(int argc, char **argv)
 
     std::vector<double> firstPreview;
     std::vector<double> programPart;
+    std::vector<double> programProcessor;
+    std::vector<double> programNoticed;
     std::vector<double> windowless;
     std::vector<double> windowlessProgram;
     std::vector<double> windowlessPeak;
+    std::vector<double> windowlessProcessor;
+    const QByteArray paintedLine("driver: processed painted at age ");
     const QByteArray ageLine("driver: program age ");
     const QByteArray endLine("driver: ended at age ");
     for (int run = 0; run < kRuns; ++run) {
         QByteArray output;
         firstPreview.push_back(secondsUntil({photo, QStringLiteral("-o"), out, QStringLiteral("--show")},
                                             QStringLiteral("esc"), "driver: processed shown", &output));
-        const int at = output.indexOf(ageLine);
-        programPart.push_back(at < 0 ? -1 : output.mid(at + ageLine.size()).split(' ').first().toDouble());
+        // "driver: processed painted at age 0.301 s, processor time 0.452 s"
+        const int at = output.indexOf(paintedLine);
+        const QList<QByteArray> paintedWords =
+            at < 0 ? QList<QByteArray>() : output.mid(at + paintedLine.size()).split('\n').first().split(' ');
+        programPart.push_back(paintedWords.size() > 4 ? paintedWords.at(0).toDouble() : -1);
+        programProcessor.push_back(paintedWords.size() > 4 ? paintedWords.at(4).toDouble() : -1);
+        // "driver: program age 0.351 s, ...": when the driver's next check noticed it.
+        const int noticed = output.indexOf(ageLine);
+        programNoticed.push_back(noticed < 0 ? -1
+                                             : output.mid(noticed + ageLine.size()).split(' ').first().toDouble());
         windowless.push_back(
             secondsUntil({photo, QStringLiteral("-o"), out}, QStringLiteral("report-end"), QByteArray(), &output));
-        // "driver: ended at age 0.412 s, peak memory 143.2 MB"
+        // "driver: ended at age 0.412 s, peak memory 143.2 MB, processor time 0.911 s"
         const int end = output.indexOf(endLine);
-        const QList<QByteArray> words = end < 0 ? QList<QByteArray>() : output.mid(end + endLine.size()).split(' ');
-        windowlessProgram.push_back(words.size() > 4 ? words.at(0).toDouble() : -1);
-        windowlessPeak.push_back(words.size() > 4 ? words.at(4).toDouble() : -1);
+        const QList<QByteArray> words =
+            end < 0 ? QList<QByteArray>() : output.mid(end + endLine.size()).split('\n').first().split(' ');
+        windowlessProgram.push_back(words.size() > 8 ? words.at(0).toDouble() : -1);
+        windowlessPeak.push_back(words.size() > 8 ? words.at(4).toDouble() : -1);
+        windowlessProcessor.push_back(words.size() > 8 ? words.at(8).toDouble() : -1);
     }
-    for (const auto *figures : {&firstPreview, &programPart, &windowless, &windowlessProgram, &windowlessPeak}) {
+    for (const auto *figures : {&firstPreview, &programPart, &programProcessor, &programNoticed, &windowless,
+                                &windowlessProgram, &windowlessPeak, &windowlessProcessor}) {
         if (*std::min_element(figures->begin(), figures->end()) < 0) {
             std::fprintf(stderr, "a run did not reach its end\n");
             return 1;
@@ -109,14 +125,19 @@ int main(int argc, char **argv)
     }
     const double first = BenchTiming::median(programPart);
     std::printf("12-megapixel photograph (4000 x 3000, 8 bits) through the host stand-in, median of %d runs:\n", kRuns);
-    std::printf("  program start to first processed preview shown: %.3f s (target %.2f s) %s\n", first,
-                kTargetSeconds, first <= kTargetSeconds ? "met" : "MISSED");
-    std::printf("  the same with the stand-in reading the file and making the hand-over: %.3f s\n",
+    std::printf("  program start to first processed preview shown: %.3f s (target %.2f s) %s, processor time %.3f s\n",
+                first, kTargetSeconds, first <= kTargetSeconds ? "met" : "MISSED",
+                BenchTiming::median(programProcessor));
+    std::printf("  the same as the driver's check every 50 ms noticed it: %.3f s\n",
+                BenchTiming::median(programNoticed));
+    std::printf("  the same with the stand-in reading the file and making the hand-over, as noticed: %.3f s\n",
                 BenchTiming::median(firstPreview));
     const double windowlessSeconds = BenchTiming::median(windowlessProgram);
     const double windowlessMegabytes = BenchTiming::median(windowlessPeak);
-    std::printf("  program's part of the windowless run: %.3f s (target %.2f s) %s\n", windowlessSeconds,
-                kWindowlessTargetSeconds, windowlessSeconds <= kWindowlessTargetSeconds ? "met" : "MISSED");
+    std::printf("  program's part of the windowless run: %.3f s (target %.2f s) %s, processor time %.3f s\n",
+                windowlessSeconds, kWindowlessTargetSeconds,
+                windowlessSeconds <= kWindowlessTargetSeconds ? "met" : "MISSED",
+                BenchTiming::median(windowlessProcessor));
     std::printf("  program's peak memory in the windowless run: %.1f MB (target %.0f MB) %s\n", windowlessMegabytes,
                 kWindowlessTargetMegabytes, windowlessMegabytes <= kWindowlessTargetMegabytes ? "met" : "MISSED");
     std::printf("  whole windowless run (read, hand-over, final run, write): %.3f s\n", BenchTiming::median(windowless));

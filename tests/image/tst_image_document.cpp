@@ -19,6 +19,8 @@ private slots:
     void failedRunLeavesPlanes_data();
     void failedRunLeavesPlanes();
     void refusedRuns();
+    void finalRunIntoPlanes_data();
+    void finalRunIntoPlanes();
     void recordOverPlanes_data();
     void recordOverPlanes();
 
@@ -30,6 +32,9 @@ private:
     };
     // A module over one script, with the real plug-in.
     static void makeModule(Run &run, const QString &scriptText);
+    // The final pass of the script's doFilter body over the planes; whether
+    // the last step wrote straight into them goes to wentIntoPlanes.
+    static bool runFinal(const QString &body, bool intoPlanes, HostPlanes &planes, bool *wentIntoPlanes);
 };
 
 void TestImageDocument::makeModule(Run &run, const QString &scriptText)
@@ -152,6 +157,62 @@ void TestImageDocument::failedRunLeavesPlanes()
     QVERIFY(!written);
     QCOMPARE(planes.meanDifference(original), 0.0);
     QCOMPARE(document.getBeforeImage(), before);
+}
+
+bool TestImageDocument::runFinal(const QString &body, bool intoPlanes, HostPlanes &planes, bool *wentIntoPlanes)
+{
+    Run run;
+    makeModule(run, failingScript(body));
+    MyImageData document;
+    if (document.setup(planes.plane(0), planes.plane(1), planes.plane(2), planes.rowBytes, planes.sampleMode,
+                       planes.width, planes.height, nullptr)
+        != 0)
+        return false;
+    document.setModule(run.module.get());
+    run.module->setupFilter(run.script);
+    run.module->setFinal();
+    document.setupIOImagesForFinalApply(true, intoPlanes);
+    const bool ran = run.module->doFilter(run.script) == VXStatusSuccess;
+    *wentIntoPlanes = run.module->resultWentIntoInput();
+    return ran && document.copyVXPImageOutToIn();
+}
+
+void TestImageDocument::finalRunIntoPlanes_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("sixteen");
+    QTest::addColumn<bool>("straightIn");
+    const QString chain = QStringLiteral("VX.prepareEffect('f4adjust'); VX.setValue('brightness', 0.3); VX.applyEffect();"
+                                         "VX.prepareEffect('f4rgb2gray'); VX.useOutputOf(1); VX.applyFinalEffect();");
+    QTest::newRow("last step reads the step before it") << chain << false << true;
+    QTest::newRow("16 bits, last step reads the step before it") << chain << true << true;
+    QTest::newRow("last step also reads the planes")
+        << QStringLiteral("VX.prepareEffect('f4adjust'); VX.setValue('brightness', 0.3); VX.applyEffect();"
+                          "VX.prepareEffect('f4merge'); VX.setValue('opacity', 0.5); VX.useSteps([0, 1]);"
+                          "VX.applyFinalEffect();")
+        << false << false;
+    QTest::newRow("one step over the planes")
+        << QStringLiteral("VX.prepareEffect('f4rgb2gray'); VX.applyFinalEffect();") << false << false;
+}
+
+void TestImageDocument::finalRunIntoPlanes()
+{
+    // Written straight into the planes or copied there, the result is the same.
+    QFETCH(QString, body);
+    QFETCH(bool, sixteen);
+    QFETCH(bool, straightIn);
+    HostPlanes copied;
+    QVERIFY(copied.load(QStringLiteral(FACETRA_TEST_DATA "/fruits.jpg"), sixteen));
+    const HostPlanes original = copied;
+    HostPlanes direct = copied;
+    bool wentIn = true;
+    QVERIFY(runFinal(body, false, copied, &wentIn));
+    QVERIFY(!wentIn);
+    QVERIFY(runFinal(body, true, direct, &wentIn));
+    QCOMPARE(wentIn, straightIn);
+    QVERIFY(copied.meanDifference(original) > 1.0);
+    for (int k = 0; k < 3; ++k)
+        QVERIFY2(direct.planes[k] == copied.planes[k], qPrintable(QString::number(k)));
 }
 
 void TestImageDocument::refusedRuns()

@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <functional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -86,10 +87,22 @@ double peakMegabytes()
     return -1;
 }
 
+// Processor seconds of every thread of this process so far, user and system;
+// a busy machine changes it less than the age.
+double processorSeconds()
+{
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return -1;
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // A windowless run has no window to watch: its age and peak memory as the application ends.
 void reportEnd()
 {
-    std::fprintf(stderr, "driver: ended at age %.3f s, peak memory %.1f MB\n", programAge(), peakMegabytes());
+    std::fprintf(stderr, "driver: ended at age %.3f s, peak memory %.1f MB, processor time %.3f s\n", programAge(),
+                 peakMegabytes(), processorSeconds());
     std::fflush(stderr);
 }
 
@@ -345,12 +358,21 @@ void showMaskOverlay()
         say("no mask overlay");
 }
 
-// Tells the test when the main window is mapped, even in a run without an event loop.
+// Tells the test when the main window is mapped, even in a run without an
+// event loop, and the benchmark when the preview is first painted with the
+// processed picture, as that paint begins (the steps below notice it only at
+// their next check).
 class ShowWatcher : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Paint && !m_processedPainted && watched->objectName() == QLatin1String("ImageView")
+            && processedShown()) {
+            m_processedPainted = true;
+            std::fprintf(stderr, "driver: processed painted at age %.3f s, processor time %.3f s\n", programAge(),
+                         processorSeconds());
+        }
         if (event->type() == QEvent::Show && qstrcmp(watched->metaObject()->className(), "VxMainWindow") == 0) {
             say("window mapped");
             // The user answers before the program has started waiting for answers.
@@ -359,6 +381,9 @@ public:
         }
         return false;
     }
+
+private:
+    bool m_processedPainted = false;
 };
 
 void startDriver()
@@ -373,7 +398,8 @@ void startDriver()
     }
     const Step seen{processedShown, [] {
                         say("processed shown");
-                        std::fprintf(stderr, "driver: program age %.3f s\n", programAge());
+                        std::fprintf(stderr, "driver: program age %.3f s, processor time %.3f s\n", programAge(),
+                                     processorSeconds());
                     }};
     if (action == "ok")
         drive({seen, untilClosed([] { key(Qt::Key_Return, Qt::ControlModifier); })});

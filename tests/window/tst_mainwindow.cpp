@@ -5,6 +5,7 @@
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "image/MyImageData.h"
 #include "panel/VxStyle.h"
+#include "presets/VxPresets.h"
 #include "window/VxEditorImage.h"
 #include "window/VxMainWindow.h"
 
@@ -37,6 +38,7 @@ private slots:
     void externalEditorIsNotRefused();
     void externalEditorOkWritesFileBack();
     void hostWindowStartsUnfinished();
+    void hostWindowFillsItsPresetsAfterTheFirstPreview();
     void applyWorksOnACopyOfTheHostPlanes();
     void hostOkHandsBack();
     void hostCancel();
@@ -209,6 +211,15 @@ void TestMainWindow::hostWindowStartsUnfinished()
     window->show();
     QTest::qWait(1200);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestMainWindow::hostWindowFillsItsPresetsAfterTheFirstPreview()
+{
+    // The host's user sees the first preview before the presets panel fills in; it still fills in.
+    auto window = hostWindow(64, 48, 64);
+    window->show();
+    QVERIFY(window->doPreProcessing(1));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->presetsPanel()->collectionNames().isEmpty(), 30000);
 }
 
 void TestMainWindow::applyWorksOnACopyOfTheHostPlanes()

@@ -6,6 +6,7 @@
 #include <opencv2/core.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -80,9 +81,22 @@ int copyImageToImage(const uint8_t *source, int sourceBytesPerLine,
     if (r != kOk)
         return r;
     const size_t rowBytes = size_t(width) * size_t(bytesPerPixel);
-    for (int row = 0; row < height; ++row)
-        std::memmove(target + size_t(row) * size_t(targetBytesPerLine),
-                     source + size_t(row) * size_t(sourceBytesPerLine), rowBytes);
+    const auto copyRows = [&](int first, int last) {
+        for (int row = first; row < last; ++row)
+            std::memmove(target + size_t(row) * size_t(targetBytesPerLine),
+                         source + size_t(row) * size_t(sourceBytesPerLine), rowBytes);
+    };
+    // A whole picture copied into a fresh one (a view of many megapixels) is
+    // split over the cores; rows of one buffer that overlap keep their order.
+    constexpr size_t kSplitFrom = size_t(1) << 20;
+    const auto start = [](const uint8_t *p) { return reinterpret_cast<uintptr_t>(p); };
+    const uintptr_t sourceEnd = start(source) + size_t(height - 1) * size_t(sourceBytesPerLine) + rowBytes;
+    const uintptr_t targetEnd = start(target) + size_t(height - 1) * size_t(targetBytesPerLine) + rowBytes;
+    const bool apart = sourceEnd <= start(target) || targetEnd <= start(source);
+    if (apart && rowBytes * size_t(height) >= kSplitFrom)
+        cv::parallel_for_(cv::Range(0, height), [&](const cv::Range &rows) { copyRows(rows.start, rows.end); });
+    else
+        copyRows(0, height);
     return kOk;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <ostream>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -59,6 +60,36 @@ TEST(Drawing, CopyImageToImageHonoursBothStrides)
     ASSERT_EQ(copyImageToImage(source.data(), 12, target.data(), 16, 10, 3, 1), 1);
     EXPECT_EQ(target[16 * 2 + 9], source[12 * 2 + 9]);
     EXPECT_EQ(target[16 * 2 + 10], 7) << "bytes past the width stay";
+}
+
+TEST(Drawing, CopyImageToImageOfAWholePictureCopiesEveryRow)
+{
+    // Large enough to be split over the cores; odd strides on both sides.
+    const int width = 1001, height = 700, bytes = 4, sourceStride = width * bytes + 12, targetStride = width * bytes + 4;
+    std::vector<uint8_t> source(size_t(sourceStride) * height), target(size_t(targetStride) * height, 7);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = uint8_t(i * 7 + i / 4093);
+    ASSERT_EQ(copyImageToImage(source.data(), sourceStride, target.data(), targetStride, width, height, bytes), 1);
+    for (int row = 0; row < height; ++row) {
+        ASSERT_EQ(std::memcmp(target.data() + size_t(row) * targetStride, source.data() + size_t(row) * sourceStride,
+                              size_t(width) * bytes),
+                  0)
+            << "row " << row;
+        ASSERT_EQ(target[size_t(row) * targetStride + size_t(width) * bytes], 7) << "bytes past the width stay";
+    }
+}
+
+TEST(Drawing, CopyImageToImageWithinOneBufferCopiesRowsInOrder)
+{
+    // Each row onto the one above it, in one large buffer: in order, every
+    // row takes the old contents of the row below.
+    const int width = 4096, height = 1024;
+    std::vector<uint8_t> buffer(size_t(width) * (height + 1));
+    for (size_t i = 0; i < buffer.size(); ++i)
+        buffer[i] = uint8_t(i / width);
+    ASSERT_EQ(copyImageToImage(buffer.data() + width, width, buffer.data(), width, width, height, 1), 1);
+    for (int row = 0; row < height; ++row)
+        ASSERT_EQ(buffer[size_t(row) * width + 5], uint8_t(row + 1)) << "row " << row;
 }
 
 struct OverlayCase {
