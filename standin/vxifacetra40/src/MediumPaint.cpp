@@ -2,6 +2,7 @@
 // chalk, oil or watercolour.
 #include "vxsteps.h"
 
+#include "LargeBuffer.h"
 #include "MediumCanvas.h"
 #include "NoiseRows.h"
 #include "PixelMath.h"
@@ -29,10 +30,11 @@ cv::Mat noiseField(const ImagePlace &place, cv::Size size, float cell, uint32_t 
 
 namespace {
 
-// The three planes as one CV_32FC3 image 0..1, rows converted on all cores.
+// The three planes as one CV_32FC3 image 0..1, rows converted on all cores,
+// in a continuous buffer (a medium may reuse it once read).
 cv::Mat floatPicture(const VXPImage &image, Progress &progress, double from, double to)
 {
-    cv::Mat rgb(image.height, image.width, CV_32FC3);
+    cv::Mat rgb = largeMat(image.height, image.width, CV_32FC3);
     const bool completed = parallelRows(image.height, progress, from, to, [&](int y0, int y1) {
         std::vector<float> plane(size_t(image.width));
         for (int y = y0; y < y1; ++y) {
@@ -45,15 +47,6 @@ cv::Mat floatPicture(const VXPImage &image, Progress &progress, double from, dou
         }
     });
     return completed ? rgb : cv::Mat();
-}
-
-bool storePicture(const cv::Mat &rgb, VXPImage &image, Progress &progress, double from, double to)
-{
-    return parallelRows(image.height, progress, from, to, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y)
-            for (int p = 0; p < 3; ++p)
-                storeRow(image, p, y, rgb.ptr<float>(y) + p, 3);
-    });
 }
 
 } // namespace
@@ -101,20 +94,17 @@ int vxMediumPaint(void **, VXProgressPart *progress, VXPImage *photo, VXPImage *
 {
     StepImages images{photo, out, true, painted, nullptr};
     return runStep("vxMediumPaint", progress, p, images, [&](StepRunner &step) {
-        // Pencil and chalk write the output themselves; oil and watercolour
-        // give their picture to store. Each reads what it needs of the
-        // photograph (its luminance alone is a third of the memory) and of
-        // the painting.
-        using PictureMedium = cv::Mat (*)(MediumCanvas &, Progress &, double, double);
-        using RowMedium = bool (*)(MediumCanvas &, VXPImage &, Progress &, double, double);
-        PictureMedium paints = nullptr;
-        RowMedium writes = nullptr;
+        // Each medium writes the output itself and reads what it needs of
+        // the photograph (its luminance alone is a third of the memory) and
+        // of the painting.
+        using Medium = bool (*)(MediumCanvas &, VXPImage &, Progress &, double, double);
+        Medium writes = nullptr;
         bool readsLuminance = false, readsPainting = true;
         switch (p->medium) {
         case VX_MEDIUM_PENCIL: writes = pencilMedium; readsPainting = false; break;
         case VX_MEDIUM_CHALK: writes = chalkMedium; readsLuminance = true; break;
-        case VX_MEDIUM_OIL: paints = oilMedium; readsLuminance = true; break;
-        case VX_MEDIUM_WATERCOLOUR: paints = watercolourMedium; break;
+        case VX_MEDIUM_OIL: writes = oilMedium; readsLuminance = true; break;
+        case VX_MEDIUM_WATERCOLOUR: writes = watercolourMedium; break;
         default: return step.error(kBadArgument, "unknown medium " + std::to_string(p->medium));
         }
         const VXPImage &source = step.unchangedInput();
@@ -130,11 +120,6 @@ int vxMediumPaint(void **, VXProgressPart *progress, VXPImage *photo, VXPImage *
         const float decimatedLength = scaledSize(source, std::clamp(finiteOr(p->strokeLength, 1.0f), 0.0f, 16384.0f));
         canvas.strokeWidth = std::max(1.0f, decimatedWidth);
         canvas.strokeLength = std::max(canvas.strokeWidth, decimatedLength);
-        if (writes)
-            return writes(canvas, step.output(), progress, 0.04, 1.0) ? int(kOk) : int(kStopped);
-        const cv::Mat result = paints(canvas, progress, 0.04, 0.97);
-        if (result.empty())
-            return int(kStopped);
-        return storePicture(result, step.output(), progress, 0.97, 1.0) ? int(kOk) : int(kStopped);
+        return writes(canvas, step.output(), progress, 0.04, 1.0) ? int(kOk) : int(kStopped);
     });
 }

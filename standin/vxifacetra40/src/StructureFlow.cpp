@@ -5,7 +5,6 @@
 #include "LargeBuffer.h"
 #include "MediumCanvas.h"
 #include "NoiseRows.h"
-#include "SmearRows.h"
 #include "ValueNoise.h"
 
 #include <opencv2/imgproc.hpp>
@@ -74,7 +73,7 @@ LinearTaps::LinearTaps(int from, int to) : first(size_t(to)), second(size_t(to))
 }
 
 cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
-                       Progress &progress, double from, double to)
+                       Progress &progress, double from, double to, cv::Mat spare)
 {
     // Noise whose features are many pixels apart, along a flow that turns
     // as slowly, changes little from pixel to pixel: it is drawn on a grid
@@ -91,7 +90,8 @@ cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float
     for (int y = 0; y < size.height; ++y)
         rows[size_t(y)] = float(place.originY + ((y + 0.5) * scaleY - 0.5) * place.decimation + 0.5);
     const StrokeSamples samples(length);
-    cv::Mat out = largeMat(size.height, size.width, CV_32F);
+    const bool spareFits = spare.type() == CV_32F && spare.size() == full;
+    cv::Mat out = reduction == 1 && spareFits ? spare : largeMat(size.height, size.width, CV_32F);
     const bool completed = parallelRows(size.height, progress, from, to, [&](int y0, int y1) {
         // One sample of every pixel in the row at a time, so that the noise
         // of a whole row is drawn on the vector units.
@@ -110,7 +110,7 @@ cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float
         return cv::Mat();
     if (reduction == 1)
         return standardised(out);
-    cv::Mat enlarged = largeMat(full.height, full.width, CV_32F);
+    cv::Mat enlarged = spareFits ? spare : largeMat(full.height, full.width, CV_32F);
     cv::resize(standardised(out), enlarged, full, 0, 0, cv::INTER_CUBIC);
     return enlarged;
 }
@@ -206,30 +206,28 @@ void StructureFlow::row(const Grid &grid, int y, float length, float *alongX, fl
     flowRow(alongX, alongY, int(width), jxx, jxy, jyy, m_restX, m_restY, length);
 }
 
-cv::Mat smearAlongFlow(const cv::Mat &image, const StructureFlow &flow, float length, Progress &progress,
-                       double from, double to)
+FlowSmear::FlowSmear(const cv::Mat &image, const StructureFlow &flow, float length)
+    : m_flow(flow), m_padded(image), m_grid(flow.grid(image.size()))
 {
     CV_Assert(image.type() == CV_32FC3 && image.size() == flow.size());
     const StrokeSamples samples(length, kMaxHalfSmearSamples);
+    m_half = samples.half;
+    m_step = samples.step;
+    m_weights = samples.weights;
     // The rows read a pixel's neighbours to the right and below: a picture
     // one pixel wide or high gets a copy of its edge beside it.
-    cv::Mat padded = image;
     if (image.cols < 2 || image.rows < 2)
-        cv::copyMakeBorder(image, padded, 0, std::max(0, 2 - image.rows), 0, std::max(0, 2 - image.cols),
+        cv::copyMakeBorder(image, m_padded, 0, std::max(0, 2 - image.rows), 0, std::max(0, 2 - image.cols),
                            cv::BORDER_REPLICATE);
-    const SmearSource source{padded.ptr<float>(), int(padded.step1()), padded.cols, padded.rows};
-    const StructureFlow::Grid grid = flow.grid(image.size());
-    cv::Mat out = largeMat(image.rows, image.cols, image.type());
-    const bool completed = parallelRows(image.rows, progress, from, to, [&](int y0, int y1) {
-        const size_t width = size_t(image.cols);
-        std::vector<float> alongX(width), alongY(width), terms(3 * width);
-        for (int y = y0; y < y1; ++y) {
-            flow.row(grid, y, samples.step, alongX.data(), alongY.data(), terms.data());
-            smearRow(out.ptr<float>(y), image.cols, source, float(y), alongX.data(), alongY.data(),
-                     samples.weights.data(), samples.half);
-        }
-    });
-    return completed ? out : cv::Mat();
+    m_source = SmearSource{m_padded.ptr<float>(), int(m_padded.step1()), m_padded.cols, m_padded.rows};
+}
+
+void FlowSmear::row(int y, float *target, float *scratch) const
+{
+    const int width = int(m_grid.columns.first.size());
+    float *alongX = scratch, *alongY = alongX + width, *terms = alongY + width;
+    m_flow.row(m_grid, y, m_step, alongX, alongY, terms);
+    smearRow(target, width, m_source, float(y), alongX, alongY, m_weights.data(), m_half);
 }
 
 } // namespace vx

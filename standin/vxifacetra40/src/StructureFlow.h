@@ -2,6 +2,7 @@
 
 #include "Progress.h"
 #include "RegionMap.h"
+#include "SmearRows.h"
 
 #include <opencv2/core.hpp>
 
@@ -53,9 +54,27 @@ private:
 
 // Averages `image` (CV_32FC3, the flow's size) along the flow over
 // `length` pixels centred on each pixel, weighting the middle most: a brush
-// or chalk stroke through every pixel. Empty once asked to stop.
-cv::Mat smearAlongFlow(const cv::Mat &image, const StructureFlow &flow, float length, Progress &progress,
-                       double from, double to);
+// or chalk stroke through every pixel, a row at a time, so that a medium can
+// lay its texture over each row as it is smeared instead of keeping a
+// smeared picture. The flow must outlive it.
+class FlowSmear {
+public:
+    FlowSmear(const cv::Mat &image, const StructureFlow &flow, float length);
+    // Scratch for row(): five times the picture's width.
+    size_t scratchFloats() const { return 5 * m_grid.columns.first.size(); }
+    // Row y smeared into target (three floats a pixel).
+    void row(int y, float *target, float *scratch) const;
+
+private:
+    const StructureFlow &m_flow;
+    cv::Mat m_padded;
+    SmearSource m_source;
+    StructureFlow::Grid m_grid;
+    int m_half;
+    float m_step;
+    std::vector<float> m_weights;
+};
+
 
 // Noise drawn along the flow: at every pixel the average of smooth noise
 // (features `cell` full-resolution pixels apart, white below one pixel)
@@ -63,9 +82,11 @@ cv::Mat smearAlongFlow(const cv::Mat &image, const StructureFlow &flow, float le
 // full-resolution coordinates so that a region or a decimated preview draws
 // the strokes of the full picture; noise whose features are many pixels
 // apart is drawn on a coarser grid and enlarged smoothly. Mean 0 and
-// deviation 1. Empty once asked to stop.
+// deviation 1. Drawn into `spare` when the caller has a CV_32F buffer of the
+// flow's size it no longer needs (a fresh one costs the zeroing of its
+// pages), else into a buffer of its own. Empty once asked to stop.
 cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
-                       Progress &progress, double from, double to);
+                       Progress &progress, double from, double to, cv::Mat spare = cv::Mat());
 
 // noiseAlongFlow's white grain (a cell of one pixel) along one straight
 // direction (a unit vector) over the whole picture.
