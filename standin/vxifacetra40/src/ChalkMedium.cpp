@@ -88,7 +88,7 @@ bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double
     const cv::Size size = flow.size();
     if (strokes.empty())
         return false;
-    const FlowSmear smear(canvas.painted, flow, canvas.strokeWidth);
+    const FlowSmear smear(*canvas.paintedImage, canvas.painted, flow, canvas.strokeWidth);
 
     const Paper paper{canvas.inverted ? cv::Vec3f(0.09f, 0.09f, 0.1f) : cv::Vec3f(0.96f, 0.95f, 0.92f),
                       canvas.texture, canvas.inverted};
@@ -98,8 +98,10 @@ bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double
         std::vector<float> rows(8 * width), scratch(smear.scratchFloats());
         float *rubbed = rows.data(), *coarse = rubbed + 3 * width, *fine = coarse + width;
         ChalkRow row{rubbed, nullptr, coarse, fine, {fine + width, fine + 2 * width, fine + 3 * width}, size.width};
+        SmearWindow window;
+        smear.hold(y0, y1, window);
         for (int y = y0; y < y1; ++y) {
-            smear.row(y, rubbed, scratch.data());
+            smear.row(y, window, rubbed, scratch.data());
             const float fy = float(place.fullY(y));
             drawNoiseRow(coarse, size.width, place.fullX(0), place.decimation, fy, 2.0f, kToothSeed);
             drawNoiseRow(fine, size.width, place.fullX(0), place.decimation, fy, 1.0f, kFineToothSeed);

@@ -99,11 +99,11 @@ int vxMediumPaint(void **, VXProgressPart *progress, VXPImage *photo, VXPImage *
         // of the painting.
         using Medium = bool (*)(MediumCanvas &, VXPImage &, Progress &, double, double);
         Medium writes = nullptr;
-        bool readsLuminance = false, readsPainting = true;
+        bool readsLuminance = false, readsPainting = true, smears = false;
         switch (p->medium) {
         case VX_MEDIUM_PENCIL: writes = pencilMedium; readsPainting = false; break;
-        case VX_MEDIUM_CHALK: writes = chalkMedium; readsLuminance = true; break;
-        case VX_MEDIUM_OIL: writes = oilMedium; readsLuminance = true; break;
+        case VX_MEDIUM_CHALK: writes = chalkMedium; readsLuminance = true; smears = true; break;
+        case VX_MEDIUM_OIL: writes = oilMedium; readsLuminance = true; smears = true; break;
         case VX_MEDIUM_WATERCOLOUR: writes = watercolourMedium; break;
         default: return step.error(kBadArgument, "unknown medium " + std::to_string(p->medium));
         }
@@ -114,6 +114,15 @@ int vxMediumPaint(void **, VXProgressPart *progress, VXPImage *photo, VXPImage *
                             p->inverted != 0, &source, step.second()};
         if (readsLuminance && (canvas.photoLuma = step.inputLuma(0.0, 0.02)).empty())
             return int(kStopped);
+        // A smear reads the painting a band of rows at a time, and the rows
+        // around the ones it writes: a painting the output is written over
+        // is read whole first.
+        if (smears) {
+            const VXPImage &output = step.output(), &painting = *step.second();
+            readsPainting = std::any_of(output.planes, output.planes + 3, [&](const uint8_t *plane) {
+                return std::find(painting.planes, painting.planes + 3, plane) != painting.planes + 3;
+            });
+        }
         if (readsPainting && (canvas.painted = floatPicture(*step.second(), progress, 0.02, 0.04)).empty())
             return int(kStopped);
         const float decimatedWidth = scaledSize(source, std::clamp(finiteOr(p->strokeWidth, 1.0f), 0.0f, 4096.0f));

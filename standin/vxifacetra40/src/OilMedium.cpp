@@ -53,7 +53,7 @@ bool oilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double f
 
     // The painting is smeared a row at a time, the strokes' relief laid over
     // the row and the row stored: no smeared picture.
-    const FlowSmear smear(canvas.painted, flow, 0.3f * length);
+    const FlowSmear smear(*canvas.paintedImage, canvas.painted, flow, 0.3f * length);
     return parallelRows(height.rows, progress, at(0.47), to, [&](int y0, int y1) {
         // The band's slopes read its neighbours' rows of the height.
         cv::Mat slopeX, slopeY;
@@ -62,8 +62,10 @@ bool oilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double f
         std::vector<float> scratch(smear.scratchFloats());
         std::vector<cv::Vec3f> row(size_t(height.cols));
         cv::Vec3f *colour = row.data();
+        SmearWindow window;
+        smear.hold(y0, y1, window);
         for (int y = y0; y < y1; ++y) {
-            smear.row(y, &colour[0][0], scratch.data());
+            smear.row(y, window, &colour[0][0], scratch.data());
             const float *sx = slopeX.ptr<float>(y - y0), *sy = slopeY.ptr<float>(y - y0), *d = dabs.ptr<float>(y);
             for (int x = 0; x < height.cols; ++x) {
                 const float facing = std::clamp(-0.7071f * (sx[x] + sy[x]) * relief, -0.6f, 0.6f);

@@ -5,6 +5,7 @@
 #include "LargeBuffer.h"
 #include "MediumCanvas.h"
 #include "NoiseRows.h"
+#include "StepRunner.h"
 #include "ValueNoise.h"
 
 #include <opencv2/imgproc.hpp>
@@ -206,28 +207,54 @@ void StructureFlow::row(const Grid &grid, int y, float length, float *alongX, fl
     flowRow(alongX, alongY, int(width), jxx, jxy, jyy, m_restX, m_restY, length);
 }
 
-FlowSmear::FlowSmear(const cv::Mat &image, const StructureFlow &flow, float length)
-    : m_flow(flow), m_padded(image), m_grid(flow.grid(image.size()))
+FlowSmear::FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, const StructureFlow &flow,
+                     float length)
+    : m_painting(painting), m_floats(paintingFloats), m_flow(flow), m_grid(flow.grid(flow.size()))
 {
-    CV_Assert(image.type() == CV_32FC3 && image.size() == flow.size());
+    CV_Assert(painting.width == flow.size().width && painting.height == flow.size().height);
+    CV_Assert(m_floats.empty() || (m_floats.type() == CV_32FC3 && m_floats.size() == flow.size()));
     const StrokeSamples samples(length, kMaxHalfSmearSamples);
     m_half = samples.half;
     m_step = samples.step;
     m_weights = samples.weights;
-    // The rows read a pixel's neighbours to the right and below: a picture
-    // one pixel wide or high gets a copy of its edge beside it.
-    if (image.cols < 2 || image.rows < 2)
-        cv::copyMakeBorder(image, m_padded, 0, std::max(0, 2 - image.rows), 0, std::max(0, 2 - image.cols),
-                           cv::BORDER_REPLICATE);
-    m_source = SmearSource{m_padded.ptr<float>(), int(m_padded.step1()), m_padded.cols, m_padded.rows};
+    m_reach = int(std::ceil(1.001f * float(m_half) * m_step)) + 2;
 }
 
-void FlowSmear::row(int y, float *target, float *scratch) const
+void FlowSmear::hold(int y0, int y1, SmearWindow &window) const
+{
+    // The rows read a pixel's neighbours to the right and below: a picture
+    // one pixel wide or high gets a copy of its edge beside it.
+    const int width = m_painting.width, height = m_painting.height;
+    const int paddedWidth = std::max(2, width), paddedHeight = std::max(2, height);
+    const int top = std::max(0, y0 - m_reach), bottom = std::min(paddedHeight, y1 + m_reach);
+    const size_t rowFloats = 3 * size_t(paddedWidth);
+    window.floats.resize(rowFloats * size_t(bottom - top));
+    window.plane.resize(size_t(width));
+    for (int y = top; y < bottom; ++y) {
+        float *target = window.floats.data() + rowFloats * size_t(y - top);
+        const int from = std::min(y, height - 1);
+        for (int p = 0; p < 3; ++p) {
+            const float *source = window.plane.data();
+            int stride = 1;
+            if (m_floats.empty()) {
+                loadRow(m_painting, p, from, window.plane.data());
+            } else {
+                source = m_floats.ptr<float>(from) + p;
+                stride = 3;
+            }
+            for (int x = 0; x < paddedWidth; ++x)
+                target[3 * x + p] = source[stride * std::min(x, width - 1)];
+        }
+    }
+    window.source = SmearSource{window.floats.data(), int(rowFloats), paddedWidth, paddedHeight, top};
+}
+
+void FlowSmear::row(int y, const SmearWindow &window, float *target, float *scratch) const
 {
     const int width = int(m_grid.columns.first.size());
     float *alongX = scratch, *alongY = alongX + width, *terms = alongY + width;
     m_flow.row(m_grid, y, m_step, alongX, alongY, terms);
-    smearRow(target, width, m_source, float(y), alongX, alongY, m_weights.data(), m_half);
+    smearRow(target, width, window.source, float(y), alongX, alongY, m_weights.data(), m_half);
 }
 
 } // namespace vx

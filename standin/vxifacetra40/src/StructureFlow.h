@@ -2,6 +2,7 @@
 
 #include "Progress.h"
 #include "RegionMap.h"
+#include "vxsteps.h"
 #include "SmearRows.h"
 
 #include <opencv2/core.hpp>
@@ -52,29 +53,42 @@ private:
     float m_restX, m_restY;
 };
 
-// Averages `image` (CV_32FC3, the flow's size) along the flow over
-// `length` pixels centred on each pixel, weighting the middle most: a brush
-// or chalk stroke through every pixel, a row at a time, so that a medium can
-// lay its texture over each row as it is smeared instead of keeping a
-// smeared picture. The flow must outlive it.
+// The painting's rows that a band of rows reads while it is smeared, as
+// floats: the smear holds them a band at a time, never the whole picture.
+struct SmearWindow {
+    std::vector<float> floats, plane;
+    SmearSource source{};
+};
+
+// Averages the painting (the flow's size) along the flow over `length`
+// pixels centred on each pixel, weighting the middle most: a brush or chalk
+// stroke through every pixel, a row at a time, so that a medium can lay its
+// texture over each row as it is smeared instead of keeping a smeared
+// picture. The painting is read from the step's image, or from its floats
+// (CV_32FC3) when given: a step that writes over its painting reads it whole
+// first. The painting and the flow must outlive it.
 class FlowSmear {
 public:
-    FlowSmear(const cv::Mat &image, const StructureFlow &flow, float length);
+    FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, const StructureFlow &flow, float length);
     // Scratch for row(): five times the picture's width.
     size_t scratchFloats() const { return 5 * m_grid.columns.first.size(); }
-    // Row y smeared into target (three floats a pixel).
-    void row(int y, float *target, float *scratch) const;
+    // Reads the painting's rows that rows y0..y1 reach into window.
+    void hold(int y0, int y1, SmearWindow &window) const;
+    // Row y (among those the window was filled for) smeared into target
+    // (three floats a pixel).
+    void row(int y, const SmearWindow &window, float *target, float *scratch) const;
 
 private:
+    const VXPImage &m_painting;
+    const cv::Mat &m_floats;
     const StructureFlow &m_flow;
-    cv::Mat m_padded;
-    SmearSource m_source;
     StructureFlow::Grid m_grid;
     int m_half;
     float m_step;
     std::vector<float> m_weights;
+    // Rows a stroke reaches above and below its middle, and a little more.
+    int m_reach;
 };
-
 
 // Noise drawn along the flow: at every pixel the average of smooth noise
 // (features `cell` full-resolution pixels apart, white below one pixel)
