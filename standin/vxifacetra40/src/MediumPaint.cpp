@@ -2,7 +2,6 @@
 // chalk, oil or watercolour.
 #include "vxsteps.h"
 
-#include "LargeBuffer.h"
 #include "MediumCanvas.h"
 #include "NoiseRows.h"
 #include "PixelMath.h"
@@ -30,11 +29,10 @@ cv::Mat noiseField(const ImagePlace &place, cv::Size size, float cell, uint32_t 
 
 namespace {
 
-// The three planes as one CV_32FC3 image 0..1, rows converted on all cores,
-// in a continuous buffer (a medium may reuse it once read).
+// The three planes as one CV_32FC3 image 0..1, rows converted on all cores.
 cv::Mat floatPicture(const VXPImage &image, Progress &progress, double from, double to)
 {
-    cv::Mat rgb = largeMat(image.height, image.width, CV_32FC3);
+    cv::Mat rgb(image.height, image.width, CV_32FC3);
     const bool completed = parallelRows(image.height, progress, from, to, [&](int y0, int y1) {
         std::vector<float> plane(size_t(image.width));
         for (int y = y0; y < y1; ++y) {

@@ -72,6 +72,7 @@ bool watercolourMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, 
             cv::Mat band = washes.rowRange(y0, y1);
             cv::remap(canvas.painted, band, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_REFLECT);
         });
+        canvas.painted.release();
         if (!moved)
             return false;
     }
@@ -81,12 +82,7 @@ bool watercolourMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, 
     // Pigment gathers where a wash ends: along the borders of the regions.
     cv::Mat pooled;
     {
-        // The borders go into the first third of the painting's buffer, which
-        // the washes no longer need: a fresh buffer costs the zeroing of its
-        // pages.
-        CV_Assert(canvas.painted.isContinuous());
-        cv::Mat border = canvas.painted.reshape(1, 1).colRange(0, size.area()).reshape(1, size.height);
-        canvas.painted.release();
+        cv::Mat border = largeMat(size.height, size.width, CV_32F);
         // Only the borders of clearly different washes, not the texture inside
         // one. Each band works out the lightness of its rows and of the rows
         // beside it that its slopes read.
