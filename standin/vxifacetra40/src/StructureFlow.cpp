@@ -228,10 +228,10 @@ void FlowSmear::hold(int y0, int y1, SmearWindow &window) const
     const int paddedWidth = std::max(2, width), paddedHeight = std::max(2, height);
     const int top = std::max(0, y0 - m_reach), bottom = std::min(paddedHeight, y1 + m_reach);
     const size_t rowFloats = 3 * size_t(paddedWidth);
-    window.floats.resize(rowFloats * size_t(bottom - top));
+    window.floats.create(bottom - top, int(rowFloats), CV_32F);
     window.plane.resize(size_t(width));
     for (int y = top; y < bottom; ++y) {
-        float *target = window.floats.data() + rowFloats * size_t(y - top);
+        float *target = window.floats.ptr<float>(y - top);
         const int from = std::min(y, height - 1);
         for (int p = 0; p < 3; ++p) {
             const float *source = window.plane.data();
@@ -246,7 +246,7 @@ void FlowSmear::hold(int y0, int y1, SmearWindow &window) const
                 target[3 * x + p] = source[stride * std::min(x, width - 1)];
         }
     }
-    window.source = SmearSource{window.floats.data(), int(rowFloats), paddedWidth, paddedHeight, top};
+    window.source = SmearSource{window.floats.ptr<float>(), int(rowFloats), paddedWidth, paddedHeight, top};
 }
 
 void FlowSmear::row(int y, const SmearWindow &window, float *target, float *scratch) const

@@ -56,7 +56,8 @@ private:
 // The painting's rows that a band of rows reads while it is smeared, as
 // floats: the smear holds them a band at a time, never the whole picture.
 struct SmearWindow {
-    std::vector<float> floats, plane;
+    cv::Mat floats; // uninitialised: every float is written before it is read
+    std::vector<float> plane;
     SmearSource source{};
 };
 
