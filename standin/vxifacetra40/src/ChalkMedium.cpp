@@ -76,37 +76,35 @@ bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double
 {
     const ProgressSpan at{from, to};
     StructureFlow flow(canvas.photoLuma, canvas.strokeWidth, kRestingAngle, progress, at(0.0), at(0.15));
-    canvas.photoLuma.release();
     if (flow.empty())
         return false;
-    // The colour is rubbed a little along the strokes first, so that the
-    // painting is released before the strokes' texture is drawn; the paper
-    // then shows through it a row at a time.
-    const cv::Mat rubbed = smearAlongFlow(canvas.painted, flow, canvas.strokeWidth, progress, at(0.15), at(0.5));
-    canvas.painted.release();
-    if (rubbed.empty())
-        return false;
+    // The strokes' texture goes into the luminance's buffer, which the flow
+    // no longer needs; the colour is then rubbed a little along the strokes
+    // a row at a time and the paper shows through each row as it is rubbed.
     const cv::Mat strokes = noiseAlongFlow(flow, canvas.place, canvas.fullPixels(0.4f * canvas.strokeWidth),
-                                           canvas.fullPixels(canvas.strokeLength), kStrokeSeed, progress, at(0.5),
-                                           at(0.75));
+                                           canvas.fullPixels(canvas.strokeLength), kStrokeSeed, progress, at(0.15),
+                                           at(0.4), canvas.photoLuma);
+    canvas.photoLuma.release();
     const cv::Size size = flow.size();
-    flow.release();
     if (strokes.empty())
         return false;
+    const FlowSmear smear(*canvas.paintedImage, canvas.painted, flow, canvas.strokeWidth);
 
     const Paper paper{canvas.inverted ? cv::Vec3f(0.09f, 0.09f, 0.1f) : cv::Vec3f(0.96f, 0.95f, 0.92f),
                       canvas.texture, canvas.inverted};
     const ImagePlace &place = canvas.place;
-    return parallelRows(size.height, progress, at(0.75), to, [&](int y0, int y1) {
+    return parallelRows(size.height, progress, at(0.4), to, [&](int y0, int y1) {
         const size_t width = size_t(size.width);
-        std::vector<float> rows(5 * width);
-        float *coarse = rows.data(), *fine = coarse + width;
-        ChalkRow row{nullptr, nullptr, coarse, fine, {fine + width, fine + 2 * width, fine + 3 * width}, size.width};
+        std::vector<float> rows(8 * width), scratch(smear.scratchFloats());
+        float *rubbed = rows.data(), *coarse = rubbed + 3 * width, *fine = coarse + width;
+        ChalkRow row{rubbed, nullptr, coarse, fine, {fine + width, fine + 2 * width, fine + 3 * width}, size.width};
+        SmearWindow window;
+        smear.hold(y0, y1, window);
         for (int y = y0; y < y1; ++y) {
+            smear.row(y, window, rubbed, scratch.data());
             const float fy = float(place.fullY(y));
             drawNoiseRow(coarse, size.width, place.fullX(0), place.decimation, fy, 2.0f, kToothSeed);
             drawNoiseRow(fine, size.width, place.fullX(0), place.decimation, fy, 1.0f, kFineToothSeed);
-            row.colour = rubbed.ptr<float>(y);
             row.strokes = strokes.ptr<float>(y);
             drawChalkRow(row, paper);
             for (int p = 0; p < 3; ++p)

@@ -40,16 +40,13 @@ struct ProgressSpan {
     double operator()(double share) const { return from + share * (to - from); }
 };
 
-// Pencil and chalk write their picture into the step's output a band of rows
-// at a time, with no picture-sized copy of it; false once the progress
-// callback asked to stop. Progress runs from `from` to `to`.
+// Each medium writes its picture into the step's output a band of rows at a
+// time; false once the progress callback asked to stop. Progress runs from
+// `from` to `to`.
 bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double from, double to);
 bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double from, double to);
-
-// The other media turn the canvas into their picture (CV_32FC3 0..1); empty
-// once the progress callback asked to stop.
-cv::Mat oilMedium(MediumCanvas &canvas, Progress &progress, double from, double to);
-cv::Mat watercolourMedium(MediumCanvas &canvas, Progress &progress, double from, double to);
+bool oilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double from, double to);
+bool watercolourMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double from, double to);
 
 // Smooth noise -1..1 over the region with features `cell` full-resolution
 // pixels apart, drawn at full-resolution coordinates so that a decimated

@@ -47,15 +47,6 @@ cv::Mat floatPicture(const VXPImage &image, Progress &progress, double from, dou
     return completed ? rgb : cv::Mat();
 }
 
-bool storePicture(const cv::Mat &rgb, VXPImage &image, Progress &progress, double from, double to)
-{
-    return parallelRows(image.height, progress, from, to, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y)
-            for (int p = 0; p < 3; ++p)
-                storeRow(image, p, y, rgb.ptr<float>(y) + p, 3);
-    });
-}
-
 } // namespace
 
 cv::Mat standardised(cv::Mat texture)
@@ -101,20 +92,17 @@ int vxMediumPaint(void **, VXProgressPart *progress, VXPImage *photo, VXPImage *
 {
     StepImages images{photo, out, true, painted, nullptr};
     return runStep("vxMediumPaint", progress, p, images, [&](StepRunner &step) {
-        // Pencil and chalk write the output themselves; oil and watercolour
-        // give their picture to store. Each reads what it needs of the
-        // photograph (its luminance alone is a third of the memory) and of
-        // the painting.
-        using PictureMedium = cv::Mat (*)(MediumCanvas &, Progress &, double, double);
-        using RowMedium = bool (*)(MediumCanvas &, VXPImage &, Progress &, double, double);
-        PictureMedium paints = nullptr;
-        RowMedium writes = nullptr;
-        bool readsLuminance = false, readsPainting = true;
+        // Each medium writes the output itself and reads what it needs of
+        // the photograph (its luminance alone is a third of the memory) and
+        // of the painting.
+        using Medium = bool (*)(MediumCanvas &, VXPImage &, Progress &, double, double);
+        Medium writes = nullptr;
+        bool readsLuminance = false, readsPainting = true, smears = false;
         switch (p->medium) {
         case VX_MEDIUM_PENCIL: writes = pencilMedium; readsPainting = false; break;
-        case VX_MEDIUM_CHALK: writes = chalkMedium; readsLuminance = true; break;
-        case VX_MEDIUM_OIL: paints = oilMedium; readsLuminance = true; break;
-        case VX_MEDIUM_WATERCOLOUR: paints = watercolourMedium; break;
+        case VX_MEDIUM_CHALK: writes = chalkMedium; readsLuminance = true; smears = true; break;
+        case VX_MEDIUM_OIL: writes = oilMedium; readsLuminance = true; smears = true; break;
+        case VX_MEDIUM_WATERCOLOUR: writes = watercolourMedium; break;
         default: return step.error(kBadArgument, "unknown medium " + std::to_string(p->medium));
         }
         const VXPImage &source = step.unchangedInput();
@@ -124,17 +112,21 @@ int vxMediumPaint(void **, VXProgressPart *progress, VXPImage *photo, VXPImage *
                             p->inverted != 0, &source, step.second()};
         if (readsLuminance && (canvas.photoLuma = step.inputLuma(0.0, 0.02)).empty())
             return int(kStopped);
+        // A smear reads the painting a band of rows at a time, and the rows
+        // around the ones it writes: a painting the output is written over
+        // is read whole first.
+        if (smears) {
+            const VXPImage &output = step.output(), &painting = *step.second();
+            readsPainting = std::any_of(output.planes, output.planes + 3, [&](const uint8_t *plane) {
+                return std::find(painting.planes, painting.planes + 3, plane) != painting.planes + 3;
+            });
+        }
         if (readsPainting && (canvas.painted = floatPicture(*step.second(), progress, 0.02, 0.04)).empty())
             return int(kStopped);
         const float decimatedWidth = scaledSize(source, std::clamp(finiteOr(p->strokeWidth, 1.0f), 0.0f, 4096.0f));
         const float decimatedLength = scaledSize(source, std::clamp(finiteOr(p->strokeLength, 1.0f), 0.0f, 16384.0f));
         canvas.strokeWidth = std::max(1.0f, decimatedWidth);
         canvas.strokeLength = std::max(canvas.strokeWidth, decimatedLength);
-        if (writes)
-            return writes(canvas, step.output(), progress, 0.04, 1.0) ? int(kOk) : int(kStopped);
-        const cv::Mat result = paints(canvas, progress, 0.04, 0.97);
-        if (result.empty())
-            return int(kStopped);
-        return storePicture(result, step.output(), progress, 0.97, 1.0) ? int(kOk) : int(kStopped);
+        return writes(canvas, step.output(), progress, 0.04, 1.0) ? int(kOk) : int(kStopped);
     });
 }

@@ -30,7 +30,7 @@ __attribute__((target_clones("avx2", "default")))
 void smearRow(float *target, int count, SmearSource source, float y, const float *alongX, const float *alongY,
               const float *weights, int half)
 {
-    const int width = source.width, height = source.height, rowFloats = source.rowFloats;
+    const int width = source.width, height = source.height, rowFloats = source.rowFloats, firstRow = source.firstRow;
     const int lastX = width - 2, lastY = height - 2;
     const float right = float(width - 1), bottom = float(height - 1);
     const float *__restrict data = source.data;
@@ -51,7 +51,7 @@ void smearRow(float *target, int count, SmearSource source, float y, const float
                 const int ix = tx < lastX ? tx : lastX, iy = ty < lastY ? ty : lastY;
                 across[i] = px - float(ix);
                 down[i] = py - float(iy);
-                place[i] = iy * rowFloats + ix * 3;
+                place[i] = (iy - firstRow) * rowFloats + ix * 3;
             }
             const float w = weights[k + half];
             for (int i = 0; i < n; ++i) {

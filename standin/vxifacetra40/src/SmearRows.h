@@ -3,12 +3,14 @@
 namespace vx {
 
 // A CV_32FC3 picture as the smear reads it, at least two pixels wide and
-// two high.
+// two high, of which data holds the rows from firstRow on: those the smear
+// reads.
 struct SmearSource {
     const float *data;
     int rowFloats;
     int width;
     int height;
+    int firstRow;
 };
 
 // One row of strokes through every pixel: target[3 * i + c] is the sum over

@@ -5,7 +5,7 @@
 #include "LargeBuffer.h"
 #include "MediumCanvas.h"
 #include "NoiseRows.h"
-#include "SmearRows.h"
+#include "StepRunner.h"
 #include "ValueNoise.h"
 
 #include <opencv2/imgproc.hpp>
@@ -74,7 +74,7 @@ LinearTaps::LinearTaps(int from, int to) : first(size_t(to)), second(size_t(to))
 }
 
 cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
-                       Progress &progress, double from, double to)
+                       Progress &progress, double from, double to, cv::Mat spare)
 {
     // Noise whose features are many pixels apart, along a flow that turns
     // as slowly, changes little from pixel to pixel: it is drawn on a grid
@@ -91,7 +91,8 @@ cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float
     for (int y = 0; y < size.height; ++y)
         rows[size_t(y)] = float(place.originY + ((y + 0.5) * scaleY - 0.5) * place.decimation + 0.5);
     const StrokeSamples samples(length);
-    cv::Mat out = largeMat(size.height, size.width, CV_32F);
+    const bool spareFits = spare.type() == CV_32F && spare.size() == full;
+    cv::Mat out = reduction == 1 && spareFits ? spare : largeMat(size.height, size.width, CV_32F);
     const bool completed = parallelRows(size.height, progress, from, to, [&](int y0, int y1) {
         // One sample of every pixel in the row at a time, so that the noise
         // of a whole row is drawn on the vector units.
@@ -110,7 +111,7 @@ cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float
         return cv::Mat();
     if (reduction == 1)
         return standardised(out);
-    cv::Mat enlarged = largeMat(full.height, full.width, CV_32F);
+    cv::Mat enlarged = spareFits ? spare : largeMat(full.height, full.width, CV_32F);
     cv::resize(standardised(out), enlarged, full, 0, 0, cv::INTER_CUBIC);
     return enlarged;
 }
@@ -206,30 +207,54 @@ void StructureFlow::row(const Grid &grid, int y, float length, float *alongX, fl
     flowRow(alongX, alongY, int(width), jxx, jxy, jyy, m_restX, m_restY, length);
 }
 
-cv::Mat smearAlongFlow(const cv::Mat &image, const StructureFlow &flow, float length, Progress &progress,
-                       double from, double to)
+FlowSmear::FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, const StructureFlow &flow,
+                     float length)
+    : m_painting(painting), m_floats(paintingFloats), m_flow(flow), m_grid(flow.grid(flow.size()))
 {
-    CV_Assert(image.type() == CV_32FC3 && image.size() == flow.size());
+    CV_Assert(painting.width == flow.size().width && painting.height == flow.size().height);
+    CV_Assert(m_floats.empty() || (m_floats.type() == CV_32FC3 && m_floats.size() == flow.size()));
     const StrokeSamples samples(length, kMaxHalfSmearSamples);
+    m_half = samples.half;
+    m_step = samples.step;
+    m_weights = samples.weights;
+    m_reach = int(std::ceil(1.001f * float(m_half) * m_step)) + 2;
+}
+
+void FlowSmear::hold(int y0, int y1, SmearWindow &window) const
+{
     // The rows read a pixel's neighbours to the right and below: a picture
     // one pixel wide or high gets a copy of its edge beside it.
-    cv::Mat padded = image;
-    if (image.cols < 2 || image.rows < 2)
-        cv::copyMakeBorder(image, padded, 0, std::max(0, 2 - image.rows), 0, std::max(0, 2 - image.cols),
-                           cv::BORDER_REPLICATE);
-    const SmearSource source{padded.ptr<float>(), int(padded.step1()), padded.cols, padded.rows};
-    const StructureFlow::Grid grid = flow.grid(image.size());
-    cv::Mat out = largeMat(image.rows, image.cols, image.type());
-    const bool completed = parallelRows(image.rows, progress, from, to, [&](int y0, int y1) {
-        const size_t width = size_t(image.cols);
-        std::vector<float> alongX(width), alongY(width), terms(3 * width);
-        for (int y = y0; y < y1; ++y) {
-            flow.row(grid, y, samples.step, alongX.data(), alongY.data(), terms.data());
-            smearRow(out.ptr<float>(y), image.cols, source, float(y), alongX.data(), alongY.data(),
-                     samples.weights.data(), samples.half);
+    const int width = m_painting.width, height = m_painting.height;
+    const int paddedWidth = std::max(2, width), paddedHeight = std::max(2, height);
+    const int top = std::max(0, y0 - m_reach), bottom = std::min(paddedHeight, y1 + m_reach);
+    const size_t rowFloats = 3 * size_t(paddedWidth);
+    window.floats.create(bottom - top, int(rowFloats), CV_32F);
+    window.plane.resize(size_t(width));
+    for (int y = top; y < bottom; ++y) {
+        float *target = window.floats.ptr<float>(y - top);
+        const int from = std::min(y, height - 1);
+        for (int p = 0; p < 3; ++p) {
+            const float *source = window.plane.data();
+            int stride = 1;
+            if (m_floats.empty()) {
+                loadRow(m_painting, p, from, window.plane.data());
+            } else {
+                source = m_floats.ptr<float>(from) + p;
+                stride = 3;
+            }
+            for (int x = 0; x < paddedWidth; ++x)
+                target[3 * x + p] = source[stride * std::min(x, width - 1)];
         }
-    });
-    return completed ? out : cv::Mat();
+    }
+    window.source = SmearSource{window.floats.ptr<float>(), int(rowFloats), paddedWidth, paddedHeight, top};
+}
+
+void FlowSmear::row(int y, const SmearWindow &window, float *target, float *scratch) const
+{
+    const int width = int(m_grid.columns.first.size());
+    float *alongX = scratch, *alongY = alongX + width, *terms = alongY + width;
+    m_flow.row(m_grid, y, m_step, alongX, alongY, terms);
+    smearRow(target, width, window.source, float(y), alongX, alongY, m_weights.data(), m_half);
 }
 
 } // namespace vx

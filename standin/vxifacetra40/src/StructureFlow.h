@@ -2,6 +2,8 @@
 
 #include "Progress.h"
 #include "RegionMap.h"
+#include "vxsteps.h"
+#include "SmearRows.h"
 
 #include <opencv2/core.hpp>
 
@@ -51,11 +53,43 @@ private:
     float m_restX, m_restY;
 };
 
-// Averages `image` (CV_32FC3, the flow's size) along the flow over
-// `length` pixels centred on each pixel, weighting the middle most: a brush
-// or chalk stroke through every pixel. Empty once asked to stop.
-cv::Mat smearAlongFlow(const cv::Mat &image, const StructureFlow &flow, float length, Progress &progress,
-                       double from, double to);
+// The painting's rows that a band of rows reads while it is smeared, as
+// floats: the smear holds them a band at a time, never the whole picture.
+struct SmearWindow {
+    cv::Mat floats; // uninitialised: every float is written before it is read
+    std::vector<float> plane;
+    SmearSource source{};
+};
+
+// Averages the painting (the flow's size) along the flow over `length`
+// pixels centred on each pixel, weighting the middle most: a brush or chalk
+// stroke through every pixel, a row at a time, so that a medium can lay its
+// texture over each row as it is smeared instead of keeping a smeared
+// picture. The painting is read from the step's image, or from its floats
+// (CV_32FC3) when given: a step that writes over its painting reads it whole
+// first. The painting and the flow must outlive it.
+class FlowSmear {
+public:
+    FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, const StructureFlow &flow, float length);
+    // Scratch for row(): five times the picture's width.
+    size_t scratchFloats() const { return 5 * m_grid.columns.first.size(); }
+    // Reads the painting's rows that rows y0..y1 reach into window.
+    void hold(int y0, int y1, SmearWindow &window) const;
+    // Row y (among those the window was filled for) smeared into target
+    // (three floats a pixel).
+    void row(int y, const SmearWindow &window, float *target, float *scratch) const;
+
+private:
+    const VXPImage &m_painting;
+    const cv::Mat &m_floats;
+    const StructureFlow &m_flow;
+    StructureFlow::Grid m_grid;
+    int m_half;
+    float m_step;
+    std::vector<float> m_weights;
+    // Rows a stroke reaches above and below its middle, and a little more.
+    int m_reach;
+};
 
 // Noise drawn along the flow: at every pixel the average of smooth noise
 // (features `cell` full-resolution pixels apart, white below one pixel)
@@ -63,9 +97,11 @@ cv::Mat smearAlongFlow(const cv::Mat &image, const StructureFlow &flow, float le
 // full-resolution coordinates so that a region or a decimated preview draws
 // the strokes of the full picture; noise whose features are many pixels
 // apart is drawn on a coarser grid and enlarged smoothly. Mean 0 and
-// deviation 1. Empty once asked to stop.
+// deviation 1. Drawn into `spare` when the caller has a CV_32F buffer of the
+// flow's size it no longer needs (a fresh one costs the zeroing of its
+// pages), else into a buffer of its own. Empty once asked to stop.
 cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
-                       Progress &progress, double from, double to);
+                       Progress &progress, double from, double to, cv::Mat spare = cv::Mat());
 
 // noiseAlongFlow's white grain (a cell of one pixel) along one straight
 // direction (a unit vector) over the whole picture.

@@ -6,6 +6,7 @@
 #include "MediumCanvas.h"
 #include "NoiseRows.h"
 #include "PixelMath.h"
+#include "StepRunner.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -43,7 +44,7 @@ cv::Mat wideBlur(cv::Mat image, float sigma, Progress &progress, double from, do
 
 } // namespace
 
-cv::Mat watercolourMedium(MediumCanvas &canvas, Progress &progress, double from, double to)
+bool watercolourMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double from, double to)
 {
     const ProgressSpan at{from, to};
     const float width = canvas.strokeWidth;
@@ -73,11 +74,11 @@ cv::Mat watercolourMedium(MediumCanvas &canvas, Progress &progress, double from,
         });
         canvas.painted.release();
         if (!moved)
-            return cv::Mat();
+            return false;
     }
     washes = wideBlur(washes, std::max(0.5f, 0.15f * width), progress, at(0.25), at(0.3));
     if (washes.empty())
-        return cv::Mat();
+        return false;
     // Pigment gathers where a wash ends: along the borders of the regions.
     cv::Mat pooled;
     {
@@ -98,17 +99,17 @@ cv::Mat watercolourMedium(MediumCanvas &canvas, Progress &progress, double from,
             cv::threshold(magnitude, target, 0.08, 1.0, cv::THRESH_BINARY);
         });
         if (!bordered)
-            return cv::Mat();
+            return false;
         pooled = wideBlur(border, std::max(0.7f, 0.3f * width), progress, at(0.35), at(0.45));
         if (pooled.empty())
-            return cv::Mat();
+            return false;
     }
 
     // Granules a stroke apart and the paper's tooth, drawn a row at a time
-    // as the washes are laid over the paper.
+    // as the washes are laid over the paper and the row is stored.
     const float granuleCell = canvas.fullPixels(1.2f * width);
     const ImagePlace &place = canvas.place;
-    const bool completed = parallelRows(size.height, progress, at(0.45), to, [&](int y0, int y1) {
+    return parallelRows(size.height, progress, at(0.45), to, [&](int y0, int y1) {
         std::vector<float> granules(size_t(size.width)), tooth(size_t(size.width));
         const float *g = granules.data(), *t = tooth.data();
         for (int y = y0; y < y1; ++y) {
@@ -132,9 +133,10 @@ cv::Mat watercolourMedium(MediumCanvas &canvas, Progress &progress, double from,
                     target[x][k] = paper * (1.0f - std::min(1.0f, pigment * thickness));
                 }
             }
+            for (int p = 0; p < 3; ++p)
+                storeRow(out, p, y, &target[0][p], 3);
         }
     });
-    return completed ? washes : cv::Mat();
 }
 
 } // namespace vx
