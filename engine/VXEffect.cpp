@@ -230,13 +230,14 @@ void VXEffect::useMaskOutputOf(int aStepId)
 void VXEffect::useSteps(const QList<int> &aSteps)
 {
     recordLastCall(QStringLiteral("useSteps"));
-    for (int step : aSteps) {
-        if (step < 0 || step > m_stepCounter)
-            m_status = VXStatusMismatch;
-    }
-    if (m_status != VXStatusSuccess) {
-        handleFilterSyntaxError(QStringLiteral("Invalid input steps"));
+    // After a step stopped or failed the run is over and says why; only bad step numbers are the script's fault.
+    if (m_status != VXStatusSuccess)
         return;
+    for (int step : aSteps) {
+        if (step < 0 || step > m_stepCounter) {
+            fail(VXStatusMismatch, QStringLiteral("Invalid input steps"));
+            return;
+        }
     }
     m_useSteps = true;
     m_steps = aSteps;

@@ -68,6 +68,8 @@ private slots:
     void refusedStepIds_data();
     void refusedStepIds();
     void failedStepStopsTheScript();
+    void stoppedRunAnswersNoMismatch_data();
+    void stoppedRunAnswersNoMismatch();
     void unknownEffect();
     void parameterValues();
     void progressPortions_data();
@@ -225,6 +227,25 @@ void TestEffectSteps::failedStepStopsTheScript()
     // A failed step keeps no output but its record is still given back.
     f.effect().clearCashedImages();
     QCOMPARE(f.plugin->released, f.plugin->allocated);
+}
+
+void TestEffectSteps::stoppedRunAnswersNoMismatch_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("cancelled") << int(VXStatusNoResult) << QStringList();
+    QTest::newRow("engine error") << int(VXStatusEngineError) << QStringList{"Error occurred in Image Proc function"};
+}
+
+void TestEffectSteps::stoppedRunAnswersNoMismatch()
+{
+    // The steps chosen after a step that stopped or failed are not the script's fault.
+    QFETCH(int, result);
+    StepFixture f;
+    f.plugin->result = result;
+    QCOMPARE(f.run(QStringLiteral("VX.prepareEffect('f4test'); VX.applyEffect(); VX.useSteps([0, 1]); VX.applyEffect();")),
+             result);
+    QTEST(f.boxes.texts, "boxes");
 }
 
 void TestEffectSteps::unknownEffect()
