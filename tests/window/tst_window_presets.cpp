@@ -15,6 +15,7 @@
 #include "ModalSteps.h"
 #include "window/NavView.h"
 #include "window/VxMainWindow.h"
+#include "window/VxWindowTools.h"
 #include "image/MyImageData.h"
 
 #include <QDialogButtonBox>
@@ -210,6 +211,10 @@ void TestWindowPresets::hoverShowsPreviewBesideThePanel()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     VxPresets *panel = window->presetsPanel();
     QVERIFY(!panel->tiles().isEmpty());
+    // The window's own start-up (its first run, its second set-up step) ends
+    // first: the hover's picture takes its time on a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->imageData()->isBusy(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->tools()->dispatch().history().undoCount() >= 1, 10000);
     const piParam before = window->currentParams();
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(panel->tiles().at(2), &enter);
