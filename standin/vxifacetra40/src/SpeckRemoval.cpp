@@ -504,12 +504,16 @@ bool findSpecks(const std::vector<cv::Mat> &source, double scale, float side, fl
     cv::Mat threshold = largeMat(rows, cols, CV_8U), levels = largeMat(rows, cols, CV_8U);
     cv::Mat luma = buffers.bytesAsFloats(), detail = buffers.labelsAsFloats();
     if (!inStrips(rows, 2, progress, 0.0, 0.002, [&](const cv::Range &part) {
-            cv::Mat own = luma.rowRange(part.start, part.end);
-            std::vector<cv::Mat> strip(3);
-            for (int c = 0; c < 3; ++c)
-                planes[size_t(c)].rowRange(part.start, part.end).convertTo(strip[size_t(c)], CV_32F, scale);
-            planeLuma(strip, cv::Range(0, part.size()), own);
-            own.convertTo(levels.rowRange(part.start, part.end), CV_8U, 255.0);
+            // A few rows at a time: their colours in floats stay in the cache.
+            std::vector<cv::Mat> few(3);
+            for (int start = part.start; start < part.end; start += kCachedRows) {
+                const int end = std::min(part.end, start + kCachedRows);
+                cv::Mat own = luma.rowRange(start, end);
+                for (int c = 0; c < 3; ++c)
+                    planes[size_t(c)].rowRange(start, end).convertTo(few[size_t(c)], CV_32F, scale);
+                planeLuma(few, cv::Range(0, end - start), own);
+                own.convertTo(levels.rowRange(start, end), CV_8U, 255.0);
+            }
         }))
         return false;
     if (!inStrips(rows, 2, progress, 0.002, 0.004, [&](const cv::Range &part) {
