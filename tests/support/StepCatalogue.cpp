@@ -275,4 +275,10 @@ void StepCatalogue::addOtherSteps(float extent)
     add("cleanup", true, 6.0, [cleanup](VXProgressPart *pr, VXPImage *in, VXPImage *out) {
         return vxcCleanup(nullptr, pr, in, out, &cleanup);
     });
+    // Specks alone take their own way through the step.
+    VXCleanupParams specks = cleanup;
+    specks.detailAmount = 0;
+    add("cleanup-specks", true, 6.0, [specks](VXProgressPart *pr, VXPImage *in, VXPImage *out) {
+        return vxcCleanup(nullptr, pr, in, out, &specks);
+    });
 }

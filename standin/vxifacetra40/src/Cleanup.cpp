@@ -15,6 +15,54 @@
 
 using namespace vx;
 
+namespace {
+
+// Without sharpening few pixels change: the output is the input, clamped to
+// white as the float path clamps it, with the recorded fills written over it.
+template <typename Between>
+int removeSpecksOnly(StepRunner &step, float speck, float contrast, float white, const Between &between)
+{
+    const VXPImage &image = step.input();
+    std::vector<cv::Mat> views(3), outputs(3);
+    for (int c = 0; c < 3; ++c) {
+        views[size_t(c)] = planeView(image, c);
+        outputs[size_t(c)] = planeView(step.output(), c);
+    }
+    SpeckFills fills;
+    if (!findSpecks(views, 1.0 / white, speck, contrast, between(0.0, 0.9), fills))
+        return int(kStopped);
+    if (!inStrips(image.height, 2, between(0.9, 0.95), 0.0, 1.0, [&](const cv::Range &rows) {
+            for (int c = 0; c < 3; ++c)
+                cv::min(views[size_t(c)].rowRange(rows.start, rows.end), double(white),
+                        outputs[size_t(c)].rowRange(rows.start, rows.end));
+        }))
+        return int(kStopped);
+    // All fills through one conversion, the one the float path takes.
+    cv::Mat colours(3, int(fills.size()), CV_32F), converted;
+    int n = 0;
+    for (const auto &[at, colour] : fills) {
+        for (int c = 0; c < 3; ++c)
+            colours.at<float>(c, n) = colour[c];
+        ++n;
+    }
+    cv::min(colours, 1.0, colours);
+    colours.convertTo(converted, outputs[0].type(), white);
+    n = 0;
+    for (const auto &[at, colour] : fills) {
+        const int y = int(at / image.width), x = int(at % image.width);
+        for (int c = 0; c < 3; ++c) {
+            if (converted.depth() == CV_8U)
+                outputs[size_t(c)].at<uchar>(y, x) = converted.at<uchar>(c, n);
+            else
+                outputs[size_t(c)].at<ushort>(y, x) = converted.at<ushort>(c, n);
+        }
+        ++n;
+    }
+    return step.reached(1.0) == kOk ? int(kOk) : int(kStopped);
+}
+
+} // namespace
+
 int vxcCleanup(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, const VXCleanupParams *p)
 {
     return runStep("vxcCleanup", progress, p, {in, out}, [&](StepRunner &step) {
@@ -31,8 +79,10 @@ int vxcCleanup(void **, VXProgressPart *progress, VXPImage *in, VXPImage *out, c
         const auto between = [&step](double from, double to) {
             return [&step, from, to](double share) { return step.reached(from + (to - from) * share) == kOk; };
         };
-        std::vector<cv::Mat> planes(3);
         std::vector<cv::Mat> views(3);
+        if (amount == 0.0f)
+            return removeSpecksOnly(step, speck, contrast, white, between);
+        std::vector<cv::Mat> planes(3);
         for (int c = 0; c < 3; ++c) {
             planes[size_t(c)] = largeMat(image.height, image.width, CV_32F);
             views[size_t(c)] = planeView(image, c);

@@ -24,19 +24,20 @@
 namespace vx {
 namespace {
 
-// Fills the masked pixels of one plane inside `area` (mask and source cover
-// it) from the outside in: each pass gives every masked pixel beside a
+// Fills the masked pixels of one plane (over the same area as mask and
+// source) from the outside in: each pass gives every masked pixel beside a
 // source pixel the mean of its source neighbours and makes it a source.
-void fillFromOutside(cv::Mat &plane, cv::Mat mask, cv::Mat source, const cv::Rect &area)
+void fillFromOutside(cv::Mat plane, cv::Mat mask, cv::Mat source)
 {
-    const auto from = [&](int y, int x) { return area.contains(cv::Point(x, y)) && source.at<uchar>(y - area.y, x - area.x); };
+    const cv::Rect area(0, 0, plane.cols, plane.rows);
+    const auto from = [&](int y, int x) { return area.contains(cv::Point(x, y)) && source.at<uchar>(y, x); };
     std::vector<std::pair<cv::Point, float>> ring;
     for (bool left = true; left;) {
         left = false;
         ring.clear();
-        for (int y = area.y; y < area.y + area.height; ++y)
-            for (int x = area.x; x < area.x + area.width; ++x) {
-                if (!mask.at<uchar>(y - area.y, x - area.x))
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x) {
+                if (!mask.at<uchar>(y, x))
                     continue;
                 float sum = 0;
                 int n = 0;
@@ -53,8 +54,8 @@ void fillFromOutside(cv::Mat &plane, cv::Mat mask, cv::Mat source, const cv::Rec
             }
         for (const auto &[at, v] : ring) {
             plane.at<float>(at) = v;
-            mask.at<uchar>(at - area.tl()) = 0;
-            source.at<uchar>(at - area.tl()) = 255;
+            mask.at<uchar>(at) = 0;
+            source.at<uchar>(at) = 255;
         }
         if (ring.empty())
             return;
@@ -110,9 +111,11 @@ std::vector<std::vector<int>> overlapping(const std::vector<cv::Rect> &areas)
 // luminance follows. The fill comes from the ground around that is like
 // most of it: a speck beside an edge is filled from its own side of the
 // edge, not smeared across it, and a hair beside it stays.
-void fillSpeck(std::vector<cv::Mat> &planes, cv::Mat &luma, const cv::Mat &own, const cv::Rect &box)
+// planes: the colour planes of a part of the picture at `origin`, which
+// holds the speck's area.
+void fillSpeck(std::vector<cv::Mat> &planes, cv::Point origin, cv::Mat &luma, const cv::Mat &own, const cv::Rect &box)
 {
-    const cv::Rect whole(0, 0, planes[0].cols, planes[0].rows);
+    const cv::Rect whole(0, 0, luma.cols, luma.rows);
     const cv::Rect grown = (box + cv::Size(2, 2) - cv::Point(1, 1)) & whole;
     const cv::Rect area = fillArea(box, whole);
     cv::Mat core = cv::Mat::zeros(area.size(), CV_8U), mask, rim;
@@ -147,11 +150,13 @@ void fillSpeck(std::vector<cv::Mat> &planes, cv::Mat &luma, const cv::Mat &own, 
     mask &= core | leaning;
     source &= ~mask;
     for (cv::Mat &plane : planes)
-        fillFromOutside(plane, mask.clone(), source.clone(), area);
+        fillFromOutside(plane(area - origin), mask.clone(), source.clone());
     for (int y = grown.y; y < grown.y + grown.height; ++y)
-        for (int x = grown.x; x < grown.x + grown.width; ++x)
+        for (int x = grown.x; x < grown.x + grown.width; ++x) {
+            const cv::Point at(x - origin.x, y - origin.y);
             luma.at<uchar>(y, x) = cv::saturate_cast<uchar>(
-                255.0f * vx::luma(planes[0].at<float>(y, x), planes[1].at<float>(y, x), planes[2].at<float>(y, x)));
+                255.0f * vx::luma(planes[0].at<float>(at), planes[1].at<float>(at), planes[2].at<float>(at)));
+        }
 }
 
 // Segments of `side` pixels, centred: across, and down, down to the right
@@ -253,12 +258,54 @@ private:
     cv::Mat plane(cv::Size size, int i) { return cv::Mat(size, CV_8U, bytes.ptr(i * size.height)); }
 };
 
+// The picture as the fills so far left it: the untouched source, scaled to
+// 0..1, and the colours of the pixels filled.
+class FilledPicture {
+public:
+    FilledPicture(const std::vector<cv::Mat> &source, double scale, SpeckFills &fills)
+        : source_(source), scale_(scale), fills_(fills), filled_(largeMat(source[0].rows, source[0].cols, CV_8U))
+    {
+        filled_ = 0;
+        for (const auto &[at, colour] : fills_)
+            filled_.at<uchar>(int(at / source[0].cols), int(at % source[0].cols)) = 1;
+    }
+    // The colour planes of `area`, CV_32F.
+    std::vector<cv::Mat> read(const cv::Rect &area) const
+    {
+        std::vector<cv::Mat> planes(3);
+        for (int c = 0; c < 3; ++c)
+            source_[size_t(c)](area).convertTo(planes[size_t(c)], CV_32F, scale_);
+        for (int y = area.y; y < area.y + area.height; ++y) {
+            const uchar *flag = filled_.ptr<uchar>(y);
+            for (int x = area.x; x < area.x + area.width; ++x)
+                if (flag[x]) {
+                    const cv::Vec3f &colour = fills_.at(key(y, x));
+                    for (int c = 0; c < 3; ++c)
+                        planes[size_t(c)].at<float>(y - area.y, x - area.x) = colour[c];
+                }
+        }
+        return planes;
+    }
+    long long key(int y, int x) const { return static_cast<long long>(y) * source_[0].cols + x; }
+    void set(long long at, const cv::Vec3f &colour)
+    {
+        fills_[at] = colour;
+        filled_.at<uchar>(int(at / source_[0].cols), int(at % source_[0].cols)) = 1;
+    }
+
+private:
+    const std::vector<cv::Mat> &source_;
+    double scale_;
+    SpeckFills &fills_;
+    cv::Mat filled_;
+};
+
 // One pass: specks of at most `limit` pixels across; progress between from and to.
 // threshold: the least strength of a speck at each pixel, 8-bit levels.
 // luma: the planes' luminance in 8-bit levels (detection needs no finer
 // steps, and 8-bit morphology runs many pixels to an instruction), kept up
 // to date with every fill.
-bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, const cv::Mat &threshold,
+bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv::Mat &threshold,
                       SpeckBuffers &buffers, const WorkProgress &progress, double from, double to)
 {
     const auto at = [&](double share) { return progress(from + (to - from) * share); };
@@ -407,20 +454,46 @@ bool removeSpecksUpTo(std::vector<cv::Mat> &planes, cv::Mat &luma, int limit, co
             areas.push_back(fillArea(boxOf(stats, i), whole));
         }
     const std::vector<std::vector<int>> groups = overlapping(areas);
-    return inStrips(int(groups.size()), 4, progress, from + (to - from) * 0.7, to, [&](const cv::Range &range) {
-        for (int g = range.start; g < range.end; ++g)
-            for (const int k : groups[size_t(g)]) {
-                const int i = order[size_t(k)];
-                const cv::Rect box = boxOf(stats, i);
-                fillSpeck(planes, luma, labels(box) == i, box);
+    // Each group fills a copy of the part of the picture it covers; what
+    // changed goes into the picture once all are done.
+    std::vector<std::vector<std::pair<long long, cv::Vec3f>>> changed(groups.size());
+    if (!inStrips(int(groups.size()), 4, progress, from + (to - from) * 0.7, to, [&](const cv::Range &range) {
+            for (int g = range.start; g < range.end; ++g) {
+                cv::Rect span = areas[size_t(groups[size_t(g)].front())];
+                for (const int k : groups[size_t(g)])
+                    span |= areas[size_t(k)];
+                std::vector<cv::Mat> planes = picture.read(span);
+                std::vector<cv::Mat> before(3);
+                for (int c = 0; c < 3; ++c)
+                    before[size_t(c)] = planes[size_t(c)].clone();
+                for (const int k : groups[size_t(g)]) {
+                    const int i = order[size_t(k)];
+                    const cv::Rect box = boxOf(stats, i);
+                    fillSpeck(planes, span.tl(), luma, labels(box) == i, box);
+                }
+                for (int y = 0; y < span.height; ++y)
+                    for (int x = 0; x < span.width; ++x) {
+                        const cv::Vec3f colour(planes[0].at<float>(y, x), planes[1].at<float>(y, x),
+                                               planes[2].at<float>(y, x));
+                        if (colour != cv::Vec3f(before[0].at<float>(y, x), before[1].at<float>(y, x),
+                                                before[2].at<float>(y, x)))
+                            changed[size_t(g)].emplace_back(picture.key(y + span.y, x + span.x), colour);
+                    }
             }
-    });
+        }))
+        return false;
+    for (const auto &group : changed)
+        for (const auto &[at, colour] : group)
+            picture.set(at, colour);
+    return true;
 }
 
 } // namespace
 
-bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, const WorkProgress &progress)
+bool findSpecks(const std::vector<cv::Mat> &source, double scale, float side, float contrast,
+                const WorkProgress &progress, SpeckFills &fills)
 {
+    const std::vector<cv::Mat> &planes = source;
     const int limit = std::max(1, int(std::lround(side)));
     // The ground's own texture: the mean fine detail around each pixel. Fur
     // or foliage is full of small dark gaps; a speck stands out from them by
@@ -431,9 +504,16 @@ bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, cons
     cv::Mat threshold = largeMat(rows, cols, CV_8U), levels = largeMat(rows, cols, CV_8U);
     cv::Mat luma = buffers.bytesAsFloats(), detail = buffers.labelsAsFloats();
     if (!inStrips(rows, 2, progress, 0.0, 0.002, [&](const cv::Range &part) {
-            cv::Mat own = luma.rowRange(part.start, part.end);
-            planeLuma(planes, part, own);
-            own.convertTo(levels.rowRange(part.start, part.end), CV_8U, 255.0);
+            // A few rows at a time: their colours in floats stay in the cache.
+            std::vector<cv::Mat> few(3);
+            for (int start = part.start; start < part.end; start += kCachedRows) {
+                const int end = std::min(part.end, start + kCachedRows);
+                cv::Mat own = luma.rowRange(start, end);
+                for (int c = 0; c < 3; ++c)
+                    planes[size_t(c)].rowRange(start, end).convertTo(few[size_t(c)], CV_32F, scale);
+                planeLuma(few, cv::Range(0, end - start), own);
+                own.convertTo(levels.rowRange(start, end), CV_8U, 255.0);
+            }
         }))
         return false;
     if (!inStrips(rows, 2, progress, 0.002, 0.004, [&](const cv::Range &part) {
@@ -464,13 +544,25 @@ bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, cons
         return false;
     // Small specks first, at their own size: at a larger one the closing also
     // takes away the structure next to them and the pieces grow together.
+    FilledPicture picture(source, scale, fills);
     std::vector<int> sizes;
     for (int size = std::min(2, limit); sizes.empty() || sizes.back() < limit; size = std::min(3 * size, limit))
         sizes.push_back(size);
     for (size_t i = 0; i < sizes.size(); ++i)
-        if (!removeSpecksUpTo(planes, levels, sizes[i], threshold, buffers, progress, double(i) / double(sizes.size()),
+        if (!removeSpecksUpTo(picture, levels, sizes[i], threshold, buffers, progress, double(i) / double(sizes.size()),
                               double(i + 1) / double(sizes.size())))
             return false;
+    return true;
+}
+
+bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, const WorkProgress &progress)
+{
+    SpeckFills fills;
+    if (!findSpecks(planes, 1.0, side, contrast, progress, fills))
+        return false;
+    for (const auto &[at, colour] : fills)
+        for (int c = 0; c < 3; ++c)
+            planes[size_t(c)].at<float>(int(at / planes[0].cols), int(at % planes[0].cols)) = colour[c];
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <unordered_map>
 #include <vector>
 
 namespace vx {
@@ -14,5 +15,15 @@ namespace vx {
 // colour planes, CV_32F 0..1, changed in place. Returns false when progress
 // asked to stop.
 bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, const WorkProgress &progress);
+
+// The pixels the speck removal changes, by row * width + column, and their
+// colours (0..1).
+using SpeckFills = std::unordered_map<long long, cv::Vec3f>;
+
+// As removeSpecks, but leaves the picture alone and records the filled
+// pixels: source holds three planes of any depth, `scale` takes them to 0..1.
+// Far less memory than a float copy of the picture where few pixels change.
+bool findSpecks(const std::vector<cv::Mat> &source, double scale, float side, float contrast,
+                const WorkProgress &progress, SpeckFills &fills);
 
 } // namespace vx

@@ -240,9 +240,19 @@ TEST(Sharpening, KeepsGreysGrey)
     EXPECT_GT(maxLevelDiff(result, grey), 2.0);
 }
 
-// Specks on a real photograph, removed and sharpened: the reference picture
-// changes only on purpose.
-TEST(CleanupGolden, SpeckedPhotographGivesTheReferencePicture)
+// Specks on a real photograph, removed alone or removed and sharpened (two
+// ways through the step): the reference picture changes only on purpose.
+struct CleanupReference {
+    const char *what;
+    float detailAmount;
+    const char *golden;
+};
+
+void PrintTo(const CleanupReference &r, std::ostream *os) { *os << r.what; }
+
+class CleanupGolden : public testing::TestWithParam<CleanupReference> {};
+
+TEST_P(CleanupGolden, SpeckedPhotographGivesTheReferencePicture)
 {
     cv::Mat bgr = cv::imread(FACETRA_TEST_DATA "/fruits.jpg", cv::IMREAD_COLOR);
     ASSERT_FALSE(bgr.empty());
@@ -255,14 +265,19 @@ TEST(CleanupGolden, SpeckedPhotographGivesTheReferencePicture)
     cv::Mat rgb;
     cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
     rgb.convertTo(rgb, CV_32FC3, 1.0 / 255);
-    const cv::Mat result = clean(VXCleanupParams{6, 0.12f, 0.8f, 1.5f, 3}, rgb);
+    const cv::Mat result = clean(VXCleanupParams{6, 0.12f, GetParam().detailAmount, 1.5f, 3}, rgb);
     cv::Mat out;
     result.convertTo(out, CV_8UC3, 255.0);
     cv::cvtColor(out, out, cv::COLOR_RGB2BGR);
-    const GoldenComparison golden = compareWithGolden(out, "cleanup-fruits.png");
+    const GoldenComparison golden = compareWithGolden(out, GetParam().golden);
     if (golden.regenerated)
         GTEST_SKIP() << golden.detail;
     EXPECT_TRUE(golden.matches) << golden.detail;
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, CleanupGolden,
+                         testing::Values(CleanupReference{"sharpened", 0.8f, "cleanup-fruits.png"},
+                                         CleanupReference{"specksOnly", 0.0f, "cleanup-fruits-specks.png"}),
+                         [](const testing::TestParamInfo<CleanupReference> &info) { return info.param.what; });
 
 } // namespace
