@@ -220,6 +220,19 @@ FlowSmear::FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, co
     m_reach = int(std::ceil(1.001f * float(m_half) * m_step)) + 2;
 }
 
+bool FlowSmear::forBands(Progress &progress, double from, double to,
+                         const std::function<void(int, int)> &body) const
+{
+    // Eight reaches per band, but still a few bands per core.
+    const int rows = m_painting.height;
+    const int bandRows = std::max(1, std::min(8 * m_reach, rows / (4 * cv::getNumThreads())));
+    const int bands = (rows + bandRows - 1) / bandRows;
+    return parallelPieces(bands, progress, from, to, [&](int first, int last) {
+        for (int band = first; band < last; ++band)
+            body(band * bandRows, std::min(rows, (band + 1) * bandRows));
+    });
+}
+
 void FlowSmear::hold(int y0, int y1, SmearWindow &window) const
 {
     // The rows read a pixel's neighbours to the right and below: a picture
