@@ -223,9 +223,10 @@ FlowSmear::FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, co
 bool FlowSmear::forBands(Progress &progress, double from, double to,
                          const std::function<void(int, int)> &body) const
 {
-    // Eight reaches per band, but still a few bands per core.
+    // Four reaches per band (the rows held grow by half, not threefold,
+    // while the windows held at once stay small), but a few bands per core.
     const int rows = m_painting.height;
-    const int bandRows = std::max(1, std::min(8 * m_reach, rows / (4 * cv::getNumThreads())));
+    const int bandRows = std::max(1, std::min(4 * m_reach, rows / (4 * cv::getNumThreads())));
     const int bands = (rows + bandRows - 1) / bandRows;
     return parallelPieces(bands, progress, from, to, [&](int first, int last) {
         for (int band = first; band < last; ++band)
