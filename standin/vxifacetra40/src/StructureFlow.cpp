@@ -223,15 +223,9 @@ FlowSmear::FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, co
 bool FlowSmear::forBands(Progress &progress, double from, double to,
                          const std::function<void(int, int)> &body) const
 {
-    // Four reaches per band (the rows held grow by half, not threefold,
-    // while the windows held at once stay small), but a few bands per core.
-    const int rows = m_painting.height;
-    const int bandRows = std::max(1, std::min(4 * m_reach, rows / (4 * cv::getNumThreads())));
-    const int bands = (rows + bandRows - 1) / bandRows;
-    return parallelPieces(bands, progress, from, to, [&](int first, int last) {
-        for (int band = first; band < last; ++band)
-            body(band * bandRows, std::min(rows, (band + 1) * bandRows));
-    });
+    // Four reaches per band: the rows held grow by half, not threefold, while
+    // the windows held at once stay small.
+    return parallelBands(m_painting.height, 4 * m_reach, progress, from, to, body);
 }
 
 void FlowSmear::hold(int y0, int y1, SmearWindow &window) const

@@ -61,7 +61,8 @@ bool watercolourMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, 
         const float reach = 0.35f * width;
         const int rowsReached = int(std::ceil(reach)) + 2;
         const ImagePlace &place = canvas.place;
-        const bool moved = parallelRows(size.height, progress, at(0.0), at(0.25), [&](int y0, int y1) {
+        const int bandRows = 4 * rowsReached;
+        const bool moved = parallelBands(size.height, bandRows, progress, at(0.0), at(0.25), [&](int y0, int y1) {
             // The window's own edges are the picture's wherever a wandering
             // border could reach them, so its reflection there is the
             // picture's; a whole number of rows off is exact in the map.
