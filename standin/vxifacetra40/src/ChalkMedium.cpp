@@ -93,7 +93,7 @@ bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double
     const Paper paper{canvas.inverted ? cv::Vec3f(0.09f, 0.09f, 0.1f) : cv::Vec3f(0.96f, 0.95f, 0.92f),
                       canvas.texture, canvas.inverted};
     const ImagePlace &place = canvas.place;
-    return parallelRows(size.height, progress, at(0.4), to, [&](int y0, int y1) {
+    return smear.forBands(progress, at(0.4), to, [&](int y0, int y1) {
         const size_t width = size_t(size.width);
         std::vector<float> rows(8 * width), scratch(smear.scratchFloats());
         float *rubbed = rows.data(), *coarse = rubbed + 3 * width, *fine = coarse + width;

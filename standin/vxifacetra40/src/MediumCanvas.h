@@ -54,6 +54,10 @@ bool watercolourMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, 
 cv::Mat noiseField(const ImagePlace &place, cv::Size size, float cell, uint32_t seed, Progress &progress,
                    double from, double to);
 
+// Rows top.. of the step's image, as many as `into` (CV_32FC3) holds, into
+// it as colours 0..1.
+void loadFloatRows(const VXPImage &image, int top, cv::Mat into);
+
 // A CV_32F texture shifted and scaled to mean 0 and deviation 1 (a flat one
 // stays 0), in its own buffer.
 cv::Mat standardised(cv::Mat texture);

@@ -27,23 +27,27 @@ cv::Mat noiseField(const ImagePlace &place, cv::Size size, float cell, uint32_t 
     return completed ? field : cv::Mat();
 }
 
+void loadFloatRows(const VXPImage &image, int top, cv::Mat into)
+{
+    std::vector<float> plane(size_t(image.width));
+    for (int r = 0; r < into.rows; ++r) {
+        float *target = into.ptr<float>(r);
+        for (int p = 0; p < 3; ++p) {
+            loadRow(image, p, top + r, plane.data());
+            for (int x = 0; x < image.width; ++x)
+                target[3 * x + p] = plane[size_t(x)];
+        }
+    }
+}
+
 namespace {
 
 // The three planes as one CV_32FC3 image 0..1, rows converted on all cores.
 cv::Mat floatPicture(const VXPImage &image, Progress &progress, double from, double to)
 {
     cv::Mat rgb(image.height, image.width, CV_32FC3);
-    const bool completed = parallelRows(image.height, progress, from, to, [&](int y0, int y1) {
-        std::vector<float> plane(size_t(image.width));
-        for (int y = y0; y < y1; ++y) {
-            float *target = rgb.ptr<float>(y);
-            for (int p = 0; p < 3; ++p) {
-                loadRow(image, p, y, plane.data());
-                for (int x = 0; x < image.width; ++x)
-                    target[3 * x + p] = plane[size_t(x)];
-            }
-        }
-    });
+    const bool completed = parallelRows(image.height, progress, from, to,
+                                        [&](int y0, int y1) { loadFloatRows(image, y0, rgb.rowRange(y0, y1)); });
     return completed ? rgb : cv::Mat();
 }
 
@@ -102,7 +106,7 @@ int vxMediumPaint(void **, VXProgressPart *progress, VXPImage *photo, VXPImage *
         case VX_MEDIUM_PENCIL: writes = pencilMedium; readsPainting = false; break;
         case VX_MEDIUM_CHALK: writes = chalkMedium; readsLuminance = true; smears = true; break;
         case VX_MEDIUM_OIL: writes = oilMedium; readsLuminance = true; smears = true; break;
-        case VX_MEDIUM_WATERCOLOUR: writes = watercolourMedium; break;
+        case VX_MEDIUM_WATERCOLOUR: writes = watercolourMedium; readsPainting = false; break;
         default: return step.error(kBadArgument, "unknown medium " + std::to_string(p->medium));
         }
         const VXPImage &source = step.unchangedInput();

@@ -54,7 +54,7 @@ bool oilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double f
     // The painting is smeared a row at a time, the strokes' relief laid over
     // the row and the row stored: no smeared picture.
     const FlowSmear smear(*canvas.paintedImage, canvas.painted, flow, 0.3f * length);
-    return parallelRows(height.rows, progress, at(0.47), to, [&](int y0, int y1) {
+    return smear.forBands(progress, at(0.47), to, [&](int y0, int y1) {
         // The band's slopes read its neighbours' rows of the height.
         cv::Mat slopeX, slopeY;
         cv::Sobel(height.rowRange(y0, y1), slopeX, CV_32F, 1, 0, 3, 0.125);

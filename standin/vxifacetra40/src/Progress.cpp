@@ -60,4 +60,15 @@ bool parallelPieces(int count, Progress &progress, double from, double to,
     return !stop.load() && progress.report(to);
 }
 
+bool parallelBands(int rows, int bandRows, Progress &progress, double from, double to,
+                   const std::function<void(int, int)> &body)
+{
+    const int height = std::max(1, std::min(bandRows, rows / (4 * cv::getNumThreads())));
+    const int bands = (std::max(0, rows) + height - 1) / height;
+    return parallelPieces(bands, progress, from, to, [&](int first, int last) {
+        for (int band = first; band < last; ++band)
+            body(band * height, std::min(rows, (band + 1) * height));
+    });
+}
+
 } // namespace vx

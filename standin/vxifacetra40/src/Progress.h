@@ -36,4 +36,11 @@ bool parallelRows(int rows, Progress &progress, double from, double to,
 bool parallelPieces(int count, Progress &progress, double from, double to,
                     const std::function<void(int, int)> &body);
 
+// Runs body(y0, y1) over rows [0, rows) on all cores, in bands of at most
+// bandRows rows but a few bands per core: for work that reads rows beyond
+// its band, which taller bands read fewer times over. Progress and stopping
+// as parallelPieces.
+bool parallelBands(int rows, int bandRows, Progress &progress, double from, double to,
+                   const std::function<void(int, int)> &body);
+
 } // namespace vx

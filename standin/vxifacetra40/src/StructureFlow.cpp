@@ -220,6 +220,14 @@ FlowSmear::FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, co
     m_reach = int(std::ceil(1.001f * float(m_half) * m_step)) + 2;
 }
 
+bool FlowSmear::forBands(Progress &progress, double from, double to,
+                         const std::function<void(int, int)> &body) const
+{
+    // Four reaches per band: the rows held grow by half, not threefold, while
+    // the windows held at once stay small.
+    return parallelBands(m_painting.height, 4 * m_reach, progress, from, to, body);
+}
+
 void FlowSmear::hold(int y0, int y1, SmearWindow &window) const
 {
     // The rows read a pixel's neighbours to the right and below: a picture

@@ -8,6 +8,7 @@
 #include <opencv2/core.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vx {
@@ -73,6 +74,10 @@ public:
     FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, const StructureFlow &flow, float length);
     // Scratch for row(): five times the picture's width.
     size_t scratchFloats() const { return 5 * m_grid.columns.first.size(); }
+    // Runs body(y0, y1) over every row on all cores, in bands tall enough
+    // that the rows a band's strokes reach above and below it add little to
+    // the rows it holds. Progress as parallelPieces; false once asked to stop.
+    bool forBands(Progress &progress, double from, double to, const std::function<void(int, int)> &body) const;
     // Reads the painting's rows that rows y0..y1 reach into window.
     void hold(int y0, int y1, SmearWindow &window) const;
     // Row y (among those the window was filled for) smeared into target

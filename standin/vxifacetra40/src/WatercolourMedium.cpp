@@ -11,6 +11,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vx {
@@ -48,15 +49,26 @@ bool watercolourMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, 
 {
     const ProgressSpan at{from, to};
     const float width = canvas.strokeWidth;
-    const cv::Size size = canvas.painted.size();
+    const VXPImage &painting = *canvas.paintedImage;
+    const cv::Size size(painting.width, painting.height);
     // Borders wander by a third of a stroke. Each band of rows draws its own
-    // rows of the wandering and moves them at once: no picture-sized maps.
+    // rows of the wandering and moves them at once, reading only the rows of
+    // the painting they can reach as floats: no picture-sized maps, and no
+    // float painting.
     cv::Mat washes = largeMat(size.height, size.width, CV_32FC3);
     {
         const float cell = canvas.fullPixels(3.0f * width);
         const float reach = 0.35f * width;
+        const int rowsReached = int(std::ceil(reach)) + 2;
         const ImagePlace &place = canvas.place;
-        const bool moved = parallelRows(size.height, progress, at(0.0), at(0.25), [&](int y0, int y1) {
+        const int bandRows = 4 * rowsReached;
+        const bool moved = parallelBands(size.height, bandRows, progress, at(0.0), at(0.25), [&](int y0, int y1) {
+            // The window's own edges are the picture's wherever a wandering
+            // border could reach them, so its reflection there is the
+            // picture's; a whole number of rows off is exact in the map.
+            const int top = std::max(0, y0 - rowsReached), bottom = std::min(size.height, y1 + rowsReached);
+            cv::Mat window(bottom - top, size.width, CV_32FC3);
+            loadFloatRows(painting, top, window);
             cv::Mat mapX(y1 - y0, size.width, CV_32F), mapY(y1 - y0, size.width, CV_32F);
             for (int y = y0; y < y1; ++y) {
                 float *mx = mapX.ptr<float>(y - y0), *my = mapY.ptr<float>(y - y0);
@@ -66,13 +78,12 @@ bool watercolourMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, 
                              kWanderSeed ^ 0x9e3779b9u);
                 for (int x = 0; x < size.width; ++x) {
                     mx[x] = float(x) + reach * mx[x];
-                    my[x] = float(y) + reach * my[x];
+                    my[x] = float(y) + reach * my[x] - float(top);
                 }
             }
             cv::Mat band = washes.rowRange(y0, y1);
-            cv::remap(canvas.painted, band, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_REFLECT);
+            cv::remap(window, band, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_REFLECT);
         });
-        canvas.painted.release();
         if (!moved)
             return false;
     }
