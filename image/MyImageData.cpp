@@ -254,6 +254,10 @@ void MyImageData::makeViewImage(const QRect &rect)
     const QRect r = viewArea(rect);
     if (r.isEmpty() || !m_image_p)
         return;
+    const bool writes = m_previewMode == UnprocessedView || m_previewMode == MaskOverlayView
+                        || m_previewMode == MaskOnlyView;
+    if (writes && m_mainWindow)
+        m_mainWindow->previewInView(QImage(), QRect());
     const int viewLine = m_viewImage_p->bytesPerLine();
     uint8_t *view = m_viewImage_p->bits() + size_t(r.y()) * viewLine + size_t(r.x()) * 4;
     if (m_previewMode == UnprocessedView || m_previewMode == MaskOverlayView)
@@ -416,10 +420,13 @@ void MyImageData::showImageInPreview(QImage *image, QRect rect)
     if (m_mainWindow)
         m_viewImage_p = m_mainWindow->repaintProcessedView(rect);
     // The stretch clips only at the top and left: the rectangle must lie inside the view.
-    if (m_viewImage_p && !rect.isEmpty() && viewArea(rect) == rect)
+    if (m_viewImage_p && !rect.isEmpty() && viewArea(rect) == rect) {
         copyBgraToBgraRect(image->constBits(), image->bytesPerLine(), image->width(), image->height(),
                            m_viewImage_p->bits(), m_viewImage_p->bytesPerLine(), rect.x(), rect.y(), rect.width(),
                            rect.height(), 4);
+        if (m_mainWindow)
+            m_mainWindow->previewInView(*image, rect);
+    }
     m_needsUpdate = false;
     m_previewMode = ProcessedView;
 }

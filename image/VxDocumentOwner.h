@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRect>
+#include <QtGlobal>
 
 class QImage;
 class VxPreviewPreset;
@@ -20,6 +21,14 @@ public:
     // its canvas asked to repaint the part that shows imageRect. The repaint
     // comes with the canvas's next paint, after the caller has written the pixels.
     virtual QImage *repaintProcessedView(const QRect &imageRect) = 0;
+    // The view image over imageRect now holds preview enlarged by whole
+    // pixels, so a canvas at the zoom that undoes the enlargement may draw
+    // preview as it is; a null preview: the view image was written otherwise.
+    virtual void previewInView(const QImage &preview, const QRect &imageRect)
+    {
+        Q_UNUSED(preview)
+        Q_UNUSED(imageRect)
+    }
     // The effect script that runs started by the document use.
     virtual QFileInfo currentEffectFile() const = 0;
     // Edge length of the square preset previews.

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPair>
 #include <QPixmap>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -449,9 +450,21 @@ void VxImage::paintEvent(QPaintEvent *event)
     const QRect exposed = event->rect();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF source((exposed.x() - m_orig.x()) / m_zoom, (exposed.y() - m_orig.y()) / m_zoom,
-                        exposed.width() / m_zoom, exposed.height() / m_zoom);
-    painter.drawImage(QRectF(exposed), *m_image, source);
+    // Smoothing the full-size view image down costs more than the run that
+    // made the preview; where the preview lies, it is drawn as it is.
+    const QRect preview = previewDeviceRect();
+    QRegion rest(exposed);
+    if (!preview.isEmpty()) {
+        const QRect direct = exposed & preview;
+        if (!direct.isEmpty())
+            painter.drawImage(direct.topLeft(), m_preview, direct.translated(-preview.topLeft()));
+        rest -= preview;
+    }
+    for (const QRect &part : rest) {
+        const QRectF source((part.x() - m_orig.x()) / m_zoom, (part.y() - m_orig.y()) / m_zoom,
+                            part.width() / m_zoom, part.height() / m_zoom);
+        painter.drawImage(QRectF(part), *m_image, source);
+    }
 
     const QPen solid(Qt::black, 1);
     QPen dashed(Qt::white, 1);
@@ -482,6 +495,25 @@ void VxImage::resizeEvent(QResizeEvent *event)
     confineOrig();
     update();
     QFrame::resizeEvent(event);
+}
+
+void VxImage::showPreview(const QImage &preview, const QRect &imageRect)
+{
+    m_preview = preview;
+    m_previewRect = preview.isNull() ? QRect() : imageRect;
+}
+
+QRect VxImage::previewDeviceRect() const
+{
+    if (m_preview.isNull() || m_preview.width() <= 0 || m_preview.height() <= 0)
+        return QRect();
+    const int step = m_previewRect.width() / m_preview.width();
+    // Whole blocks from a block boundary, and a zoom that makes each block one screen pixel.
+    if (step < 1 || m_previewRect.width() != step * m_preview.width()
+        || m_previewRect.height() != step * m_preview.height() || m_previewRect.x() % step != 0
+        || m_previewRect.y() % step != 0 || std::fabs(m_zoom * step - 1.0) > 1e-9)
+        return QRect();
+    return QRect(m_orig + QPoint(m_previewRect.x() / step, m_previewRect.y() / step), m_preview.size());
 }
 
 void VxImage::updateView(const QRect &imageRect)

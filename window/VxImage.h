@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QFrame>
+#include <QImage>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QString>
-
-class QImage;
 
 // The zoomable, pannable canvas of one preview view. It draws the view image
 // (owned by the window, written by the image document) between the fit zoom
@@ -95,6 +94,11 @@ public:
     void setMyCursor(int mode, int value);
     void setLineWidth(int width);
 
+    // The view image over imageRect holds preview enlarged by whole pixels:
+    // at the zoom that undoes that, the canvas draws preview as it is, the
+    // same pixels as smoothing the view image down; a null preview forgets it.
+    void showPreview(const QImage &preview, const QRect &imageRect);
+
     QString bgColor() const { return m_bgName; }
     void setBGColor(const QString &name);
 
@@ -142,8 +146,12 @@ private:
     void setBrushCircleCursor(const QColor &color);
     void setPixmapCursor(const QString &resource, int side, int hotX, int hotY);
     QRect gradientDeviceBounds() const;
+    // Where the shown preview lies on the canvas at this zoom; empty when it cannot be drawn as it is.
+    QRect previewDeviceRect() const;
 
     QImage *m_image;
+    QImage m_preview;
+    QRect m_previewRect;
     QPoint m_lastPos;
     QPoint m_lastStroke;
     QPoint m_pressPos;

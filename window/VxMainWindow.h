@@ -135,6 +135,7 @@ public:
     QImage *getViewImagePtr() const;
     VxImage *getImageViewPtr() const;
     QImage *repaintProcessedView(const QRect &imageRect) override;
+    void previewInView(const QImage &preview, const QRect &imageRect) override;
     QFileInfo currentEffectFile() const override { return m_currentEffectFile; }
     int previewSize() const override { return kPreviewSize; }
     // Loads the preset's values into the module; the window's own record stays.

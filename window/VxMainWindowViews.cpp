@@ -177,6 +177,11 @@ QImage *VxMainWindow::repaintProcessedView(const QRect &imageRect)
     return m_preview->repaintProcessedView(imageRect);
 }
 
+void VxMainWindow::previewInView(const QImage &preview, const QRect &imageRect)
+{
+    m_preview->previewInView(preview, imageRect);
+}
+
 VxImage *VxMainWindow::canvas(int index) const
 {
     return m_preview->canvas(index);

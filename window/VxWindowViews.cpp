@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -249,6 +250,15 @@ QImage *VxWindowViews::repaintProcessedView(const QRect &imageRect)
     if (VxImage *view = getImageViewPtr())
         view->updateView(imageRect);
     return getViewImagePtr();
+}
+
+void VxWindowViews::previewInView(const QImage &preview, const QRect &imageRect)
+{
+    VxImage *shows = preview.isNull() ? nullptr : getImageViewPtr();
+    for (VxImage *view : m_views) {
+        if (view)
+            view->showPreview(view == shows ? preview : QImage(), imageRect);
+    }
 }
 
 void VxWindowViews::viewRectChanged(const QRect &rect, int dec, int id)

@@ -50,6 +50,26 @@ struct Canvas {
     std::unique_ptr<VxImage> canvas;
 };
 
+// A small picture of varied, partly transparent pixels.
+QImage patterned(QSize size)
+{
+    QImage picture(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgba((x * 37 + y * 11) & 255, (x * 5 + y * 53) & 255, (x * y) & 255,
+                                         (x + y) % 7 == 0 ? 128 : 255));
+    return picture;
+}
+
+// picture enlarged by whole pixels into image over rect, each pixel a block.
+void enlargeInto(const QImage &picture, QImage *image, const QRect &rect)
+{
+    const int step = rect.width() / picture.width();
+    for (int y = 0; y < rect.height(); ++y)
+        for (int x = 0; x < rect.width(); ++x)
+            image->setPixel(rect.x() + x, rect.y() + y, picture.pixel(x / step, y / step));
+}
+
 } // namespace
 
 class TestVxImage : public QObject {
@@ -84,6 +104,8 @@ private slots:
     void cursorsAndHotSpots();
     void backgroundCycle();
     void copyFromImageTakesViewState();
+    void previewDrawnAsItIsShowsTheSamePixels_data();
+    void previewDrawnAsItIsShowsTheSamePixels();
 };
 
 void TestVxImage::fitZoom_data()
@@ -517,6 +539,50 @@ void TestVxImage::copyFromImageTakesViewState()
     QCOMPARE(b.origin(), a.canvas->origin());
     QCOMPARE(b.m_mouseMode, int(VxImage::MM_PICK_POSITION));
     QCOMPARE(b.m_viewId, 1);
+}
+
+void TestVxImage::previewDrawnAsItIsShowsTheSamePixels_data()
+{
+    QTest::addColumn<QSize>("imageSize");
+    QTest::addColumn<QSize>("widgetSize");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<double>("zoom"); // 0: the fit zoom
+    // The fit zooms of a few sizes, blocks of 1 to 4 pixels; a preview that
+    // leaves a strip of the image; zooms at which the preview cannot be drawn as it is.
+    QTest::newRow("fit, blocks of 4") << QSize(400, 300) << QSize(110, 80) << QRect(0, 0, 400, 300) << 0.0;
+    QTest::newRow("fit, blocks of 3, strip left over") << QSize(302, 200) << QSize(120, 90) << QRect(0, 0, 300, 198)
+                                                       << 0.0;
+    QTest::newRow("fit, blocks of 2") << QSize(200, 150) << QSize(130, 100) << QRect(0, 0, 200, 150) << 0.0;
+    QTest::newRow("fit, blocks of 1") << QSize(60, 40) << QSize(100, 80) << QRect(0, 0, 60, 40) << 0.0;
+    QTest::newRow("part of the image, blocks of 2") << QSize(200, 150) << QSize(130, 100) << QRect(40, 20, 100, 60)
+                                                    << 0.0;
+    QTest::newRow("100 %, blocks of 4") << QSize(400, 300) << QSize(110, 80) << QRect(0, 0, 400, 300) << 1.0;
+    QTest::newRow("200 %, blocks of 2") << QSize(200, 150) << QSize(130, 100) << QRect(0, 0, 200, 150) << 2.0;
+}
+
+void TestVxImage::previewDrawnAsItIsShowsTheSamePixels()
+{
+    QFETCH(QSize, imageSize);
+    QFETCH(QSize, widgetSize);
+    QFETCH(QRect, rect);
+    QFETCH(double, zoom);
+    Canvas rig(imageSize, widgetSize);
+    rig.canvas->setZoom(zoom);
+    const int step = qRound(1.0 / rig.canvas->getFitZoom());
+    const QImage small = patterned(QSize(rect.width() / step, rect.height() / step));
+    enlargeInto(small, &rig.image, rect);
+    const QImage smoothed = rig.canvas->grab().toImage();
+    rig.canvas->showPreview(small, rect);
+    const QImage direct = rig.canvas->grab().toImage();
+    QCOMPARE(direct, smoothed);
+    // Whether the preview itself was drawn shows once the view image holds something else.
+    const QPoint centre(widgetSize.width() / 2, widgetSize.height() / 2);
+    const QRgb green = QColor(Qt::darkGreen).rgb();
+    rig.image.fill(Qt::darkGreen);
+    QCOMPARE(rig.canvas->grab().toImage().pixel(centre) != green, zoom == 0.0);
+    // Forgotten, the canvas draws the view image again.
+    rig.canvas->showPreview(QImage(), QRect());
+    QCOMPARE(rig.canvas->grab().toImage().pixel(centre), green);
 }
 
 QTEST_MAIN(TestVxImage)
