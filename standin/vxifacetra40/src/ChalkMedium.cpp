@@ -9,6 +9,7 @@
 #include "VectorClones.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vx {
@@ -70,6 +71,117 @@ VX_VECTOR_CLONES void drawChalkRow(const ChalkRow &row, const Paper &paper)
         drawChalkRowOn<false>(row, paper);
 }
 
+// Where each of `to` samples reads among `from` when enlarging smoothly:
+// four neighbours (cv::resize's pixel centres, clamped to the edges) and
+// their weights, a cubic through them that keeps straight ramps straight.
+struct CubicTaps {
+    CubicTaps(int from, int to) : first(size_t(to)), weights(4 * size_t(to))
+    {
+        const double scale = double(from) / double(to);
+        for (size_t i = 0; i < size_t(to); ++i) {
+            const double at = (double(i) + 0.5) * scale - 0.5;
+            const int below = int(std::floor(at));
+            const float t = float(at - below);
+            first[i] = below - 1;
+            float *w = &weights[4 * i];
+            w[0] = ((-0.5f * t + 1.0f) * t - 0.5f) * t;
+            w[1] = (1.5f * t - 2.5f) * t * t + 1.0f;
+            w[2] = ((-1.5f * t + 2.0f) * t + 0.5f) * t;
+            w[3] = (0.5f * t - 0.5f) * t * t;
+        }
+        last = from - 1;
+    }
+    // The j-th neighbour (0..3) of sample i.
+    int tap(size_t i, int j) const { return std::clamp(first[i] + j, 0, last); }
+    std::vector<int> first;
+    std::vector<float> weights;
+    int last;
+};
+
+// The strokes' texture: smooth noise averaged along the flow. Its features
+// lie `cell` pixels apart across the strokes and it barely changes along
+// them, so it is drawn on a grid a few pixels apart and enlarged a row at a
+// time as the chalk is laid down: no picture-sized buffer, and a ninth of
+// the samples.
+class StrokeTexture {
+public:
+    StrokeTexture(const StructureFlow &flow, const ImagePlace &place, float cell, float length)
+        : m_cell(cell), m_size(reduced(flow.size(), cell / float(place.decimation))), m_taps(flow.grid(m_size)),
+          m_across(m_size.width, flow.size().width), m_down(m_size.height, flow.size().height)
+    {
+        // At most a dozen samples on either side of the middle, at least a
+        // pixel apart, weighted most there.
+        m_half = std::clamp(int(std::lround(0.5f * length)), 1, 12);
+        m_step = std::max(1.0f, 0.5f * length / float(m_half));
+        // Full-resolution places of the grid's pixels, where an enlargement
+        // reads them.
+        const cv::Size full = flow.size();
+        const double scaleX = double(full.width) / m_size.width, scaleY = double(full.height) / m_size.height;
+        m_columns.resize(size_t(m_size.width));
+        m_rows.resize(size_t(m_size.height));
+        for (int x = 0; x < m_size.width; ++x)
+            m_columns[size_t(x)] = float(place.originX + ((x + 0.5) * scaleX - 0.5) * place.decimation + 0.5);
+        for (int y = 0; y < m_size.height; ++y)
+            m_rows[size_t(y)] = float(place.originY + ((y + 0.5) * scaleY - 0.5) * place.decimation + 0.5);
+    }
+
+    // Draws the grid, mean 0 and deviation 1; false once asked to stop.
+    bool draw(const StructureFlow &flow, uint32_t seed, Progress &progress, double from, double to)
+    {
+        m_grid.create(m_size, CV_32F);
+        const bool completed = parallelRows(m_size.height, progress, from, to, [&](int y0, int y1) {
+            const size_t width = size_t(m_size.width);
+            std::vector<float> alongX(width), alongY(width), terms(3 * width);
+            for (int y = y0; y < y1; ++y) {
+                flow.row(m_taps, y, m_step, alongX.data(), alongY.data(), terms.data());
+                float *target = m_grid.ptr<float>(y);
+                std::fill(target, target + width, 0.0f);
+                for (int k = -m_half; k <= m_half; ++k)
+                    addNoiseAlong(target, m_size.width, m_columns.data(), alongX.data(), alongY.data(),
+                                  m_rows[size_t(y)], float(k), float(m_half + 1 - std::abs(k)), m_cell, seed);
+            }
+        });
+        if (completed)
+            standardised(m_grid);
+        return completed;
+    }
+
+    // Scratch for row(): the grid's width.
+    size_t scratchFloats() const { return size_t(m_size.width); }
+
+    // Row y of the picture, enlarged smoothly from the grid.
+    void row(int y, float *target, float *scratch) const
+    {
+        const float *w = &m_down.weights[4 * size_t(y)];
+        const float *r0 = m_grid.ptr<float>(m_down.tap(size_t(y), 0)), *r1 = m_grid.ptr<float>(m_down.tap(size_t(y), 1));
+        const float *r2 = m_grid.ptr<float>(m_down.tap(size_t(y), 2)), *r3 = m_grid.ptr<float>(m_down.tap(size_t(y), 3));
+        for (int x = 0; x < m_size.width; ++x)
+            scratch[x] = w[0] * r0[x] + w[1] * r1[x] + w[2] * r2[x] + w[3] * r3[x];
+        for (size_t x = 0; x < m_across.first.size(); ++x) {
+            const float *v = &m_across.weights[4 * x];
+            target[x] = v[0] * scratch[m_across.tap(x, 0)] + v[1] * scratch[m_across.tap(x, 1)]
+                        + v[2] * scratch[m_across.tap(x, 2)] + v[3] * scratch[m_across.tap(x, 3)];
+        }
+    }
+
+private:
+    // The picture's size reduced to about three grid pixels a cell.
+    static cv::Size reduced(cv::Size size, float cell)
+    {
+        const int reduction = std::clamp(int(std::lround(cell / 3.0f)), 1, 8);
+        return cv::Size((size.width + reduction - 1) / reduction, (size.height + reduction - 1) / reduction);
+    }
+
+    float m_cell;
+    cv::Size m_size;
+    StructureFlow::Grid m_taps;
+    CubicTaps m_across, m_down;
+    int m_half = 1;
+    float m_step = 1.0f;
+    std::vector<float> m_columns, m_rows;
+    cv::Mat m_grid;
+};
+
 } // namespace
 
 bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double from, double to)
@@ -78,34 +190,32 @@ bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double
     StructureFlow flow(canvas.photoLuma, canvas.strokeWidth, kRestingAngle, progress, at(0.0), at(0.15));
     if (flow.empty())
         return false;
-    // The strokes' texture goes into the luminance's buffer, which the flow
-    // no longer needs; the colour is then rubbed a little along the strokes
-    // a row at a time and the paper shows through each row as it is rubbed.
-    const cv::Mat strokes = noiseAlongFlow(flow, canvas.place, canvas.fullPixels(0.4f * canvas.strokeWidth),
-                                           canvas.fullPixels(canvas.strokeLength), kStrokeSeed, progress, at(0.15),
-                                           at(0.4), canvas.photoLuma);
     canvas.photoLuma.release();
-    const cv::Size size = flow.size();
-    if (strokes.empty())
+    StrokeTexture strokes(flow, canvas.place, canvas.fullPixels(0.4f * canvas.strokeWidth),
+                          canvas.fullPixels(canvas.strokeLength));
+    if (!strokes.draw(flow, kStrokeSeed, progress, at(0.15), at(0.2)))
         return false;
+    const cv::Size size = flow.size();
+    // The colour is rubbed a little along the strokes a row at a time and
+    // the paper shows through each row as it is rubbed.
     const FlowSmear smear(*canvas.paintedImage, canvas.painted, flow, canvas.strokeWidth);
 
     const Paper paper{canvas.inverted ? cv::Vec3f(0.09f, 0.09f, 0.1f) : cv::Vec3f(0.96f, 0.95f, 0.92f),
                       canvas.texture, canvas.inverted};
     const ImagePlace &place = canvas.place;
-    return smear.forBands(progress, at(0.4), to, [&](int y0, int y1) {
+    return smear.forBands(progress, at(0.2), to, [&](int y0, int y1) {
         const size_t width = size_t(size.width);
-        std::vector<float> rows(8 * width), scratch(smear.scratchFloats());
-        float *rubbed = rows.data(), *coarse = rubbed + 3 * width, *fine = coarse + width;
-        ChalkRow row{rubbed, nullptr, coarse, fine, {fine + width, fine + 2 * width, fine + 3 * width}, size.width};
+        std::vector<float> rows(9 * width), scratch(std::max(smear.scratchFloats(), strokes.scratchFloats()));
+        float *rubbed = rows.data(), *texture = rubbed + 3 * width, *coarse = texture + width, *fine = coarse + width;
+        ChalkRow row{rubbed, texture, coarse, fine, {fine + width, fine + 2 * width, fine + 3 * width}, size.width};
         SmearWindow window;
         smear.hold(y0, y1, window);
         for (int y = y0; y < y1; ++y) {
             smear.row(y, window, rubbed, scratch.data());
+            strokes.row(y, texture, scratch.data());
             const float fy = float(place.fullY(y));
             drawNoiseRow(coarse, size.width, place.fullX(0), place.decimation, fy, 2.0f, kToothSeed);
             drawNoiseRow(fine, size.width, place.fullX(0), place.decimation, fy, 1.0f, kFineToothSeed);
-            row.strokes = strokes.ptr<float>(y);
             drawChalkRow(row, paper);
             for (int p = 0; p < 3; ++p)
                 storeRow(out, p, y, row.out[p]);
