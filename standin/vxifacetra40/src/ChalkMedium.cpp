@@ -75,27 +75,25 @@ VX_VECTOR_CLONES void drawChalkRow(const ChalkRow &row, const Paper &paper)
 // four neighbours (cv::resize's pixel centres, clamped to the edges) and
 // their weights, a cubic through them that keeps straight ramps straight.
 struct CubicTaps {
-    CubicTaps(int from, int to) : first(size_t(to)), weights(4 * size_t(to))
+    CubicTaps(int from, int to) : taps(4 * size_t(to)), weights(4 * size_t(to))
     {
         const double scale = double(from) / double(to);
         for (size_t i = 0; i < size_t(to); ++i) {
             const double at = (double(i) + 0.5) * scale - 0.5;
             const int below = int(std::floor(at));
             const float t = float(at - below);
-            first[i] = below - 1;
+            for (int j = 0; j < 4; ++j)
+                taps[4 * i + size_t(j)] = std::clamp(below - 1 + j, 0, from - 1);
             float *w = &weights[4 * i];
             w[0] = ((-0.5f * t + 1.0f) * t - 0.5f) * t;
             w[1] = (1.5f * t - 2.5f) * t * t + 1.0f;
             w[2] = ((-1.5f * t + 2.0f) * t + 0.5f) * t;
             w[3] = (0.5f * t - 0.5f) * t * t;
         }
-        last = from - 1;
     }
-    // The j-th neighbour (0..3) of sample i.
-    int tap(size_t i, int j) const { return std::clamp(first[i] + j, 0, last); }
-    std::vector<int> first;
+    // Sample i reads taps[4 * i + j] with weights[4 * i + j], j 0..3.
+    std::vector<int> taps;
     std::vector<float> weights;
-    int last;
 };
 
 // The strokes' texture: smooth noise averaged along the flow. Its features
@@ -152,15 +150,19 @@ public:
     // Row y of the picture, enlarged smoothly from the grid.
     void row(int y, float *target, float *scratch) const
     {
-        const float *w = &m_down.weights[4 * size_t(y)];
-        const float *r0 = m_grid.ptr<float>(m_down.tap(size_t(y), 0)), *r1 = m_grid.ptr<float>(m_down.tap(size_t(y), 1));
-        const float *r2 = m_grid.ptr<float>(m_down.tap(size_t(y), 2)), *r3 = m_grid.ptr<float>(m_down.tap(size_t(y), 3));
+        const size_t at = 4 * size_t(y);
+        const float *w = &m_down.weights[at];
+        const float *r0 = m_grid.ptr<float>(m_down.taps[at]), *r1 = m_grid.ptr<float>(m_down.taps[at + 1]);
+        const float *r2 = m_grid.ptr<float>(m_down.taps[at + 2]), *r3 = m_grid.ptr<float>(m_down.taps[at + 3]);
         for (int x = 0; x < m_size.width; ++x)
             scratch[x] = w[0] * r0[x] + w[1] * r1[x] + w[2] * r2[x] + w[3] * r3[x];
-        for (size_t x = 0; x < m_across.first.size(); ++x) {
-            const float *v = &m_across.weights[4 * x];
-            target[x] = v[0] * scratch[m_across.tap(x, 0)] + v[1] * scratch[m_across.tap(x, 1)]
-                        + v[2] * scratch[m_across.tap(x, 2)] + v[3] * scratch[m_across.tap(x, 3)];
+        const int *taps = m_across.taps.data();
+        const float *weights = m_across.weights.data();
+        const size_t width = m_across.taps.size() / 4;
+        for (size_t x = 0; x < width; ++x) {
+            const int *t = taps + 4 * x;
+            const float *v = weights + 4 * x;
+            target[x] = v[0] * scratch[t[0]] + v[1] * scratch[t[1]] + v[2] * scratch[t[2]] + v[3] * scratch[t[3]];
         }
     }
 
