@@ -232,6 +232,48 @@ TEST(ChalkMedium, PaperShowsThroughLightStrokesOnly)
     }
 }
 
+// The strokes' texture is drawn on a coarse grid and enlarged: on a flat
+// colour its streaks must still lie along the strokes, which there rest up
+// to the right, on white paper and on black.
+TEST(ChalkMedium, StrokesStreakTheGrainAlongThemselves)
+{
+    struct Case {
+        const char *what;
+        cv::Scalar colour;
+        bool inverted;
+    };
+    for (const Case &c : {Case{"white paper", cv::Scalar(0.7, 0.6, 0.6), false},
+                          Case{"black paper", cv::Scalar(0.3, 0.4, 0.4), true}}) {
+        SCOPED_TRACE(c.what);
+        const VXMediumParams p{VX_MEDIUM_CHALK, 20.0f, 80.0f, 1.0f, 0.0f, c.inverted ? 1 : 0};
+        const cv::Mat chalk = lumaOf(paint(cv::Mat(128, 128, CV_32FC3, c.colour), p));
+        const double angle = -0.8;
+        const double along = changeAlong(chalk, std::cos(angle), std::sin(angle), 6);
+        const double across = changeAlong(chalk, -std::sin(angle), std::cos(angle), 6);
+        EXPECT_GT(across, 0.01);
+        EXPECT_LT(along, 0.8 * across);
+    }
+}
+
+// A region's preview, decimated, draws the strokes of the full picture there.
+TEST(ChalkMedium, WideStrokesLookAlikeInADecimatedPreview)
+{
+    const cv::Mat full = testPicture(192, 144);
+    const VXMediumParams p{VX_MEDIUM_CHALK, 24.0f, 96.0f, 1.0f, 0.0f, 0};
+    TestImage whole(full, true);
+    EngineImage wholeResult;
+    ASSERT_EQ(vxMediumPaint(nullptr, nullptr, whole.record(), whole.record(), wholeResult.record(), &p), 1)
+        << getErrMsg();
+    const int x = 32, y = 24, width = 64, height = 48, decimation = 2;
+    TestImage region(sampled(full, x, y, width, height, decimation), true);
+    region.place(x, y, decimation, full.cols, full.rows);
+    EngineImage regionResult;
+    ASSERT_EQ(vxMediumPaint(nullptr, nullptr, region.record(), region.record(), regionResult.record(), &p), 1)
+        << getErrMsg();
+    const cv::Mat expected = sampled(valuesOf(*wholeResult.record()), x, y, width, height, decimation);
+    EXPECT_LE(meanLevelDiff(valuesOf(*regionResult.record()), expected), 3.0);
+}
+
 // Strokes many times wider than the picture: the structure the strokes follow
 // is still found on a picture of a pixel or two.
 TEST(MediumPaint, PaintsPicturesSmallerThanAStroke)
