@@ -9,7 +9,9 @@
 #include "VectorClones.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace vx {
@@ -205,13 +207,24 @@ bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double
     const Paper paper{canvas.inverted ? cv::Vec3f(0.09f, 0.09f, 0.1f) : cv::Vec3f(0.96f, 0.95f, 0.92f),
                       canvas.texture, canvas.inverted};
     const ImagePlace &place = canvas.place;
-    return smear.forBands(progress, at(0.2), to, [&](int y0, int y1) {
+    // The bands report their rows as they go rather than once a band, which
+    // would leave long gaps now that laying the chalk down is most of the
+    // work: the calling thread reports every few rows of its own bands.
+    const std::thread::id caller = std::this_thread::get_id();
+    const double laying = at(0.2);
+    std::atomic<int> rowsDone{0};
+    std::atomic<bool> stop{false};
+    Progress bandsOnly(nullptr);
+    smear.forBands(bandsOnly, 0.0, 1.0, [&](int y0, int y1) {
+        if (stop.load())
+            return;
         const size_t width = size_t(size.width);
         std::vector<float> rows(9 * width), scratch(std::max(smear.scratchFloats(), strokes.scratchFloats()));
         float *rubbed = rows.data(), *texture = rubbed + 3 * width, *coarse = texture + width, *fine = coarse + width;
         ChalkRow row{rubbed, texture, coarse, fine, {fine + width, fine + 2 * width, fine + 3 * width}, size.width};
         SmearWindow window;
         smear.hold(y0, y1, window);
+        const bool reports = std::this_thread::get_id() == caller;
         for (int y = y0; y < y1; ++y) {
             smear.row(y, window, rubbed, scratch.data());
             strokes.row(y, texture, scratch.data());
@@ -221,8 +234,14 @@ bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double
             drawChalkRow(row, paper);
             for (int p = 0; p < 3; ++p)
                 storeRow(out, p, y, row.out[p]);
+            const int done = rowsDone.fetch_add(1) + 1;
+            if (reports && (y - y0) % 8 == 7 && !progress.report(laying + (to - laying) * done / size.height)) {
+                stop.store(true);
+                return;
+            }
         }
     });
+    return !stop.load() && progress.report(to);
 }
 
 } // namespace vx
