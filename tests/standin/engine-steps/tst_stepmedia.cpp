@@ -66,6 +66,25 @@ cv::Mat stripes(int width, int height, int period, bool vertical)
     return picture;
 }
 
+// A region of a picture painted as a decimated preview against the same
+// place of the whole picture painted in full.
+void expectPreviewLooksAlike(const VXMediumParams &p)
+{
+    const cv::Mat full = testPicture(192, 144);
+    TestImage whole(full, true);
+    EngineImage wholeResult;
+    ASSERT_EQ(vxMediumPaint(nullptr, nullptr, whole.record(), whole.record(), wholeResult.record(), &p), 1)
+        << getErrMsg();
+    const int x = 32, y = 24, width = 64, height = 48, decimation = 2;
+    TestImage region(sampled(full, x, y, width, height, decimation), true);
+    region.place(x, y, decimation, full.cols, full.rows);
+    EngineImage regionResult;
+    ASSERT_EQ(vxMediumPaint(nullptr, nullptr, region.record(), region.record(), regionResult.record(), &p), 1)
+        << getErrMsg();
+    const cv::Mat expected = sampled(valuesOf(*wholeResult.record()), x, y, width, height, decimation);
+    EXPECT_LE(meanLevelDiff(valuesOf(*regionResult.record()), expected), 3.0);
+}
+
 TEST(PencilMedium, GreyPicturesAreDrawnInPlainLeadFollowingTheirShading)
 {
     cv::Mat ramp(32, 96, CV_32FC3);
@@ -196,20 +215,7 @@ TEST(WatercolourMedium, WashesAreLighterAndSofterAndPoolAtTheirEdges)
 // full picture shows there.
 TEST(WatercolourMedium, WideWashesLookAlikeInADecimatedPreview)
 {
-    const cv::Mat full = testPicture(192, 144);
-    const VXMediumParams p{VX_MEDIUM_WATERCOLOUR, 40.0f, 160.0f, 0.8f, 0.0f, 0};
-    TestImage whole(full, true);
-    EngineImage wholeResult;
-    ASSERT_EQ(vxMediumPaint(nullptr, nullptr, whole.record(), whole.record(), wholeResult.record(), &p), 1)
-        << getErrMsg();
-    const int x = 32, y = 24, width = 64, height = 48, decimation = 2;
-    TestImage region(sampled(full, x, y, width, height, decimation), true);
-    region.place(x, y, decimation, full.cols, full.rows);
-    EngineImage regionResult;
-    ASSERT_EQ(vxMediumPaint(nullptr, nullptr, region.record(), region.record(), regionResult.record(), &p), 1)
-        << getErrMsg();
-    const cv::Mat expected = sampled(valuesOf(*wholeResult.record()), x, y, width, height, decimation);
-    EXPECT_LE(meanLevelDiff(valuesOf(*regionResult.record()), expected), 3.0);
+    expectPreviewLooksAlike(VXMediumParams{VX_MEDIUM_WATERCOLOUR, 40.0f, 160.0f, 0.8f, 0.0f, 0});
 }
 
 TEST(ChalkMedium, PaperShowsThroughLightStrokesOnly)
@@ -258,20 +264,7 @@ TEST(ChalkMedium, StrokesStreakTheGrainAlongThemselves)
 // A region's preview, decimated, draws the strokes of the full picture there.
 TEST(ChalkMedium, WideStrokesLookAlikeInADecimatedPreview)
 {
-    const cv::Mat full = testPicture(192, 144);
-    const VXMediumParams p{VX_MEDIUM_CHALK, 24.0f, 96.0f, 1.0f, 0.0f, 0};
-    TestImage whole(full, true);
-    EngineImage wholeResult;
-    ASSERT_EQ(vxMediumPaint(nullptr, nullptr, whole.record(), whole.record(), wholeResult.record(), &p), 1)
-        << getErrMsg();
-    const int x = 32, y = 24, width = 64, height = 48, decimation = 2;
-    TestImage region(sampled(full, x, y, width, height, decimation), true);
-    region.place(x, y, decimation, full.cols, full.rows);
-    EngineImage regionResult;
-    ASSERT_EQ(vxMediumPaint(nullptr, nullptr, region.record(), region.record(), regionResult.record(), &p), 1)
-        << getErrMsg();
-    const cv::Mat expected = sampled(valuesOf(*wholeResult.record()), x, y, width, height, decimation);
-    EXPECT_LE(meanLevelDiff(valuesOf(*regionResult.record()), expected), 3.0);
+    expectPreviewLooksAlike(VXMediumParams{VX_MEDIUM_CHALK, 24.0f, 96.0f, 1.0f, 0.0f, 0});
 }
 
 // Strokes many times wider than the picture: the structure the strokes follow
