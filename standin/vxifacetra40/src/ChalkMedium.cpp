@@ -100,9 +100,9 @@ struct CubicTaps {
 
 // The strokes' texture: smooth noise averaged along the flow. Its features
 // lie `cell` pixels apart across the strokes and it barely changes along
-// them, so it is drawn on a grid a few pixels apart and enlarged a row at a
-// time as the chalk is laid down: no picture-sized buffer, and a ninth of
-// the samples.
+// them, so it is drawn on a grid about a third of a cell apart and enlarged
+// a row at a time as the chalk is laid down: no picture-sized buffer, and
+// for a cell of nine pixels a ninth of the samples.
 class StrokeTexture {
 public:
     StrokeTexture(const StructureFlow &flow, const ImagePlace &place, float cell, float length)
@@ -207,9 +207,9 @@ bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double
     const Paper paper{canvas.inverted ? cv::Vec3f(0.09f, 0.09f, 0.1f) : cv::Vec3f(0.96f, 0.95f, 0.92f),
                       canvas.texture, canvas.inverted};
     const ImagePlace &place = canvas.place;
-    // The bands report their rows as they go rather than once a band, which
-    // would leave long gaps now that laying the chalk down is most of the
-    // work: the calling thread reports every few rows of its own bands.
+    // Laying the chalk down is most of the work: a report once a band would
+    // leave long gaps, so the calling thread reports every few rows of its
+    // own bands, and every band stops within a row once asked to.
     const std::thread::id caller = std::this_thread::get_id();
     const double laying = at(0.2);
     std::atomic<int> rowsDone{0};
@@ -225,7 +225,7 @@ bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double
         SmearWindow window;
         smear.hold(y0, y1, window);
         const bool reports = std::this_thread::get_id() == caller;
-        for (int y = y0; y < y1; ++y) {
+        for (int y = y0; y < y1 && !stop.load(); ++y) {
             smear.row(y, window, rubbed, scratch.data());
             strokes.row(y, texture, scratch.data());
             const float fy = float(place.fullY(y));
@@ -235,10 +235,8 @@ bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double
             for (int p = 0; p < 3; ++p)
                 storeRow(out, p, y, row.out[p]);
             const int done = rowsDone.fetch_add(1) + 1;
-            if (reports && (y - y0) % 8 == 7 && !progress.report(laying + (to - laying) * done / size.height)) {
+            if (reports && (y - y0) % 8 == 7 && !progress.report(laying + (to - laying) * done / size.height))
                 stop.store(true);
-                return;
-            }
         }
     });
     return !stop.load() && progress.report(to);
