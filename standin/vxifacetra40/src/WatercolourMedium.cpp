@@ -2,7 +2,6 @@
 // paper: softer colours, pigment granulating in the paper's tooth and
 // pooling along the edges of each wash, borders that wander a little.
 #include "GaussianBlur.h"
-#include "LargeBuffer.h"
 #include "MediumCanvas.h"
 #include "NoiseRows.h"
 #include "PixelMath.h"
@@ -43,6 +42,60 @@ cv::Mat wideBlur(cv::Mat image, float sigma, Progress &progress, double from, do
     return image;
 }
 
+// Rows top.. of the painting reduced by `reduction`, as many as `into`
+// (CV_32FC3) holds: each pixel the mean of its block of the painting's
+// pixels, blocks at the right and bottom cut short by the picture's edges.
+void loadReducedRows(const VXPImage &image, int reduction, int top, cv::Mat into)
+{
+    const int width = image.width;
+    std::vector<float> row(static_cast<size_t>(width)), sums(size_t(width) * 3);
+    for (int r = 0; r < into.rows; ++r) {
+        const int y0 = (top + r) * reduction, y1 = std::min(image.height, y0 + reduction);
+        // Each plane's rows of the block added up, then its columns.
+        for (int p = 0; p < 3; ++p) {
+            float *sum = sums.data() + size_t(p) * size_t(width);
+            loadRow(image, p, y0, sum);
+            for (int y = y0 + 1; y < y1; ++y) {
+                loadRow(image, p, y, row.data());
+                for (int x = 0; x < width; ++x)
+                    sum[x] += row[size_t(x)];
+            }
+        }
+        float *target = into.ptr<float>(r);
+        for (int x = 0; x < into.cols; ++x) {
+            const int x0 = x * reduction, x1 = std::min(width, x0 + reduction);
+            const float block = float((y1 - y0) * (x1 - x0));
+            for (int p = 0; p < 3; ++p) {
+                const float *sum = sums.data() + size_t(p) * size_t(width);
+                float total = sum[x0];
+                for (int i = x0 + 1; i < x1; ++i)
+                    total += sum[i];
+                target[3 * x + p] = total / block;
+            }
+        }
+    }
+}
+
+// Where a picture `reduction` times smaller is read for each pixel of the
+// full one, as a linear enlargement reads it: the two neighbours and the
+// share of the second.
+struct Enlargement {
+    std::vector<int> first, second;
+    std::vector<float> share;
+    Enlargement(int fullCount, int reducedCount, int reduction)
+        : first(size_t(fullCount)), second(size_t(fullCount)), share(size_t(fullCount))
+    {
+        for (int i = 0; i < fullCount; ++i) {
+            const float at = (float(i) + 0.5f) / float(reduction) - 0.5f;
+            const int before = int(std::floor(at));
+            const int low = std::clamp(before, 0, reducedCount - 1);
+            first[size_t(i)] = low;
+            second[size_t(i)] = std::min(low + 1, reducedCount - 1);
+            share[size_t(i)] = before < 0 || before >= reducedCount - 1 ? 0.0f : at - float(before);
+        }
+    }
+};
+
 } // namespace
 
 bool watercolourMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double from, double to)
@@ -51,32 +104,38 @@ bool watercolourMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, 
     const float width = canvas.strokeWidth;
     const VXPImage &painting = *canvas.paintedImage;
     const cv::Size size(painting.width, painting.height);
+    const ImagePlace &place = canvas.place;
+    // The washes are blurred wide enough that they are worked out on a
+    // picture reduced to a couple of samples per sigma and enlarged only as
+    // the finished rows are laid over the paper: no picture-sized buffers.
+    const float washSigma = std::max(0.5f, 0.15f * width);
+    const int reduction = std::clamp(int(washSigma / 2.0f), 1, 8);
+    const cv::Size reduced((size.width + reduction - 1) / reduction, (size.height + reduction - 1) / reduction);
     // Borders wander by a third of a stroke. Each band of rows draws its own
     // rows of the wandering and moves them at once, reading only the rows of
-    // the painting they can reach as floats: no picture-sized maps, and no
-    // float painting.
-    cv::Mat washes = largeMat(size.height, size.width, CV_32FC3);
+    // the painting they can reach: no picture-sized maps.
+    cv::Mat washes(reduced, CV_32FC3);
     {
         const float cell = canvas.fullPixels(3.0f * width);
-        const float reach = 0.35f * width;
+        const float reach = 0.35f * width / float(reduction);
         const int rowsReached = int(std::ceil(reach)) + 2;
-        const ImagePlace &place = canvas.place;
         const int bandRows = 4 * rowsReached;
-        const bool moved = parallelBands(size.height, bandRows, progress, at(0.0), at(0.25), [&](int y0, int y1) {
+        // The wandering is drawn at the middle of each reduced pixel.
+        const int32_t x0 = place.fullX(reduction / 2), dx = place.decimation * reduction;
+        const bool moved = parallelBands(reduced.height, bandRows, progress, at(0.0), at(0.15), [&](int y0, int y1) {
             // The window's own edges are the picture's wherever a wandering
             // border could reach them, so its reflection there is the
             // picture's; a whole number of rows off is exact in the map.
-            const int top = std::max(0, y0 - rowsReached), bottom = std::min(size.height, y1 + rowsReached);
-            cv::Mat window(bottom - top, size.width, CV_32FC3);
-            loadFloatRows(painting, top, window);
-            cv::Mat mapX(y1 - y0, size.width, CV_32F), mapY(y1 - y0, size.width, CV_32F);
+            const int top = std::max(0, y0 - rowsReached), bottom = std::min(reduced.height, y1 + rowsReached);
+            cv::Mat window(bottom - top, reduced.width, CV_32FC3);
+            loadReducedRows(painting, reduction, top, window);
+            cv::Mat mapX(y1 - y0, reduced.width, CV_32F), mapY(y1 - y0, reduced.width, CV_32F);
             for (int y = y0; y < y1; ++y) {
                 float *mx = mapX.ptr<float>(y - y0), *my = mapY.ptr<float>(y - y0);
-                const float fullY = float(place.fullY(y));
-                drawNoiseRow(mx, size.width, place.fullX(0), place.decimation, fullY, cell, kWanderSeed);
-                drawNoiseRow(my, size.width, place.fullX(0), place.decimation, fullY, cell,
-                             kWanderSeed ^ 0x9e3779b9u);
-                for (int x = 0; x < size.width; ++x) {
+                const float fullY = float(place.fullY(y * reduction + reduction / 2));
+                drawNoiseRow(mx, reduced.width, x0, dx, fullY, cell, kWanderSeed);
+                drawNoiseRow(my, reduced.width, x0, dx, fullY, cell, kWanderSeed ^ 0x9e3779b9u);
+                for (int x = 0; x < reduced.width; ++x) {
                     mx[x] = float(x) + reach * mx[x];
                     my[x] = float(y) + reach * my[x] - float(top);
                 }
@@ -87,18 +146,21 @@ bool watercolourMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, 
         if (!moved)
             return false;
     }
-    washes = wideBlur(washes, std::max(0.5f, 0.15f * width), progress, at(0.25), at(0.3));
+    const float sigma = washSigma / float(reduction);
+    washes = gaussianBlur(washes, sigma, &progress, at(0.15), at(0.2));
     if (washes.empty())
         return false;
     // Pigment gathers where a wash ends: along the borders of the regions.
     cv::Mat pooled;
     {
-        cv::Mat border = largeMat(size.height, size.width, CV_32F);
+        cv::Mat border(reduced, CV_32F);
         // Only the borders of clearly different washes, not the texture inside
-        // one. Each band works out the lightness of its rows and of the rows
-        // beside it that its slopes read.
-        const bool bordered = parallelRows(size.height, progress, at(0.3), at(0.35), [&](int y0, int y1) {
-            const int above = std::max(0, y0 - 1), below = std::min(size.height, y1 + 1);
+        // one. The slope is measured per sigma of the blur, so that a border
+        // is found alike at any size of the picture. Each band works out the
+        // lightness of its rows and of the rows beside it that its slopes read.
+        const double least = 0.08 / std::max(1.0, double(sigma));
+        const bool bordered = parallelRows(reduced.height, progress, at(0.2), at(0.25), [&](int y0, int y1) {
+            const int above = std::max(0, y0 - 1), below = std::min(reduced.height, y1 + 1);
             cv::Mat lightness;
             cv::transform(washes.rowRange(above, below), lightness, cv::Matx13f(kLumaR, kLumaG, kLumaB));
             const cv::Mat band = lightness.rowRange(y0 - above, y1 - above);
@@ -107,33 +169,45 @@ bool watercolourMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, 
             cv::Sobel(band, gy, CV_32F, 0, 1, 3, 0.125);
             cv::magnitude(gx, gy, magnitude);
             cv::Mat target = border.rowRange(y0, y1);
-            cv::threshold(magnitude, target, 0.08, 1.0, cv::THRESH_BINARY);
+            cv::threshold(magnitude, target, least, 1.0, cv::THRESH_BINARY);
         });
         if (!bordered)
             return false;
-        pooled = wideBlur(border, std::max(0.7f, 0.3f * width), progress, at(0.35), at(0.45));
+        pooled = wideBlur(border, std::max(0.7f, 0.3f * width) / float(reduction), progress, at(0.25), at(0.3));
         if (pooled.empty())
             return false;
     }
 
     // Granules a stroke apart and the paper's tooth, drawn a row at a time
-    // as the washes are laid over the paper and the row is stored.
+    // as the washes are enlarged, laid over the paper and the row is stored.
     const float granuleCell = canvas.fullPixels(1.2f * width);
-    const ImagePlace &place = canvas.place;
-    return parallelRows(size.height, progress, at(0.45), to, [&](int y0, int y1) {
+    const Enlargement across(size.width, reduced.width, reduction), down(size.height, reduced.height, reduction);
+    return parallelRows(size.height, progress, at(0.3), to, [&](int y0, int y1) {
         std::vector<float> granules(size_t(size.width)), tooth(size_t(size.width));
+        std::vector<cv::Vec3f> wash(size_t(reduced.width)), row(size_t(size.width));
+        std::vector<float> pools(size_t(reduced.width));
         const float *g = granules.data(), *t = tooth.data();
         for (int y = y0; y < y1; ++y) {
             const float fullY = float(place.fullY(y));
             drawNoiseRow(granules.data(), size.width, place.fullX(0), place.decimation, fullY, granuleCell,
                          kGranuleSeed);
             drawNoiseRow(tooth.data(), size.width, place.fullX(0), place.decimation, fullY, 2.0f, kPaperSeed);
-            // Laid over the washes in place.
-            cv::Vec3f *target = washes.ptr<cv::Vec3f>(y);
-            const float *border = pooled.ptr<float>(y);
+            {
+                const float s = down.share[size_t(y)];
+                const cv::Vec3f *w0 = washes.ptr<cv::Vec3f>(down.first[size_t(y)]);
+                const cv::Vec3f *w1 = washes.ptr<cv::Vec3f>(down.second[size_t(y)]);
+                const float *p0 = pooled.ptr<float>(down.first[size_t(y)]);
+                const float *p1 = pooled.ptr<float>(down.second[size_t(y)]);
+                for (int x = 0; x < reduced.width; ++x) {
+                    wash[size_t(x)] = w0[x] + (w1[x] - w0[x]) * s;
+                    pools[size_t(x)] = p0[x] + (p1[x] - p0[x]) * s;
+                }
+            }
             for (int x = 0; x < size.width; ++x) {
-                const float pool = std::min(2.0f * border[x], 1.0f);
-                const cv::Vec3f c = target[x];
+                const size_t a = size_t(across.first[size_t(x)]), b = size_t(across.second[size_t(x)]);
+                const float s = across.share[size_t(x)];
+                const float pool = std::min(2.0f * (pools[a] + (pools[b] - pools[a]) * s), 1.0f);
+                const cv::Vec3f c = wash[a] + (wash[b] - wash[a]) * s;
                 const float grey = luma(c[0], c[1], c[2]);
                 const float paper = 0.985f - 0.035f * canvas.texture * (0.5f + 0.5f * t[x]);
                 const float thickness = kWashDensity * (1.0f + canvas.texture * (0.12f * g[x] + 0.08f * t[x]))
@@ -141,11 +215,11 @@ bool watercolourMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, 
                 for (int k = 0; k < 3; ++k) {
                     // Washes are softer than the paint they come from.
                     const float pigment = 1.0f - lerp(grey, c[k], 0.75f);
-                    target[x][k] = paper * (1.0f - std::min(1.0f, pigment * thickness));
+                    row[size_t(x)][k] = paper * (1.0f - std::min(1.0f, pigment * thickness));
                 }
             }
             for (int p = 0; p < 3; ++p)
-                storeRow(out, p, y, &target[0][p], 3);
+                storeRow(out, p, y, &row[0][p], 3);
         }
     });
 }
