@@ -6,6 +6,7 @@
 #include "NoiseRows.h"
 #include "PixelMath.h"
 #include "StepRunner.h"
+#include "VectorClones.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -21,6 +22,8 @@ constexpr uint32_t kGranuleSeed = 0x38d01377u;
 constexpr uint32_t kPaperSeed = 0xc0ac29b7u;
 // A wash lets this share of the light through where it is thinnest.
 constexpr float kWashDensity = 0.65f;
+// Colour, pool and granules: the planes enlarged from the reduced picture.
+constexpr int kWidePlanes = 5;
 
 // A Gaussian blur wide enough that the picture is worked out reduced to a
 // couple of samples per sigma, blurred, then enlarged back into its own
@@ -95,6 +98,53 @@ struct Enlargement {
         }
     }
 };
+
+// Every `stride`-th sample of a reduced row, enlarged to the picture's width.
+VX_VECTOR_CLONES void enlargeRow(const float *from, int stride, const Enlargement &across, int width,
+                                 float *__restrict target)
+{
+    const int *first = across.first.data(), *second = across.second.data();
+    const float *share = across.share.data();
+    for (int x = 0; x < width; ++x) {
+        const float a = from[stride * first[x]], b = from[stride * second[x]];
+        target[x] = a + (b - a) * share[x];
+    }
+}
+
+// The enlarged rows a picture row lies between, a plane each (colour, pool,
+// granules), and the share of the lower one.
+struct WashRows {
+    const float *upper[kWidePlanes];
+    const float *lower[kWidePlanes];
+    float share;
+};
+
+// One row of washes laid over paper with the given tooth: a loop the vector
+// units run.
+VX_VECTOR_CLONES void layWashes(const WashRows &rows, const float *__restrict tooth, float texture, int width,
+                                float *__restrict red, float *__restrict green, float *__restrict blue)
+{
+    const float s = rows.share;
+    const float *__restrict r0 = rows.upper[0], *__restrict r1 = rows.lower[0];
+    const float *__restrict g0 = rows.upper[1], *__restrict g1 = rows.lower[1];
+    const float *__restrict b0 = rows.upper[2], *__restrict b1 = rows.lower[2];
+    const float *__restrict p0 = rows.upper[3], *__restrict p1 = rows.lower[3];
+    const float *__restrict n0 = rows.upper[4], *__restrict n1 = rows.lower[4];
+    for (int x = 0; x < width; ++x) {
+        const float r = r0[x] + (r1[x] - r0[x]) * s, g = g0[x] + (g1[x] - g0[x]) * s;
+        const float b = b0[x] + (b1[x] - b0[x]) * s;
+        const float pool = std::min(2.0f * (p0[x] + (p1[x] - p0[x]) * s), 1.0f);
+        const float granule = n0[x] + (n1[x] - n0[x]) * s;
+        const float grey = luma(r, g, b);
+        const float paper = 0.985f - 0.035f * texture * (0.5f + 0.5f * tooth[x]);
+        const float thickness = kWashDensity * (1.0f + texture * (0.12f * granule + 0.08f * tooth[x]))
+                                * (1.0f + 0.5f * texture * pool);
+        // Washes are softer than the paint they come from.
+        red[x] = paper * (1.0f - std::min(1.0f, (1.0f - lerp(grey, r, 0.75f)) * thickness));
+        green[x] = paper * (1.0f - std::min(1.0f, (1.0f - lerp(grey, g, 0.75f)) * thickness));
+        blue[x] = paper * (1.0f - std::min(1.0f, (1.0f - lerp(grey, b, 0.75f)) * thickness));
+    }
+}
 
 } // namespace
 
@@ -178,48 +228,57 @@ bool watercolourMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, 
             return false;
     }
 
-    // Granules a stroke apart and the paper's tooth, drawn a row at a time
-    // as the washes are enlarged, laid over the paper and the row is stored.
+    // Granules a stroke apart vary as slowly as the washes and are drawn
+    // with them on the reduced picture; the paper's tooth is drawn a row at
+    // a time as the washes are enlarged, laid over the paper and stored.
     const float granuleCell = canvas.fullPixels(1.2f * width);
     const Enlargement across(size.width, reduced.width, reduction), down(size.height, reduced.height, reduction);
+    const int32_t granuleX0 = place.fullX((reduction - 1) / 2), granuleDx = place.decimation * reduction;
+    const float granuleY0 = 0.5f * float((reduction - 1) * place.decimation);
     return parallelRows(size.height, progress, at(0.3), to, [&](int y0, int y1) {
-        std::vector<float> granules(size_t(size.width)), tooth(size_t(size.width));
-        std::vector<cv::Vec3f> wash(size_t(reduced.width)), row(size_t(size.width));
-        std::vector<float> pools(size_t(reduced.width));
-        const float *g = granules.data(), *t = tooth.data();
+        // The two reduced rows a row lies between, enlarged to the picture's
+        // width: colour, pool and granules one plane each.
+        struct WideRow {
+            int source = -1;
+            std::vector<float> planes[kWidePlanes];
+        } wide[2];
+        for (WideRow &row : wide)
+            for (std::vector<float> &plane : row.planes)
+                plane.resize(size_t(size.width));
+        std::vector<float> granules(size_t(reduced.width)), tooth(size_t(size.width));
+        std::vector<float> colour[3];
+        for (std::vector<float> &plane : colour)
+            plane.resize(size_t(size.width));
+        const auto enlarge = [&](WideRow &row, int source) {
+            row.source = source;
+            drawNoiseRow(granules.data(), reduced.width, granuleX0, granuleDx,
+                         float(place.fullY(source * reduction)) + granuleY0, granuleCell, kGranuleSeed);
+            const float *samples[kWidePlanes] = {&washes.ptr<float>(source)[0], &washes.ptr<float>(source)[1],
+                                                 &washes.ptr<float>(source)[2], pooled.ptr<float>(source),
+                                                 granules.data()};
+            const int strides[kWidePlanes] = {3, 3, 3, 1, 1};
+            for (int k = 0; k < kWidePlanes; ++k)
+                enlargeRow(samples[k], strides[k], across, size.width, row.planes[k].data());
+        };
         for (int y = y0; y < y1; ++y) {
-            const float fullY = float(place.fullY(y));
-            drawNoiseRow(granules.data(), size.width, place.fullX(0), place.decimation, fullY, granuleCell,
-                         kGranuleSeed);
-            drawNoiseRow(tooth.data(), size.width, place.fullX(0), place.decimation, fullY, 2.0f, kPaperSeed);
-            {
-                const float s = down.share[size_t(y)];
-                const cv::Vec3f *w0 = washes.ptr<cv::Vec3f>(down.first[size_t(y)]);
-                const cv::Vec3f *w1 = washes.ptr<cv::Vec3f>(down.second[size_t(y)]);
-                const float *p0 = pooled.ptr<float>(down.first[size_t(y)]);
-                const float *p1 = pooled.ptr<float>(down.second[size_t(y)]);
-                for (int x = 0; x < reduced.width; ++x) {
-                    wash[size_t(x)] = w0[x] + (w1[x] - w0[x]) * s;
-                    pools[size_t(x)] = p0[x] + (p1[x] - p0[x]) * s;
-                }
+            const int above = down.first[size_t(y)], below = down.second[size_t(y)];
+            if (wide[1].source == above)
+                std::swap(wide[0], wide[1]);
+            if (wide[0].source != above)
+                enlarge(wide[0], above);
+            if (wide[1].source != below)
+                enlarge(wide[1], below);
+            drawNoiseRow(tooth.data(), size.width, place.fullX(0), place.decimation, float(place.fullY(y)), 2.0f,
+                         kPaperSeed);
+            WashRows rows{{}, {}, down.share[size_t(y)]};
+            for (int k = 0; k < kWidePlanes; ++k) {
+                rows.upper[k] = wide[0].planes[k].data();
+                rows.lower[k] = wide[1].planes[k].data();
             }
-            for (int x = 0; x < size.width; ++x) {
-                const size_t a = size_t(across.first[size_t(x)]), b = size_t(across.second[size_t(x)]);
-                const float s = across.share[size_t(x)];
-                const float pool = std::min(2.0f * (pools[a] + (pools[b] - pools[a]) * s), 1.0f);
-                const cv::Vec3f c = wash[a] + (wash[b] - wash[a]) * s;
-                const float grey = luma(c[0], c[1], c[2]);
-                const float paper = 0.985f - 0.035f * canvas.texture * (0.5f + 0.5f * t[x]);
-                const float thickness = kWashDensity * (1.0f + canvas.texture * (0.12f * g[x] + 0.08f * t[x]))
-                                        * (1.0f + 0.5f * canvas.texture * pool);
-                for (int k = 0; k < 3; ++k) {
-                    // Washes are softer than the paint they come from.
-                    const float pigment = 1.0f - lerp(grey, c[k], 0.75f);
-                    row[size_t(x)][k] = paper * (1.0f - std::min(1.0f, pigment * thickness));
-                }
-            }
+            layWashes(rows, tooth.data(), canvas.texture, size.width, colour[0].data(), colour[1].data(),
+                      colour[2].data());
             for (int p = 0; p < 3; ++p)
-                storeRow(out, p, y, &row[0][p], 3);
+                storeRow(out, p, y, colour[p].data());
         }
     });
 }
