@@ -161,27 +161,32 @@ bool watercolourMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, 
     const float washSigma = std::max(0.5f, 0.15f * width);
     const int reduction = std::clamp(int(washSigma / 2.0f), 1, 8);
     const cv::Size reduced((size.width + reduction - 1) / reduction, (size.height + reduction - 1) / reduction);
-    // Borders wander by a third of a stroke. Each band of rows draws its own
-    // rows of the wandering and moves them at once, reading only the rows of
-    // the painting they can reach: no picture-sized maps.
+    // Borders wander by a third of a stroke, and the washes are blurred.
+    // Each band of rows draws its own rows of the wandering and moves them at
+    // once, reading only the rows of the painting they can reach, and blurs
+    // them with the rows around them its blur reads: no picture-sized maps,
+    // and the washes in a single buffer.
+    const float sigma = washSigma / float(reduction);
     cv::Mat washes(reduced, CV_32FC3);
     {
         const float cell = canvas.fullPixels(3.0f * width);
         const float reach = 0.35f * width / float(reduction);
         const int rowsReached = int(std::ceil(reach)) + 2;
-        const int bandRows = 4 * rowsReached;
+        const int blurRows = int(std::ceil(4.0f * sigma)) + 1;
+        const int bandRows = 4 * (rowsReached + blurRows);
         // The wandering is drawn at the middle of each reduced pixel.
         const int32_t x0 = place.fullX(reduction / 2), dx = place.decimation * reduction;
-        const bool moved = parallelBands(reduced.height, bandRows, progress, at(0.0), at(0.15), [&](int y0, int y1) {
+        const bool washed = parallelBands(reduced.height, bandRows, progress, at(0.0), at(0.2), [&](int y0, int y1) {
+            const int first = std::max(0, y0 - blurRows), last = std::min(reduced.height, y1 + blurRows);
             // The window's own edges are the picture's wherever a wandering
             // border could reach them, so its reflection there is the
             // picture's; a whole number of rows off is exact in the map.
-            const int top = std::max(0, y0 - rowsReached), bottom = std::min(reduced.height, y1 + rowsReached);
+            const int top = std::max(0, first - rowsReached), bottom = std::min(reduced.height, last + rowsReached);
             cv::Mat window(bottom - top, reduced.width, CV_32FC3);
             loadReducedRows(painting, reduction, top, window);
-            cv::Mat mapX(y1 - y0, reduced.width, CV_32F), mapY(y1 - y0, reduced.width, CV_32F);
-            for (int y = y0; y < y1; ++y) {
-                float *mx = mapX.ptr<float>(y - y0), *my = mapY.ptr<float>(y - y0);
+            cv::Mat mapX(last - first, reduced.width, CV_32F), mapY(last - first, reduced.width, CV_32F);
+            for (int y = first; y < last; ++y) {
+                float *mx = mapX.ptr<float>(y - first), *my = mapY.ptr<float>(y - first);
                 const float fullY = float(place.fullY(y * reduction + reduction / 2));
                 drawNoiseRow(mx, reduced.width, x0, dx, fullY, cell, kWanderSeed);
                 drawNoiseRow(my, reduced.width, x0, dx, fullY, cell, kWanderSeed ^ 0x9e3779b9u);
@@ -190,16 +195,17 @@ bool watercolourMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, 
                     my[x] = float(y) + reach * my[x] - float(top);
                 }
             }
+            cv::Mat moved;
+            cv::remap(window, moved, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_REFLECT);
+            // The band's rows read the moved rows around them as a blur of
+            // the whole picture would; at the picture's edges they reflect.
             cv::Mat band = washes.rowRange(y0, y1);
-            cv::remap(window, band, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_REFLECT);
+            cv::GaussianBlur(moved.rowRange(y0 - first, y1 - first), band, cv::Size(), sigma, sigma,
+                             cv::BORDER_REFLECT);
         });
-        if (!moved)
+        if (!washed)
             return false;
     }
-    const float sigma = washSigma / float(reduction);
-    washes = gaussianBlur(washes, sigma, &progress, at(0.15), at(0.2));
-    if (washes.empty())
-        return false;
     // Pigment gathers where a wash ends: along the borders of the regions.
     cv::Mat pooled;
     {
