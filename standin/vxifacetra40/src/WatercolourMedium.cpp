@@ -50,6 +50,10 @@ cv::Mat wideBlur(cv::Mat image, float sigma, Progress &progress, double from, do
 // pixels, blocks at the right and bottom cut short by the picture's edges.
 void loadReducedRows(const VXPImage &image, int reduction, int top, cv::Mat into)
 {
+    if (reduction == 1) {
+        loadFloatRows(image, top, into);
+        return;
+    }
     const int width = image.width;
     std::vector<float> row(static_cast<size_t>(width)), sums(size_t(width) * 3);
     for (int r = 0; r < into.rows; ++r) {
@@ -85,8 +89,9 @@ void loadReducedRows(const VXPImage &image, int reduction, int top, cv::Mat into
 struct Enlargement {
     std::vector<int> first, second;
     std::vector<float> share;
+    bool same; // not enlarged at all
     Enlargement(int fullCount, int reducedCount, int reduction)
-        : first(size_t(fullCount)), second(size_t(fullCount)), share(size_t(fullCount))
+        : first(size_t(fullCount)), second(size_t(fullCount)), share(size_t(fullCount)), same(reduction == 1)
     {
         for (int i = 0; i < fullCount; ++i) {
             const float at = (float(i) + 0.5f) / float(reduction) - 0.5f;
@@ -103,6 +108,11 @@ struct Enlargement {
 VX_VECTOR_CLONES void enlargeRow(const float *from, int stride, const Enlargement &across, int width,
                                  float *__restrict target)
 {
+    if (across.same) {
+        for (int x = 0; x < width; ++x)
+            target[x] = from[stride * x];
+        return;
+    }
     const int *first = across.first.data(), *second = across.second.data();
     const float *share = across.share.data();
     for (int x = 0; x < width; ++x) {
