@@ -54,30 +54,34 @@ void loadReducedRows(const VXPImage &image, int reduction, int top, cv::Mat into
         loadFloatRows(image, top, into);
         return;
     }
-    const int width = image.width;
-    std::vector<float> row(static_cast<size_t>(width)), sums(size_t(width) * 3);
+    const int width = image.width, cols = into.cols, whole = width / reduction;
+    std::vector<float> row(static_cast<size_t>(width)), sum(static_cast<size_t>(width)),
+        blocks(static_cast<size_t>(cols));
     for (int r = 0; r < into.rows; ++r) {
         const int y0 = (top + r) * reduction, y1 = std::min(image.height, y0 + reduction);
-        // Each plane's rows of the block added up, then its columns.
+        float *target = into.ptr<float>(r);
         for (int p = 0; p < 3; ++p) {
-            float *sum = sums.data() + size_t(p) * size_t(width);
-            loadRow(image, p, y0, sum);
+            // The block's rows added up, then its columns, each a loop the
+            // vector units run; a block cut short by the right edge last.
+            loadRow(image, p, y0, sum.data());
             for (int y = y0 + 1; y < y1; ++y) {
                 loadRow(image, p, y, row.data());
                 for (int x = 0; x < width; ++x)
-                    sum[x] += row[size_t(x)];
+                    sum[size_t(x)] += row[size_t(x)];
             }
-        }
-        float *target = into.ptr<float>(r);
-        for (int x = 0; x < into.cols; ++x) {
-            const int x0 = x * reduction, x1 = std::min(width, x0 + reduction);
-            const float block = float((y1 - y0) * (x1 - x0));
-            for (int p = 0; p < 3; ++p) {
-                const float *sum = sums.data() + size_t(p) * size_t(width);
-                float total = sum[x0];
-                for (int i = x0 + 1; i < x1; ++i)
-                    total += sum[i];
-                target[3 * x + p] = total / block;
+            for (int x = 0; x < whole; ++x)
+                blocks[size_t(x)] = sum[size_t(x * reduction)];
+            for (int i = 1; i < reduction; ++i)
+                for (int x = 0; x < whole; ++x)
+                    blocks[size_t(x)] += sum[size_t(x * reduction + i)];
+            const float area = float((y1 - y0) * reduction);
+            for (int x = 0; x < whole; ++x)
+                target[3 * x + p] = blocks[size_t(x)] / area;
+            if (whole < cols) {
+                float total = sum[size_t(whole * reduction)];
+                for (int x = whole * reduction + 1; x < width; ++x)
+                    total += sum[size_t(x)];
+                target[3 * whole + p] = total / float((y1 - y0) * (width - whole * reduction));
             }
         }
     }
