@@ -170,11 +170,11 @@ bool watercolourMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, 
     const cv::Size size(painting.width, painting.height);
     const ImagePlace &place = canvas.place;
     // The washes are blurred wide enough that they are worked out on a
-    // picture reduced to one and a half samples per sigma and enlarged only as
+    // picture reduced to a sample and a quarter per sigma and enlarged only as
     // the finished rows are laid over the paper: no full-size float buffers
     // once the strokes are a few pixels wide.
     const float washSigma = std::max(0.5f, 0.15f * width);
-    const int reduction = std::clamp(int(washSigma / 1.5f), 1, 8);
+    const int reduction = std::clamp(int(washSigma / 1.25f), 1, 8);
     const cv::Size reduced((size.width + reduction - 1) / reduction, (size.height + reduction - 1) / reduction);
     // Borders wander by a third of a stroke, and the washes are blurred.
     // Each band of rows draws its own rows of the wandering and moves them at
