@@ -190,24 +190,34 @@ TEST(OilMedium, ReliefKeepsColoursInsideTheRange)
     EXPECT_GT(deviation[0], 0.01);
 }
 
+// A blue wash beside white paper, the picture and the places looked at
+// scaled with the stroke: narrow strokes and strokes wide enough that the
+// washes are worked out on a reduced picture look alike.
 TEST(WatercolourMedium, WashesAreLighterAndSofterAndPoolAtTheirEdges)
 {
-    cv::Mat picture(64, 128, CV_32FC3, cv::Scalar(0.15, 0.25, 0.6));
-    picture.colRange(64, 128).setTo(cv::Scalar::all(1.0));
-    const cv::Mat washed = paint(picture, mediumRecord(VX_MEDIUM_WATERCOLOUR, 0.8f));
-    const cv::Mat wash = washed(cv::Rect(8, 8, 32, 48)), source = picture(cv::Rect(8, 8, 32, 48));
-    EXPECT_GT(cv::mean(lumaOf(wash))[0], cv::mean(lumaOf(source))[0] + 0.05);
-    EXPECT_LT(saturationOf(wash), 0.85 * saturationOf(source));
-    // Pigment gathers along the border with the paper.
-    const double rim = cv::mean(lumaOf(washed(cv::Rect(56, 8, 6, 48))))[0];
-    const double middle = cv::mean(lumaOf(washed(cv::Rect(16, 8, 24, 48))))[0];
-    EXPECT_LT(rim, middle - 0.04);
-    // White paper with a tooth.
-    const cv::Mat paper = lumaOf(washed(cv::Rect(88, 8, 32, 48)));
-    cv::Scalar mean, deviation;
-    cv::meanStdDev(paper, mean, deviation);
-    EXPECT_GT(mean[0], 0.93);
-    EXPECT_GT(deviation[0], 0.002);
+    for (const int width : {4, 40}) {
+        SCOPED_TRACE(width);
+        const auto at = [width](double x, double y, double w, double h) {
+            return cv::Rect(int(x * width), int(y * width), int(w * width), int(h * width));
+        };
+        cv::Mat picture(16 * width, 32 * width, CV_32FC3, cv::Scalar(0.15, 0.25, 0.6));
+        picture.colRange(16 * width, 32 * width).setTo(cv::Scalar::all(1.0));
+        const VXMediumParams p{VX_MEDIUM_WATERCOLOUR, float(width), 4.0f * float(width), 0.8f, 0.0f, 0};
+        const cv::Mat washed = paint(picture, p);
+        const cv::Mat wash = washed(at(2, 2, 8, 12)), source = picture(at(2, 2, 8, 12));
+        EXPECT_GT(cv::mean(lumaOf(wash))[0], cv::mean(lumaOf(source))[0] + 0.05);
+        EXPECT_LT(saturationOf(wash), 0.85 * saturationOf(source));
+        // Pigment gathers along the border with the paper.
+        const double rim = cv::mean(lumaOf(washed(at(15, 2, 0.5, 12))))[0];
+        const double middle = cv::mean(lumaOf(washed(at(4, 2, 6, 12))))[0];
+        EXPECT_LT(rim, middle - 0.04);
+        // White paper with a tooth.
+        const cv::Mat paper = lumaOf(washed(at(22, 2, 8, 12)));
+        cv::Scalar mean, deviation;
+        cv::meanStdDev(paper, mean, deviation);
+        EXPECT_GT(mean[0], 0.93);
+        EXPECT_GT(deviation[0], 0.002);
+    }
 }
 
 // Strokes wide enough that the washes and their pools are blurred on a
