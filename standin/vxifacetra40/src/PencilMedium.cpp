@@ -1,11 +1,11 @@
 // Pencil: graphite (or coloured lead) laid in hatched strokes whose density
 // follows the picture's shading, on paper with a tooth, under the outlines.
 #include "FunctionTable.h"
+#include "HatchGrain.h"
 #include "MediumCanvas.h"
 #include "NoiseRows.h"
 #include "PixelMath.h"
 #include "StepRunner.h"
-#include "StructureFlow.h"
 #include "ValueNoise.h"
 #include "VectorClones.h"
 
@@ -42,12 +42,12 @@ struct HatchLines {
     uint32_t seed;
 };
 
-// A row of hatching (see hatching()) over count pixels at full-resolution
-// columns x0, x0 + step ... of row fy, with the grain along it. Built for the
-// wider vector units too where the processor has them.
+// A row of hatching (see Hatching) over count pixels at full-resolution
+// columns x0, x0 + step ... of row fy: the grain along the lines in, the
+// hatching out. Built for the wider vector units too where the processor
+// has them.
 __attribute__((target_clones("avx2", "default")))
-void hatchRow(float *__restrict target, const float *__restrict grain, int count, int32_t x0, int32_t step, float fy,
-              HatchLines lines)
+void hatchRow(float *__restrict row, int count, int32_t x0, int32_t step, float fy, HatchLines lines)
 {
     const float dx = lines.dx, dy = lines.dy, spacing = lines.spacing, length = lines.length;
     const uint32_t seed = lines.seed;
@@ -59,7 +59,7 @@ void hatchRow(float *__restrict target, const float *__restrict grain, int count
         const float along = (dx * fx + dy * fy) / length + unitNoise(line, 0, seed);
         const float pressure = unitNoise(line, floorToInt(along), seed ^ 0x5bd1e995u);
         const float profile = cosTurn(across - nearest);
-        target[x] = profile * (0.55f + 0.45f * pressure) - 0.35f * (1.0f - pressure) + 0.2f * grain[x];
+        row[x] = profile * (0.55f + 0.45f * pressure) - 0.35f * (1.0f - pressure) + 0.2f * row[x];
     }
 }
 
@@ -187,38 +187,35 @@ private:
 // One family of hatching lines as drawn over the picture: their lines and
 // the grain along them.
 struct Hatching {
-    HatchLines lines;
-    cv::Mat grain;
-};
+    Hatching(const MediumCanvas &canvas, float angle, uint32_t seed, int width)
+        : lines(linesOf(canvas, angle, seed)),
+          grain(cv::Vec2f(lines.dx, lines.dy), std::min(lines.length, 4.0f * lines.spacing), seed, canvas.place,
+                width)
+    {
+    }
 
-// Hatching: parallel strokes a stroke width apart that wander a little,
-// each broken into strokes of the stroke length pressed harder or lighter,
-// with the paper's grain drawn along them (see hatchRow). Read at
-// full-resolution coordinates.
-Hatching hatching(const MediumCanvas &canvas, cv::Size size, float angle, uint32_t seed, Progress &progress,
-                  double from, double to)
-{
-    const float spacing = std::max(2.0f, canvas.fullPixels(canvas.strokeWidth));
-    const float length = std::max(spacing, canvas.fullPixels(canvas.strokeLength));
-    const float dx = std::cos(angle), dy = std::sin(angle);
-    return Hatching{HatchLines{dx, dy, spacing, length, seed},
-                    grainAlongLine(cv::Vec2f(dx, dy), canvas.place, size, std::min(length, 4.0f * spacing), seed,
-                                   progress, from, to)};
-}
+    // Parallel strokes a stroke width apart that wander a little, each
+    // broken into strokes of the stroke length pressed harder or lighter
+    // (see hatchRow), in full-resolution pixels.
+    static HatchLines linesOf(const MediumCanvas &canvas, float angle, uint32_t seed)
+    {
+        const float spacing = std::max(2.0f, canvas.fullPixels(canvas.strokeWidth));
+        const float length = std::max(spacing, canvas.fullPixels(canvas.strokeLength));
+        return HatchLines{std::cos(angle), std::sin(angle), spacing, length, seed};
+    }
+
+    HatchLines lines;
+    HatchGrain grain;
+};
 
 } // namespace
 
 bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double from, double to)
 {
-    const ProgressSpan at{from, to};
     const VXPImage &photo = *canvas.photoImage, &painted = *canvas.paintedImage;
     const cv::Size size(photo.width, photo.height);
-    const Hatching hatch = hatching(canvas, size, kHatchAngle, kStrokeSeed, progress, from, at(0.1));
-    if (hatch.grain.empty())
-        return false;
-    const Hatching cross = hatching(canvas, size, kCrossAngle, kCrossSeed, progress, at(0.1), at(0.2));
-    if (cross.grain.empty())
-        return false;
+    Hatching hatch(canvas, kHatchAngle, kStrokeSeed, size.width);
+    Hatching cross(canvas, kCrossAngle, kCrossSeed, size.width);
     const FunctionTable shading(0.0f, 1.0f, 1024, [](float shade) {
         return std::pow(smoothstep(0.1f, 1.0f, shade), 1.2f);
     });
@@ -231,10 +228,11 @@ bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, doubl
     // Chunks one after the other, a report after each; the rows of a chunk
     // in bands on all cores.
     const int chunks = std::min(size.height, 25);
-    const double first = at(0.2);
     for (int c = 0; c < chunks; ++c) {
         const int c0 = int(int64_t(size.height) * c / chunks), c1 = int(int64_t(size.height) * (c + 1) / chunks);
         blur.prepare(c0, c1);
+        hatch.grain.prepare(c0, c1);
+        cross.grain.prepare(c0, c1);
         cv::parallel_for_(cv::Range(c0, c1), [&](const cv::Range &r) {
             const std::array<cv::Mat, 3> colour = blur.band(r.start, r.end);
             const size_t width = size_t(size.width);
@@ -245,10 +243,10 @@ bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, doubl
                                                                         shade + 3 * width}, size.width};
             for (int y = r.start; y < r.end; ++y) {
                 const float fy = float(place.fullY(y));
-                hatchRow(hatched, hatch.grain.ptr<float>(y), size.width, place.fullX(0), place.decimation, fy,
-                         hatch.lines);
-                hatchRow(crossed, cross.grain.ptr<float>(y), size.width, place.fullX(0), place.decimation, fy,
-                         cross.lines);
+                hatch.grain.row(y, hatched);
+                hatchRow(hatched, size.width, place.fullX(0), place.decimation, fy, hatch.lines);
+                cross.grain.row(y, crossed);
+                hatchRow(crossed, size.width, place.fullX(0), place.decimation, fy, cross.lines);
                 drawNoiseRow(tooth, size.width, place.fullX(0), place.decimation, fy, 1.5f, kToothSeed);
                 loadLumaRow(painted, y, outline, scratch);
                 for (int p = 0; p < 3; ++p)
@@ -258,7 +256,7 @@ bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, doubl
                     storeRow(out, p, y, row.out[p]);
             }
         }, std::min(c1 - c0, 2 * cv::getNumThreads()));
-        if (!progress.report(first + (to - first) * (c + 1) / chunks))
+        if (!progress.report(from + (to - from) * (c + 1) / chunks))
             return false;
     }
     return true;
