@@ -1,50 +1,13 @@
 #include "HatchGrain.h"
 
 #include "NoiseRows.h"
-#include "VectorClones.h"
+#include "WeightedSum.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace vx {
-namespace {
-
-// Eight floats at once: two halves on the baseline vector unit, one
-// register on the wider one.
-typedef float Lanes __attribute__((vector_size(32)));
-
-// target[x] = shift + the weighted sum of sources[k][x] over the samples, a
-// block of columns at a time so that the sums stay in registers across them.
-VX_VECTOR_CLONES void sumContiguous(const float *const *sources, const float *weights, int count, float shift,
-                                    float *__restrict target, int width)
-{
-    constexpr int kLanes = 8, kBlock = 4;
-    int x0 = 0;
-    for (; x0 + kBlock * kLanes <= width; x0 += kBlock * kLanes) {
-        Lanes sum[kBlock];
-        for (Lanes &s : sum)
-            s = Lanes{} + shift;
-        for (int k = 0; k < count; ++k) {
-            const Lanes w = Lanes{} + weights[k];
-            for (int b = 0; b < kBlock; ++b) {
-                Lanes v;
-                std::memcpy(&v, sources[k] + x0 + b * kLanes, sizeof v);
-                sum[b] += w * v;
-            }
-        }
-        std::memcpy(target + x0, sum, sizeof sum);
-    }
-    for (int x = x0; x < width; ++x) {
-        float sum = shift;
-        for (int k = 0; k < count; ++k)
-            sum += weights[k] * sources[k][x];
-        target[x] = sum;
-    }
-}
-
-} // namespace
 
 HatchGrain::HatchGrain(cv::Vec2f direction, float length, uint32_t seed, const ImagePlace &place, int width)
     : m_samples(samplesAlongLine(direction, length)), m_seed(seed), m_place(place), m_width(width)
@@ -61,7 +24,8 @@ HatchGrain::HatchGrain(cv::Vec2f direction, float length, uint32_t seed, const I
     // squared weights.
     const double mean = -std::ldexp(1.0, -24);
     const double deviation = std::sqrt(squares * (1.0 - std::ldexp(1.0, -48)) / 3.0);
-    m_scale = float(1.0 / deviation);
+    for (const LineSample &s : m_samples)
+        m_weights.push_back(float(s.weight / deviation));
     m_shift = float(-mean / deviation);
 }
 
@@ -70,7 +34,12 @@ void HatchGrain::prepare(int y0, int y1)
     m_top = m_place.fullY(y0) - m_reachY;
     const int rows = m_place.fullY(y1 - 1) + m_reachY + 1 - m_top;
     const int left = m_place.fullX(0) - m_reachX;
-    m_noise.create(rows, m_place.fullX(m_width - 1) + m_reachX + 1 - left, CV_32F);
+    // Chunks differ by a row or two: the buffer is kept rather than its pages
+    // zeroed afresh for each.
+    const int columns = m_place.fullX(m_width - 1) + m_reachX + 1 - left;
+    if (m_buffer.rows < rows || m_buffer.cols != columns)
+        m_buffer.create(rows, columns, CV_32F);
+    m_noise = m_buffer.rowRange(0, rows);
     cv::parallel_for_(cv::Range(0, rows), [&](const cv::Range &r) {
         for (int y = r.start; y < r.end; ++y)
             drawNoiseRow(m_noise.ptr<float>(y), m_noise.cols, left, 1, float(m_top + y), 1.0f, m_seed);
@@ -81,20 +50,17 @@ void HatchGrain::row(int y, float *target) const
 {
     const int step = m_place.decimation;
     std::vector<const float *> sources;
-    std::vector<float> weights;
-    for (const LineSample &s : m_samples) {
+    for (const LineSample &s : m_samples)
         sources.push_back(m_noise.ptr<float>(m_place.fullY(y) + s.offset.y - m_top) + (m_reachX + s.offset.x));
-        weights.push_back(s.weight * m_scale);
-    }
     if (step == 1) {
-        sumContiguous(sources.data(), weights.data(), int(sources.size()), m_shift, target, m_width);
+        weightedSum(sources.data(), m_weights.data(), int(sources.size()), m_shift, target, m_width);
         return;
     }
     // A decimated preview reads every step-th pixel.
     std::fill(target, target + m_width, m_shift);
     for (size_t k = 0; k < sources.size(); ++k)
         for (int x = 0; x < m_width; ++x)
-            target[x] += weights[k] * sources[k][x * step];
+            target[x] += m_weights[k] * sources[k][x * step];
 }
 
 } // namespace vx

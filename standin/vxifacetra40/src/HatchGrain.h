@@ -35,9 +35,12 @@ private:
     int m_reachX = 0;
     int m_reachY = 0;
     int m_top = 0;     // full-resolution row of the noise's first row
-    float m_scale = 0; // the average's deviation and mean undone
+    // The samples' weights over the average's deviation, and its mean
+    // undone: the grain standardised as it is summed.
+    std::vector<float> m_weights;
     float m_shift = 0;
-    cv::Mat m_noise;
+    cv::Mat m_buffer;
+    cv::Mat m_noise; // the prepared rows of m_buffer
 };
 
 } // namespace vx

@@ -8,6 +8,7 @@
 #include "StepRunner.h"
 #include "ValueNoise.h"
 #include "VectorClones.h"
+#include "WeightedSum.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -135,15 +136,16 @@ VX_VECTOR_CLONES void drawPencilRow(const PencilRow &row, const FunctionTable &s
         drawPencilRowOn<false>(row, shading, lead);
 }
 
-// The photograph's colours blurred as cv::GaussianBlur blurs floats, in its
-// two passes, a chunk of rows at a time: along the rows for the chunk and the
-// rows the blur reaches beyond it, then across them band by band, each pass
-// on all cores. Only the reach is filtered twice, once per chunk.
+// The photograph's colours blurred by a Gaussian, in its two passes, a
+// chunk of rows at a time: along the rows for the chunk and the rows the
+// blur reaches beyond it, then across them a row at a time as the drawing
+// needs it. The picture's edges are mirrored (the edge pixel repeated). Only
+// the reach is filtered twice, once per chunk.
 class ChunkBlur {
 public:
     ChunkBlur(const VXPImage &photo, float sigma)
         : m_photo(photo), m_kernel(cv::getGaussianKernel(cvRound(double(sigma) * 8 + 1) | 1, double(sigma), CV_32F)),
-          m_unit(1, 1, CV_32F, cv::Scalar(1.0)), m_reach(m_kernel.rows / 2)
+          m_reach(m_kernel.rows / 2)
     {
     }
 
@@ -151,34 +153,51 @@ public:
     void prepare(int y0, int y1)
     {
         m_top = std::max(0, y0 - m_reach);
-        const int bottom = std::min(m_photo.height, y1 + m_reach);
+        const int bottom = std::min(m_photo.height, y1 + m_reach), width = m_photo.width;
+        // Chunks differ by a row or two: the buffers are kept rather than
+        // their pages zeroed afresh for each.
         for (cv::Mat &plane : m_along)
-            plane.create(bottom - m_top, m_photo.width, CV_32F);
+            if (plane.rows < bottom - m_top)
+                plane.create(bottom - m_top, width, CV_32F);
+        // The row widened by the reach on either side: the columns beyond
+        // the picture mirror its edge.
+        const size_t widened = size_t(width + 2 * m_reach);
+        std::vector<size_t> mirrored;
+        for (int x = -m_reach; x < width + m_reach; ++x)
+            mirrored.push_back(size_t(m_reach + cv::borderInterpolate(x, width, cv::BORDER_REFLECT)));
         cv::parallel_for_(cv::Range(m_top, bottom), [&](const cv::Range &r) {
-            cv::Mat rows(r.end - r.start, m_photo.width, CV_32F);
-            for (int p = 0; p < 3; ++p) {
-                for (int y = r.start; y < r.end; ++y)
-                    loadRow(m_photo, p, y, rows.ptr<float>(y - r.start));
-                cv::Mat target = m_along[size_t(p)].rowRange(r.start - m_top, r.end - m_top);
-                cv::sepFilter2D(rows, target, CV_32F, m_kernel, m_unit, cv::Point(-1, -1), 0, cv::BORDER_REFLECT);
-            }
+            std::vector<float> padded(widened);
+            std::vector<const float *> taps;
+            for (int k = 0; k < m_kernel.rows; ++k)
+                taps.push_back(padded.data() + k);
+            for (int y = r.start; y < r.end; ++y)
+                for (int p = 0; p < 3; ++p) {
+                    loadRow(m_photo, p, y, padded.data() + m_reach);
+                    for (size_t x = 0; x < size_t(m_reach); ++x) {
+                        padded[x] = padded[mirrored[x]];
+                        padded[widened - 1 - x] = padded[mirrored[widened - 1 - x]];
+                    }
+                    weightedSum(taps.data(), m_kernel.ptr<float>(), m_kernel.rows, 0.0f,
+                                m_along[size_t(p)].ptr<float>(y - m_top), width);
+                }
         }, std::min(bottom - m_top, 2 * cv::getNumThreads()));
     }
 
-    // Rows y0..y1 of the prepared chunk blurred, as three planes; the rows
-    // beyond them come from the chunk's reach, or mirror the picture's edge.
-    std::array<cv::Mat, 3> band(int y0, int y1) const
+    // Row y of the prepared chunk blurred, plane p, into target; the rows
+    // beyond the picture mirror its edge.
+    void row(int p, int y, float *target) const
     {
-        std::array<cv::Mat, 3> blurred;
-        for (int p = 0; p < 3; ++p)
-            cv::sepFilter2D(m_along[size_t(p)].rowRange(y0 - m_top, y1 - m_top), blurred[size_t(p)], CV_32F, m_unit,
-                            m_kernel, cv::Point(-1, -1), 0, cv::BORDER_REFLECT);
-        return blurred;
+        const cv::Mat &plane = m_along[size_t(p)];
+        std::vector<const float *> rows(size_t(m_kernel.rows));
+        for (int k = 0; k < m_kernel.rows; ++k)
+            rows[size_t(k)] = plane.ptr<float>(
+                cv::borderInterpolate(y + k - m_reach, m_photo.height, cv::BORDER_REFLECT) - m_top);
+        weightedSum(rows.data(), m_kernel.ptr<float>(), m_kernel.rows, 0.0f, target, m_photo.width);
     }
 
 private:
     const VXPImage &m_photo;
-    cv::Mat m_kernel, m_unit;
+    cv::Mat m_kernel;
     int m_reach;
     int m_top = 0;
     std::array<cv::Mat, 3> m_along;
@@ -234,13 +253,13 @@ bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, doubl
         hatch.grain.prepare(c0, c1);
         cross.grain.prepare(c0, c1);
         cv::parallel_for_(cv::Range(c0, c1), [&](const cv::Range &r) {
-            const std::array<cv::Mat, 3> colour = blur.band(r.start, r.end);
             const size_t width = size_t(size.width);
-            std::vector<float> rows(8 * width), scratch;
+            std::vector<float> rows(11 * width), scratch;
             float *hatched = rows.data(), *crossed = hatched + width, *tooth = crossed + width;
-            float *outline = tooth + width, *shade = outline + width;
-            PencilRow row{{}, hatched, crossed, tooth, outline, shade, {shade + width, shade + 2 * width,
-                                                                        shade + 3 * width}, size.width};
+            float *outline = tooth + width, *shade = outline + width, *colour = shade + width;
+            float *drawn = colour + 3 * width;
+            PencilRow row{{colour, colour + width, colour + 2 * width}, hatched, crossed, tooth, outline, shade,
+                          {drawn, drawn + width, drawn + 2 * width}, size.width};
             for (int y = r.start; y < r.end; ++y) {
                 const float fy = float(place.fullY(y));
                 hatch.grain.row(y, hatched);
@@ -250,7 +269,7 @@ bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, doubl
                 drawNoiseRow(tooth, size.width, place.fullX(0), place.decimation, fy, 1.5f, kToothSeed);
                 loadLumaRow(painted, y, outline, scratch);
                 for (int p = 0; p < 3; ++p)
-                    row.colour[p] = colour[size_t(p)].ptr<float>(y - r.start);
+                    blur.row(p, y, colour + size_t(p) * width);
                 drawPencilRow(row, shading, lead);
                 for (int p = 0; p < 3; ++p)
                     storeRow(out, p, y, row.out[p]);
