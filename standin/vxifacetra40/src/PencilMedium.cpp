@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace vx {
@@ -159,6 +160,15 @@ public:
         for (cv::Mat &plane : m_along)
             if (plane.rows < bottom - m_top)
                 plane.create(bottom - m_top, width, CV_32F);
+        // A grey photograph (a graphite look's) has its colours blurred once.
+        const size_t rowBytes = size_t(width) * size_t(bytesPerSample(m_photo));
+        m_planes = 1;
+        for (int y = m_top; y < bottom && m_planes == 1; ++y) {
+            const size_t at = size_t(y) * size_t(m_photo.rowBytes);
+            for (int p = 1; p < 3; ++p)
+                if (std::memcmp(m_photo.planes[0] + at, m_photo.planes[p] + at, rowBytes) != 0)
+                    m_planes = 3;
+        }
         // The row widened by the reach on either side: the columns beyond
         // the picture mirror its edge.
         const size_t widened = size_t(width + 2 * m_reach);
@@ -171,7 +181,7 @@ public:
             for (int k = 0; k < m_kernel.rows; ++k)
                 taps.push_back(padded.data() + k);
             for (int y = r.start; y < r.end; ++y)
-                for (int p = 0; p < 3; ++p) {
+                for (int p = 0; p < m_planes; ++p) {
                     loadRow(m_photo, p, y, padded.data() + m_reach);
                     for (size_t x = 0; x < size_t(m_reach); ++x) {
                         padded[x] = padded[mirrored[x]];
@@ -183,16 +193,22 @@ public:
         }, std::min(bottom - m_top, 2 * cv::getNumThreads()));
     }
 
-    // Row y of the prepared chunk blurred, plane p, into target; the rows
-    // beyond the picture mirror its edge.
-    void row(int p, int y, float *target) const
+    // Row y of the prepared chunk blurred into target (three rows), and
+    // where each colour's row lies: a grey chunk's all in the first.
+    void row(int y, float *target, const float *colour[3]) const
     {
-        const cv::Mat &plane = m_along[size_t(p)];
+        const size_t width = size_t(m_photo.width);
         std::vector<const float *> rows(size_t(m_kernel.rows));
-        for (int k = 0; k < m_kernel.rows; ++k)
-            rows[size_t(k)] = plane.ptr<float>(
-                cv::borderInterpolate(y + k - m_reach, m_photo.height, cv::BORDER_REFLECT) - m_top);
-        weightedSum(rows.data(), m_kernel.ptr<float>(), m_kernel.rows, 0.0f, target, m_photo.width);
+        for (int p = 0; p < 3; ++p) {
+            colour[p] = target + (m_planes == 1 ? 0 : size_t(p) * width);
+            if (p >= m_planes)
+                continue;
+            for (int k = 0; k < m_kernel.rows; ++k)
+                rows[size_t(k)] = m_along[size_t(p)].ptr<float>(
+                    cv::borderInterpolate(y + k - m_reach, m_photo.height, cv::BORDER_REFLECT) - m_top);
+            weightedSum(rows.data(), m_kernel.ptr<float>(), m_kernel.rows, 0.0f, target + size_t(p) * width,
+                        m_photo.width);
+        }
     }
 
 private:
@@ -200,6 +216,7 @@ private:
     cv::Mat m_kernel;
     int m_reach;
     int m_top = 0;
+    int m_planes = 3; // of the prepared chunk: 1 when grey
     std::array<cv::Mat, 3> m_along;
 };
 
@@ -258,7 +275,7 @@ bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, doubl
             float *hatched = rows.data(), *crossed = hatched + width, *tooth = crossed + width;
             float *outline = tooth + width, *shade = outline + width, *colour = shade + width;
             float *drawn = colour + 3 * width;
-            PencilRow row{{colour, colour + width, colour + 2 * width}, hatched, crossed, tooth, outline, shade,
+            PencilRow row{{}, hatched, crossed, tooth, outline, shade,
                           {drawn, drawn + width, drawn + 2 * width}, size.width};
             for (int y = r.start; y < r.end; ++y) {
                 const float fy = float(place.fullY(y));
@@ -268,8 +285,7 @@ bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, doubl
                 hatchRow(crossed, size.width, place.fullX(0), place.decimation, fy, cross.lines);
                 drawNoiseRow(tooth, size.width, place.fullX(0), place.decimation, fy, 1.5f, kToothSeed);
                 loadLumaRow(painted, y, outline, scratch);
-                for (int p = 0; p < 3; ++p)
-                    blur.row(p, y, colour + size_t(p) * width);
+                blur.row(y, colour, row.colour);
                 drawPencilRow(row, shading, lead);
                 for (int p = 0; p < 3; ++p)
                     storeRow(out, p, y, row.out[p]);
