@@ -139,9 +139,9 @@ VX_VECTOR_CLONES void drawPencilRow(const PencilRow &row, const FunctionTable &s
 
 // The photograph's colours blurred by a Gaussian, in its two passes, a
 // chunk of rows at a time: along the rows for the chunk and the rows the
-// blur reaches beyond it, then across them a row at a time as the drawing
-// needs it. The picture's edges are mirrored (the edge pixel repeated). Only
-// the reach is filtered twice, once per chunk.
+// blur reaches beyond it, then across them. The picture's edges are
+// mirrored (the edge pixel repeated). Only the reach is filtered twice,
+// once per chunk.
 class ChunkBlur {
 public:
     ChunkBlur(const VXPImage &photo, float sigma)
@@ -150,18 +150,14 @@ public:
     {
     }
 
-    // Filters the rows of chunk y0..y1 and those within reach along the rows.
+    // Blurs the rows of chunk y0..y1, on all cores.
     void prepare(int y0, int y1)
     {
+        m_first = y0;
         m_top = std::max(0, y0 - m_reach);
-        const int bottom = std::min(m_photo.height, y1 + m_reach), width = m_photo.width;
-        // Chunks differ by a row or two: the buffers are kept rather than
-        // their pages zeroed afresh for each.
-        for (cv::Mat &plane : m_along)
-            if (plane.rows < bottom - m_top)
-                plane.create(bottom - m_top, width, CV_32F);
+        const int bottom = std::min(m_photo.height, y1 + m_reach);
         // A grey photograph (a graphite look's) has its colours blurred once.
-        const size_t rowBytes = size_t(width) * size_t(bytesPerSample(m_photo));
+        const size_t rowBytes = size_t(m_photo.width) * size_t(bytesPerSample(m_photo));
         m_planes = 1;
         for (int y = m_top; y < bottom && m_planes == 1; ++y) {
             const size_t at = size_t(y) * size_t(m_photo.rowBytes);
@@ -169,8 +165,32 @@ public:
                 if (std::memcmp(m_photo.planes[0] + at, m_photo.planes[p] + at, rowBytes) != 0)
                     m_planes = 3;
         }
-        // The row widened by the reach on either side: the columns beyond
-        // the picture mirror its edge.
+        // Chunks differ by a row or two: the buffers are kept rather than
+        // their pages zeroed afresh for each.
+        for (int p = 0; p < m_planes; ++p) {
+            if (m_along[size_t(p)].rows < bottom - m_top)
+                m_along[size_t(p)].create(bottom - m_top, m_photo.width, CV_32F);
+            if (m_blurred[size_t(p)].rows < y1 - y0)
+                m_blurred[size_t(p)].create(y1 - y0, m_photo.width, CV_32F);
+        }
+        blurAlong(bottom);
+        blurAcross(y1);
+    }
+
+    // Where row y of the prepared chunk's blurred colours lies; a grey
+    // chunk's three colours are one row.
+    void row(int y, const float *colour[3]) const
+    {
+        for (int p = 0; p < 3; ++p)
+            colour[p] = m_blurred[size_t(m_planes == 1 ? 0 : p)].ptr<float>(y - m_first);
+    }
+
+private:
+    // Along the rows m_top..bottom, each widened by the reach on either side
+    // with the columns beyond the picture mirroring its edge.
+    void blurAlong(int bottom)
+    {
+        const int width = m_photo.width;
         const size_t widened = size_t(width + 2 * m_reach);
         std::vector<size_t> mirrored;
         for (int x = -m_reach; x < width + m_reach; ++x)
@@ -193,31 +213,36 @@ public:
         }, std::min(bottom - m_top, 2 * cv::getNumThreads()));
     }
 
-    // Row y of the prepared chunk blurred into target (three rows), and
-    // where each colour's row lies: a grey chunk's all in the first.
-    void row(int y, float *target, const float *colour[3]) const
+    // Across the rows m_first..y1, in strips of columns narrow enough that
+    // the rows a tap reads stay in the nearest cache from one row to the
+    // next; rows beyond the picture mirror its edge.
+    void blurAcross(int y1)
     {
-        const size_t width = size_t(m_photo.width);
-        std::vector<const float *> rows(size_t(m_kernel.rows));
-        for (int p = 0; p < 3; ++p) {
-            colour[p] = target + (m_planes == 1 ? 0 : size_t(p) * width);
-            if (p >= m_planes)
-                continue;
-            for (int k = 0; k < m_kernel.rows; ++k)
-                rows[size_t(k)] = m_along[size_t(p)].ptr<float>(
-                    cv::borderInterpolate(y + k - m_reach, m_photo.height, cv::BORDER_REFLECT) - m_top);
-            weightedSum(rows.data(), m_kernel.ptr<float>(), m_kernel.rows, 0.0f, target + size_t(p) * width,
-                        m_photo.width);
-        }
+        constexpr int kStrip = 256;
+        const int strips = (m_photo.width + kStrip - 1) / kStrip;
+        cv::parallel_for_(cv::Range(0, strips * m_planes), [&](const cv::Range &r) {
+            std::vector<const float *> taps(size_t(m_kernel.rows));
+            for (int i = r.start; i < r.end; ++i) {
+                const int p = i / strips, x0 = (i % strips) * kStrip;
+                const int count = std::min(kStrip, m_photo.width - x0);
+                for (int y = m_first; y < y1; ++y) {
+                    for (int k = 0; k < m_kernel.rows; ++k)
+                        taps[size_t(k)] = m_along[size_t(p)].ptr<float>(
+                            cv::borderInterpolate(y + k - m_reach, m_photo.height, cv::BORDER_REFLECT) - m_top) + x0;
+                    weightedSum(taps.data(), m_kernel.ptr<float>(), m_kernel.rows, 0.0f,
+                                m_blurred[size_t(p)].ptr<float>(y - m_first) + x0, count);
+                }
+            }
+        });
     }
 
-private:
     const VXPImage &m_photo;
     cv::Mat m_kernel;
     int m_reach;
-    int m_top = 0;
+    int m_first = 0;  // the prepared chunk's first row
+    int m_top = 0;    // the first row blurred along
     int m_planes = 3; // of the prepared chunk: 1 when grey
-    std::array<cv::Mat, 3> m_along;
+    std::array<cv::Mat, 3> m_along, m_blurred;
 };
 
 // One family of hatching lines as drawn over the picture: their lines and
@@ -271,10 +296,9 @@ bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, doubl
         cross.grain.prepare(c0, c1);
         cv::parallel_for_(cv::Range(c0, c1), [&](const cv::Range &r) {
             const size_t width = size_t(size.width);
-            std::vector<float> rows(11 * width), scratch;
+            std::vector<float> rows(8 * width), scratch;
             float *hatched = rows.data(), *crossed = hatched + width, *tooth = crossed + width;
-            float *outline = tooth + width, *shade = outline + width, *colour = shade + width;
-            float *drawn = colour + 3 * width;
+            float *outline = tooth + width, *shade = outline + width, *drawn = shade + width;
             PencilRow row{{}, hatched, crossed, tooth, outline, shade,
                           {drawn, drawn + width, drawn + 2 * width}, size.width};
             for (int y = r.start; y < r.end; ++y) {
@@ -285,7 +309,7 @@ bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, doubl
                 hatchRow(crossed, size.width, place.fullX(0), place.decimation, fy, cross.lines);
                 drawNoiseRow(tooth, size.width, place.fullX(0), place.decimation, fy, 1.5f, kToothSeed);
                 loadLumaRow(painted, y, outline, scratch);
-                blur.row(y, colour, row.colour);
+                blur.row(y, row.colour);
                 drawPencilRow(row, shading, lead);
                 for (int p = 0; p < 3; ++p)
                     storeRow(out, p, y, row.out[p]);
