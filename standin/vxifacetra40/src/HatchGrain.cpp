@@ -31,35 +31,53 @@ HatchGrain::HatchGrain(cv::Vec2f direction, float length, uint32_t seed, const I
 
 void HatchGrain::prepare(int y0, int y1)
 {
+    m_first = y0;
     m_top = m_place.fullY(y0) - m_reachY;
     const int rows = m_place.fullY(y1 - 1) + m_reachY + 1 - m_top;
     const int left = m_place.fullX(0) - m_reachX;
-    // Chunks differ by a row or two: the buffer is kept rather than its pages
-    // zeroed afresh for each.
+    // Chunks differ by a row or two: the buffers are kept rather than their
+    // pages zeroed afresh for each.
     const int columns = m_place.fullX(m_width - 1) + m_reachX + 1 - left;
-    if (m_buffer.rows < rows || m_buffer.cols != columns)
-        m_buffer.create(rows, columns, CV_32F);
-    m_noise = m_buffer.rowRange(0, rows);
+    if (m_noise.rows < rows || m_noise.cols != columns)
+        m_noise.create(rows, columns, CV_32F);
+    if (m_grain.rows < y1 - y0)
+        m_grain.create(y1 - y0, m_width, CV_32F);
     cv::parallel_for_(cv::Range(0, rows), [&](const cv::Range &r) {
         for (int y = r.start; y < r.end; ++y)
             drawNoiseRow(m_noise.ptr<float>(y), m_noise.cols, left, 1, float(m_top + y), 1.0f, m_seed);
     });
+    // In strips of columns narrow enough that the noise the samples read
+    // stays in the nearest cache from one row to the next.
+    constexpr int kStrip = 256;
+    const int strips = (m_width + kStrip - 1) / kStrip;
+    cv::parallel_for_(cv::Range(0, strips), [&](const cv::Range &r) {
+        std::vector<const float *> sources(m_samples.size());
+        for (int x0 = r.start * kStrip; x0 < std::min(r.end * kStrip, m_width); x0 += kStrip)
+            for (int y = y0; y < y1; ++y) {
+                for (size_t k = 0; k < m_samples.size(); ++k)
+                    sources[k] = m_noise.ptr<float>(m_place.fullY(y) + m_samples[k].offset.y - m_top)
+                                 + (m_reachX + m_samples[k].offset.x + x0 * m_place.decimation);
+                sum(sources.data(), m_grain.ptr<float>(y - y0) + x0, std::min(kStrip, m_width - x0));
+            }
+    });
 }
 
-void HatchGrain::row(int y, float *target) const
+const float *HatchGrain::row(int y) const
+{
+    return m_grain.ptr<float>(y - m_first);
+}
+
+void HatchGrain::sum(const float *const *sources, float *target, int count) const
 {
     const int step = m_place.decimation;
-    std::vector<const float *> sources;
-    for (const LineSample &s : m_samples)
-        sources.push_back(m_noise.ptr<float>(m_place.fullY(y) + s.offset.y - m_top) + (m_reachX + s.offset.x));
     if (step == 1) {
-        weightedSum(sources.data(), m_weights.data(), int(sources.size()), m_shift, target, m_width);
+        weightedSum(sources, m_weights.data(), int(m_weights.size()), m_shift, target, count);
         return;
     }
     // A decimated preview reads every step-th pixel.
-    std::fill(target, target + m_width, m_shift);
-    for (size_t k = 0; k < sources.size(); ++k)
-        for (int x = 0; x < m_width; ++x)
+    std::fill(target, target + count, m_shift);
+    for (size_t k = 0; k < m_weights.size(); ++k)
+        for (int x = 0; x < count; ++x)
             target[x] += m_weights[k] * sources[k][x * step];
 }
 

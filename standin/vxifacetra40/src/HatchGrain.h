@@ -21,26 +21,30 @@ public:
     // region's columns.
     HatchGrain(cv::Vec2f direction, float length, uint32_t seed, const ImagePlace &place, int width);
 
-    // Draws, on all cores, the noise that rows y0..y1 of the region reach.
+    // Draws the grain of rows y0..y1 of the region, on all cores.
     void prepare(int y0, int y1);
 
-    // Row y of the prepared rows into target (the region's width).
-    void row(int y, float *target) const;
+    // Row y of the prepared rows (the region's width).
+    const float *row(int y) const;
 
 private:
+    // count pixels of a row from the noise at its samples.
+    void sum(const float *const *sources, float *target, int count) const;
+
     std::vector<LineSample> m_samples;
     uint32_t m_seed;
     ImagePlace m_place;
     int m_width;
     int m_reachX = 0;
     int m_reachY = 0;
-    int m_top = 0;     // full-resolution row of the noise's first row
+    int m_first = 0; // the prepared rows' first
+    int m_top = 0;   // full-resolution row of the noise's first row
     // The samples' weights over the average's deviation, and its mean
     // undone: the grain standardised as it is summed.
     std::vector<float> m_weights;
     float m_shift = 0;
-    cv::Mat m_buffer;
-    cv::Mat m_noise; // the prepared rows of m_buffer
+    cv::Mat m_noise;
+    cv::Mat m_grain;
 };
 
 } // namespace vx

@@ -45,11 +45,11 @@ struct HatchLines {
 };
 
 // A row of hatching (see Hatching) over count pixels at full-resolution
-// columns x0, x0 + step ... of row fy: the grain along the lines in, the
-// hatching out. Built for the wider vector units too where the processor
-// has them.
+// columns x0, x0 + step ... of row fy, with the grain along it. Built for the
+// wider vector units too where the processor has them.
 __attribute__((target_clones("avx2", "default")))
-void hatchRow(float *__restrict row, int count, int32_t x0, int32_t step, float fy, HatchLines lines)
+void hatchRow(float *__restrict target, const float *__restrict grain, int count, int32_t x0, int32_t step, float fy,
+              HatchLines lines)
 {
     const float dx = lines.dx, dy = lines.dy, spacing = lines.spacing, length = lines.length;
     const uint32_t seed = lines.seed;
@@ -61,7 +61,7 @@ void hatchRow(float *__restrict row, int count, int32_t x0, int32_t step, float 
         const float along = (dx * fx + dy * fy) / length + unitNoise(line, 0, seed);
         const float pressure = unitNoise(line, floorToInt(along), seed ^ 0x5bd1e995u);
         const float profile = cosTurn(across - nearest);
-        row[x] = profile * (0.55f + 0.45f * pressure) - 0.35f * (1.0f - pressure) + 0.2f * row[x];
+        target[x] = profile * (0.55f + 0.45f * pressure) - 0.35f * (1.0f - pressure) + 0.2f * grain[x];
     }
 }
 
@@ -303,10 +303,8 @@ bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, doubl
                           {drawn, drawn + width, drawn + 2 * width}, size.width};
             for (int y = r.start; y < r.end; ++y) {
                 const float fy = float(place.fullY(y));
-                hatch.grain.row(y, hatched);
-                hatchRow(hatched, size.width, place.fullX(0), place.decimation, fy, hatch.lines);
-                cross.grain.row(y, crossed);
-                hatchRow(crossed, size.width, place.fullX(0), place.decimation, fy, cross.lines);
+                hatchRow(hatched, hatch.grain.row(y), size.width, place.fullX(0), place.decimation, fy, hatch.lines);
+                hatchRow(crossed, cross.grain.row(y), size.width, place.fullX(0), place.decimation, fy, cross.lines);
                 drawNoiseRow(tooth, size.width, place.fullX(0), place.decimation, fy, 1.5f, kToothSeed);
                 loadLumaRow(painted, y, outline, scratch);
                 blur.row(y, row.colour);

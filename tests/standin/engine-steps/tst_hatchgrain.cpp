@@ -30,7 +30,7 @@ cv::Mat grainRows(vx::HatchGrain &grain, int width, int y0, int y1)
     cv::Mat rows(y1 - y0, width, CV_32F);
     grain.prepare(y0, y1);
     for (int y = y0; y < y1; ++y)
-        grain.row(y, rows.ptr<float>(y - y0));
+        std::memcpy(rows.ptr<float>(y - y0), grain.row(y), size_t(width) * sizeof(float));
     return rows;
 }
 
