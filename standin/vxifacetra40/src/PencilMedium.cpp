@@ -207,7 +207,7 @@ private:
                         padded[x] = padded[mirrored[x]];
                         padded[widened - 1 - x] = padded[mirrored[widened - 1 - x]];
                     }
-                    weightedSum(taps.data(), m_kernel.ptr<float>(), m_kernel.rows, 0.0f,
+                    symmetricSum(taps.data(), m_kernel.ptr<float>(), m_kernel.rows,
                                 m_along[size_t(p)].ptr<float>(y - m_top), width);
                 }
         }, std::min(bottom - m_top, 2 * cv::getNumThreads()));
@@ -229,7 +229,7 @@ private:
                     for (int k = 0; k < m_kernel.rows; ++k)
                         taps[size_t(k)] = m_along[size_t(p)].ptr<float>(
                             cv::borderInterpolate(y + k - m_reach, m_photo.height, cv::BORDER_REFLECT) - m_top) + x0;
-                    weightedSum(taps.data(), m_kernel.ptr<float>(), m_kernel.rows, 0.0f,
+                    symmetricSum(taps.data(), m_kernel.ptr<float>(), m_kernel.rows,
                                 m_blurred[size_t(p)].ptr<float>(y - m_first) + x0, count);
                 }
             }
