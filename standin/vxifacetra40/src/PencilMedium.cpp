@@ -44,18 +44,83 @@ struct HatchLines {
     uint32_t seed;
 };
 
+// How a family's lines wander: smooth noise with features four stroke widths
+// apart, as smoothNoise draws it, with what stays the same from row to row
+// worked out once: each column's lattice column and its weight.
+class LineWander {
+public:
+    LineWander(const HatchLines &lines, const ImagePlace &place, int width)
+        : m_cell(4.0f * lines.spacing), m_scaledSeed(lines.seed * kHashSeed), m_column(size_t(width)),
+          m_weight(size_t(width))
+    {
+        for (int x = 0; x < width; ++x) {
+            const float u = float(place.fullX(x)) / m_cell;
+            const int32_t ix = floorToInt(u);
+            const float t = u - float(ix);
+            m_column[size_t(x)] = ix;
+            m_weight[size_t(x)] = t * t * (3.0f - 2.0f * t);
+        }
+        m_first = width > 0 ? std::min(m_column.front(), m_column.back()) : 0;
+        for (int32_t &column : m_column)
+            column -= m_first;
+        m_columns = width > 0 ? size_t(std::max(m_column.front(), m_column.back())) + 2 : 0;
+    }
+
+    // One row's lattice values: the lattice rows above and below it at
+    // every lattice column the row reaches, and its weight between them.
+    struct Row {
+        std::vector<float> north, south;
+        float weight = 0.0f;
+    };
+
+    void prepare(float fy, Row &row) const
+    {
+        const float v = fy / m_cell;
+        const int32_t iy = floorToInt(v);
+        const float t = v - float(iy);
+        row.weight = t * t * (3.0f - 2.0f * t);
+        const uint32_t north = uint32_t(iy) * kHashY, south = north + kHashY;
+        row.north.resize(m_columns);
+        row.south.resize(m_columns);
+        for (size_t c = 0; c < m_columns; ++c) {
+            const uint32_t west = uint32_t(m_first + int32_t(c)) * kHashX;
+            row.north[c] = signedUnit(mixHash(west ^ north ^ m_scaledSeed));
+            row.south[c] = signedUnit(mixHash(west ^ south ^ m_scaledSeed));
+        }
+    }
+
+    const int32_t *columns() const { return m_column.data(); }
+    const float *weights() const { return m_weight.data(); }
+
+private:
+    float m_cell;
+    uint32_t m_scaledSeed;
+    std::vector<int32_t> m_column; // from m_first
+    std::vector<float> m_weight;
+    int32_t m_first = 0;
+    size_t m_columns = 0;
+};
+
 // A row of hatching (see Hatching) over count pixels at full-resolution
-// columns x0, x0 + step ... of row fy, with the grain along it. Built for the
-// wider vector units too where the processor has them.
+// columns x0, x0 + step ... of row fy, with the grain along it and the
+// lines' wander (see LineWander). Built for the wider vector units too where
+// the processor has them.
 __attribute__((target_clones("avx2", "default")))
 void hatchRow(float *__restrict target, const float *__restrict grain, int count, int32_t x0, int32_t step, float fy,
-              HatchLines lines)
+              HatchLines lines, const LineWander &wander, const LineWander::Row &lattice)
 {
     const float dx = lines.dx, dy = lines.dy, spacing = lines.spacing, length = lines.length;
     const uint32_t seed = lines.seed;
+    const int32_t *column = wander.columns();
+    const float *weight = wander.weights(), *north = lattice.north.data(), *south = lattice.south.data();
+    const float down = lattice.weight;
     for (int x = 0; x < count; ++x) {
         const float fx = float(x0 + x * step);
-        const float across = (dx * fy - dy * fx) / spacing + 0.3f * smoothNoise(fx, fy, 4.0f * spacing, seed);
+        const int32_t c = column[x];
+        const float tx = weight[x];
+        const float top = north[c] + (north[c + 1] - north[c]) * tx;
+        const float bottom = south[c] + (south[c + 1] - south[c]) * tx;
+        const float across = (dx * fy - dy * fx) / spacing + 0.3f * (top + (bottom - top) * down);
         const int32_t line = floorToInt(across + 0.5f);
         const float nearest = float(line);
         const float along = (dx * fx + dy * fy) / length + unitNoise(line, 0, seed);
@@ -249,10 +314,18 @@ private:
 // the grain along them.
 struct Hatching {
     Hatching(const MediumCanvas &canvas, float angle, uint32_t seed, int width)
-        : lines(linesOf(canvas, angle, seed)),
+        : lines(linesOf(canvas, angle, seed)), wander(lines, canvas.place, width),
           grain(cv::Vec2f(lines.dx, lines.dy), std::min(lines.length, 4.0f * lines.spacing), seed, canvas.place,
                 width)
     {
+    }
+
+    // Row y's hatching into target; lattice: scratch.
+    void row(int y, const ImagePlace &place, int width, float *target, LineWander::Row &lattice) const
+    {
+        const float fy = float(place.fullY(y));
+        wander.prepare(fy, lattice);
+        hatchRow(target, grain.row(y), width, place.fullX(0), place.decimation, fy, lines, wander, lattice);
     }
 
     // Parallel strokes a stroke width apart that wander a little, each
@@ -266,6 +339,7 @@ struct Hatching {
     }
 
     HatchLines lines;
+    LineWander wander;
     HatchGrain grain;
 };
 
@@ -297,14 +371,15 @@ bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, doubl
         cv::parallel_for_(cv::Range(c0, c1), [&](const cv::Range &r) {
             const size_t width = size_t(size.width);
             std::vector<float> rows(8 * width), scratch;
+            LineWander::Row lattice;
             float *hatched = rows.data(), *crossed = hatched + width, *tooth = crossed + width;
             float *outline = tooth + width, *shade = outline + width, *drawn = shade + width;
             PencilRow row{{}, hatched, crossed, tooth, outline, shade,
                           {drawn, drawn + width, drawn + 2 * width}, size.width};
             for (int y = r.start; y < r.end; ++y) {
                 const float fy = float(place.fullY(y));
-                hatchRow(hatched, hatch.grain.row(y), size.width, place.fullX(0), place.decimation, fy, hatch.lines);
-                hatchRow(crossed, cross.grain.row(y), size.width, place.fullX(0), place.decimation, fy, cross.lines);
+                hatch.row(y, place, size.width, hatched, lattice);
+                cross.row(y, place, size.width, crossed, lattice);
                 drawNoiseRow(tooth, size.width, place.fullX(0), place.decimation, fy, 1.5f, kToothSeed);
                 loadLumaRow(painted, y, outline, scratch);
                 blur.row(y, row.colour);
