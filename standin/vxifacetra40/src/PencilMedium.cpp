@@ -3,7 +3,6 @@
 #include "FunctionTable.h"
 #include "HatchGrain.h"
 #include "MediumCanvas.h"
-#include "NoiseRows.h"
 #include "PixelMath.h"
 #include "StepRunner.h"
 #include "ValueNoise.h"
@@ -44,14 +43,31 @@ struct HatchLines {
     uint32_t seed;
 };
 
-// How a family's lines wander: smooth noise with features four stroke widths
-// apart, as smoothNoise draws it, with what stays the same from row to row
-// worked out once: each column's lattice column and its weight.
-class LineWander {
+// Smooth noise between two lattice rows, each pixel between two lattice
+// columns, blended as smoothNoise blends them.
+VX_INLINE_IN_CLONES float latticeNoise(const float *north, const float *south, int32_t column, float across, float down)
+{
+    const float top = north[column] + (north[column + 1] - north[column]) * across;
+    const float bottom = south[column] + (south[column + 1] - south[column]) * across;
+    return top + (bottom - top) * down;
+}
+
+VX_VECTOR_CLONES void drawLatticeRow(float *__restrict target, int count, const int32_t *column, const float *across,
+                                     const float *north, const float *south, float down)
+{
+    for (int x = 0; x < count; ++x)
+        target[x] = latticeNoise(north, south, column[x], across[x], down);
+}
+
+// Smooth noise (cells of more than a pixel) as smoothNoise draws it, a row at
+// a time, with what stays the same from row to row worked out once: each
+// column's lattice column and its weight; and each row's lattice values
+// hashed once rather than at every pixel. For the lines' wander and the
+// paper's tooth.
+class NoiseLattice {
 public:
-    LineWander(const HatchLines &lines, const ImagePlace &place, int width)
-        : m_cell(4.0f * lines.spacing), m_scaledSeed(lines.seed * kHashSeed), m_column(size_t(width)),
-          m_weight(size_t(width))
+    NoiseLattice(float cell, uint32_t seed, const ImagePlace &place, int width)
+        : m_cell(cell), m_scaledSeed(seed * kHashSeed), m_column(size_t(width)), m_weight(size_t(width))
     {
         for (int x = 0; x < width; ++x) {
             const float u = float(place.fullX(x)) / m_cell;
@@ -60,10 +76,11 @@ public:
             m_column[size_t(x)] = ix;
             m_weight[size_t(x)] = t * t * (3.0f - 2.0f * t);
         }
-        m_first = width > 0 ? std::min(m_column.front(), m_column.back()) : 0;
+        // Columns run left to right: the first and last bound the lattice.
+        m_first = width > 0 ? m_column.front() : 0;
         for (int32_t &column : m_column)
             column -= m_first;
-        m_columns = width > 0 ? size_t(std::max(m_column.front(), m_column.back())) + 2 : 0;
+        m_columns = width > 0 ? size_t(m_column.back()) + 2 : 0;
     }
 
     // One row's lattice values: the lattice rows above and below it at
@@ -92,6 +109,13 @@ public:
     const int32_t *columns() const { return m_column.data(); }
     const float *weights() const { return m_weight.data(); }
 
+    // The prepared row's noise into target, the region's width.
+    void draw(const Row &row, float *target) const
+    {
+        drawLatticeRow(target, int(m_column.size()), m_column.data(), m_weight.data(), row.north.data(),
+                       row.south.data(), row.weight);
+    }
+
 private:
     float m_cell;
     uint32_t m_scaledSeed;
@@ -103,11 +127,11 @@ private:
 
 // A row of hatching (see Hatching) over count pixels at full-resolution
 // columns x0, x0 + step ... of row fy, with the grain along it and the
-// lines' wander (see LineWander). Built for the wider vector units too where
+// lines' wander. Built for the wider vector units too where
 // the processor has them.
 __attribute__((target_clones("avx2", "default")))
 void hatchRow(float *__restrict target, const float *__restrict grain, int count, int32_t x0, int32_t step, float fy,
-              HatchLines lines, const LineWander &wander, const LineWander::Row &lattice)
+              HatchLines lines, const NoiseLattice &wander, const NoiseLattice::Row &lattice)
 {
     const float dx = lines.dx, dy = lines.dy, spacing = lines.spacing, length = lines.length;
     const uint32_t seed = lines.seed;
@@ -116,11 +140,8 @@ void hatchRow(float *__restrict target, const float *__restrict grain, int count
     const float down = lattice.weight;
     for (int x = 0; x < count; ++x) {
         const float fx = float(x0 + x * step);
-        const int32_t c = column[x];
-        const float tx = weight[x];
-        const float top = north[c] + (north[c + 1] - north[c]) * tx;
-        const float bottom = south[c] + (south[c + 1] - south[c]) * tx;
-        const float across = (dx * fy - dy * fx) / spacing + 0.3f * (top + (bottom - top) * down);
+        const float across = (dx * fy - dy * fx) / spacing
+                             + 0.3f * latticeNoise(north, south, column[x], weight[x], down);
         const int32_t line = floorToInt(across + 0.5f);
         const float nearest = float(line);
         const float along = (dx * fx + dy * fy) / length + unitNoise(line, 0, seed);
@@ -314,14 +335,14 @@ private:
 // the grain along them.
 struct Hatching {
     Hatching(const MediumCanvas &canvas, float angle, uint32_t seed, int width)
-        : lines(linesOf(canvas, angle, seed)), wander(lines, canvas.place, width),
+        : lines(linesOf(canvas, angle, seed)), wander(4.0f * lines.spacing, seed, canvas.place, width),
           grain(cv::Vec2f(lines.dx, lines.dy), std::min(lines.length, 4.0f * lines.spacing), seed, canvas.place,
                 width)
     {
     }
 
     // Row y's hatching into target; lattice: scratch.
-    void row(int y, const ImagePlace &place, int width, float *target, LineWander::Row &lattice) const
+    void row(int y, const ImagePlace &place, int width, float *target, NoiseLattice::Row &lattice) const
     {
         const float fy = float(place.fullY(y));
         wander.prepare(fy, lattice);
@@ -339,7 +360,7 @@ struct Hatching {
     }
 
     HatchLines lines;
-    LineWander wander;
+    NoiseLattice wander; // the lines' wander across themselves
     HatchGrain grain;
 };
 
@@ -360,6 +381,7 @@ bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, doubl
     const float sigma = std::max(0.5f, 0.25f * canvas.strokeWidth);
     const ImagePlace &place = canvas.place;
     ChunkBlur blur(photo, sigma);
+    const NoiseLattice paper(1.5f, kToothSeed, place, size.width);
     // Chunks one after the other, a report after each; the rows of a chunk
     // in bands on all cores.
     const int chunks = std::min(size.height, 25);
@@ -371,7 +393,7 @@ bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, doubl
         cv::parallel_for_(cv::Range(c0, c1), [&](const cv::Range &r) {
             const size_t width = size_t(size.width);
             std::vector<float> rows(8 * width), scratch;
-            LineWander::Row lattice;
+            NoiseLattice::Row lattice;
             float *hatched = rows.data(), *crossed = hatched + width, *tooth = crossed + width;
             float *outline = tooth + width, *shade = outline + width, *drawn = shade + width;
             PencilRow row{{}, hatched, crossed, tooth, outline, shade,
@@ -380,7 +402,8 @@ bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, doubl
                 const float fy = float(place.fullY(y));
                 hatch.row(y, place, size.width, hatched, lattice);
                 cross.row(y, place, size.width, crossed, lattice);
-                drawNoiseRow(tooth, size.width, place.fullX(0), place.decimation, fy, 1.5f, kToothSeed);
+                paper.prepare(fy, lattice);
+                paper.draw(lattice, tooth);
                 loadLumaRow(painted, y, outline, scratch);
                 blur.row(y, row.colour);
                 drawPencilRow(row, shading, lead);
