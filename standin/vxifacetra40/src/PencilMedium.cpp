@@ -226,40 +226,41 @@ VX_VECTOR_CLONES void drawPencilRow(const PencilRow &row, const FunctionTable &s
 // The photograph's colours blurred by a Gaussian, in its two passes, a
 // chunk of rows at a time: along the rows for the chunk and the rows the
 // blur reaches beyond it, then across them. The picture's edges are
-// mirrored (the edge pixel repeated). Only the reach is filtered twice,
-// once per chunk.
+// mirrored (the edge pixel repeated). The rows blurred along are kept in a
+// ring, so that the rows within reach of two chunks are blurred once.
 class ChunkBlur {
 public:
-    ChunkBlur(const VXPImage &photo, float sigma)
+    // mostRows: the most rows a chunk holds.
+    ChunkBlur(const VXPImage &photo, float sigma, int mostRows)
         : m_photo(photo), m_kernel(cv::getGaussianKernel(cvRound(double(sigma) * 8 + 1) | 1, double(sigma), CV_32F)),
-          m_reach(m_kernel.rows / 2)
+          m_reach(m_kernel.rows / 2), m_ringRows(mostRows + 2 * m_reach)
     {
     }
 
-    // Blurs the rows of chunk y0..y1, on all cores.
+    // Blurs the rows of chunk y0..y1 (below the last chunk's), on all cores.
     void prepare(int y0, int y1)
     {
         m_first = y0;
-        m_top = std::max(0, y0 - m_reach);
-        const int bottom = std::min(m_photo.height, y1 + m_reach);
+        const int top = std::max(0, y0 - m_reach), bottom = std::min(m_photo.height, y1 + m_reach);
         // A grey photograph (a graphite look's) has its colours blurred once.
         const size_t rowBytes = size_t(m_photo.width) * size_t(bytesPerSample(m_photo));
         m_planes = 1;
-        for (int y = m_top; y < bottom && m_planes == 1; ++y) {
+        for (int y = top; y < bottom && m_planes == 1; ++y) {
             const size_t at = size_t(y) * size_t(m_photo.rowBytes);
             for (int p = 1; p < 3; ++p)
                 if (std::memcmp(m_photo.planes[0] + at, m_photo.planes[p] + at, rowBytes) != 0)
                     m_planes = 3;
         }
-        // Chunks differ by a row or two: the buffers are kept rather than
-        // their pages zeroed afresh for each.
         for (int p = 0; p < m_planes; ++p) {
-            if (m_along[size_t(p)].rows < bottom - m_top)
-                m_along[size_t(p)].create(bottom - m_top, m_photo.width, CV_32F);
+            if (m_along[size_t(p)].empty())
+                m_along[size_t(p)].create(m_ringRows, m_photo.width, CV_32F);
             if (m_blurred[size_t(p)].rows < y1 - y0)
                 m_blurred[size_t(p)].create(y1 - y0, m_photo.width, CV_32F);
+            // The rows a plane still holds from the chunk before need no blurring again.
+            const int from = std::clamp(m_ready[size_t(p)], top, bottom);
+            blurAlong(p, from, bottom);
+            m_ready[size_t(p)] = bottom;
         }
-        blurAlong(bottom);
         blurAcross(y1);
     }
 
@@ -272,32 +273,33 @@ public:
     }
 
 private:
-    // Along the rows m_top..bottom, each widened by the reach on either side
+    // Plane p along rows y0..y1, each widened by the reach on either side
     // with the columns beyond the picture mirroring its edge.
-    void blurAlong(int bottom)
+    void blurAlong(int p, int y0, int y1)
     {
         const int width = m_photo.width;
         const size_t widened = size_t(width + 2 * m_reach);
         std::vector<size_t> mirrored;
         for (int x = -m_reach; x < width + m_reach; ++x)
             mirrored.push_back(size_t(m_reach + cv::borderInterpolate(x, width, cv::BORDER_REFLECT)));
-        cv::parallel_for_(cv::Range(m_top, bottom), [&](const cv::Range &r) {
+        cv::parallel_for_(cv::Range(y0, y1), [&](const cv::Range &r) {
             std::vector<float> padded(widened);
             std::vector<const float *> taps;
             for (int k = 0; k < m_kernel.rows; ++k)
                 taps.push_back(padded.data() + k);
-            for (int y = r.start; y < r.end; ++y)
-                for (int p = 0; p < m_planes; ++p) {
-                    loadRow(m_photo, p, y, padded.data() + m_reach);
-                    for (size_t x = 0; x < size_t(m_reach); ++x) {
-                        padded[x] = padded[mirrored[x]];
-                        padded[widened - 1 - x] = padded[mirrored[widened - 1 - x]];
-                    }
-                    symmetricSum(taps.data(), m_kernel.ptr<float>(), m_kernel.rows,
-                                m_along[size_t(p)].ptr<float>(y - m_top), width);
+            for (int y = r.start; y < r.end; ++y) {
+                loadRow(m_photo, p, y, padded.data() + m_reach);
+                for (size_t x = 0; x < size_t(m_reach); ++x) {
+                    padded[x] = padded[mirrored[x]];
+                    padded[widened - 1 - x] = padded[mirrored[widened - 1 - x]];
                 }
-        }, std::min(bottom - m_top, 2 * cv::getNumThreads()));
+                symmetricSum(taps.data(), m_kernel.ptr<float>(), m_kernel.rows, along(p, y), width);
+            }
+        }, std::min(y1 - y0, 2 * cv::getNumThreads()));
     }
+
+    // Row y of plane p blurred along, in the ring.
+    float *along(int p, int y) const { return const_cast<float *>(m_along[size_t(p)].ptr<float>(y % m_ringRows)); }
 
     // Across the rows m_first..y1, in strips of columns narrow enough that
     // the rows a tap reads stay in the nearest cache from one row to the
@@ -313,8 +315,8 @@ private:
                 const int count = std::min(kStrip, m_photo.width - x0);
                 for (int y = m_first; y < y1; ++y) {
                     for (int k = 0; k < m_kernel.rows; ++k)
-                        taps[size_t(k)] = m_along[size_t(p)].ptr<float>(
-                            cv::borderInterpolate(y + k - m_reach, m_photo.height, cv::BORDER_REFLECT) - m_top) + x0;
+                        taps[size_t(k)] =
+                            along(p, cv::borderInterpolate(y + k - m_reach, m_photo.height, cv::BORDER_REFLECT)) + x0;
                     symmetricSum(taps.data(), m_kernel.ptr<float>(), m_kernel.rows,
                                 m_blurred[size_t(p)].ptr<float>(y - m_first) + x0, count);
                 }
@@ -325,9 +327,10 @@ private:
     const VXPImage &m_photo;
     cv::Mat m_kernel;
     int m_reach;
+    int m_ringRows;
     int m_first = 0;  // the prepared chunk's first row
-    int m_top = 0;    // the first row blurred along
     int m_planes = 3; // of the prepared chunk: 1 when grey
+    std::array<int, 3> m_ready{}; // each plane blurred along up to this row
     std::array<cv::Mat, 3> m_along, m_blurred;
 };
 
@@ -380,11 +383,11 @@ bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, doubl
                     canvas.inverted};
     const float sigma = std::max(0.5f, 0.25f * canvas.strokeWidth);
     const ImagePlace &place = canvas.place;
-    ChunkBlur blur(photo, sigma);
-    const NoiseLattice paper(1.5f, kToothSeed, place, size.width);
     // Chunks one after the other, a report after each; the rows of a chunk
     // in bands on all cores.
     const int chunks = std::min(size.height, 25);
+    ChunkBlur blur(photo, sigma, (size.height + chunks - 1) / chunks);
+    const NoiseLattice paper(1.5f, kToothSeed, place, size.width);
     for (int c = 0; c < chunks; ++c) {
         const int c0 = int(int64_t(size.height) * c / chunks), c1 = int(int64_t(size.height) * (c + 1) / chunks);
         blur.prepare(c0, c1);
