@@ -251,16 +251,17 @@ public:
                 if (std::memcmp(m_photo.planes[0] + at, m_photo.planes[p] + at, rowBytes) != 0)
                     m_planes = 3;
         }
+        std::array<int, 3> from{};
         for (int p = 0; p < m_planes; ++p) {
             if (m_along[size_t(p)].empty())
                 m_along[size_t(p)].create(m_ringRows, m_photo.width, CV_32F);
             if (m_blurred[size_t(p)].rows < y1 - y0)
                 m_blurred[size_t(p)].create(y1 - y0, m_photo.width, CV_32F);
             // The rows a plane still holds from the chunk before need no blurring again.
-            const int from = std::clamp(m_ready[size_t(p)], top, bottom);
-            blurAlong(p, from, bottom);
+            from[size_t(p)] = std::clamp(m_ready[size_t(p)], top, bottom);
             m_ready[size_t(p)] = bottom;
         }
+        blurAlong(from, bottom);
         blurAcross(y1);
     }
 
@@ -273,21 +274,27 @@ public:
     }
 
 private:
-    // Plane p along rows y0..y1, each widened by the reach on either side
-    // with the columns beyond the picture mirroring its edge.
-    void blurAlong(int p, int y0, int y1)
+    // Each plane along its rows from..y1, each widened by the reach on
+    // either side with the columns beyond the picture mirroring its edge.
+    void blurAlong(const std::array<int, 3> &from, int y1)
     {
         const int width = m_photo.width;
         const size_t widened = size_t(width + 2 * m_reach);
         std::vector<size_t> mirrored;
         for (int x = -m_reach; x < width + m_reach; ++x)
             mirrored.push_back(size_t(m_reach + cv::borderInterpolate(x, width, cv::BORDER_REFLECT)));
-        cv::parallel_for_(cv::Range(y0, y1), [&](const cv::Range &r) {
+        // The planes' rows one after the other, all on the cores at once.
+        std::array<int, 4> start{};
+        for (int p = 0; p < 3; ++p)
+            start[size_t(p + 1)] = start[size_t(p)] + (p < m_planes ? y1 - from[size_t(p)] : 0);
+        cv::parallel_for_(cv::Range(0, start[3]), [&](const cv::Range &r) {
             std::vector<float> padded(widened);
             std::vector<const float *> taps;
             for (int k = 0; k < m_kernel.rows; ++k)
                 taps.push_back(padded.data() + k);
-            for (int y = r.start; y < r.end; ++y) {
+            for (int i = r.start; i < r.end; ++i) {
+                const int p = int(std::upper_bound(start.begin(), start.end(), i) - start.begin()) - 1;
+                const int y = from[size_t(p)] + i - start[size_t(p)];
                 loadRow(m_photo, p, y, padded.data() + m_reach);
                 for (size_t x = 0; x < size_t(m_reach); ++x) {
                     padded[x] = padded[mirrored[x]];
@@ -295,7 +302,7 @@ private:
                 }
                 symmetricSum(taps.data(), m_kernel.ptr<float>(), m_kernel.rows, along(p, y), width);
             }
-        }, std::min(y1 - y0, 2 * cv::getNumThreads()));
+        }, std::min(start[3], 2 * cv::getNumThreads()));
     }
 
     // Row y of plane p blurred along, in the ring.
