@@ -32,34 +32,39 @@ HatchGrain::HatchGrain(cv::Vec2f direction, float length, uint32_t seed, const I
 void HatchGrain::prepare(int y0, int y1)
 {
     m_first = y0;
+    m_last = y1;
     m_top = m_place.fullY(y0) - m_reachY;
-    const int rows = m_place.fullY(y1 - 1) + m_reachY + 1 - m_top;
-    const int left = m_place.fullX(0) - m_reachX;
+    m_noiseRows = m_place.fullY(y1 - 1) + m_reachY + 1 - m_top;
     // Chunks differ by a row or two: the buffers are kept rather than their
     // pages zeroed afresh for each.
-    const int columns = m_place.fullX(m_width - 1) + m_reachX + 1 - left;
+    const int rows = pieces() * m_noiseRows, columns = (kPiece - 1) * m_place.decimation + 2 * m_reachX + 1;
     if (m_noise.rows < rows || m_noise.cols != columns)
         m_noise.create(rows, columns, CV_32F);
     if (m_grain.rows < y1 - y0)
         m_grain.create(y1 - y0, m_width, CV_32F);
-    cv::parallel_for_(cv::Range(0, rows), [&](const cv::Range &r) {
-        for (int y = r.start; y < r.end; ++y)
-            drawNoiseRow(m_noise.ptr<float>(y), m_noise.cols, left, 1, float(m_top + y), 1.0f, m_seed);
-    });
-    // In strips of columns narrow enough that the noise the samples read
-    // stays in the nearest cache from one row to the next.
-    constexpr int kStrip = 256;
-    const int strips = (m_width + kStrip - 1) / kStrip;
-    cv::parallel_for_(cv::Range(0, strips), [&](const cv::Range &r) {
-        std::vector<const float *> sources(m_samples.size());
-        for (int x0 = r.start * kStrip; x0 < std::min(r.end * kStrip, m_width); x0 += kStrip)
-            for (int y = y0; y < y1; ++y) {
-                for (size_t k = 0; k < m_samples.size(); ++k)
-                    sources[k] = m_noise.ptr<float>(m_place.fullY(y) + m_samples[k].offset.y - m_top)
-                                 + (m_reachX + m_samples[k].offset.x + x0 * m_place.decimation);
-                sum(sources.data(), m_grain.ptr<float>(y - y0) + x0, std::min(kStrip, m_width - x0));
-            }
-    });
+}
+
+int HatchGrain::pieces() const
+{
+    return (m_width + kPiece - 1) / kPiece;
+}
+
+void HatchGrain::drawPiece(int piece)
+{
+    const int x0 = piece * kPiece, count = std::min(kPiece, m_width - x0);
+    // The noise the piece's samples reach, in its own rows of the buffer.
+    cv::Mat noise = m_noise.rowRange(piece * m_noiseRows, (piece + 1) * m_noiseRows);
+    const int left = m_place.fullX(x0) - m_reachX;
+    const int columns = m_place.fullX(x0 + count - 1) + m_reachX + 1 - left;
+    for (int r = 0; r < noise.rows; ++r)
+        drawNoiseRow(noise.ptr<float>(r), columns, left, 1, float(m_top + r), 1.0f, m_seed);
+    std::vector<const float *> sources(m_samples.size());
+    for (int y = m_first; y < m_last; ++y) {
+        for (size_t k = 0; k < m_samples.size(); ++k)
+            sources[k] = noise.ptr<float>(m_place.fullY(y) + m_samples[k].offset.y - m_top)
+                         + (m_reachX + m_samples[k].offset.x);
+        sum(sources.data(), m_grain.ptr<float>(y - m_first) + x0, count);
+    }
 }
 
 const float *HatchGrain::row(int y) const

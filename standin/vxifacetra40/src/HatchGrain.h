@@ -21,10 +21,15 @@ public:
     // region's columns.
     HatchGrain(cv::Vec2f direction, float length, uint32_t seed, const ImagePlace &place, int width);
 
-    // Draws the grain of rows y0..y1 of the region, on all cores.
+    // Makes ready to draw the grain of rows y0..y1 of the region, piece by
+    // piece (drawPiece), on any cores at once.
     void prepare(int y0, int y1);
+    int pieces() const;
+    // A strip of columns narrow enough that the noise its samples read stays
+    // in the nearest cache from one row to the next.
+    void drawPiece(int piece);
 
-    // Row y of the prepared rows (the region's width).
+    // Row y of the drawn rows (the region's width).
     const float *row(int y) const;
 
 private:
@@ -37,13 +42,16 @@ private:
     int m_width;
     int m_reachX = 0;
     int m_reachY = 0;
-    int m_first = 0; // the prepared rows' first
+    static constexpr int kPiece = 256;
+    int m_first = 0; // the prepared rows
+    int m_last = 0;
+    int m_noiseRows = 0; // of each piece
     int m_top = 0;   // full-resolution row of the noise's first row
     // The samples' weights over the average's deviation, and its mean
     // undone: the grain standardised as it is summed.
     std::vector<float> m_weights;
     float m_shift = 0;
-    cv::Mat m_noise;
+    cv::Mat m_noise; // each piece's rows of noise one after the other
     cv::Mat m_grain;
 };
 

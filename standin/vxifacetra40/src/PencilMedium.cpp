@@ -237,10 +237,13 @@ public:
     {
     }
 
-    // Blurs the rows of chunk y0..y1 (below the last chunk's), on all cores.
+    // Blurs the rows of chunk y0..y1 (below the last chunk's) along the
+    // rows, on all cores, and makes ready to blur them across the rows piece
+    // by piece (blurPiece), on any cores at once.
     void prepare(int y0, int y1)
     {
         m_first = y0;
+        m_last = y1;
         const int top = std::max(0, y0 - m_reach), bottom = std::min(m_photo.height, y1 + m_reach);
         // A grey photograph (a graphite look's) has its colours blurred once.
         const size_t rowBytes = size_t(m_photo.width) * size_t(bytesPerSample(m_photo));
@@ -262,7 +265,26 @@ public:
             m_ready[size_t(p)] = bottom;
         }
         blurAlong(from, bottom);
-        blurAcross(y1);
+    }
+
+    int pieces() const { return m_planes * stripsOf(m_photo.width); }
+
+    // A strip of columns of one plane across the chunk's rows, narrow enough
+    // that the rows its taps read stay in the nearest cache from one row to
+    // the next; rows beyond the picture mirror its edge.
+    void blurPiece(int piece)
+    {
+        const int strips = stripsOf(m_photo.width);
+        const int p = piece / strips, x0 = (piece % strips) * kStrip;
+        const int count = std::min(kStrip, m_photo.width - x0);
+        std::vector<const float *> taps(size_t(m_kernel.rows));
+        for (int y = m_first; y < m_last; ++y) {
+            for (int k = 0; k < m_kernel.rows; ++k)
+                taps[size_t(k)] =
+                    along(p, cv::borderInterpolate(y + k - m_reach, m_photo.height, cv::BORDER_REFLECT)) + x0;
+            symmetricSum(taps.data(), m_kernel.ptr<float>(), m_kernel.rows,
+                         m_blurred[size_t(p)].ptr<float>(y - m_first) + x0, count);
+        }
     }
 
     // Where row y of the prepared chunk's blurred colours lies; a grey
@@ -308,34 +330,15 @@ private:
     // Row y of plane p blurred along, in the ring.
     float *along(int p, int y) const { return const_cast<float *>(m_along[size_t(p)].ptr<float>(y % m_ringRows)); }
 
-    // Across the rows m_first..y1, in strips of columns narrow enough that
-    // the rows a tap reads stay in the nearest cache from one row to the
-    // next; rows beyond the picture mirror its edge.
-    void blurAcross(int y1)
-    {
-        constexpr int kStrip = 256;
-        const int strips = (m_photo.width + kStrip - 1) / kStrip;
-        cv::parallel_for_(cv::Range(0, strips * m_planes), [&](const cv::Range &r) {
-            std::vector<const float *> taps(size_t(m_kernel.rows));
-            for (int i = r.start; i < r.end; ++i) {
-                const int p = i / strips, x0 = (i % strips) * kStrip;
-                const int count = std::min(kStrip, m_photo.width - x0);
-                for (int y = m_first; y < y1; ++y) {
-                    for (int k = 0; k < m_kernel.rows; ++k)
-                        taps[size_t(k)] =
-                            along(p, cv::borderInterpolate(y + k - m_reach, m_photo.height, cv::BORDER_REFLECT)) + x0;
-                    symmetricSum(taps.data(), m_kernel.ptr<float>(), m_kernel.rows,
-                                m_blurred[size_t(p)].ptr<float>(y - m_first) + x0, count);
-                }
-            }
-        });
-    }
+    static constexpr int kStrip = 256;
+    static int stripsOf(int width) { return (width + kStrip - 1) / kStrip; }
 
     const VXPImage &m_photo;
     cv::Mat m_kernel;
     int m_reach;
     int m_ringRows;
-    int m_first = 0;  // the prepared chunk's first row
+    int m_first = 0; // the prepared chunk's rows
+    int m_last = 0;
     int m_planes = 3; // of the prepared chunk: 1 when grey
     std::array<int, 3> m_ready{}; // each plane blurred along up to this row
     std::array<cv::Mat, 3> m_along, m_blurred;
@@ -400,6 +403,19 @@ bool pencilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, doubl
         blur.prepare(c0, c1);
         hatch.grain.prepare(c0, c1);
         cross.grain.prepare(c0, c1);
+        // The blur across the rows and both grains, piece by piece, all on
+        // the cores at once.
+        const int blurred = blur.pieces(), hatched = blurred + hatch.grain.pieces();
+        cv::parallel_for_(cv::Range(0, hatched + cross.grain.pieces()), [&](const cv::Range &r) {
+            for (int i = r.start; i < r.end; ++i) {
+                if (i < blurred)
+                    blur.blurPiece(i);
+                else if (i < hatched)
+                    hatch.grain.drawPiece(i - blurred);
+                else
+                    cross.grain.drawPiece(i - hatched);
+            }
+        });
         cv::parallel_for_(cv::Range(c0, c1), [&](const cv::Range &r) {
             const size_t width = size_t(size.width);
             std::vector<float> rows(8 * width), scratch;

@@ -29,6 +29,8 @@ cv::Mat grainRows(vx::HatchGrain &grain, int width, int y0, int y1)
 {
     cv::Mat rows(y1 - y0, width, CV_32F);
     grain.prepare(y0, y1);
+    for (int piece = 0; piece < grain.pieces(); ++piece)
+        grain.drawPiece(piece);
     for (int y = y0; y < y1; ++y)
         std::memcpy(rows.ptr<float>(y - y0), grain.row(y), size_t(width) * sizeof(float));
     return rows;
@@ -66,12 +68,14 @@ TEST(HatchGrain, HasMeanZeroAndDeviationOneWithoutMeasuringThePicture)
     }
 }
 
-// Each chunk draws the noise its rows reach: a row prepared alone, in a
-// region further on or in a decimated preview, is the row of the whole
-// picture at the same full-resolution pixels, to the last bit.
+// Each chunk and each piece of it draws the noise its pixels reach: a row
+// prepared alone, in a region further on or in a decimated preview, is the
+// row of the whole picture at the same full-resolution pixels, to the last
+// bit.
 TEST(HatchGrain, RowIsTheWholePicturesWhateverChunkOrRegionDrawsIt)
 {
-    const int width = 90, height = 60;
+    // Wider than a piece the grain is drawn in, the region across two.
+    const int width = 300, height = 60;
     for (const Line &line : lines) {
         SCOPED_TRACE(line.what);
         const cv::Vec2f direction(std::cos(line.angle), std::sin(line.angle));
@@ -82,8 +86,8 @@ TEST(HatchGrain, RowIsTheWholePicturesWhateverChunkOrRegionDrawsIt)
         for (const int y : {0, 17, height - 1})
             EXPECT_TRUE(sameBits(grainRows(chunked, width, y, y + 1), full.row(y).clone())) << "row " << y;
 
-        vx::HatchGrain region(direction, line.length, 3u, placeOf(30, 20, 40, 30, 1), 40);
-        EXPECT_TRUE(sameBits(grainRows(region, 40, 0, 30), full(cv::Rect(30, 20, 40, 30)).clone()));
+        vx::HatchGrain region(direction, line.length, 3u, placeOf(230, 20, 60, 30, 1), 60);
+        EXPECT_TRUE(sameBits(grainRows(region, 60, 0, 30), full(cv::Rect(230, 20, 60, 30)).clone()));
 
         vx::HatchGrain preview(direction, line.length, 3u, placeOf(0, 0, width / 3, height / 3, 3), width / 3);
         cv::Mat every3rd(height / 3, width / 3, CV_32F);
