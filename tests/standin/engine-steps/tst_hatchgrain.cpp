@@ -1,6 +1,7 @@
 // The grain drawn along the pencil's hatching lines, a chunk of rows at a
 // time: standardised by the noise's own figures, and the same grain at a
 // full-resolution pixel however the picture is cut into chunks or regions.
+#include "StepImages.h"
 #include "standin/vxifacetra40/src/HatchGrain.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,9 @@ namespace {
 // decimation-th full-resolution pixel.
 vx::ImagePlace placeOf(int x, int y, int width, int height, int decimation)
 {
-    VXPImage record{};
-    record.width = width;
-    record.height = height;
-    record.decimation = decimation;
-    record.originX = x;
-    record.originY = y;
-    return vx::ImagePlace(record);
+    TestImage region(cv::Mat(height, width, CV_32FC3, cv::Scalar::all(0.5)), false);
+    region.place(x, y, decimation, x + width * decimation, y + height * decimation);
+    return vx::ImagePlace(*region.record());
 }
 
 // Rows y0..y1 of the grain, prepared as one chunk.
@@ -90,11 +87,8 @@ TEST(HatchGrain, RowIsTheWholePicturesWhateverChunkOrRegionDrawsIt)
         EXPECT_TRUE(sameBits(grainRows(region, 60, 0, 30), full(cv::Rect(230, 20, 60, 30)).clone()));
 
         vx::HatchGrain preview(direction, line.length, 3u, placeOf(0, 0, width / 3, height / 3, 3), width / 3);
-        cv::Mat every3rd(height / 3, width / 3, CV_32F);
-        for (int y = 0; y < every3rd.rows; ++y)
-            for (int x = 0; x < every3rd.cols; ++x)
-                every3rd.at<float>(y, x) = full.at<float>(3 * y, 3 * x);
-        EXPECT_TRUE(sameBits(grainRows(preview, width / 3, 0, height / 3), every3rd));
+        EXPECT_TRUE(
+            sameBits(grainRows(preview, width / 3, 0, height / 3), sampled(full, 0, 0, width / 3, height / 3, 3)));
     }
 }
 
