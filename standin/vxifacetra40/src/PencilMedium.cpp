@@ -127,8 +127,8 @@ private:
 
 // A row of hatching (see Hatching) over count pixels at full-resolution
 // columns x0, x0 + step ... of row fy, with the grain along it and the
-// lines' wander. Built for the wider vector units too where
-// the processor has them.
+// lines' wander. Built for the wider vector units too where the processor
+// has them.
 __attribute__((target_clones("avx2", "default")))
 void hatchRow(float *__restrict target, const float *__restrict grain, int count, int32_t x0, int32_t step, float fy,
               HatchLines lines, const NoiseLattice &wander, const NoiseLattice::Row &lattice)
@@ -328,7 +328,7 @@ private:
     }
 
     // Row y of plane p blurred along, in the ring.
-    float *along(int p, int y) const { return const_cast<float *>(m_along[size_t(p)].ptr<float>(y % m_ringRows)); }
+    float *along(int p, int y) { return m_along[size_t(p)].ptr<float>(y % m_ringRows); }
 
     static constexpr int kStrip = 256;
     static int stripsOf(int width) { return (width + kStrip - 1) / kStrip; }
