@@ -33,6 +33,8 @@ public:
     const float *row(int y) const;
 
 private:
+    static constexpr int kPiece = 256; // columns
+
     // count pixels of a row from the noise at its samples.
     void sum(const float *const *sources, float *target, int count) const;
 
@@ -42,11 +44,10 @@ private:
     int m_width;
     int m_reachX = 0;
     int m_reachY = 0;
-    static constexpr int kPiece = 256;
     int m_first = 0; // the prepared rows
     int m_last = 0;
+    int m_top = 0;       // full-resolution row of the noise's first row
     int m_noiseRows = 0; // of each piece
-    int m_top = 0;   // full-resolution row of the noise's first row
     // The samples' weights over the average's deviation, and its mean
     // undone: the grain standardised as it is summed.
     std::vector<float> m_weights;
