@@ -116,47 +116,20 @@ cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float
     return enlarged;
 }
 
-cv::Mat grainAlongLine(cv::Vec2f direction, const ImagePlace &place, cv::Size size, float length, uint32_t seed,
-                       Progress &progress, double from, double to)
+std::vector<LineSample> samplesAlongLine(cv::Vec2f direction, float length)
 {
     const StrokeSamples samples(length);
-    // Every pixel's samples lie at the same whole-pixel offsets, so each
-    // band draws the grain once over the full-resolution pixels it reaches
-    // and adds it up shifted by every offset.
-    std::vector<cv::Point> offsets;
-    for (int k = -samples.half; k <= samples.half; ++k)
-        offsets.emplace_back(floorToInt(float(k) * direction[0] * samples.step + 0.5f),
-                             floorToInt(float(k) * direction[1] * samples.step + 0.5f));
-    int reachX = 0, reachY = 0;
-    for (const cv::Point &offset : offsets) {
-        reachX = std::max(reachX, std::abs(offset.x));
-        reachY = std::max(reachY, std::abs(offset.y));
+    std::vector<LineSample> line;
+    for (int k = -samples.half; k <= samples.half; ++k) {
+        const cv::Point offset(floorToInt(float(k) * direction[0] * samples.step + 0.5f),
+                               floorToInt(float(k) * direction[1] * samples.step + 0.5f));
+        const float weight = samples.weights[size_t(k + samples.half)];
+        if (!line.empty() && line.back().offset == offset)
+            line.back().weight += weight;
+        else
+            line.push_back(LineSample{offset, weight});
     }
-    const int left = place.fullX(0) - reachX;
-    const int tableWidth = place.fullX(size.width - 1) + reachX + 1 - left;
-    cv::Mat out = largeMat(size.height, size.width, CV_32F);
-    // A few tall pieces per core: each draws the rows its samples reach
-    // beyond it once more.
-    const int pieces = std::min(size.height, 4 * cv::getNumThreads());
-    const bool completed = parallelPieces(pieces, progress, from, to, [&](int first, int last) {
-        const int y0 = int(int64_t(size.height) * first / pieces), y1 = int(int64_t(size.height) * last / pieces);
-        const int top = place.fullY(y0) - reachY;
-        cv::Mat grain(place.fullY(y1 - 1) + reachY + 1 - top, tableWidth, CV_32F);
-        for (int r = 0; r < grain.rows; ++r)
-            drawNoiseRow(grain.ptr<float>(r), tableWidth, left, 1, float(top + r), 1.0f, seed);
-        for (int y = y0; y < y1; ++y) {
-            float *target = out.ptr<float>(y);
-            std::fill(target, target + size.width, 0.0f);
-            for (size_t k = 0; k < offsets.size(); ++k) {
-                const float w = samples.weights[k];
-                const float *source = grain.ptr<float>(place.fullY(y) + offsets[k].y - top)
-                                      + (place.fullX(0) + offsets[k].x - left);
-                for (int x = 0; x < size.width; ++x)
-                    target[x] += w * source[x * place.decimation];
-            }
-        }
-    });
-    return completed ? standardised(out) : cv::Mat();
+    return line;
 }
 
 StructureFlow::StructureFlow(const cv::Mat &luma, float scale, float restingAngle, Progress &progress, double from,

@@ -108,9 +108,16 @@ private:
 cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
                        Progress &progress, double from, double to, cv::Mat spare = cv::Mat());
 
-// noiseAlongFlow's white grain (a cell of one pixel) along one straight
-// direction (a unit vector) over the whole picture.
-cv::Mat grainAlongLine(cv::Vec2f direction, const ImagePlace &place, cv::Size size, float length, uint32_t seed,
-                       Progress &progress, double from, double to);
+// One of noiseAlongFlow's samples along a stroke that runs straight: its
+// whole-pixel offset from the stroke's middle and its weight.
+struct LineSample {
+    cv::Point offset;
+    float weight;
+};
+
+// The samples of a straight stroke of `length` full-resolution pixels in
+// one direction (a unit vector), as noiseAlongFlow takes them; the weights
+// sum to 1. Samples that round to the same pixel come as one.
+std::vector<LineSample> samplesAlongLine(cv::Vec2f direction, float length);
 
 } // namespace vx

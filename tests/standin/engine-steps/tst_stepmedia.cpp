@@ -153,6 +153,26 @@ TEST(PencilMedium, DrawingDoesNotDependOnHowManyCoresShareIt)
             << "plane " << plane;
 }
 
+// A grey part of the photograph has its colours blurred once, and rows the
+// blur shares between chunks are kept: a photograph grey at the top and
+// coloured below draws, away from where they meet, as each would alone, and
+// where they meet as it would after coloured rows further up.
+TEST(PencilMedium, GreyAndColouredPartsDrawAsEachWouldAlone)
+{
+    const cv::Mat coloured = testPicture(96, 160);
+    cv::Mat grey;
+    cv::cvtColor(lumaOf(coloured), grey, cv::COLOR_GRAY2RGB);
+    cv::Mat greyAbove = coloured.clone(), colouredAbove = coloured.clone();
+    grey.rowRange(0, 80).copyTo(greyAbove.rowRange(0, 80));
+    grey.rowRange(40, 80).copyTo(colouredAbove.rowRange(40, 80));
+    // The blur reaches 8 rows.
+    const VXMediumParams p{VX_MEDIUM_PENCIL, 8.0f, 32.0f, 0.8f, 0.5f, 0};
+    const cv::Mat drawn = paint(greyAbove, p);
+    EXPECT_EQ(cv::norm(drawn.rowRange(0, 70), paint(grey, p).rowRange(0, 70), cv::NORM_INF), 0.0);
+    EXPECT_EQ(cv::norm(drawn.rowRange(90, 160), paint(coloured, p).rowRange(90, 160), cv::NORM_INF), 0.0);
+    EXPECT_EQ(cv::norm(drawn.rowRange(50, 160), paint(colouredAbove, p).rowRange(50, 160), cv::NORM_INF), 0.0);
+}
+
 TEST(OilMedium, StrokesRunAlongTheShapesWithoutSmearingThem)
 {
     for (const bool vertical : {true, false}) {
