@@ -29,6 +29,7 @@ private slots:
     void statusToBox();
     void sliderThrottleKeepsTheLastValue();
     void heldSliderRunsAsSoonAsTheRunUnderWayEnds();
+    void valueHeldWhileAResultShowsRunsOnceAfterIt();
     void sliderChangeTooSmallRunsNothing();
     void checkboxStoresExactValues();
     void headerTracking();
@@ -305,6 +306,37 @@ void TestFilterPanel::heldSliderRunsAsSoonAsTheRunUnderWayEnds()
     QCoreApplication::processEvents();
     QCOMPARE(runs.count(), 2);
     QCOMPARE(built.param(QStringLiteral("1A"), QStringLiteral("1size")).value, 57.0f);
+}
+
+void TestFilterPanel::valueHeldWhileAResultShowsRunsOnceAfterIt()
+{
+    // Showing a run's result lets events through: the end of the run arrives
+    // there first, and a value the drag moves to afterwards, with the throttle
+    // already over, must still follow that run, once.
+    BuiltPanel built(QString::fromLatin1(kRunScript));
+    auto *slider = built.widget<VxSlider>(QStringLiteral("1A1size"));
+    QVERIFY(slider);
+    VXFiltersAndEffectsModule &module = built.fixture.module();
+    VXFilterUI &panel = built.fixture.panel();
+    QSignalSpy runs(&module, &VXFiltersAndEffectsModule::filterProcessingDone);
+    QSignalSpy ends(&module, &VXFiltersAndEffectsModule::runFinished);
+    bool moved = false;
+    connect(&module, &VXFiltersAndEffectsModule::filterProcessingDone, this, [&] {
+        if (moved)
+            return;
+        moved = true;
+        QVERIFY(QTest::qWaitFor([&] { return !panel.throttle()->isActive(); }, 5000));
+        slider->updateSlider(57.0);
+        slider->forceDynTouched();
+    });
+    slider->updateSlider(20.0);
+    slider->forceDynTouched();
+    QCOMPARE(ends.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(runs.count(), 2, 5000);
+    QCOMPARE(built.param(QStringLiteral("1A"), QStringLiteral("1size")).value, 57.0f);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.throttle()->isActive(), 5000);
+    QCoreApplication::processEvents();
+    QCOMPARE(runs.count(), 2);
 }
 
 void TestFilterPanel::sliderChangeTooSmallRunsNothing()
