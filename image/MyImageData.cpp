@@ -421,11 +421,13 @@ void MyImageData::showImageInPreview(QImage *image, QRect rect)
         m_viewImage_p = m_mainWindow->repaintProcessedView(rect);
     // The stretch clips only at the top and left: the rectangle must lie inside the view.
     if (m_viewImage_p && !rect.isEmpty() && viewArea(rect) == rect) {
+        // A canvas that draws the preview as it is shows it before the
+        // full-size view image is filled, which nothing reads meanwhile.
+        if (m_mainWindow)
+            m_mainWindow->previewInView(*image, rect);
         copyBgraToBgraRect(image->constBits(), image->bytesPerLine(), image->width(), image->height(),
                            m_viewImage_p->bits(), m_viewImage_p->bytesPerLine(), rect.x(), rect.y(), rect.width(),
                            rect.height(), 4);
-        if (m_mainWindow)
-            m_mainWindow->previewInView(*image, rect);
     }
     m_needsUpdate = false;
     m_previewMode = ProcessedView;

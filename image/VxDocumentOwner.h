@@ -21,9 +21,10 @@ public:
     // its canvas asked to repaint the part that shows imageRect. The repaint
     // comes with the canvas's next paint, after the caller has written the pixels.
     virtual QImage *repaintProcessedView(const QRect &imageRect) = 0;
-    // The view image over imageRect now holds preview enlarged by whole
-    // pixels, so a canvas at the zoom that undoes the enlargement may draw
-    // preview as it is; a null preview: the view image was written otherwise.
+    // The view image over imageRect holds preview enlarged by whole pixels
+    // once this returns (the document fills it right after), so a canvas at
+    // the zoom that undoes the enlargement may draw preview as it is, and
+    // paint it now; a null preview: the view image was written otherwise.
     virtual void previewInView(const QImage &preview, const QRect &imageRect)
     {
         Q_UNUSED(preview)

@@ -152,8 +152,6 @@ void VXFilterUI::doFilter(bool changed)
     --m_runDepth;
     // The module has already reported the run's plug-in status.
     doVisualFeedback();
-    if (m_heldForRun && m_runDepth == 0)
-        QMetaObject::invokeMethod(this, &VXFilterUI::runEnded, Qt::QueuedConnection);
 }
 
 void VXFilterUI::handlePluginError(int status)
@@ -266,7 +264,13 @@ void VXFilterUI::throttleElapsed()
 
 void VXFilterUI::runEnded()
 {
-    if (m_heldForRun && m_runDepth == 0)
+    // The module's run is over before the panel has shown its result, and a
+    // value may still be held while that shows: the end counts once it is shown.
+    if (m_runDepth > 0) {
+        QMetaObject::invokeMethod(this, &VXFilterUI::runEnded, Qt::QueuedConnection);
+        return;
+    }
+    if (m_heldForRun)
         throttleElapsed();
 }
 

@@ -146,7 +146,9 @@ public slots:
 
 private slots:
     void throttleElapsed();
-    // A run is over: a slider event held past its throttle period runs now.
+    // A run is over: a slider event held past its throttle period runs now,
+    // or, for the panel's own run, once its result is shown. The only place
+    // a held event resumes from after a run.
     void runEnded();
 
 private:

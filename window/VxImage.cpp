@@ -503,6 +503,13 @@ void VxImage::showPreview(const QImage &preview, const QRect &imageRect)
     m_previewRect = preview.isNull() ? QRect() : imageRect;
 }
 
+void VxImage::repaintPreview()
+{
+    const QRect shown = previewDeviceRect() & rect();
+    if (!shown.isEmpty())
+        repaint(shown);
+}
+
 QRect VxImage::previewDeviceRect() const
 {
     if (m_preview.isNull() || m_preview.width() <= 0 || m_preview.height() <= 0)

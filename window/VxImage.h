@@ -98,6 +98,9 @@ public:
     // at the zoom that undoes that, the canvas draws preview as it is, the
     // same pixels as smoothing the view image down; a null preview forgets it.
     void showPreview(const QImage &preview, const QRect &imageRect);
+    // Paints the shown preview now where it is drawn as it is; otherwise the
+    // update asked for already paints the view image later.
+    void repaintPreview();
 
     QString bgColor() const { return m_bgName; }
     void setBGColor(const QString &name);

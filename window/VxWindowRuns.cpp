@@ -37,7 +37,10 @@ VxWindowRuns::~VxWindowRuns() = default;
 
 void VxWindowRuns::showProgress(long done, long total)
 {
-    if (!m_progressShown) {
+    // A report of a finished run finds the bar hidden, as it stays: showing
+    // it only to hide it at once laid out and painted the bottom bar for nothing.
+    const bool finished = done >= total;
+    if (!m_progressShown && !finished) {
         m_progressShown = true;
         m_ui.progressBar->setRange(0, clampToInt(total));
         m_ui.progressBar->show();
@@ -46,14 +49,14 @@ void VxWindowRuns::showProgress(long done, long total)
     }
     // The bar paints itself at once whenever it moves; an engine step reports
     // hundreds of times a second, a screen shows a frame every 16 ms.
-    if (!m_barMoved.isValid() || m_barMoved.elapsed() >= kBarFrameMs || done >= total) {
+    if (m_progressShown && (!m_barMoved.isValid() || m_barMoved.elapsed() >= kBarFrameMs || finished)) {
         m_ui.progressBar->setValue(clampToInt(done));
         m_barMoved.start();
     }
     // While the presets panel loads or renders, nothing may reach it.
     if (m_host->progressMayPump())
         pumpEvents();
-    if (done >= total)
+    if (finished)
         hideProgress();
 }
 

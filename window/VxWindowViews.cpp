@@ -259,6 +259,9 @@ void VxWindowViews::previewInView(const QImage &preview, const QRect &imageRect)
         if (view)
             view->showPreview(view == shows ? preview : QImage(), imageRect);
     }
+    // On screen now, not after the rest of the run's end.
+    if (shows)
+        shows->repaintPreview();
 }
 
 void VxWindowViews::viewRectChanged(const QRect &rect, int dec, int id)

@@ -54,8 +54,9 @@ public:
     VxImage *getImageViewPtr() const;
     // The processed view's canvas repaints imageRect; answers its image.
     QImage *repaintProcessedView(const QRect &imageRect);
-    // The processed view's canvas may draw preview as it is over imageRect;
-    // a null preview: no canvas may, the view images were written otherwise.
+    // The processed view's canvas may draw preview as it is over imageRect,
+    // and paints it at once if it does; a null preview: no canvas may, the
+    // view images were written otherwise.
     void previewInView(const QImage &preview, const QRect &imageRect);
 
     double zoom() const;

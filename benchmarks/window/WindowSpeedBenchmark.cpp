@@ -24,6 +24,7 @@
 #include "panel/VxSlider.h"
 #include "presets/PresetItem.h"
 #include "presets/VxThumbQueue.h"
+#include "window/VxImage.h"
 #include "window/VxMainWindow.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@
 #include <ctime>
 #include <cstdlib>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,11 +70,30 @@ struct Figures {
     double releaseWorstMs = 0;
     double releaseProcessorMs = 0;
     double releaseOwnRepaintMs = 0;
+    double releaseRunMs = 0;
+    double releasePaintMs = 0;
     double dragFps = 0;
     double dragProcessorMs = 0;
     double dragGapMs = 0;
     double releaseBesideThumbsMs = 0;
     int thumbnails = 0;
+};
+
+// Calls back when a watched widget is about to paint.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(std::function<void()> painting) : m_painting(std::move(painting)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painting();
+        return false;
+    }
+
+private:
+    std::function<void()> m_painting;
 };
 
 class WindowBench {
@@ -88,10 +109,14 @@ public:
         if (runs(QStringLiteral("release"))) {
             std::vector<double> processor;
             std::vector<double> ownRepaints;
-            std::vector<double> releases = releaseTimes(&processor, &ownRepaints);
+            std::vector<double> runs;
+            std::vector<double> paints;
+            std::vector<double> releases = releaseTimes(&processor, &ownRepaints, &runs, &paints);
             figures.releaseMs = BenchTiming::median(releases);
             figures.releaseProcessorMs = BenchTiming::median(processor);
             figures.releaseOwnRepaintMs = BenchTiming::median(ownRepaints);
+            figures.releaseRunMs = BenchTiming::median(runs);
+            figures.releasePaintMs = BenchTiming::median(paints);
             figures.releaseWorstMs = *std::max_element(releases.begin(), releases.end());
         }
         if (runs(QStringLiteral("drag")))
@@ -114,15 +139,30 @@ private:
     // From the release to the repainted view: the run is synchronous, the repaint is forced.
     // processor: the processor time of each; ownRepaints: each up to the
     // window's own repaint of the preview, without the forced repaint of the
-    // whole window.
+    // whole window; runs: each up to the end of the effect run itself, before
+    // the window shows its result; paints: each up to the first paint of the
+    // preview's canvas after the run, when the user sees the new picture.
     std::vector<double> releaseTimes(std::vector<double> *processor = nullptr,
-                                     std::vector<double> *ownRepaints = nullptr)
+                                     std::vector<double> *ownRepaints = nullptr, std::vector<double> *runs = nullptr,
+                                     std::vector<double> *paints = nullptr)
     {
         std::vector<double> times;
+        QElapsedTimer clock;
+        qint64 runEnd = 0;
+        qint64 painted = 0;
+        const QMetaObject::Connection ended = QObject::connect(
+            m_window->module(), &VXFiltersAndEffectsModule::runFinished, [&] { runEnd = clock.nsecsElapsed(); });
+        PaintWatch watch([&] {
+            if (runEnd > 0 && painted == 0)
+                painted = clock.nsecsElapsed();
+        });
+        for (VxImage *canvas : m_window->findChildren<VxImage *>())
+            canvas->installEventFilter(&watch);
         for (int step = 0; step <= gReleases; ++step) {
             settle();
             m_slider->updateSlider(step % 2 ? -0.3 : 0.3);
-            QElapsedTimer clock;
+            runEnd = 0;
+            painted = 0;
             clock.start();
             const double processorStart = processorMs();
             m_slider->forceDynTouched();
@@ -133,10 +173,15 @@ private:
                 continue;
             if (ownRepaints)
                 ownRepaints->push_back(double(ownRepaint) / 1e6);
+            if (runs)
+                runs->push_back(double(runEnd) / 1e6);
+            if (paints)
+                paints->push_back(double(painted) / 1e6);
             times.push_back(double(clock.nsecsElapsed()) / 1e6);
             if (processor)
                 processor->push_back(processorMs() - processorStart);
         }
+        QObject::disconnect(ended);
         return times;
     }
 
@@ -214,6 +259,11 @@ void print(const char *load, const Figures &f)
     std::printf("    of which up to the preview's own repaint: %5.1f ms median (without the whole window's forced "
                 "repaint)\n",
                 f.releaseOwnRepaintMs);
+    std::printf("    of which the effect run itself:           %5.1f ms median (the rest is the window showing its "
+                "result)\n",
+                f.releaseRunMs);
+    std::printf("    up to the preview's first paint after the run: %5.1f ms median (the new picture on screen)\n",
+                f.releasePaintMs);
     std::printf("  interactive slider drag:              %7.1f frames a second, longest gap %.1f ms (target 30; the "
                 "panel admits one drag event per %d ms: at most %.0f); processor %.1f ms a frame\n",
                 f.dragFps, f.dragGapMs, VXFilterUI::kSliderThrottleMs, 1000.0 / VXFilterUI::kSliderThrottleMs,

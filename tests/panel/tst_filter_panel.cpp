@@ -29,6 +29,7 @@ private slots:
     void statusToBox();
     void sliderThrottleKeepsTheLastValue();
     void heldSliderRunsAsSoonAsTheRunUnderWayEnds();
+    void valueHeldWhileAResultShowsRunsOnceAfterIt();
     void sliderChangeTooSmallRunsNothing();
     void checkboxStoresExactValues();
     void headerTracking();
@@ -90,6 +91,21 @@ struct BuiltPanel {
     ModuleFixture fixture;
     QFrame frame;
     QVBoxLayout *layout;
+};
+
+// The run script's panel with its size slider and the runs it made.
+struct SizeSliderPanel {
+    SizeSliderPanel()
+        : built(QString::fromLatin1(kRunScript))
+        , slider(built.widget<VxSlider>(QStringLiteral("1A1size")))
+        , runs(&built.fixture.module(), &VXFiltersAndEffectsModule::filterProcessingDone)
+    {
+    }
+    float value() { return built.param(QStringLiteral("1A"), QStringLiteral("1size")).value; }
+
+    BuiltPanel built;
+    VxSlider *slider;
+    QSignalSpy runs;
 };
 
 } // namespace
@@ -284,27 +300,53 @@ void TestFilterPanel::heldSliderRunsAsSoonAsTheRunUnderWayEnds()
 {
     // A drag over a run longer than the throttle: the value held meanwhile
     // follows the run at once, not up to a whole throttle period later.
-    BuiltPanel built(QString::fromLatin1(kRunScript));
-    auto *slider = built.widget<VxSlider>(QStringLiteral("1A1size"));
-    QVERIFY(slider);
-    VXFiltersAndEffectsModule &module = built.fixture.module();
-    VXFilterUI &panel = built.fixture.panel();
-    QSignalSpy runs(&module, &VXFiltersAndEffectsModule::filterProcessingDone);
-    slider->updateSlider(20.0);
-    slider->forceDynTouched();
-    QCOMPARE(runs.count(), 1);
+    SizeSliderPanel rig;
+    QVERIFY(rig.slider);
+    VXFiltersAndEffectsModule &module = rig.built.fixture.module();
+    rig.slider->updateSlider(20.0);
+    rig.slider->forceDynTouched();
+    QCOMPARE(rig.runs.count(), 1);
 
     module.updateFEState(VXFEEventRunStarted);
-    slider->updateSlider(57.0);
-    slider->forceDynTouched();
-    QSignalSpy elapsed(panel.throttle(), &QTimer::timeout);
+    rig.slider->updateSlider(57.0);
+    rig.slider->forceDynTouched();
+    QSignalSpy elapsed(rig.built.fixture.panel().throttle(), &QTimer::timeout);
     QVERIFY(elapsed.wait(5000));
-    QCOMPARE(runs.count(), 1);
+    QCOMPARE(rig.runs.count(), 1);
     module.updateFEState(VXFEEventRunFinished);
     emit module.runFinished();
     QCoreApplication::processEvents();
-    QCOMPARE(runs.count(), 2);
-    QCOMPARE(built.param(QStringLiteral("1A"), QStringLiteral("1size")).value, 57.0f);
+    QCOMPARE(rig.runs.count(), 2);
+    QCOMPARE(rig.value(), 57.0f);
+}
+
+void TestFilterPanel::valueHeldWhileAResultShowsRunsOnceAfterIt()
+{
+    // Showing a run's result lets events through: the end of the run arrives
+    // there first, and a value the drag moves to afterwards, with the throttle
+    // already over, must still follow that run, once.
+    SizeSliderPanel rig;
+    QVERIFY(rig.slider);
+    VXFiltersAndEffectsModule &module = rig.built.fixture.module();
+    const QTimer *throttle = rig.built.fixture.panel().throttle();
+    QSignalSpy ends(&module, &VXFiltersAndEffectsModule::runFinished);
+    bool moved = false;
+    connect(&module, &VXFiltersAndEffectsModule::filterProcessingDone, this, [&] {
+        if (moved)
+            return;
+        moved = true;
+        QVERIFY(QTest::qWaitFor([&] { return !throttle->isActive(); }, 5000));
+        rig.slider->updateSlider(57.0);
+        rig.slider->forceDynTouched();
+    });
+    rig.slider->updateSlider(20.0);
+    rig.slider->forceDynTouched();
+    QCOMPARE(ends.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.runs.count(), 2, 5000);
+    QCOMPARE(rig.value(), 57.0f);
+    QTRY_VERIFY_WITH_TIMEOUT(!throttle->isActive(), 5000);
+    QCoreApplication::processEvents();
+    QCOMPARE(rig.runs.count(), 2);
 }
 
 void TestFilterPanel::sliderChangeTooSmallRunsNothing()

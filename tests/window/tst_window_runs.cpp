@@ -55,6 +55,8 @@ private slots:
     void progressShowsStopOnlyDuringARun_data();
     void progressShowsStopOnlyDuringARun();
     void manyReportsRepaintTheBarOncePerFrame();
+    void aCompleteReportLeavesAHiddenBarAlone_data();
+    void aCompleteReportLeavesAHiddenBarAlone();
 };
 
 void TestWindowRuns::heldBack_data()
@@ -161,6 +163,35 @@ void TestWindowRuns::manyReportsRepaintTheBarOncePerFrame()
     rig.runs.showProgress(reports, reports);
     QCOMPARE(rig.bar->value(), reports);
     QVERIFY(!rig.bar->isVisible());
+}
+
+void TestWindowRuns::aCompleteReportLeavesAHiddenBarAlone_data()
+{
+    QTest::addColumn<int>("done");
+    QTest::addColumn<int>("total");
+    QTest::newRow("a preview's end") << 100000 << 100000;
+    QTest::newRow("a run's last word") << 0 << 0;
+}
+
+void TestWindowRuns::aCompleteReportLeavesAHiddenBarAlone()
+{
+    // Every preview run ends with reports of a finished run; showing the bar
+    // only to hide it again laid out and painted the bottom bar each time.
+    QFETCH(int, done);
+    QFETCH(int, total);
+    RunsRig rig;
+    rig.host.running = true;
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    EventCounter barShown(rig.bar, QEvent::Show);
+    EventCounter stopShown(rig.stop, QEvent::Show);
+    rig.runs.showProgress(done, total);
+    QCOMPARE(barShown.count, 0);
+    QCOMPARE(stopShown.count, 0);
+    QVERIFY(!rig.runs.progressShown());
+    // A run under way still shows it at its first report.
+    rig.runs.showProgress(1, 10);
+    QCOMPARE(barShown.count, 1);
+    QVERIFY(rig.bar->isVisible());
 }
 
 QTEST_MAIN(TestWindowRuns)
