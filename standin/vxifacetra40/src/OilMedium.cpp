@@ -18,6 +18,10 @@ namespace {
 constexpr uint32_t kBristleSeed = 0xbe5466cfu;
 constexpr uint32_t kDabSeed = 0x34e90c6cu;
 constexpr float kRestingAngle = -0.5f;
+// Samples on each side of a stroke's middle in the smear: the painting it
+// smears is flat between its regions' edges, so samples several pixels
+// apart, read between pixels, give the strokes of many closer ones.
+constexpr int kHalfStrokeSamples = 3;
 
 } // namespace
 
@@ -53,7 +57,7 @@ bool oilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double f
 
     // The painting is smeared a row at a time, the strokes' relief laid over
     // the row and the row stored: no smeared picture.
-    const FlowSmear smear(*canvas.paintedImage, canvas.painted, flow, 0.3f * length);
+    const FlowSmear smear(*canvas.paintedImage, canvas.painted, flow, 0.3f * length, kHalfStrokeSamples);
     return smear.forBands(progress, at(0.47), to, [&](int y0, int y1) {
         // The band's slopes read its neighbours' rows of the height.
         cv::Mat slopeX, slopeY;

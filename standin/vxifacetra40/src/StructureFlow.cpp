@@ -20,11 +20,6 @@ namespace {
 // Most samples along a stroke on each side of its middle: long strokes take
 // longer steps rather than more of them.
 constexpr int kMaxHalfSamples = 12;
-// Fewer for a picture smeared along the strokes: once they lie pixels apart,
-// more samples change nothing the eye sees at 1:1, and the smear is the
-// media's costliest loop.
-constexpr int kMaxHalfSmearSamples = 6;
-
 // Triangular weights over 2 * half + 1 samples, summing to 1.
 std::vector<float> strokeWeights(int half)
 {
@@ -208,12 +203,12 @@ void StructureFlow::row(const Grid &grid, int y, float length, float *alongX, fl
 }
 
 FlowSmear::FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, const StructureFlow &flow,
-                     float length)
+                     float length, int mostHalfSamples)
     : m_painting(painting), m_floats(paintingFloats), m_flow(flow), m_grid(flow.grid(flow.size()))
 {
     CV_Assert(painting.width == flow.size().width && painting.height == flow.size().height);
     CV_Assert(m_floats.empty() || (m_floats.type() == CV_32FC3 && m_floats.size() == flow.size()));
-    const StrokeSamples samples(length, kMaxHalfSmearSamples);
+    const StrokeSamples samples(length, mostHalfSamples);
     m_half = samples.half;
     m_step = samples.step;
     m_weights = samples.weights;
@@ -235,26 +230,30 @@ void FlowSmear::hold(int y0, int y1, SmearWindow &window) const
     const int width = m_painting.width, height = m_painting.height;
     const int paddedWidth = std::max(2, width), paddedHeight = std::max(2, height);
     const int top = std::max(0, y0 - m_reach), bottom = std::min(paddedHeight, y1 + m_reach);
-    const size_t rowFloats = 3 * size_t(paddedWidth);
-    window.floats.create(bottom - top, int(rowFloats), CV_32F);
-    window.plane.resize(size_t(width));
+    window.floats.create(bottom - top, paddedWidth, CV_32FC3);
+    window.plane.resize(3 * size_t(width));
+    float *planes = window.plane.data();
+    std::vector<cv::Mat> channels;
+    for (int p = 0; p < 3; ++p)
+        channels.emplace_back(1, width, CV_32F, planes + size_t(p) * size_t(width));
     for (int y = top; y < bottom; ++y) {
-        float *target = window.floats.ptr<float>(y - top);
+        cv::Mat target = window.floats.row(y - top);
+        cv::Mat pixels = target.colRange(0, width);
         const int from = std::min(y, height - 1);
-        for (int p = 0; p < 3; ++p) {
-            const float *source = window.plane.data();
-            int stride = 1;
-            if (m_floats.empty()) {
-                loadRow(m_painting, p, from, window.plane.data());
-            } else {
-                source = m_floats.ptr<float>(from) + p;
-                stride = 3;
-            }
-            for (int x = 0; x < paddedWidth; ++x)
-                target[3 * x + p] = source[stride * std::min(x, width - 1)];
+        if (m_floats.empty()) {
+            // A plane at a time as floats, then woven into colours on the
+            // vector units.
+            for (int p = 0; p < 3; ++p)
+                loadRow(m_painting, p, from, planes + size_t(p) * size_t(width));
+            cv::merge(channels, pixels);
+        } else {
+            m_floats.row(from).copyTo(pixels);
         }
+        if (paddedWidth > width)
+            target.col(width).setTo(cv::Scalar(target.at<cv::Vec3f>(0, width - 1)));
     }
-    window.source = SmearSource{window.floats.ptr<float>(), int(rowFloats), paddedWidth, paddedHeight, top};
+    window.source = SmearSource{window.floats.ptr<float>(), int(window.floats.step1()), paddedWidth, paddedHeight,
+                                top};
 }
 
 void FlowSmear::row(int y, const SmearWindow &window, float *target, float *scratch) const

@@ -58,7 +58,7 @@ private:
 // floats: the smear holds them a band at a time, never the whole picture.
 struct SmearWindow {
     cv::Mat floats; // uninitialised: every float is written before it is read
-    std::vector<float> plane;
+    std::vector<float> plane; // the three planes of a row read from the step's image
     SmearSource source{};
 };
 
@@ -68,10 +68,14 @@ struct SmearWindow {
 // texture over each row as it is smeared instead of keeping a smeared
 // picture. The painting is read from the step's image, or from its floats
 // (CV_32FC3) when given: a step that writes over its painting reads it whole
-// first. The painting and the flow must outlive it.
+// first. At most `mostHalfSamples` samples on each side of a stroke's
+// middle, further apart on longer strokes: the smear is the media's costliest
+// loop, and once the samples lie pixels apart more of them change little that
+// the eye sees at 1:1. The painting and the flow must outlive it.
 class FlowSmear {
 public:
-    FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, const StructureFlow &flow, float length);
+    FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, const StructureFlow &flow, float length,
+              int mostHalfSamples = 6);
     // Scratch for row(): five times the picture's width.
     size_t scratchFloats() const { return 5 * m_grid.columns.first.size(); }
     // Runs body(y0, y1) over every row on all cores, in bands tall enough
