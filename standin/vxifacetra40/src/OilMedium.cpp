@@ -6,6 +6,7 @@
 #include "PixelMath.h"
 #include "StepRunner.h"
 #include "StructureFlow.h"
+#include "VectorClones.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -18,6 +19,37 @@ namespace {
 constexpr uint32_t kBristleSeed = 0xbe5466cfu;
 constexpr uint32_t kDabSeed = 0x34e90c6cu;
 constexpr float kRestingAngle = -0.5f;
+
+// What the strokes' relief and colour shifts do to a smeared row's colours.
+struct Relief {
+    const float *slopeX, *slopeY, *dabs;
+    float relief;    // slope to facing
+    float variation; // dab value to colour shift
+};
+
+// Lays the relief over a row of colours (three floats a pixel), light and
+// shade a pixel at a time first: limits as plain values throughout, so that
+// both loops run on the vector units.
+VX_VECTOR_CLONES void lightRow(float *__restrict colour, int count, const Relief &r, float *__restrict light,
+                               float *__restrict shade)
+{
+    const float *__restrict sx = r.slopeX, *__restrict sy = r.slopeY, *__restrict d = r.dabs;
+    for (int x = 0; x < count; ++x) {
+        const float slope = -0.7071f * (sx[x] + sy[x]) * r.relief;
+        const float facing = slope < -0.6f ? -0.6f : (0.6f < slope ? 0.6f : slope);
+        const float shift = r.variation * d[x];
+        // Lit sides lighten towards white and shaded ones darken, so the
+        // relief never pushes a colour past the ends.
+        const float lit = 0.25f * facing + (shift > 0.0f ? shift : 0.0f);
+        light[x] = lit > 0.0f ? lit : 0.0f;
+        shade[x] = 1.0f + 0.35f * (facing < 0.0f ? facing : 0.0f) + (shift < 0.0f ? shift : 0.0f);
+    }
+    for (int x = 0; x < count; ++x)
+        for (int k = 0; k < 3; ++k) {
+            const float c = colour[3 * x + k] * shade[x];
+            colour[3 * x + k] = c + (1.0f - c) * light[x];
+        }
+}
 // Samples on each side of a stroke's middle in the smear: the painting it
 // smears is flat between its regions' edges, so samples several pixels
 // apart, read between pixels, give the strokes of many closer ones.
@@ -64,27 +96,18 @@ bool oilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double f
         cv::Sobel(height.rowRange(y0, y1), slopeX, CV_32F, 1, 0, 3, 0.125);
         cv::Sobel(height.rowRange(y0, y1), slopeY, CV_32F, 0, 1, 3, 0.125);
         std::vector<float> scratch(smear.scratchFloats());
-        std::vector<cv::Vec3f> row(size_t(height.cols));
-        cv::Vec3f *colour = row.data();
+        const size_t columns = size_t(height.cols);
+        std::vector<float> row(5 * columns);
+        float *colour = row.data(), *light = colour + 3 * columns, *shade = light + columns;
         SmearWindow window;
         smear.hold(y0, y1, window);
         for (int y = y0; y < y1; ++y) {
-            smear.row(y, window, &colour[0][0], scratch.data());
-            const float *sx = slopeX.ptr<float>(y - y0), *sy = slopeY.ptr<float>(y - y0), *d = dabs.ptr<float>(y);
-            for (int x = 0; x < height.cols; ++x) {
-                const float facing = std::clamp(-0.7071f * (sx[x] + sy[x]) * relief, -0.6f, 0.6f);
-                const float shift = variation * d[x];
-                // Lit sides lighten towards white and shaded ones darken, so the
-                // relief never pushes a colour past the ends.
-                const float light = std::max(0.0f, 0.25f * facing + std::max(0.0f, shift));
-                const float shade = 1.0f + 0.35f * std::min(0.0f, facing) + std::min(0.0f, shift);
-                for (int k = 0; k < 3; ++k) {
-                    const float c = colour[x][k] * shade;
-                    colour[x][k] = c + (1.0f - c) * light;
-                }
-            }
+            smear.row(y, window, colour, scratch.data());
+            lightRow(colour, height.cols,
+                     Relief{slopeX.ptr<float>(y - y0), slopeY.ptr<float>(y - y0), dabs.ptr<float>(y), relief, variation},
+                     light, shade);
             for (int p = 0; p < 3; ++p)
-                storeRow(out, p, y, &colour[0][p], 3);
+                storeRow(out, p, y, colour + p, 3);
         }
     });
 }
