@@ -93,8 +93,9 @@ cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float
         // of a whole row is drawn on the vector units.
         const size_t width = size_t(size.width);
         std::vector<float> alongX(width), alongY(width), terms(3 * width);
+        StructureFlow::AcrossRows across;
         for (int y = y0; y < y1; ++y) {
-            flow.row(grid, y, samples.step, alongX.data(), alongY.data(), terms.data());
+            flow.row(grid, y, samples.step, alongX.data(), alongY.data(), terms.data(), across);
             float *target = out.ptr<float>(y);
             std::fill(target, target + size.width, 0.0f);
             for (int k = -samples.half; k <= samples.half; ++k)
@@ -179,27 +180,40 @@ StructureFlow::Grid StructureFlow::grid(cv::Size size) const
     return Grid{LinearTaps(m_tensor.cols, size.width), LinearTaps(m_tensor.rows, size.height)};
 }
 
-void StructureFlow::row(const Grid &grid, int y, float length, float *alongX, float *alongY, float *terms) const
+const float *StructureFlow::enlarged(const Grid &grid, int r, int kept, AcrossRows &across) const
+{
+    const size_t width = grid.columns.first.size();
+    across.terms.resize(6 * width);
+    const int slot = across.held[0] == r || (across.held[1] != r && across.held[0] != kept) ? 0 : 1;
+    float *jxx = across.terms.data() + size_t(slot) * 3 * width, *jxy = jxx + width, *jyy = jxy + width;
+    if (across.held[slot] != r) {
+        const cv::Vec3f *source = m_tensor.ptr<cv::Vec3f>(r);
+        for (size_t x = 0; x < width; ++x) {
+            const cv::Vec3f &a = source[grid.columns.first[x]], &b = source[grid.columns.second[x]];
+            const float right = grid.columns.weight[x];
+            jxx[x] = a[0] * (1.0f - right) + b[0] * right;
+            jxy[x] = a[1] * (1.0f - right) + b[1] * right;
+            jyy[x] = a[2] * (1.0f - right) + b[2] * right;
+        }
+        across.held[slot] = r;
+    }
+    return jxx;
+}
+
+void StructureFlow::row(const Grid &grid, int y, float length, float *alongX, float *alongY, float *terms,
+                        AcrossRows &across) const
 {
     // Enlarged as cv::resize's linear mode would the whole tensor, into the
     // three terms' rows of their own, so that the directions of a whole row
     // are worked out on the vector units.
     const size_t width = grid.columns.first.size();
-    float *jxx = terms, *jxy = jxx + width, *jyy = jxy + width;
-    const cv::Vec3f *upper = m_tensor.ptr<cv::Vec3f>(grid.rows.first[size_t(y)]);
-    const cv::Vec3f *lower = m_tensor.ptr<cv::Vec3f>(grid.rows.second[size_t(y)]);
+    const int first = grid.rows.first[size_t(y)], second = grid.rows.second[size_t(y)];
+    const float *upper = enlarged(grid, first, second, across);
+    const float *lower = enlarged(grid, second, first, across);
     const float down = grid.rows.weight[size_t(y)];
-    for (size_t x = 0; x < width; ++x) {
-        const int a = grid.columns.first[x], b = grid.columns.second[x];
-        const float right = grid.columns.weight[x];
-        const cv::Vec3f top = upper[a] * (1.0f - right) + upper[b] * right;
-        const cv::Vec3f bottom = lower[a] * (1.0f - right) + lower[b] * right;
-        const cv::Vec3f t = top * (1.0f - down) + bottom * down;
-        jxx[x] = t[0];
-        jxy[x] = t[1];
-        jyy[x] = t[2];
-    }
-    flowRow(alongX, alongY, int(width), jxx, jxy, jyy, m_restX, m_restY, length);
+    for (size_t i = 0; i < 3 * width; ++i)
+        terms[i] = upper[i] * (1.0f - down) + lower[i] * down;
+    flowRow(alongX, alongY, int(width), terms, terms + width, terms + 2 * width, m_restX, m_restY, length);
 }
 
 FlowSmear::FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, const StructureFlow &flow,
@@ -252,15 +266,16 @@ void FlowSmear::hold(int y0, int y1, SmearWindow &window) const
         if (paddedWidth > width)
             target.col(width).setTo(cv::Scalar(target.at<cv::Vec3f>(0, width - 1)));
     }
+    window.across.held[0] = window.across.held[1] = -1;
     window.source = SmearSource{window.floats.ptr<float>(), int(window.floats.step1()), paddedWidth, paddedHeight,
                                 top};
 }
 
-void FlowSmear::row(int y, const SmearWindow &window, float *target, float *scratch) const
+void FlowSmear::row(int y, SmearWindow &window, float *target, float *scratch) const
 {
     const int width = int(m_grid.columns.first.size());
     float *alongX = scratch, *alongY = alongX + width, *terms = alongY + width;
-    m_flow.row(m_grid, y, m_step, alongX, alongY, terms);
+    m_flow.row(m_grid, y, m_step, alongX, alongY, terms, window.across);
     smearRow(target, width, window.source, float(y), alongX, alongY, m_weights.data(), m_half);
 }
 

@@ -43,12 +43,27 @@ public:
     cv::Size size() const { return m_size; }
     void release() { m_tensor.release(); }
 
+    // The tensor's rows enlarged across a grid, kept from one of the grid's
+    // rows to the next: the grid's rows between the same two of the
+    // tensor's share them.
+    struct AcrossRows {
+        std::vector<float> terms; // two rows, each jxx, jxy, jyy of the grid's width
+        int held[2] = {-1, -1};   // the tensor's rows they hold
+    };
+
     Grid grid(cv::Size size) const;
     // Row y of the grid: the directions times length, x parts into alongX
     // and y parts into alongY; terms holds three times the grid's width.
-    void row(const Grid &grid, int y, float length, float *alongX, float *alongY, float *terms) const;
+    // Rows read in order, each band's from the same `across`, enlarge each
+    // of the tensor's rows once.
+    void row(const Grid &grid, int y, float length, float *alongX, float *alongY, float *terms,
+             AcrossRows &across) const;
 
 private:
+    // The terms of the tensor's row r enlarged across the grid, from across
+    // or worked out into its slot that does not hold row `kept`.
+    const float *enlarged(const Grid &grid, int r, int kept, AcrossRows &across) const;
+
     cv::Mat m_tensor; // CV_32FC3 jxx, jxy, jyy, smoothed, reduced
     cv::Size m_size;
     float m_restX, m_restY;
@@ -60,6 +75,7 @@ struct SmearWindow {
     cv::Mat floats; // uninitialised: every float is written before it is read
     std::vector<float> plane; // the three planes of a row read from the step's image
     SmearSource source{};
+    StructureFlow::AcrossRows across;
 };
 
 // Averages the painting (the flow's size) along the flow over `length`
@@ -86,7 +102,7 @@ public:
     void hold(int y0, int y1, SmearWindow &window) const;
     // Row y (among those the window was filled for) smeared into target
     // (three floats a pixel).
-    void row(int y, const SmearWindow &window, float *target, float *scratch) const;
+    void row(int y, SmearWindow &window, float *target, float *scratch) const;
 
 private:
     const VXPImage &m_painting;
