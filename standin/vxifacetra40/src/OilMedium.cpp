@@ -66,21 +66,17 @@ bool oilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double f
         return false;
     // Bristles a pixel apart and stroke bodies a stroke wide, both drawn
     // along the strokes; the bristles into the luminance's buffer, which the
-    // flow no longer needs.
+    // flow no longer needs, the bodies on a coarser grid that each band
+    // enlarges.
     const float fullLength = canvas.fullPixels(length);
-    cv::Mat height = noiseAlongFlow(flow, canvas.place, 1.0f, fullLength, kBristleSeed, progress, at(0.1), at(0.27),
-                                    canvas.photoLuma);
+    const cv::Mat bristles = noiseAlongFlow(flow, canvas.place, 1.0f, fullLength, kBristleSeed, progress, at(0.1),
+                                            at(0.27), canvas.photoLuma);
     canvas.photoLuma.release();
-    const cv::Mat dabs = height.empty() ? cv::Mat()
-                                        : noiseAlongFlow(flow, canvas.place, canvas.fullPixels(width), fullLength,
-                                                         kDabSeed, progress, at(0.27), at(0.45));
-    if (dabs.empty())
+    if (bristles.empty())
         return false;
-    const bool raised = parallelRows(height.rows, progress, at(0.45), at(0.47), [&](int y0, int y1) {
-        cv::Mat band = height.rowRange(y0, y1);
-        cv::addWeighted(band, 0.35 * canvas.texture, dabs.rowRange(y0, y1), 0.65 * canvas.texture, 0.0, band);
-    });
-    if (!raised)
+    const CoarseFlowNoise dabs(flow, canvas.place, canvas.fullPixels(width), fullLength, kDabSeed, progress, at(0.27),
+                               at(0.45));
+    if (dabs.empty())
         return false;
     // Slopes of a texture with features a stroke wide shrink with the stroke.
     const float relief = 0.12f * std::max(1.0f, 0.5f * width);
@@ -90,21 +86,27 @@ bool oilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double f
     // The painting is smeared a row at a time, the strokes' relief laid over
     // the row and the row stored: no smeared picture.
     const FlowSmear smear(*canvas.paintedImage, canvas.painted, flow, 0.3f * length, kHalfStrokeSamples);
-    return smear.forBands(progress, at(0.47), to, [&](int y0, int y1) {
-        // The band's slopes read its neighbours' rows of the height.
-        cv::Mat slopeX, slopeY;
-        cv::Sobel(height.rowRange(y0, y1), slopeX, CV_32F, 1, 0, 3, 0.125);
-        cv::Sobel(height.rowRange(y0, y1), slopeY, CV_32F, 0, 1, 3, 0.125);
+    return smear.forBands(progress, at(0.45), to, [&](int y0, int y1) {
+        // The height of the band's rows and of a row on either side, which
+        // the slopes read.
+        const int top = std::max(0, y0 - 1), bottom = std::min(bristles.rows, y1 + 1);
+        cv::Mat enlarged, height, slopeX, slopeY;
+        const cv::Mat bodies = dabs.rows(top, bottom, enlarged);
+        cv::addWeighted(bristles.rowRange(top, bottom), 0.35 * canvas.texture, bodies, 0.65 * canvas.texture, 0.0,
+                        height);
+        cv::Sobel(height, slopeX, CV_32F, 1, 0, 3, 0.125);
+        cv::Sobel(height, slopeY, CV_32F, 0, 1, 3, 0.125);
         std::vector<float> scratch(smear.scratchFloats());
-        const size_t columns = size_t(height.cols);
+        const size_t columns = size_t(bristles.cols);
         std::vector<float> row(5 * columns);
         float *colour = row.data(), *light = colour + 3 * columns, *shade = light + columns;
         SmearWindow window;
         smear.hold(y0, y1, window);
         for (int y = y0; y < y1; ++y) {
             smear.row(y, window, colour, scratch.data());
-            lightRow(colour, height.cols,
-                     Relief{slopeX.ptr<float>(y - y0), slopeY.ptr<float>(y - y0), dabs.ptr<float>(y), relief, variation},
+            const int at = y - top;
+            lightRow(colour, bristles.cols,
+                     Relief{slopeX.ptr<float>(at), slopeY.ptr<float>(at), bodies.ptr<float>(at), relief, variation},
                      light, shade);
             for (int p = 0; p < 3; ++p)
                 storeRow(out, p, y, colour + p, 3);

@@ -68,27 +68,37 @@ LinearTaps::LinearTaps(int from, int to) : first(size_t(to)), second(size_t(to))
     }
 }
 
-cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
-                       Progress &progress, double from, double to, cv::Mat spare)
+namespace {
+
+// Noise whose features are many pixels apart, along a flow that turns as
+// slowly, changes little from pixel to pixel: it is drawn on a grid a few
+// times coarser and enlarged smoothly.
+int noiseReduction(const ImagePlace &place, float cell)
 {
-    // Noise whose features are many pixels apart, along a flow that turns
-    // as slowly, changes little from pixel to pixel: it is drawn on a grid
-    // a few times coarser and enlarged smoothly.
-    const int reduction = std::clamp(int(cell / float(place.decimation) / 6.0f), 1, 8);
-    const cv::Size full = flow.size();
-    const cv::Size size((full.width + reduction - 1) / reduction, (full.height + reduction - 1) / reduction);
+    return std::clamp(int(cell / float(place.decimation) / 6.0f), 1, 8);
+}
+
+cv::Size reducedSize(cv::Size full, int reduction)
+{
+    return cv::Size((full.width + reduction - 1) / reduction, (full.height + reduction - 1) / reduction);
+}
+
+// noiseAlongFlow's noise, not yet standardised, into `out` (CV_32F of the
+// grid's size), whose pixels' centres lie `scale` of the flow's pixels apart
+// as cv::resize places them. False once asked to stop.
+bool drawAlongFlow(const StructureFlow &flow, const ImagePlace &place, cv::Vec2d scale, float cell, float length,
+                   uint32_t seed, Progress &progress, double from, double to, cv::Mat &out)
+{
+    const cv::Size size = out.size();
     const StructureFlow::Grid grid = flow.grid(size);
-    // Full-resolution places of the grid's pixels: cv::resize's centres.
-    const double scaleX = double(full.width) / size.width, scaleY = double(full.height) / size.height;
+    // Full-resolution places of the grid's pixels.
     std::vector<float> columns(size_t(size.width)), rows(size_t(size.height));
     for (int x = 0; x < size.width; ++x)
-        columns[size_t(x)] = float(place.originX + ((x + 0.5) * scaleX - 0.5) * place.decimation + 0.5);
+        columns[size_t(x)] = float(place.originX + ((x + 0.5) * scale[0] - 0.5) * place.decimation + 0.5);
     for (int y = 0; y < size.height; ++y)
-        rows[size_t(y)] = float(place.originY + ((y + 0.5) * scaleY - 0.5) * place.decimation + 0.5);
+        rows[size_t(y)] = float(place.originY + ((y + 0.5) * scale[1] - 0.5) * place.decimation + 0.5);
     const StrokeSamples samples(length);
-    const bool spareFits = spare.type() == CV_32F && spare.size() == full;
-    cv::Mat out = reduction == 1 && spareFits ? spare : largeMat(size.height, size.width, CV_32F);
-    const bool completed = parallelRows(size.height, progress, from, to, [&](int y0, int y1) {
+    return parallelRows(size.height, progress, from, to, [&](int y0, int y1) {
         // One sample of every pixel in the row at a time, so that the noise
         // of a whole row is drawn on the vector units.
         const size_t width = size_t(size.width);
@@ -103,13 +113,49 @@ cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float
                               float(k), samples.weights[size_t(k + samples.half)], cell, seed);
         }
     });
-    if (!completed)
+}
+
+} // namespace
+
+cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
+                       Progress &progress, double from, double to, cv::Mat spare)
+{
+    const int reduction = noiseReduction(place, cell);
+    const cv::Size full = flow.size(), size = reducedSize(full, reduction);
+    const bool spareFits = spare.type() == CV_32F && spare.size() == full;
+    cv::Mat out = reduction == 1 && spareFits ? spare : largeMat(size.height, size.width, CV_32F);
+    const cv::Vec2d scale(double(full.width) / size.width, double(full.height) / size.height);
+    if (!drawAlongFlow(flow, place, scale, cell, length, seed, progress, from, to, out))
         return cv::Mat();
     if (reduction == 1)
         return standardised(out);
     cv::Mat enlarged = spareFits ? spare : largeMat(full.height, full.width, CV_32F);
     cv::resize(standardised(out), enlarged, full, 0, 0, cv::INTER_CUBIC);
     return enlarged;
+}
+
+CoarseFlowNoise::CoarseFlowNoise(const StructureFlow &flow, const ImagePlace &place, float cell, float length,
+                                 uint32_t seed, Progress &progress, double from, double to)
+    : m_reduction(noiseReduction(place, cell)), m_size(flow.size())
+{
+    const cv::Size size = reducedSize(m_size, m_reduction);
+    cv::Mat grid = largeMat(size.height, size.width, CV_32F);
+    const cv::Vec2d scale(m_reduction, m_reduction);
+    if (drawAlongFlow(flow, place, scale, cell, length, seed, progress, from, to, grid))
+        m_grid = standardised(grid);
+}
+
+cv::Mat CoarseFlowNoise::rows(int y0, int y1, cv::Mat &scratch) const
+{
+    if (m_reduction == 1)
+        return m_grid.rowRange(y0, y1);
+    // The grid's rows the band's reach, and two more on either side for the
+    // cubic's taps, enlarged by a whole factor: each pixel of the band comes
+    // out as an enlargement of the whole grid would give it.
+    const int r = m_reduction;
+    const int top = std::max(0, y0 / r - 2), bottom = std::min(m_grid.rows, (y1 - 1) / r + 3);
+    cv::resize(m_grid.rowRange(top, bottom), scratch, cv::Size(), r, r, cv::INTER_CUBIC);
+    return scratch(cv::Rect(0, y0 - top * r, m_size.width, y1 - y0));
 }
 
 cv::Mat grainAlongLine(cv::Vec2f direction, const ImagePlace &place, cv::Size size, float length, uint32_t seed,

@@ -128,6 +128,26 @@ private:
 cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
                        Progress &progress, double from, double to, cv::Mat spare = cv::Mat());
 
+// noiseAlongFlow's noise for a medium that reads it a band of rows at a
+// time: kept on its coarser grid, whose pixels lie a whole number of the
+// picture's pixels apart, and enlarged a band at a time, so that no
+// picture-sized buffer is filled to be read once.
+class CoarseFlowNoise {
+public:
+    // Empty once asked to stop.
+    CoarseFlowNoise(const StructureFlow &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
+                    Progress &progress, double from, double to);
+    bool empty() const { return m_grid.empty(); }
+    // Rows y0..y1 of the noise at the flow's size: rows of the grid itself
+    // where it is not coarser, else enlarged into scratch.
+    cv::Mat rows(int y0, int y1, cv::Mat &scratch) const;
+
+private:
+    cv::Mat m_grid;
+    int m_reduction;
+    cv::Size m_size;
+};
+
 // noiseAlongFlow's white grain (a cell of one pixel) along one straight
 // direction (a unit vector) over the whole picture.
 cv::Mat grainAlongLine(cv::Vec2f direction, const ImagePlace &place, cv::Size size, float length, uint32_t seed,
