@@ -19,6 +19,11 @@ namespace {
 constexpr uint32_t kBristleSeed = 0xbe5466cfu;
 constexpr uint32_t kDabSeed = 0x34e90c6cu;
 constexpr float kRestingAngle = -0.5f;
+// Samples on each side of a stroke's middle in the smear: read between
+// pixels, seven samples a few pixels apart draw much the strokes of thirteen
+// (only the sharpest edges across a stroke show faint steps) in half the
+// time.
+constexpr int kHalfStrokeSamples = 3;
 
 // What the strokes' relief and colour shifts do to a smeared row's colours.
 struct Relief {
@@ -50,10 +55,6 @@ VX_VECTOR_CLONES void lightRow(float *__restrict colour, int count, const Relief
             colour[3 * x + k] = c + (1.0f - c) * light[x];
         }
 }
-// Samples on each side of a stroke's middle in the smear: the painting it
-// smears is flat between its regions' edges, so samples several pixels
-// apart, read between pixels, give the strokes of many closer ones.
-constexpr int kHalfStrokeSamples = 3;
 
 } // namespace
 
@@ -104,9 +105,10 @@ bool oilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double f
         smear.hold(y0, y1, window);
         for (int y = y0; y < y1; ++y) {
             smear.row(y, window, colour, scratch.data());
-            const int at = y - top;
+            const int inBand = y - top;
             lightRow(colour, bristles.cols,
-                     Relief{slopeX.ptr<float>(at), slopeY.ptr<float>(at), bodies.ptr<float>(at), relief, variation},
+                     Relief{slopeX.ptr<float>(inBand), slopeY.ptr<float>(inBand), bodies.ptr<float>(inBand), relief,
+                            variation},
                      light, shade);
             for (int p = 0; p < 3; ++p)
                 storeRow(out, p, y, colour + p, 3);
