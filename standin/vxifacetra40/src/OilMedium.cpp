@@ -24,6 +24,10 @@ constexpr float kRestingAngle = -0.5f;
 // (only the sharpest edges across a stroke show faint steps) in half the
 // time.
 constexpr int kHalfStrokeSamples = 3;
+// Strokes this wide (in the region's pixels) are smeared on a grid half as
+// fine, where thirteen samples cost less than seven on the pixels.
+constexpr float kCoarseSmearWidth = 8.0f;
+constexpr int kHalfCoarseStrokeSamples = 6;
 
 // What the strokes' relief and colour shifts do to a smeared row's colours.
 struct Relief {
@@ -86,7 +90,9 @@ bool oilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double f
 
     // The painting is smeared a row at a time, the strokes' relief laid over
     // the row and the row stored: no smeared picture.
-    const FlowSmear smear(*canvas.paintedImage, canvas.painted, flow, 0.3f * length, kHalfStrokeSamples);
+    const bool coarse = width >= kCoarseSmearWidth;
+    const FlowSmear smear(*canvas.paintedImage, canvas.painted, flow, 0.3f * length,
+                          coarse ? kHalfCoarseStrokeSamples : kHalfStrokeSamples, coarse ? 2 : 1);
     return smear.forBands(progress, at(0.45), to, [&](int y0, int y1) {
         // The height of the band's rows and of a row on either side, which
         // the slopes read.

@@ -47,9 +47,10 @@ struct StrokeSamples {
 
 } // namespace
 
-LinearTaps::LinearTaps(int from, int to) : first(size_t(to)), second(size_t(to)), weight(size_t(to))
+LinearTaps::LinearTaps(int from, int to) : LinearTaps(from, to, double(from) / double(to)) {}
+
+LinearTaps::LinearTaps(int from, int to, double scale) : first(size_t(to)), second(size_t(to)), weight(size_t(to))
 {
-    const double scale = double(from) / double(to);
     for (size_t i = 0; i < size_t(to); ++i) {
         float at = float((double(i) + 0.5) * scale - 0.5);
         int below = cvFloor(at);
@@ -226,11 +227,22 @@ StructureFlow::Grid StructureFlow::grid(cv::Size size) const
     return Grid{LinearTaps(m_tensor.cols, size.width), LinearTaps(m_tensor.rows, size.height)};
 }
 
+namespace {
+
+// Of two rows held, the slot that holds row r, else the one to work it out
+// into: not the one holding row `kept`.
+int slotFor(const StructureFlow::AcrossRows &rows, int r, int kept)
+{
+    return rows.held[0] == r || (rows.held[1] != r && rows.held[0] != kept) ? 0 : 1;
+}
+
+} // namespace
+
 const float *StructureFlow::enlarged(const Grid &grid, int r, int kept, AcrossRows &across) const
 {
     const size_t width = grid.columns.first.size();
     across.terms.resize(6 * width);
-    const int slot = across.held[0] == r || (across.held[1] != r && across.held[0] != kept) ? 0 : 1;
+    const int slot = slotFor(across, r, kept);
     float *jxx = across.terms.data() + size_t(slot) * 3 * width, *jxy = jxx + width, *jyy = jxy + width;
     if (across.held[slot] != r) {
         const cv::Vec3f *source = m_tensor.ptr<cv::Vec3f>(r);
@@ -263,12 +275,16 @@ void StructureFlow::row(const Grid &grid, int y, float length, float *alongX, fl
 }
 
 FlowSmear::FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, const StructureFlow &flow,
-                     float length, int mostHalfSamples)
-    : m_painting(painting), m_floats(paintingFloats), m_flow(flow), m_grid(flow.grid(flow.size()))
+                     float length, int mostHalfSamples, int reduction)
+    : m_painting(painting), m_floats(paintingFloats), m_flow(flow), m_reduction(std::max(1, reduction)),
+      m_size((painting.width + m_reduction - 1) / m_reduction, (painting.height + m_reduction - 1) / m_reduction),
+      m_grid(flow.grid(m_size)),
+      m_enlarging{LinearTaps(m_size.width, painting.width, 1.0 / m_reduction),
+                  LinearTaps(m_size.height, painting.height, 1.0 / m_reduction)}
 {
     CV_Assert(painting.width == flow.size().width && painting.height == flow.size().height);
     CV_Assert(m_floats.empty() || (m_floats.type() == CV_32FC3 && m_floats.size() == flow.size()));
-    const StrokeSamples samples(length, mostHalfSamples);
+    const StrokeSamples samples(length / float(m_reduction), mostHalfSamples);
     m_half = samples.half;
     m_step = samples.step;
     m_weights = samples.weights;
@@ -280,49 +296,106 @@ bool FlowSmear::forBands(Progress &progress, double from, double to,
 {
     // Four reaches per band: the rows held grow by half, not threefold, while
     // the windows held at once stay small.
-    return parallelBands(m_painting.height, 4 * m_reach, progress, from, to, body);
+    return parallelBands(m_painting.height, 4 * m_reach * m_reduction, progress, from, to, body);
+}
+
+const float *FlowSmear::paintingRow(int y, SmearWindow &window, float *colours) const
+{
+    const int width = m_painting.width;
+    if (!m_floats.empty())
+        return m_floats.ptr<float>(y);
+    // A plane at a time as floats, then woven into colours on the vector
+    // units.
+    window.plane.resize(3 * size_t(width));
+    float *planes = window.plane.data();
+    std::vector<cv::Mat> channels;
+    for (int p = 0; p < 3; ++p) {
+        loadRow(m_painting, p, y, planes + size_t(p) * size_t(width));
+        channels.emplace_back(1, width, CV_32F, planes + size_t(p) * size_t(width));
+    }
+    cv::Mat pixels(1, width, CV_32FC3, colours);
+    cv::merge(channels, pixels);
+    return colours;
 }
 
 void FlowSmear::hold(int y0, int y1, SmearWindow &window) const
 {
-    // The rows read a pixel's neighbours to the right and below: a picture
-    // one pixel wide or high gets a copy of its edge beside it.
-    const int width = m_painting.width, height = m_painting.height;
+    // The rows read a pixel's neighbours to the right and below: a grid one
+    // pixel wide or high gets a copy of its edge beside it.
+    const int width = m_size.width, height = m_size.height, r = m_reduction;
     const int paddedWidth = std::max(2, width), paddedHeight = std::max(2, height);
-    const int top = std::max(0, y0 - m_reach), bottom = std::min(paddedHeight, y1 + m_reach);
+    // The grid's rows that rows y0..y1 are enlarged from.
+    const int first = m_enlarging.rows.first[size_t(y0)], last = m_enlarging.rows.second[size_t(y1 - 1)];
+    const int top = std::max(0, first - m_reach), bottom = std::min(paddedHeight, last + 1 + m_reach);
     window.floats.create(bottom - top, paddedWidth, CV_32FC3);
-    window.plane.resize(3 * size_t(width));
-    float *planes = window.plane.data();
-    std::vector<cv::Mat> channels;
-    for (int p = 0; p < 3; ++p)
-        channels.emplace_back(1, width, CV_32F, planes + size_t(p) * size_t(width));
-    for (int y = top; y < bottom; ++y) {
-        cv::Mat target = window.floats.row(y - top);
-        cv::Mat pixels = target.colRange(0, width);
-        const int from = std::min(y, height - 1);
-        if (m_floats.empty()) {
-            // A plane at a time as floats, then woven into colours on the
-            // vector units.
-            for (int p = 0; p < 3; ++p)
-                loadRow(m_painting, p, from, planes + size_t(p) * size_t(width));
-            cv::merge(channels, pixels);
+    std::vector<float> rows(r > 1 ? 6 * size_t(m_painting.width) : 0);
+    for (int s = top; s < bottom; ++s) {
+        float *target = window.floats.ptr<float>(s - top);
+        const int from = std::min(s, height - 1);
+        if (r == 1) {
+            const float *colours = paintingRow(from, window, target);
+            if (colours != target)
+                std::copy(colours, colours + 3 * width, target);
         } else {
-            m_floats.row(from).copyTo(pixels);
+            // Each pixel of the grid the mean of the two by two it covers.
+            const int full = m_painting.width, lastRow = m_painting.height - 1;
+            const float *a = paintingRow(std::min(2 * from, lastRow), window, rows.data());
+            const float *b = paintingRow(std::min(2 * from + 1, lastRow), window, rows.data() + 3 * size_t(full));
+            for (int x = 0; x < width; ++x) {
+                const int left = 3 * 2 * x, right = 3 * std::min(2 * x + 1, full - 1);
+                for (int c = 0; c < 3; ++c)
+                    target[3 * x + c] = 0.25f * ((a[left + c] + a[right + c]) + (b[left + c] + b[right + c]));
+            }
         }
         if (paddedWidth > width)
-            target.col(width).setTo(cv::Scalar(target.at<cv::Vec3f>(0, width - 1)));
+            std::copy(target + 3 * (width - 1), target + 3 * width, target + 3 * width);
     }
     window.across.held[0] = window.across.held[1] = -1;
+    window.smeared.held[0] = window.smeared.held[1] = -1;
     window.source = SmearSource{window.floats.ptr<float>(), int(window.floats.step1()), paddedWidth, paddedHeight,
                                 top};
 }
 
+const float *FlowSmear::smearedRow(int s, int kept, SmearWindow &window, float *scratch) const
+{
+    const int width = m_size.width;
+    window.smeared.terms.resize(6 * size_t(width));
+    const int slot = slotFor(window.smeared, s, kept);
+    float *row = window.smeared.terms.data() + size_t(slot) * 3 * size_t(width);
+    if (window.smeared.held[slot] != s) {
+        float *alongX = scratch, *alongY = alongX + width, *terms = alongY + width;
+        m_flow.row(m_grid, s, m_step, alongX, alongY, terms, window.across);
+        smearRow(row, width, window.source, float(s), alongX, alongY, m_weights.data(), m_half);
+        window.smeared.held[slot] = s;
+    }
+    return row;
+}
+
 void FlowSmear::row(int y, SmearWindow &window, float *target, float *scratch) const
 {
-    const int width = int(m_grid.columns.first.size());
-    float *alongX = scratch, *alongY = alongX + width, *terms = alongY + width;
-    m_flow.row(m_grid, y, m_step, alongX, alongY, terms, window.across);
-    smearRow(target, width, window.source, float(y), alongX, alongY, m_weights.data(), m_half);
+    if (m_reduction == 1) {
+        const int width = m_size.width;
+        float *alongX = scratch, *alongY = alongX + width, *terms = alongY + width;
+        m_flow.row(m_grid, y, m_step, alongX, alongY, terms, window.across);
+        smearRow(target, width, window.source, float(y), alongX, alongY, m_weights.data(), m_half);
+        return;
+    }
+    // The grid's two rows around this one smeared, then enlarged as
+    // cv::resize's linear mode would.
+    const int first = m_enlarging.rows.first[size_t(y)], second = m_enlarging.rows.second[size_t(y)];
+    const float *upper = smearedRow(first, second, window, scratch);
+    const float *lower = smearedRow(second, first, window, scratch);
+    const float down = m_enlarging.rows.weight[size_t(y)];
+    const LinearTaps &columns = m_enlarging.columns;
+    for (size_t x = 0; x < columns.first.size(); ++x) {
+        const int a = 3 * columns.first[x], b = 3 * columns.second[x];
+        const float right = columns.weight[x];
+        for (int c = 0; c < 3; ++c) {
+            const float top = upper[a + c] + (upper[b + c] - upper[a + c]) * right;
+            const float bottom = lower[a + c] + (lower[b + c] - lower[a + c]) * right;
+            target[3 * x + c] = top + (bottom - top) * down;
+        }
+    }
 }
 
 } // namespace vx

@@ -17,6 +17,8 @@ namespace vx {
 // cv::resize's linear mode does: two neighbours and the second one's weight.
 struct LinearTaps {
     LinearTaps(int from, int to);
+    // With the samples `scale` of `from`'s pixels apart.
+    LinearTaps(int from, int to, double scale);
     std::vector<int> first, second;
     std::vector<float> weight;
 };
@@ -76,6 +78,8 @@ struct SmearWindow {
     std::vector<float> plane; // the three planes of a row read from the step's image
     SmearSource source{};
     StructureFlow::AcrossRows across;
+    // A smear on a coarser grid: two of its rows smeared, and which.
+    StructureFlow::AcrossRows smeared;
 };
 
 // Averages the painting (the flow's size) along the flow over `length`
@@ -87,13 +91,16 @@ struct SmearWindow {
 // first. At most `mostHalfSamples` samples on each side of a stroke's
 // middle, further apart on longer strokes: the smear is the media's costliest
 // loop, and once the samples lie pixels apart more of them change little that
-// the eye sees at 1:1. The painting and the flow must outlive it.
+// the eye sees at 1:1. With a `reduction` of 2 the painting is smeared on
+// a grid half as fine each way and each row enlarged: for strokes many
+// pixels wide, whose colours change little from one pixel to the next. The
+// painting and the flow must outlive it.
 class FlowSmear {
 public:
     FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, const StructureFlow &flow, float length,
-              int mostHalfSamples = 6);
+              int mostHalfSamples = 6, int reduction = 1);
     // Scratch for row(): five times the picture's width.
-    size_t scratchFloats() const { return 5 * m_grid.columns.first.size(); }
+    size_t scratchFloats() const { return 5 * size_t(m_painting.width); }
     // Runs body(y0, y1) over every row on all cores, in bands tall enough
     // that the rows a band's strokes reach above and below it add little to
     // the rows it holds. Progress as parallelPieces; false once asked to stop.
@@ -105,10 +112,20 @@ public:
     void row(int y, SmearWindow &window, float *target, float *scratch) const;
 
 private:
+    // Row y of the painting as colours, in `colours` (three floats a pixel)
+    // or where the painting's floats hold it.
+    const float *paintingRow(int y, SmearWindow &window, float *colours) const;
+    // Row s of the coarser grid smeared, from window.smeared or worked out
+    // into its slot that does not hold row `kept`.
+    const float *smearedRow(int s, int kept, SmearWindow &window, float *scratch) const;
+
     const VXPImage &m_painting;
     const cv::Mat &m_floats;
     const StructureFlow &m_flow;
+    int m_reduction;
+    cv::Size m_size; // the grid the painting is smeared on
     StructureFlow::Grid m_grid;
+    StructureFlow::Grid m_enlarging; // from the grid to the painting's pixels
     int m_half;
     float m_step;
     std::vector<float> m_weights;
