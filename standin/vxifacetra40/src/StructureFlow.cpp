@@ -380,21 +380,21 @@ void FlowSmear::row(int y, SmearWindow &window, float *target, float *scratch) c
         smearRow(target, width, window.source, float(y), alongX, alongY, m_weights.data(), m_half);
         return;
     }
-    // The grid's two rows around this one smeared, then enlarged as
-    // cv::resize's linear mode would.
+    // The grid's two rows around this one smeared and blended (the scratch
+    // is free again once they are), then enlarged across.
     const int first = m_enlarging.rows.first[size_t(y)], second = m_enlarging.rows.second[size_t(y)];
     const float *upper = smearedRow(first, second, window, scratch);
     const float *lower = smearedRow(second, first, window, scratch);
     const float down = m_enlarging.rows.weight[size_t(y)];
+    float *blended = scratch;
+    for (size_t i = 0; i < 3 * size_t(m_size.width); ++i)
+        blended[i] = upper[i] + (lower[i] - upper[i]) * down;
     const LinearTaps &columns = m_enlarging.columns;
     for (size_t x = 0; x < columns.first.size(); ++x) {
-        const int a = 3 * columns.first[x], b = 3 * columns.second[x];
+        const float *a = blended + 3 * columns.first[x], *b = blended + 3 * columns.second[x];
         const float right = columns.weight[x];
-        for (int c = 0; c < 3; ++c) {
-            const float top = upper[a + c] + (upper[b + c] - upper[a + c]) * right;
-            const float bottom = lower[a + c] + (lower[b + c] - lower[a + c]) * right;
-            target[3 * x + c] = top + (bottom - top) * down;
-        }
+        for (int c = 0; c < 3; ++c)
+            target[3 * x + c] = a[c] + (b[c] - a[c]) * right;
     }
 }
 
