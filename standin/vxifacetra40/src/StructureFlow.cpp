@@ -299,23 +299,15 @@ bool FlowSmear::forBands(Progress &progress, double from, double to,
     return parallelBands(m_painting.height, 4 * m_reach * m_reduction, progress, from, to, body);
 }
 
-const float *FlowSmear::paintingRow(int y, SmearWindow &window, float *colours) const
+void FlowSmear::loadPlane(int p, int y, float *target) const
 {
-    const int width = m_painting.width;
-    if (!m_floats.empty())
-        return m_floats.ptr<float>(y);
-    // A plane at a time as floats, then woven into colours on the vector
-    // units.
-    window.plane.resize(3 * size_t(width));
-    float *planes = window.plane.data();
-    std::vector<cv::Mat> channels;
-    for (int p = 0; p < 3; ++p) {
-        loadRow(m_painting, p, y, planes + size_t(p) * size_t(width));
-        channels.emplace_back(1, width, CV_32F, planes + size_t(p) * size_t(width));
+    if (m_floats.empty()) {
+        loadRow(m_painting, p, y, target);
+        return;
     }
-    cv::Mat pixels(1, width, CV_32FC3, colours);
-    cv::merge(channels, pixels);
-    return colours;
+    const float *row = m_floats.ptr<float>(y) + p;
+    for (int x = 0; x < m_painting.width; ++x)
+        target[x] = row[3 * x];
 }
 
 void FlowSmear::hold(int y0, int y1, SmearWindow &window) const
@@ -323,32 +315,41 @@ void FlowSmear::hold(int y0, int y1, SmearWindow &window) const
     // The rows read a pixel's neighbours to the right and below: a grid one
     // pixel wide or high gets a copy of its edge beside it.
     const int width = m_size.width, height = m_size.height, r = m_reduction;
+    const int full = m_painting.width, lastRow = m_painting.height - 1;
     const int paddedWidth = std::max(2, width), paddedHeight = std::max(2, height);
     // The grid's rows that rows y0..y1 are enlarged from.
     const int first = m_enlarging.rows.first[size_t(y0)], last = m_enlarging.rows.second[size_t(y1 - 1)];
     const int top = std::max(0, first - m_reach), bottom = std::min(paddedHeight, last + 1 + m_reach);
     window.floats.create(bottom - top, paddedWidth, CV_32FC3);
-    std::vector<float> rows(r > 1 ? 6 * size_t(m_painting.width) : 0);
+    // The grid's three planes of a row, and on a coarser grid two rows of a
+    // plane of the painting.
+    window.plane.resize(3 * size_t(width) + (r > 1 ? 2 * size_t(full) : 0));
+    float *planes = window.plane.data(), *upper = planes + 3 * size_t(width), *lower = upper + full;
+    std::vector<cv::Mat> channels;
+    for (int p = 0; p < 3; ++p)
+        channels.emplace_back(1, width, CV_32F, planes + size_t(p) * size_t(width));
     for (int s = top; s < bottom; ++s) {
-        float *target = window.floats.ptr<float>(s - top);
         const int from = std::min(s, height - 1);
-        if (r == 1) {
-            const float *colours = paintingRow(from, window, target);
-            if (colours != target)
-                std::copy(colours, colours + 3 * width, target);
-        } else {
-            // Each pixel of the grid the mean of the two by two it covers.
-            const int full = m_painting.width, lastRow = m_painting.height - 1;
-            const float *a = paintingRow(std::min(2 * from, lastRow), window, rows.data());
-            const float *b = paintingRow(std::min(2 * from + 1, lastRow), window, rows.data() + 3 * size_t(full));
-            for (int x = 0; x < width; ++x) {
-                const int left = 3 * 2 * x, right = 3 * std::min(2 * x + 1, full - 1);
-                for (int c = 0; c < 3; ++c)
-                    target[3 * x + c] = 0.25f * ((a[left + c] + a[right + c]) + (b[left + c] + b[right + c]));
+        for (int p = 0; p < 3; ++p) {
+            float *plane = planes + size_t(p) * size_t(width);
+            if (r == 1) {
+                loadPlane(p, from, plane);
+                continue;
             }
+            // Each pixel of the grid the mean of the two by two it covers.
+            loadPlane(p, std::min(2 * from, lastRow), upper);
+            loadPlane(p, std::min(2 * from + 1, lastRow), lower);
+            const int pairs = full / 2;
+            for (int x = 0; x < pairs; ++x)
+                plane[x] = 0.25f * ((upper[2 * x] + upper[2 * x + 1]) + (lower[2 * x] + lower[2 * x + 1]));
+            if (width > pairs)
+                plane[pairs] = 0.25f * ((upper[full - 1] + upper[full - 1]) + (lower[full - 1] + lower[full - 1]));
         }
+        // The planes woven into colours on the vector units.
+        cv::Mat target = window.floats.row(s - top), pixels = target.colRange(0, width);
+        cv::merge(channels, pixels);
         if (paddedWidth > width)
-            std::copy(target + 3 * (width - 1), target + 3 * width, target + 3 * width);
+            target.col(width).setTo(cv::Scalar(target.at<cv::Vec3f>(0, width - 1)));
     }
     window.across.held[0] = window.across.held[1] = -1;
     window.smeared.held[0] = window.smeared.held[1] = -1;

@@ -75,7 +75,7 @@ private:
 // floats: the smear holds them a band at a time, never the whole picture.
 struct SmearWindow {
     cv::Mat floats; // uninitialised: every float is written before it is read
-    std::vector<float> plane; // the three planes of a row read from the step's image
+    std::vector<float> plane; // planes of rows on their way into floats
     SmearSource source{};
     StructureFlow::AcrossRows across;
     // A smear on a coarser grid: two of its rows smeared, and which.
@@ -112,9 +112,8 @@ public:
     void row(int y, SmearWindow &window, float *target, float *scratch) const;
 
 private:
-    // Row y of the painting as colours, in `colours` (three floats a pixel)
-    // or where the painting's floats hold it.
-    const float *paintingRow(int y, SmearWindow &window, float *colours) const;
+    // Plane p of the painting's row y into target.
+    void loadPlane(int p, int y, float *target) const;
     // Row s of the coarser grid smeared, from window.smeared or worked out
     // into its slot that does not hold row `kept`.
     const float *smearedRow(int s, int kept, SmearWindow &window, float *scratch) const;
