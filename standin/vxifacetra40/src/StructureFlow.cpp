@@ -104,7 +104,7 @@ bool drawAlongFlow(const StructureFlow &flow, const ImagePlace &place, cv::Vec2d
         // of a whole row is drawn on the vector units.
         const size_t width = size_t(size.width);
         std::vector<float> alongX(width), alongY(width), terms(3 * width);
-        StructureFlow::AcrossRows across;
+        StructureFlow::HeldRows across;
         for (int y = y0; y < y1; ++y) {
             flow.row(grid, y, samples.step, alongX.data(), alongY.data(), terms.data(), across);
             float *target = out.ptr<float>(y);
@@ -231,14 +231,14 @@ namespace {
 
 // Of two rows held, the slot that holds row r, else the one to work it out
 // into: not the one holding row `kept`.
-int slotFor(const StructureFlow::AcrossRows &rows, int r, int kept)
+int slotFor(const StructureFlow::HeldRows &rows, int r, int kept)
 {
     return rows.held[0] == r || (rows.held[1] != r && rows.held[0] != kept) ? 0 : 1;
 }
 
 } // namespace
 
-const float *StructureFlow::enlarged(const Grid &grid, int r, int kept, AcrossRows &across) const
+const float *StructureFlow::enlarged(const Grid &grid, int r, int kept, HeldRows &across) const
 {
     const size_t width = grid.columns.first.size();
     across.terms.resize(6 * width);
@@ -259,7 +259,7 @@ const float *StructureFlow::enlarged(const Grid &grid, int r, int kept, AcrossRo
 }
 
 void StructureFlow::row(const Grid &grid, int y, float length, float *alongX, float *alongY, float *terms,
-                        AcrossRows &across) const
+                        HeldRows &across) const
 {
     // Enlarged as cv::resize's linear mode would the whole tensor, into the
     // three terms' rows of their own, so that the directions of a whole row
@@ -283,6 +283,7 @@ FlowSmear::FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, co
                   LinearTaps(m_size.height, painting.height, 1.0 / m_reduction)}
 {
     CV_Assert(painting.width == flow.size().width && painting.height == flow.size().height);
+    CV_Assert(reduction <= 2);
     CV_Assert(m_floats.empty() || (m_floats.type() == CV_32FC3 && m_floats.size() == flow.size()));
     const StrokeSamples samples(length / float(m_reduction), mostHalfSamples);
     m_half = samples.half;
@@ -364,21 +365,24 @@ const float *FlowSmear::smearedRow(int s, int kept, SmearWindow &window, float *
     const int slot = slotFor(window.smeared, s, kept);
     float *row = window.smeared.terms.data() + size_t(slot) * 3 * size_t(width);
     if (window.smeared.held[slot] != s) {
-        float *alongX = scratch, *alongY = alongX + width, *terms = alongY + width;
-        m_flow.row(m_grid, s, m_step, alongX, alongY, terms, window.across);
-        smearRow(row, width, window.source, float(s), alongX, alongY, m_weights.data(), m_half);
+        smearGridRow(s, window, row, scratch);
         window.smeared.held[slot] = s;
     }
     return row;
 }
 
+void FlowSmear::smearGridRow(int s, SmearWindow &window, float *target, float *scratch) const
+{
+    const int width = m_size.width;
+    float *alongX = scratch, *alongY = alongX + width, *terms = alongY + width;
+    m_flow.row(m_grid, s, m_step, alongX, alongY, terms, window.across);
+    smearRow(target, width, window.source, float(s), alongX, alongY, m_weights.data(), m_half);
+}
+
 void FlowSmear::row(int y, SmearWindow &window, float *target, float *scratch) const
 {
     if (m_reduction == 1) {
-        const int width = m_size.width;
-        float *alongX = scratch, *alongY = alongX + width, *terms = alongY + width;
-        m_flow.row(m_grid, y, m_step, alongX, alongY, terms, window.across);
-        smearRow(target, width, window.source, float(y), alongX, alongY, m_weights.data(), m_half);
+        smearGridRow(y, window, target, scratch);
         return;
     }
     // The grid's two rows around this one smeared and blended (the scratch

@@ -45,12 +45,12 @@ public:
     cv::Size size() const { return m_size; }
     void release() { m_tensor.release(); }
 
-    // The tensor's rows enlarged across a grid, kept from one of the grid's
-    // rows to the next: the grid's rows between the same two of the
-    // tensor's share them.
-    struct AcrossRows {
-        std::vector<float> terms; // two rows, each jxx, jxy, jyy of the grid's width
-        int held[2] = {-1, -1};   // the tensor's rows they hold
+    // Two rows worked out once and kept from one of a grid's rows to the
+    // next, which the next may share: here the tensor's rows enlarged across
+    // a grid (jxx, jxy and jyy of the grid's width each).
+    struct HeldRows {
+        std::vector<float> terms; // the two rows
+        int held[2] = {-1, -1};   // which rows they are
     };
 
     Grid grid(cv::Size size) const;
@@ -59,12 +59,12 @@ public:
     // Rows read in order, each band's from the same `across`, enlarge each
     // of the tensor's rows once.
     void row(const Grid &grid, int y, float length, float *alongX, float *alongY, float *terms,
-             AcrossRows &across) const;
+             HeldRows &across) const;
 
 private:
     // The terms of the tensor's row r enlarged across the grid, from across
     // or worked out into its slot that does not hold row `kept`.
-    const float *enlarged(const Grid &grid, int r, int kept, AcrossRows &across) const;
+    const float *enlarged(const Grid &grid, int r, int kept, HeldRows &across) const;
 
     cv::Mat m_tensor; // CV_32FC3 jxx, jxy, jyy, smoothed, reduced
     cv::Size m_size;
@@ -77,9 +77,9 @@ struct SmearWindow {
     cv::Mat floats; // uninitialised: every float is written before it is read
     std::vector<float> plane; // planes of rows on their way into floats
     SmearSource source{};
-    StructureFlow::AcrossRows across;
-    // A smear on a coarser grid: two of its rows smeared, and which.
-    StructureFlow::AcrossRows smeared;
+    StructureFlow::HeldRows across;
+    // A smear on a coarser grid: two of its rows smeared.
+    StructureFlow::HeldRows smeared;
 };
 
 // Averages the painting (the flow's size) along the flow over `length`
@@ -91,10 +91,10 @@ struct SmearWindow {
 // first. At most `mostHalfSamples` samples on each side of a stroke's
 // middle, further apart on longer strokes: the smear is the media's costliest
 // loop, and once the samples lie pixels apart more of them change little that
-// the eye sees at 1:1. With a `reduction` of 2 the painting is smeared on
-// a grid half as fine each way and each row enlarged: for strokes many
-// pixels wide, whose colours change little from one pixel to the next. The
-// painting and the flow must outlive it.
+// the eye sees at 1:1. With a `reduction` of 2 (the largest) the painting
+// is smeared on a grid half as fine each way and each row enlarged: for
+// strokes many pixels wide, whose colours change little from one pixel to
+// the next. The painting and the flow must outlive it.
 class FlowSmear {
 public:
     FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, const StructureFlow &flow, float length,
@@ -114,6 +114,8 @@ public:
 private:
     // Plane p of the painting's row y into target.
     void loadPlane(int p, int y, float *target) const;
+    // Row s of the grid smeared into target.
+    void smearGridRow(int s, SmearWindow &window, float *target, float *scratch) const;
     // Row s of the coarser grid smeared, from window.smeared or worked out
     // into its slot that does not hold row `kept`.
     const float *smearedRow(int s, int kept, SmearWindow &window, float *scratch) const;
