@@ -20,11 +20,6 @@ namespace {
 // Most samples along a stroke on each side of its middle: long strokes take
 // longer steps rather than more of them.
 constexpr int kMaxHalfSamples = 12;
-// Fewer for a picture smeared along the strokes: once they lie pixels apart,
-// more samples change nothing the eye sees at 1:1, and the smear is the
-// media's costliest loop.
-constexpr int kMaxHalfSmearSamples = 6;
-
 // Triangular weights over 2 * half + 1 samples, summing to 1.
 std::vector<float> strokeWeights(int half)
 {
@@ -52,9 +47,10 @@ struct StrokeSamples {
 
 } // namespace
 
-LinearTaps::LinearTaps(int from, int to) : first(size_t(to)), second(size_t(to)), weight(size_t(to))
+LinearTaps::LinearTaps(int from, int to) : LinearTaps(from, to, double(from) / double(to)) {}
+
+LinearTaps::LinearTaps(int from, int to, double scale) : first(size_t(to)), second(size_t(to)), weight(size_t(to))
 {
-    const double scale = double(from) / double(to);
     for (size_t i = 0; i < size_t(to); ++i) {
         float at = float((double(i) + 0.5) * scale - 0.5);
         int below = cvFloor(at);
@@ -73,33 +69,44 @@ LinearTaps::LinearTaps(int from, int to) : first(size_t(to)), second(size_t(to))
     }
 }
 
-cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
-                       Progress &progress, double from, double to, cv::Mat spare)
+namespace {
+
+// Noise whose features are many pixels apart, along a flow that turns as
+// slowly, changes little from pixel to pixel: it is drawn on a grid a few
+// times coarser and enlarged smoothly.
+int noiseReduction(const ImagePlace &place, float cell)
 {
-    // Noise whose features are many pixels apart, along a flow that turns
-    // as slowly, changes little from pixel to pixel: it is drawn on a grid
-    // a few times coarser and enlarged smoothly.
-    const int reduction = std::clamp(int(cell / float(place.decimation) / 6.0f), 1, 8);
-    const cv::Size full = flow.size();
-    const cv::Size size((full.width + reduction - 1) / reduction, (full.height + reduction - 1) / reduction);
+    return std::clamp(int(cell / float(place.decimation) / 6.0f), 1, 8);
+}
+
+cv::Size reducedSize(cv::Size full, int reduction)
+{
+    return cv::Size((full.width + reduction - 1) / reduction, (full.height + reduction - 1) / reduction);
+}
+
+// noiseAlongFlow's noise, not yet standardised, into `out` (CV_32F of the
+// grid's size), whose pixels' centres lie `scale` of the flow's pixels apart
+// as cv::resize places them. False once asked to stop.
+bool drawAlongFlow(const StructureFlow &flow, const ImagePlace &place, cv::Vec2d scale, float cell, float length,
+                   uint32_t seed, Progress &progress, double from, double to, cv::Mat &out)
+{
+    const cv::Size size = out.size();
     const StructureFlow::Grid grid = flow.grid(size);
-    // Full-resolution places of the grid's pixels: cv::resize's centres.
-    const double scaleX = double(full.width) / size.width, scaleY = double(full.height) / size.height;
+    // Full-resolution places of the grid's pixels.
     std::vector<float> columns(size_t(size.width)), rows(size_t(size.height));
     for (int x = 0; x < size.width; ++x)
-        columns[size_t(x)] = float(place.originX + ((x + 0.5) * scaleX - 0.5) * place.decimation + 0.5);
+        columns[size_t(x)] = float(place.originX + ((x + 0.5) * scale[0] - 0.5) * place.decimation + 0.5);
     for (int y = 0; y < size.height; ++y)
-        rows[size_t(y)] = float(place.originY + ((y + 0.5) * scaleY - 0.5) * place.decimation + 0.5);
+        rows[size_t(y)] = float(place.originY + ((y + 0.5) * scale[1] - 0.5) * place.decimation + 0.5);
     const StrokeSamples samples(length);
-    const bool spareFits = spare.type() == CV_32F && spare.size() == full;
-    cv::Mat out = reduction == 1 && spareFits ? spare : largeMat(size.height, size.width, CV_32F);
-    const bool completed = parallelRows(size.height, progress, from, to, [&](int y0, int y1) {
+    return parallelRows(size.height, progress, from, to, [&](int y0, int y1) {
         // One sample of every pixel in the row at a time, so that the noise
         // of a whole row is drawn on the vector units.
         const size_t width = size_t(size.width);
         std::vector<float> alongX(width), alongY(width), terms(3 * width);
+        StructureFlow::HeldRows across;
         for (int y = y0; y < y1; ++y) {
-            flow.row(grid, y, samples.step, alongX.data(), alongY.data(), terms.data());
+            flow.row(grid, y, samples.step, alongX.data(), alongY.data(), terms.data(), across);
             float *target = out.ptr<float>(y);
             std::fill(target, target + size.width, 0.0f);
             for (int k = -samples.half; k <= samples.half; ++k)
@@ -107,13 +114,49 @@ cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float
                               float(k), samples.weights[size_t(k + samples.half)], cell, seed);
         }
     });
-    if (!completed)
+}
+
+} // namespace
+
+cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
+                       Progress &progress, double from, double to, cv::Mat spare)
+{
+    const int reduction = noiseReduction(place, cell);
+    const cv::Size full = flow.size(), size = reducedSize(full, reduction);
+    const bool spareFits = spare.type() == CV_32F && spare.size() == full;
+    cv::Mat out = reduction == 1 && spareFits ? spare : largeMat(size.height, size.width, CV_32F);
+    const cv::Vec2d scale(double(full.width) / size.width, double(full.height) / size.height);
+    if (!drawAlongFlow(flow, place, scale, cell, length, seed, progress, from, to, out))
         return cv::Mat();
     if (reduction == 1)
         return standardised(out);
     cv::Mat enlarged = spareFits ? spare : largeMat(full.height, full.width, CV_32F);
     cv::resize(standardised(out), enlarged, full, 0, 0, cv::INTER_CUBIC);
     return enlarged;
+}
+
+CoarseFlowNoise::CoarseFlowNoise(const StructureFlow &flow, const ImagePlace &place, float cell, float length,
+                                 uint32_t seed, Progress &progress, double from, double to)
+    : m_reduction(noiseReduction(place, cell)), m_size(flow.size())
+{
+    const cv::Size size = reducedSize(m_size, m_reduction);
+    cv::Mat grid = largeMat(size.height, size.width, CV_32F);
+    const cv::Vec2d scale(m_reduction, m_reduction);
+    if (drawAlongFlow(flow, place, scale, cell, length, seed, progress, from, to, grid))
+        m_grid = standardised(grid);
+}
+
+cv::Mat CoarseFlowNoise::rows(int y0, int y1, cv::Mat &scratch) const
+{
+    if (m_reduction == 1)
+        return m_grid.rowRange(y0, y1);
+    // The grid's rows the band's reach, and two more on either side for the
+    // cubic's taps, enlarged by a whole factor: each pixel of the band comes
+    // out as an enlargement of the whole grid would give it.
+    const int r = m_reduction;
+    const int top = std::max(0, y0 / r - 2), bottom = std::min(m_grid.rows, (y1 - 1) / r + 3);
+    cv::resize(m_grid.rowRange(top, bottom), scratch, cv::Size(), r, r, cv::INTER_CUBIC);
+    return scratch(cv::Rect(0, y0 - top * r, m_size.width, y1 - y0));
 }
 
 std::vector<LineSample> samplesAlongLine(cv::Vec2f direction, float length)
@@ -157,36 +200,65 @@ StructureFlow::Grid StructureFlow::grid(cv::Size size) const
     return Grid{LinearTaps(m_tensor.cols, size.width), LinearTaps(m_tensor.rows, size.height)};
 }
 
-void StructureFlow::row(const Grid &grid, int y, float length, float *alongX, float *alongY, float *terms) const
+namespace {
+
+// Of two rows held, the slot that holds row r, else the one to work it out
+// into: not the one holding row `kept`.
+int slotFor(const StructureFlow::HeldRows &rows, int r, int kept)
+{
+    return rows.held[0] == r || (rows.held[1] != r && rows.held[0] != kept) ? 0 : 1;
+}
+
+} // namespace
+
+const float *StructureFlow::enlarged(const Grid &grid, int r, int kept, HeldRows &across) const
+{
+    const size_t width = grid.columns.first.size();
+    across.terms.resize(6 * width);
+    const int slot = slotFor(across, r, kept);
+    float *jxx = across.terms.data() + size_t(slot) * 3 * width, *jxy = jxx + width, *jyy = jxy + width;
+    if (across.held[slot] != r) {
+        const cv::Vec3f *source = m_tensor.ptr<cv::Vec3f>(r);
+        for (size_t x = 0; x < width; ++x) {
+            const cv::Vec3f &a = source[grid.columns.first[x]], &b = source[grid.columns.second[x]];
+            const float right = grid.columns.weight[x];
+            jxx[x] = a[0] * (1.0f - right) + b[0] * right;
+            jxy[x] = a[1] * (1.0f - right) + b[1] * right;
+            jyy[x] = a[2] * (1.0f - right) + b[2] * right;
+        }
+        across.held[slot] = r;
+    }
+    return jxx;
+}
+
+void StructureFlow::row(const Grid &grid, int y, float length, float *alongX, float *alongY, float *terms,
+                        HeldRows &across) const
 {
     // Enlarged as cv::resize's linear mode would the whole tensor, into the
     // three terms' rows of their own, so that the directions of a whole row
     // are worked out on the vector units.
     const size_t width = grid.columns.first.size();
-    float *jxx = terms, *jxy = jxx + width, *jyy = jxy + width;
-    const cv::Vec3f *upper = m_tensor.ptr<cv::Vec3f>(grid.rows.first[size_t(y)]);
-    const cv::Vec3f *lower = m_tensor.ptr<cv::Vec3f>(grid.rows.second[size_t(y)]);
+    const int first = grid.rows.first[size_t(y)], second = grid.rows.second[size_t(y)];
+    const float *upper = enlarged(grid, first, second, across);
+    const float *lower = enlarged(grid, second, first, across);
     const float down = grid.rows.weight[size_t(y)];
-    for (size_t x = 0; x < width; ++x) {
-        const int a = grid.columns.first[x], b = grid.columns.second[x];
-        const float right = grid.columns.weight[x];
-        const cv::Vec3f top = upper[a] * (1.0f - right) + upper[b] * right;
-        const cv::Vec3f bottom = lower[a] * (1.0f - right) + lower[b] * right;
-        const cv::Vec3f t = top * (1.0f - down) + bottom * down;
-        jxx[x] = t[0];
-        jxy[x] = t[1];
-        jyy[x] = t[2];
-    }
-    flowRow(alongX, alongY, int(width), jxx, jxy, jyy, m_restX, m_restY, length);
+    for (size_t i = 0; i < 3 * width; ++i)
+        terms[i] = upper[i] * (1.0f - down) + lower[i] * down;
+    flowRow(alongX, alongY, int(width), terms, terms + width, terms + 2 * width, m_restX, m_restY, length);
 }
 
 FlowSmear::FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, const StructureFlow &flow,
-                     float length)
-    : m_painting(painting), m_floats(paintingFloats), m_flow(flow), m_grid(flow.grid(flow.size()))
+                     float length, int mostHalfSamples, int reduction)
+    : m_painting(painting), m_floats(paintingFloats), m_flow(flow), m_reduction(std::max(1, reduction)),
+      m_size((painting.width + m_reduction - 1) / m_reduction, (painting.height + m_reduction - 1) / m_reduction),
+      m_grid(flow.grid(m_size)),
+      m_enlarging{LinearTaps(m_size.width, painting.width, 1.0 / m_reduction),
+                  LinearTaps(m_size.height, painting.height, 1.0 / m_reduction)}
 {
     CV_Assert(painting.width == flow.size().width && painting.height == flow.size().height);
+    CV_Assert(reduction <= 2);
     CV_Assert(m_floats.empty() || (m_floats.type() == CV_32FC3 && m_floats.size() == flow.size()));
-    const StrokeSamples samples(length, kMaxHalfSmearSamples);
+    const StrokeSamples samples(length / float(m_reduction), mostHalfSamples);
     m_half = samples.half;
     m_step = samples.step;
     m_weights = samples.weights;
@@ -198,44 +270,110 @@ bool FlowSmear::forBands(Progress &progress, double from, double to,
 {
     // Four reaches per band: the rows held grow by half, not threefold, while
     // the windows held at once stay small.
-    return parallelBands(m_painting.height, 4 * m_reach, progress, from, to, body);
+    return parallelBands(m_painting.height, 4 * m_reach * m_reduction, progress, from, to, body);
+}
+
+void FlowSmear::loadPlane(int p, int y, float *target) const
+{
+    if (m_floats.empty()) {
+        loadRow(m_painting, p, y, target);
+        return;
+    }
+    const float *row = m_floats.ptr<float>(y) + p;
+    for (int x = 0; x < m_painting.width; ++x)
+        target[x] = row[3 * x];
 }
 
 void FlowSmear::hold(int y0, int y1, SmearWindow &window) const
 {
-    // The rows read a pixel's neighbours to the right and below: a picture
-    // one pixel wide or high gets a copy of its edge beside it.
-    const int width = m_painting.width, height = m_painting.height;
+    // The rows read a pixel's neighbours to the right and below: a grid one
+    // pixel wide or high gets a copy of its edge beside it.
+    const int width = m_size.width, height = m_size.height, r = m_reduction;
+    const int full = m_painting.width, lastRow = m_painting.height - 1;
     const int paddedWidth = std::max(2, width), paddedHeight = std::max(2, height);
-    const int top = std::max(0, y0 - m_reach), bottom = std::min(paddedHeight, y1 + m_reach);
-    const size_t rowFloats = 3 * size_t(paddedWidth);
-    window.floats.create(bottom - top, int(rowFloats), CV_32F);
-    window.plane.resize(size_t(width));
-    for (int y = top; y < bottom; ++y) {
-        float *target = window.floats.ptr<float>(y - top);
-        const int from = std::min(y, height - 1);
+    // The grid's rows that rows y0..y1 are enlarged from.
+    const int first = m_enlarging.rows.first[size_t(y0)], last = m_enlarging.rows.second[size_t(y1 - 1)];
+    const int top = std::max(0, first - m_reach), bottom = std::min(paddedHeight, last + 1 + m_reach);
+    window.floats.create(bottom - top, paddedWidth, CV_32FC3);
+    // The grid's three planes of a row, and on a coarser grid two rows of a
+    // plane of the painting.
+    window.plane.resize(3 * size_t(width) + (r > 1 ? 2 * size_t(full) : 0));
+    float *planes = window.plane.data(), *upper = planes + 3 * size_t(width), *lower = upper + full;
+    std::vector<cv::Mat> channels;
+    for (int p = 0; p < 3; ++p)
+        channels.emplace_back(1, width, CV_32F, planes + size_t(p) * size_t(width));
+    for (int s = top; s < bottom; ++s) {
+        const int from = std::min(s, height - 1);
         for (int p = 0; p < 3; ++p) {
-            const float *source = window.plane.data();
-            int stride = 1;
-            if (m_floats.empty()) {
-                loadRow(m_painting, p, from, window.plane.data());
-            } else {
-                source = m_floats.ptr<float>(from) + p;
-                stride = 3;
+            float *plane = planes + size_t(p) * size_t(width);
+            if (r == 1) {
+                loadPlane(p, from, plane);
+                continue;
             }
-            for (int x = 0; x < paddedWidth; ++x)
-                target[3 * x + p] = source[stride * std::min(x, width - 1)];
+            // Each pixel of the grid the mean of the two by two it covers.
+            loadPlane(p, std::min(2 * from, lastRow), upper);
+            loadPlane(p, std::min(2 * from + 1, lastRow), lower);
+            const int pairs = full / 2;
+            for (int x = 0; x < pairs; ++x)
+                plane[x] = 0.25f * ((upper[2 * x] + upper[2 * x + 1]) + (lower[2 * x] + lower[2 * x + 1]));
+            if (width > pairs)
+                plane[pairs] = 0.25f * ((upper[full - 1] + upper[full - 1]) + (lower[full - 1] + lower[full - 1]));
         }
+        // The planes woven into colours on the vector units.
+        cv::Mat target = window.floats.row(s - top), pixels = target.colRange(0, width);
+        cv::merge(channels, pixels);
+        if (paddedWidth > width)
+            target.col(width).setTo(cv::Scalar(target.at<cv::Vec3f>(0, width - 1)));
     }
-    window.source = SmearSource{window.floats.ptr<float>(), int(rowFloats), paddedWidth, paddedHeight, top};
+    window.across.held[0] = window.across.held[1] = -1;
+    window.smeared.held[0] = window.smeared.held[1] = -1;
+    window.source = SmearSource{window.floats.ptr<float>(), int(window.floats.step1()), paddedWidth, paddedHeight,
+                                top};
 }
 
-void FlowSmear::row(int y, const SmearWindow &window, float *target, float *scratch) const
+const float *FlowSmear::smearedRow(int s, int kept, SmearWindow &window, float *scratch) const
 {
-    const int width = int(m_grid.columns.first.size());
+    const int width = m_size.width;
+    window.smeared.terms.resize(6 * size_t(width));
+    const int slot = slotFor(window.smeared, s, kept);
+    float *row = window.smeared.terms.data() + size_t(slot) * 3 * size_t(width);
+    if (window.smeared.held[slot] != s) {
+        smearGridRow(s, window, row, scratch);
+        window.smeared.held[slot] = s;
+    }
+    return row;
+}
+
+void FlowSmear::smearGridRow(int s, SmearWindow &window, float *target, float *scratch) const
+{
+    const int width = m_size.width;
     float *alongX = scratch, *alongY = alongX + width, *terms = alongY + width;
-    m_flow.row(m_grid, y, m_step, alongX, alongY, terms);
-    smearRow(target, width, window.source, float(y), alongX, alongY, m_weights.data(), m_half);
+    m_flow.row(m_grid, s, m_step, alongX, alongY, terms, window.across);
+    smearRow(target, width, window.source, float(s), alongX, alongY, m_weights.data(), m_half);
+}
+
+void FlowSmear::row(int y, SmearWindow &window, float *target, float *scratch) const
+{
+    if (m_reduction == 1) {
+        smearGridRow(y, window, target, scratch);
+        return;
+    }
+    // The grid's two rows around this one smeared and blended (the scratch
+    // is free again once they are), then enlarged across.
+    const int first = m_enlarging.rows.first[size_t(y)], second = m_enlarging.rows.second[size_t(y)];
+    const float *upper = smearedRow(first, second, window, scratch);
+    const float *lower = smearedRow(second, first, window, scratch);
+    const float down = m_enlarging.rows.weight[size_t(y)];
+    float *blended = scratch;
+    for (size_t i = 0; i < 3 * size_t(m_size.width); ++i)
+        blended[i] = upper[i] + (lower[i] - upper[i]) * down;
+    const LinearTaps &columns = m_enlarging.columns;
+    for (size_t x = 0; x < columns.first.size(); ++x) {
+        const float *a = blended + 3 * columns.first[x], *b = blended + 3 * columns.second[x];
+        const float right = columns.weight[x];
+        for (int c = 0; c < 3; ++c)
+            target[3 * x + c] = a[c] + (b[c] - a[c]) * right;
+    }
 }
 
 } // namespace vx

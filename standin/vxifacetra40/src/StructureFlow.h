@@ -17,6 +17,8 @@ namespace vx {
 // cv::resize's linear mode does: two neighbours and the second one's weight.
 struct LinearTaps {
     LinearTaps(int from, int to);
+    // With the samples `scale` of `from`'s pixels apart.
+    LinearTaps(int from, int to, double scale);
     std::vector<int> first, second;
     std::vector<float> weight;
 };
@@ -43,12 +45,27 @@ public:
     cv::Size size() const { return m_size; }
     void release() { m_tensor.release(); }
 
+    // Two rows worked out once and kept from one of a grid's rows to the
+    // next, which the next may share: here the tensor's rows enlarged across
+    // a grid (jxx, jxy and jyy of the grid's width each).
+    struct HeldRows {
+        std::vector<float> terms; // the two rows
+        int held[2] = {-1, -1};   // which rows they are
+    };
+
     Grid grid(cv::Size size) const;
     // Row y of the grid: the directions times length, x parts into alongX
     // and y parts into alongY; terms holds three times the grid's width.
-    void row(const Grid &grid, int y, float length, float *alongX, float *alongY, float *terms) const;
+    // Rows read in order, each band's from the same `across`, enlarge each
+    // of the tensor's rows once.
+    void row(const Grid &grid, int y, float length, float *alongX, float *alongY, float *terms,
+             HeldRows &across) const;
 
 private:
+    // The terms of the tensor's row r enlarged across the grid, from across
+    // or worked out into its slot that does not hold row `kept`.
+    const float *enlarged(const Grid &grid, int r, int kept, HeldRows &across) const;
+
     cv::Mat m_tensor; // CV_32FC3 jxx, jxy, jyy, smoothed, reduced
     cv::Size m_size;
     float m_restX, m_restY;
@@ -58,8 +75,11 @@ private:
 // floats: the smear holds them a band at a time, never the whole picture.
 struct SmearWindow {
     cv::Mat floats; // uninitialised: every float is written before it is read
-    std::vector<float> plane;
+    std::vector<float> plane; // planes of rows on their way into floats
     SmearSource source{};
+    StructureFlow::HeldRows across;
+    // A smear on a coarser grid: two of its rows smeared.
+    StructureFlow::HeldRows smeared;
 };
 
 // Averages the painting (the flow's size) along the flow over `length`
@@ -68,12 +88,19 @@ struct SmearWindow {
 // texture over each row as it is smeared instead of keeping a smeared
 // picture. The painting is read from the step's image, or from its floats
 // (CV_32FC3) when given: a step that writes over its painting reads it whole
-// first. The painting and the flow must outlive it.
+// first. At most `mostHalfSamples` samples on each side of a stroke's
+// middle, further apart on longer strokes: the smear is the media's costliest
+// loop, and once the samples lie pixels apart more of them change little that
+// the eye sees at 1:1. With a `reduction` of 2 (the largest) the painting
+// is smeared on a grid half as fine each way and each row enlarged: for
+// strokes many pixels wide, whose colours change little from one pixel to
+// the next. The painting and the flow must outlive it.
 class FlowSmear {
 public:
-    FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, const StructureFlow &flow, float length);
+    FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, const StructureFlow &flow, float length,
+              int mostHalfSamples = 6, int reduction = 1);
     // Scratch for row(): five times the picture's width.
-    size_t scratchFloats() const { return 5 * m_grid.columns.first.size(); }
+    size_t scratchFloats() const { return 5 * size_t(m_painting.width); }
     // Runs body(y0, y1) over every row on all cores, in bands tall enough
     // that the rows a band's strokes reach above and below it add little to
     // the rows it holds. Progress as parallelPieces; false once asked to stop.
@@ -82,13 +109,24 @@ public:
     void hold(int y0, int y1, SmearWindow &window) const;
     // Row y (among those the window was filled for) smeared into target
     // (three floats a pixel).
-    void row(int y, const SmearWindow &window, float *target, float *scratch) const;
+    void row(int y, SmearWindow &window, float *target, float *scratch) const;
 
 private:
+    // Plane p of the painting's row y into target.
+    void loadPlane(int p, int y, float *target) const;
+    // Row s of the grid smeared into target.
+    void smearGridRow(int s, SmearWindow &window, float *target, float *scratch) const;
+    // Row s of the coarser grid smeared, from window.smeared or worked out
+    // into its slot that does not hold row `kept`.
+    const float *smearedRow(int s, int kept, SmearWindow &window, float *scratch) const;
+
     const VXPImage &m_painting;
     const cv::Mat &m_floats;
     const StructureFlow &m_flow;
+    int m_reduction;
+    cv::Size m_size; // the grid the painting is smeared on
     StructureFlow::Grid m_grid;
+    StructureFlow::Grid m_enlarging; // from the grid to the painting's pixels
     int m_half;
     float m_step;
     std::vector<float> m_weights;
@@ -107,6 +145,26 @@ private:
 // pages), else into a buffer of its own. Empty once asked to stop.
 cv::Mat noiseAlongFlow(const StructureFlow &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
                        Progress &progress, double from, double to, cv::Mat spare = cv::Mat());
+
+// noiseAlongFlow's noise for a medium that reads it a band of rows at a
+// time: kept on its coarser grid, whose pixels lie a whole number of the
+// picture's pixels apart, and enlarged a band at a time, so that no
+// picture-sized buffer is filled to be read once.
+class CoarseFlowNoise {
+public:
+    // Empty once asked to stop.
+    CoarseFlowNoise(const StructureFlow &flow, const ImagePlace &place, float cell, float length, uint32_t seed,
+                    Progress &progress, double from, double to);
+    bool empty() const { return m_grid.empty(); }
+    // Rows y0..y1 of the noise at the flow's size: rows of the grid itself
+    // where it is not coarser, else enlarged into scratch.
+    cv::Mat rows(int y0, int y1, cv::Mat &scratch) const;
+
+private:
+    cv::Mat m_grid;
+    int m_reduction;
+    cv::Size m_size;
+};
 
 // One of noiseAlongFlow's samples along a stroke that runs straight: its
 // whole-pixel offset from the stroke's middle and its weight.

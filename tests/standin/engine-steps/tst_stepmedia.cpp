@@ -130,27 +130,35 @@ TEST(PencilMedium, HatchingRunsInOneDirection)
     EXPECT_LT(along, 0.7 * across);
 }
 
-// Pencil blurs and draws a band of rows at a time, as many bands as the
-// cores allow: the bands must join as one drawing of the whole picture.
-TEST(PencilMedium, DrawingDoesNotDependOnHowManyCoresShareIt)
+// The media blur, smear and draw a band of rows at a time, as many bands as
+// the cores allow: the bands must join as one picture of the whole.
+TEST(MediumPaint, PictureDoesNotDependOnHowManyCoresShareIt)
 {
-    const cv::Mat picture = testPicture(96, 160);
-    // Wide strokes blur the colours over many rows, more than a band holds.
-    const VXMediumParams p{VX_MEDIUM_PENCIL, 24.0f, 64.0f, 0.8f, 0.5f, 0};
-    const int threads = cv::getNumThreads();
-    cv::setNumThreads(1);
-    TestImage in(picture, false);
-    EngineImage few;
-    const int fewDone = vxMediumPaint(nullptr, nullptr, in.record(), in.record(), few.record(), &p);
-    cv::setNumThreads(std::max(8, threads));
-    EngineImage many;
-    const int manyDone = vxMediumPaint(nullptr, nullptr, in.record(), in.record(), many.record(), &p);
-    cv::setNumThreads(threads);
-    ASSERT_EQ(fewDone, 1) << getErrMsg();
-    ASSERT_EQ(manyDone, 1) << getErrMsg();
-    for (int plane = 0; plane < 3; ++plane)
-        EXPECT_EQ(cv::countNonZero(samplesOf(*few.record(), plane) != samplesOf(*many.record(), plane)), 0)
-            << "plane " << plane;
+    struct Case {
+        const char *what;
+        int32_t medium;
+    };
+    // Wide strokes blur the colours over many rows, more than a band holds,
+    // and draw the oil's stroke bodies on a grid a few pixels apart.
+    for (const Case &c : {Case{"pencil", VX_MEDIUM_PENCIL}, Case{"oil", VX_MEDIUM_OIL}, Case{"chalk", VX_MEDIUM_CHALK}}) {
+        SCOPED_TRACE(c.what);
+        const cv::Mat picture = testPicture(96, 160);
+        const VXMediumParams p{c.medium, 24.0f, 64.0f, 0.8f, 0.5f, 0};
+        const int threads = cv::getNumThreads();
+        cv::setNumThreads(1);
+        TestImage in(picture, false);
+        EngineImage few;
+        const int fewDone = vxMediumPaint(nullptr, nullptr, in.record(), in.record(), few.record(), &p);
+        cv::setNumThreads(std::max(8, threads));
+        EngineImage many;
+        const int manyDone = vxMediumPaint(nullptr, nullptr, in.record(), in.record(), many.record(), &p);
+        cv::setNumThreads(threads);
+        ASSERT_EQ(fewDone, 1) << getErrMsg();
+        ASSERT_EQ(manyDone, 1) << getErrMsg();
+        for (int plane = 0; plane < 3; ++plane)
+            EXPECT_EQ(cv::countNonZero(samplesOf(*few.record(), plane) != samplesOf(*many.record(), plane)), 0)
+                << "plane " << plane;
+    }
 }
 
 // A grey part of the photograph has its colours blurred once, and rows the
