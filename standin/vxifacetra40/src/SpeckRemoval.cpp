@@ -8,6 +8,7 @@
 
 #include "LargeBuffer.h"
 #include "PlaneLuma.h"
+#include "RunPieces.h"
 #include "SegmentExtreme.h"
 
 #include <opencv2/imgproc.hpp>
@@ -228,12 +229,6 @@ void takeFills(const cv::Mat &levels, const cv::Mat &closed, const cv::Mat &open
 // dilations and closings they stay in the cache.
 constexpr int kCachedRows = 64;
 
-cv::Rect boxOf(const cv::Mat &stats, int i, cv::Point offset = cv::Point())
-{
-    return cv::Rect(stats.at<int>(i, cv::CC_STAT_LEFT) + offset.x, stats.at<int>(i, cv::CC_STAT_TOP) + offset.y,
-                    stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
-}
-
 // Image-sized buffers that every pass reuses: a fresh one costs its first
 // touch again at each size. The byte planes share one block, which holds a
 // float plane before the passes, as the labels do: the ground's texture is
@@ -401,28 +396,25 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
             }
         }))
         return false;
-    cv::Mat &labels = buffers.labels, stats, centroids;
-    const int pieces = cv::connectedComponentsWithStats(candidates, labels, stats, centroids, 8, CV_32S);
+    const RunPieces pieces(candidates);
     if (!at(0.6))
         return false;
     const cv::Rect whole(0, 0, luma.cols, luma.rows);
     const int margin = limit / 2 + 2;
-    // Which pieces are specks depends on the strengths and labels alone, which
+    // Which pieces are specks depends on the strengths and pieces alone, which
     // no fill changes: all cores judge them.
-    std::vector<uchar> speck(size_t(std::max(pieces, 1)), 0);
-    cv::parallel_for_(cv::Range(1, std::max(pieces, 1)), [&](const cv::Range &range) {
+    std::vector<uchar> speck(size_t(pieces.count()), 0);
+    cv::parallel_for_(cv::Range(0, pieces.count()), [&](const cv::Range &range) {
         for (int i = range.start; i < range.end; ++i) {
-            const cv::Rect box = boxOf(stats, i);
+            const cv::Rect &box = pieces.box(i);
             if (box.width > limit || box.height > limit)
                 continue;
             int peak = 0;
-            for (int y = box.y; y < box.y + box.height; ++y) {
-                const int *label = labels.ptr<int>(y);
-                const uchar *s = strength.ptr<uchar>(y);
-                for (int x = box.x; x < box.x + box.width; ++x)
-                    if (label[x] == i)
-                        peak = std::max(peak, int(s[x]));
-            }
+            pieces.forEachRun(i, [&](const RunPieces::Run &run) {
+                const uchar *s = strength.ptr<uchar>(run.y);
+                for (int x = run.from; x < run.to; ++x)
+                    peak = std::max(peak, int(s[x]));
+            });
             // Isolated: around it nothing stands out nearly as much; in fur
             // or foliage every small piece has neighbours like it.
             const cv::Rect around = (box + cv::Size(2 * margin, 2 * margin) - cv::Point(margin, margin)) & whole;
@@ -448,10 +440,10 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
     // groups on all cores at once, as one core filling all in order would.
     std::vector<int> order;
     std::vector<cv::Rect> areas;
-    for (int i = 1; i < pieces; ++i)
+    for (int i = 0; i < pieces.count(); ++i)
         if (speck[size_t(i)]) {
             order.push_back(i);
-            areas.push_back(fillArea(boxOf(stats, i), whole));
+            areas.push_back(fillArea(pieces.box(i), whole));
         }
     const std::vector<std::vector<int>> groups = overlapping(areas);
     // Each group fills a copy of the part of the picture it covers; what
@@ -468,8 +460,7 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
                     before[size_t(c)] = planes[size_t(c)].clone();
                 for (const int k : groups[size_t(g)]) {
                     const int i = order[size_t(k)];
-                    const cv::Rect box = boxOf(stats, i);
-                    fillSpeck(planes, span.tl(), luma, labels(box) == i, box);
+                    fillSpeck(planes, span.tl(), luma, pieces.mask(i), pieces.box(i));
                 }
                 for (int y = 0; y < span.height; ++y)
                     for (int x = 0; x < span.width; ++x) {
