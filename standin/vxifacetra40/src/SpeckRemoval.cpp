@@ -228,24 +228,26 @@ void takeFills(const cv::Mat &levels, const cv::Mat &closed, const cv::Mat &open
 // Rows that short segments take through all directions at once: with their
 // dilations and closings they stay in the cache.
 constexpr int kCachedRows = 64;
+// Rows beyond its own that a blur of one pixel in floats reads on either side.
+constexpr int kBlurReach = 4;
+// Columns summed down at a time: their sums stay in the cache.
+constexpr int kSummedColumns = 256;
 
 // Image-sized buffers that every pass reuses: a fresh one costs its first
-// touch again at each size. The byte planes share one block, which holds a
-// float plane before the passes, as the labels do: the ground's texture is
-// measured in memory already touched. Each plane is a picture of its own,
-// not a part of the block: filters would read its neighbours as the rows
-// beyond its edges.
+// touch again at each size. The byte planes share one block, which holds the
+// float sums of the ground's texture before the passes: they are measured in
+// memory the passes touch anyway. Each plane is a picture of its own, not a
+// part of the block: filters would read its neighbours as the rows beyond
+// its edges.
 struct SpeckBuffers {
     explicit SpeckBuffers(cv::Size size)
         : bytes(largeMat(6 * size.height, size.width, CV_8U)), strength(plane(size, 0)), lighter(plane(size, 1)),
-          grown(plane(size, 2)), shrunk(plane(size, 3)), closed(plane(size, 4)), opened(plane(size, 5)),
-          labels(largeMat(size.height, size.width, CV_32S))
+          grown(plane(size, 2)), shrunk(plane(size, 3)), closed(plane(size, 4)), opened(plane(size, 5))
     {
     }
-    // Float planes over the same memory, valid while the buffers live.
-    cv::Mat bytesAsFloats() const { return cv::Mat(labels.size(), CV_32F, bytes.data); }
-    cv::Mat labelsAsFloats() const { return cv::Mat(labels.size(), CV_32F, labels.data); }
-    cv::Mat bytes, strength, lighter, grown, shrunk, closed, opened, labels;
+    // A float plane over the same memory, valid while the buffers live.
+    cv::Mat asFloats() const { return cv::Mat(strength.size(), CV_32F, bytes.data); }
+    cv::Mat bytes, strength, lighter, grown, shrunk, closed, opened;
     // Memory of each strip of rows, kept over the passes.
     std::vector<std::vector<uchar>> scratch;
 
@@ -493,42 +495,38 @@ bool findSpecks(const std::vector<cv::Mat> &source, double scale, float side, fl
     const int rows = planes[0].rows, cols = planes[0].cols;
     SpeckBuffers buffers(planes[0].size());
     cv::Mat threshold = largeMat(rows, cols, CV_8U), levels = largeMat(rows, cols, CV_8U);
-    cv::Mat luma = buffers.bytesAsFloats(), detail = buffers.labelsAsFloats();
-    if (!inStrips(rows, 2, progress, 0.0, 0.002, [&](const cv::Range &part) {
-            // A few rows at a time: their colours in floats stay in the cache.
+    // The fine detail a few rows at a time, from their luminance and that of
+    // the rows the blur reads beyond them, summed across into the one float
+    // plane; then the sums down, a few columns at a time. The sums down start
+    // at the top of the picture, not again at every strip.
+    cv::Mat spread = buffers.asFloats();
+    if (!inStrips(rows, 3, progress, 0.0, 0.007, [&](const cv::Range &part) {
             std::vector<cv::Mat> few(3);
+            cv::Mat near, fine;
             for (int start = part.start; start < part.end; start += kCachedRows) {
                 const int end = std::min(part.end, start + kCachedRows);
-                cv::Mat own = luma.rowRange(start, end);
+                const int top = std::max(0, start - kBlurReach), bottom = std::min(rows, end + kBlurReach);
                 for (int c = 0; c < 3; ++c)
-                    planes[size_t(c)].rowRange(start, end).convertTo(few[size_t(c)], CV_32F, scale);
-                planeLuma(few, cv::Range(0, end - start), own);
+                    planes[size_t(c)].rowRange(top, bottom).convertTo(few[size_t(c)], CV_32F, scale);
+                planeLuma(few, cv::Range(0, bottom - top), near);
+                const cv::Mat own = near.rowRange(start - top, end - top);
                 own.convertTo(levels.rowRange(start, end), CV_8U, 255.0);
+                cv::GaussianBlur(own, fine, cv::Size(), 1.0);
+                cv::absdiff(own, fine, fine);
+                cv::Mat sums = spread.rowRange(start, end);
+                cv::boxFilter(fine, sums, CV_32F, cv::Size(around, 1));
             }
         }))
         return false;
-    if (!inStrips(rows, 2, progress, 0.002, 0.004, [&](const cv::Range &part) {
-            cv::Mat fine = detail.rowRange(part.start, part.end);
-            cv::GaussianBlur(luma.rowRange(part.start, part.end), fine, cv::Size(), 1.0);
-            cv::absdiff(luma.rowRange(part.start, part.end), fine, fine);
-        }))
-        return false;
-    // The mean detail around each pixel, summed across in strips of rows and
-    // then down in strips of columns: the sums down start at the top of the
-    // picture, not again at every strip, and a strip narrower than a core's
-    // share costs more per column. The sums across take the luminance's place.
-    cv::Mat &spread = luma;
-    if (!inStrips(rows, 3, progress, 0.004, 0.007, [&](const cv::Range &part) {
-            cv::Mat sums = spread.rowRange(part.start, part.end);
-            cv::boxFilter(detail.rowRange(part.start, part.end), sums, CV_32F, cv::Size(around, 1));
-        }))
-        return false;
     if (!inStrips(cols, 1, progress, 0.007, 0.01, [&](const cv::Range &part) {
-            cv::Mat sums = detail.colRange(part.start, part.end);
-            cv::boxFilter(spread.colRange(part.start, part.end), sums, CV_32F, cv::Size(1, around));
-            cv::Mat least = threshold.colRange(part.start, part.end);
-            sums.convertTo(least, CV_8U, 3.0 * 255.0);
-            cv::max(least, cv::Scalar(contrast * 255.0), least);
+            cv::Mat sums;
+            for (int from = part.start; from < part.end; from += kSummedColumns) {
+                const int to = std::min(part.end, from + kSummedColumns);
+                cv::boxFilter(spread.colRange(from, to), sums, CV_32F, cv::Size(1, around));
+                cv::Mat least = threshold.colRange(from, to);
+                sums.convertTo(least, CV_8U, 3.0 * 255.0);
+                cv::max(least, cv::Scalar(contrast * 255.0), least);
+            }
         }))
         return false;
     if (!progress(0.02))
