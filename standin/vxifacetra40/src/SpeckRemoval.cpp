@@ -256,15 +256,16 @@ private:
 };
 
 // The picture as the fills so far left it: the untouched source, scaled to
-// 0..1, and the colours of the pixels filled.
+// 0..1, and the colours of the pixels filled. A bit a pixel marks the filled
+// ones: few pixels are, and a byte plane would be cleared fresh each run.
 class FilledPicture {
 public:
     FilledPicture(const std::vector<cv::Mat> &source, double scale, SpeckFills &fills)
-        : source_(source), scale_(scale), fills_(fills), filled_(largeMat(source[0].rows, source[0].cols, CV_8U))
+        : source_(source), scale_(scale), fills_(fills),
+          filled_((size_t(source[0].rows) * size_t(source[0].cols) + 63) / 64, 0)
     {
-        filled_ = 0;
         for (const auto &[at, colour] : fills_)
-            filled_.at<uchar>(int(at / source[0].cols), int(at % source[0].cols)) = 1;
+            mark(at);
     }
     // The colour planes of `area`, CV_32F.
     std::vector<cv::Mat> read(const cv::Rect &area) const
@@ -272,29 +273,31 @@ public:
         std::vector<cv::Mat> planes(3);
         for (int c = 0; c < 3; ++c)
             source_[size_t(c)](area).convertTo(planes[size_t(c)], CV_32F, scale_);
-        for (int y = area.y; y < area.y + area.height; ++y) {
-            const uchar *flag = filled_.ptr<uchar>(y);
-            for (int x = area.x; x < area.x + area.width; ++x)
-                if (flag[x]) {
-                    const cv::Vec3f &colour = fills_.at(key(y, x));
+        for (int y = area.y; y < area.y + area.height; ++y)
+            for (int x = area.x; x < area.x + area.width; ++x) {
+                const long long at = key(y, x);
+                if (filled_[size_t(at) / 64] >> (at % 64) & 1) {
+                    const cv::Vec3f &colour = fills_.at(at);
                     for (int c = 0; c < 3; ++c)
                         planes[size_t(c)].at<float>(y - area.y, x - area.x) = colour[c];
                 }
-        }
+            }
         return planes;
     }
     long long key(int y, int x) const { return static_cast<long long>(y) * source_[0].cols + x; }
     void set(long long at, const cv::Vec3f &colour)
     {
         fills_[at] = colour;
-        filled_.at<uchar>(int(at / source_[0].cols), int(at % source_[0].cols)) = 1;
+        mark(at);
     }
 
 private:
+    void mark(long long at) { filled_[size_t(at) / 64] |= uint64_t(1) << (at % 64); }
+
     const std::vector<cv::Mat> &source_;
     double scale_;
     SpeckFills &fills_;
-    cv::Mat filled_;
+    std::vector<uint64_t> filled_;
 };
 
 // One pass: specks of at most `limit` pixels across; progress between from and to.
