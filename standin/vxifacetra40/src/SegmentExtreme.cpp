@@ -19,26 +19,32 @@ void extremeAlong(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int si
     // `ahead` from the start of its block to the pixel (two rows of it).
     const int top = rows.start - reach, count = rows.size() + 2 * reach;
     const size_t plane = size_t(count) * size_t(width);
-    scratch.resize(std::max(scratch.size(), plane + 3 * size_t(width)));
-    uchar *const behind = scratch.data(), *const levels = behind + plane;
-    uchar *ahead = levels + width, *aboveAhead = ahead + width;
-    // Row j of the picture, padded: columns and rows beyond it hold the neutral level.
+    scratch.resize(std::max(scratch.size(), plane + 4 * size_t(width)));
+    uchar *const behind = scratch.data(), *const levels = behind + plane, *const beyond = levels + width;
+    uchar *ahead = beyond + width, *aboveAhead = ahead + width;
+    // Row j of the picture, padded: columns and rows beyond it hold the
+    // neutral level. Without padding the picture's own row serves.
     std::memset(levels, neutral, size_t(width));
-    const auto rowOf = [&](int j) {
+    std::memset(beyond, neutral, size_t(width));
+    const auto rowOf = [&](int j) -> const uchar * {
         const int y = top + j;
         if (y < 0 || y >= in.rows)
-            std::memset(levels, neutral, size_t(width));
-        else
-            std::memcpy(levels + pad, in.ptr<uchar>(y), size_t(cols));
+            return beyond;
+        if (pad == 0)
+            return in.ptr<uchar>(y);
+        std::memcpy(levels + pad, in.ptr<uchar>(y), size_t(cols));
         return levels;
     };
     // Along the segment, column x of one row follows column x - shift of
-    // the row above; the columns the segment enters from beyond keep the row's own level.
+    // the row above; the column the segment enters from beyond keeps the row's own level.
     const auto chain = [&](uchar *__restrict to, const uchar *__restrict level, const uchar *__restrict next, int step) {
         const int from = std::max(0, step), end = width + std::min(0, step);
-        std::memcpy(to, level, size_t(width));
+        for (int x = 0; x < from; ++x)
+            to[x] = level[x];
         for (int x = from; x < end; ++x)
             to[x] = op(level[x], next[x - step]);
+        for (int x = end; x < width; ++x)
+            to[x] = level[x];
     };
     for (int j = count - 1; j >= 0; --j) {
         uchar *b = behind + size_t(j) * size_t(width);
