@@ -73,7 +73,51 @@ void extremeAlong(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int si
     }
 }
 
+template <class Op>
+void extremeAcross(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int side, uchar neutral, Op op,
+                   std::vector<uchar> &scratch)
+{
+    CV_Assert(in.type() == CV_8U && out.type() == CV_8U && side % 2 == 1);
+    const int reach = side / 2, cols = in.cols, width = cols + 2 * reach;
+    int span = 1;
+    while (2 * span <= side)
+        span *= 2;
+    scratch.resize(std::max(scratch.size(), 2 * size_t(width)));
+    uchar *from = scratch.data(), *to = from + width;
+    for (int y = rows.start; y < rows.end; ++y) {
+        // The row with half a segment of neutral levels either side.
+        std::memset(from, neutral, size_t(reach));
+        std::memcpy(from + reach, in.ptr<uchar>(y), size_t(cols));
+        std::memset(from + reach + cols, neutral, size_t(reach));
+        // After each sweep a pixel holds the extreme of the span of `k` from it.
+        int valid = width;
+        for (int k = 1; k < span; k *= 2) {
+            valid -= k;
+            const uchar *__restrict a = from;
+            uchar *__restrict b = to;
+            for (int x = 0; x < valid; ++x)
+                b[x] = op(a[x], a[x + k]);
+            std::swap(from, to);
+        }
+        // The segment from x is the span from x and the span ending where it ends.
+        const uchar *__restrict a = from;
+        uchar *__restrict o = out.ptr<uchar>(y - rows.start);
+        const int last = side - span;
+        for (int x = 0; x < cols; ++x)
+            o[x] = op(a[x], a[x + last]);
+    }
+}
+
 } // namespace
+
+void acrossExtreme(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int side, bool most,
+                   std::vector<uchar> &scratch)
+{
+    if (most)
+        extremeAcross(in, out, rows, side, 0, [](uchar p, uchar q) { return std::max(p, q); }, scratch);
+    else
+        extremeAcross(in, out, rows, side, 255, [](uchar p, uchar q) { return std::min(p, q); }, scratch);
+}
 
 void segmentExtreme(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int side, int shift, bool most,
                     std::vector<uchar> &scratch)

@@ -19,4 +19,12 @@ namespace vx {
 void segmentExtreme(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int side, int shift, bool most,
                     std::vector<uchar> &scratch);
 
+// The same along a centred segment of `side` pixels across each row, as
+// cv::erode and cv::dilate with a one-row segment give it. Each pixel takes
+// the extreme of two spans of a power of two, found by doubling spans
+// (log2(side) sweeps, many pixels an instruction), where OpenCV visits every
+// pixel of the segment. Writes the rows `rows` of the result into `out`.
+void acrossExtreme(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int side, bool most,
+                   std::vector<uchar> &scratch);
+
 } // namespace vx

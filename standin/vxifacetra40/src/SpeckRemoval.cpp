@@ -177,21 +177,24 @@ std::array<Segment, 4> lineSegments(int side)
 }
 
 // Erodes (most false) or dilates rows of `in` along a segment into `out`
-// (those rows). OpenCV visits every pixel of the segment and runs fast
-// along rows (a segment one row tall) and on short segments; down the
-// picture two running extremes cost less from this length on.
+// (those rows). OpenCV visits every pixel of the segment and runs fast on
+// short segments; from this length on running extremes down the picture and
+// doubled spans across it cost less.
 constexpr int kRunningFrom = 15;
 
 void extremes(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, const Segment &segment, bool most,
               std::vector<uchar> &scratch)
 {
-    if (segment.element.rows < kRunningFrom) {
+    const int side = std::max(segment.element.rows, segment.element.cols);
+    if (side < kRunningFrom) {
         if (most)
             cv::dilate(in.rowRange(rows.start, rows.end), out, segment.element);
         else
             cv::erode(in.rowRange(rows.start, rows.end), out, segment.element);
+    } else if (segment.element.rows == 1) {
+        acrossExtreme(in, out, rows, side, most, scratch);
     } else {
-        segmentExtreme(in, out, rows, segment.element.rows, segment.shift, most, scratch);
+        segmentExtreme(in, out, rows, side, segment.shift, most, scratch);
     }
 }
 
@@ -387,7 +390,7 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
     if (!inRows(0.5, [&](const cv::Range &rows, std::vector<uchar> &scratch) {
             cv::Mat part = nearby.rowRange(rows.start, rows.end), downwards = buffers.opened.rowRange(rows.start, rows.end);
             extremes(strength, downwards, rows, down, true, scratch);
-            cv::dilate(downwards, part, across.element);
+            extremes(downwards, part, cv::Range(0, downwards.rows), across, true, scratch);
             // In 16 bits and without branches, many pixels an instruction.
             const int cols = luma.cols;
             for (int y = rows.start; y < rows.end; ++y) {

@@ -1,7 +1,7 @@
 // The running extremes along a line segment give exactly what OpenCV's
 // erosion and dilation with that segment give, for any strip of rows: at
 // the picture's edges, with segments longer than the picture, across all
-// four directions.
+// four directions; the doubled spans across each row as well.
 #include "standin/vxifacetra40/src/SegmentExtreme.h"
 
 #include <gtest/gtest.h>
@@ -53,5 +53,45 @@ INSTANTIATE_TEST_SUITE_P(Segments, SegmentExtreme,
                                          Segment{64, 80, 21, -1, 61, 80}, Segment{64, 80, 21, 0, 5, 6},
                                          Segment{23, 17, 41, 1, 0, 17}, Segment{23, 17, 41, -1, 3, 12},
                                          Segment{23, 17, 41, 0, 0, 17}));
+
+struct Across {
+    int width, height, side;
+    int first, last; // the rows asked for
+};
+
+void PrintTo(const Across &a, std::ostream *os)
+{
+    *os << a.width << "x" << a.height << " side " << a.side << " rows " << a.first << "-" << a.last;
+}
+
+class AcrossExtreme : public testing::TestWithParam<Across> {};
+
+TEST_P(AcrossExtreme, EqualsOpenCVsErosionAndDilation)
+{
+    const Across &a = GetParam();
+    cv::Mat picture(a.height, a.width, CV_8U);
+    cv::RNG rng(a.side * 17 + a.width);
+    rng.fill(picture, cv::RNG::UNIFORM, 0, 256);
+    const cv::Mat element = cv::Mat::ones(1, a.side, CV_8U);
+    std::vector<uchar> scratch;
+    for (const bool most : {false, true}) {
+        SCOPED_TRACE(most ? "dilation" : "erosion");
+        cv::Mat expected;
+        if (most)
+            cv::dilate(picture, expected, element);
+        else
+            cv::erode(picture, expected, element);
+        cv::Mat got(a.last - a.first, a.width, CV_8U);
+        vx::acrossExtreme(picture, got, cv::Range(a.first, a.last), a.side, most, scratch);
+        EXPECT_EQ(cv::norm(got, expected.rowRange(a.first, a.last), cv::NORM_INF), 0.0);
+    }
+}
+
+// Sides a power of two past (17, 33), one short of it (31, 63), beyond the
+// row (201 over 90 columns), the least (1, 3).
+INSTANTIATE_TEST_SUITE_P(Segments, AcrossExtreme,
+                         testing::Values(Across{37, 9, 1, 0, 9}, Across{37, 9, 3, 2, 7}, Across{64, 20, 17, 0, 20},
+                                         Across{100, 12, 31, 5, 6}, Across{129, 7, 33, 0, 7},
+                                         Across{300, 5, 63, 1, 5}, Across{90, 6, 201, 0, 6}));
 
 } // namespace
