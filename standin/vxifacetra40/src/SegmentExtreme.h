@@ -2,6 +2,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <functional>
 #include <vector>
 
 namespace vx {
@@ -26,5 +27,18 @@ void segmentExtreme(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int 
 // pixel of the segment. Writes the rows `rows` of the result into `out`.
 void acrossExtreme(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int side, bool most,
                    std::vector<uchar> &scratch);
+
+// A row y of an erosion and of a dilation, in the picture's columns.
+using ExtremeRows = std::function<void(int y, const uchar *eroded, const uchar *dilated)>;
+
+// The erosion of `low` and the dilation of `high` along the same segment
+// down the rows, as segmentExtreme gives them, handed over row by row in
+// order: no picture of either is kept.
+void segmentExtremes(const cv::Mat &low, const cv::Mat &high, const cv::Range &rows, int side, int shift,
+                     std::vector<uchar> &scratch, const ExtremeRows &row);
+
+// The same across the rows, as acrossExtreme gives them.
+void acrossExtremes(const cv::Mat &low, const cv::Mat &high, const cv::Range &rows, int side,
+                    std::vector<uchar> &scratch, const ExtremeRows &row);
 
 } // namespace vx

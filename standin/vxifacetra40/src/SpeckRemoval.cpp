@@ -201,31 +201,34 @@ void extremes(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, const Segm
 // A closing only raises, an opening only lowers: either's distance from the
 // luminance is its fill. Takes the least fill of each kind over the
 // directions into `darkest` and `lightest` (the first direction sets them),
-// and after the last direction the larger of the two into `darkest`.
+// and after the last direction the larger of the two into `darkest`. One
+// row of n pixels.
+void takeFillsRow(const uchar *__restrict l, const uchar *__restrict c, const uchar *__restrict o,
+                  uchar *__restrict dark, uchar *__restrict light, int n, bool first, bool last)
+{
+    // One plain loop per case: the compiler runs each over many pixels an instruction.
+    if (first) {
+        for (int x = 0; x < n; ++x) {
+            dark[x] = uchar(c[x] - l[x]);
+            light[x] = uchar(l[x] - o[x]);
+        }
+    } else {
+        for (int x = 0; x < n; ++x) {
+            dark[x] = std::min(dark[x], uchar(c[x] - l[x]));
+            light[x] = std::min(light[x], uchar(l[x] - o[x]));
+        }
+    }
+    if (last)
+        for (int x = 0; x < n; ++x)
+            dark[x] = std::max(dark[x], light[x]);
+}
+
 void takeFills(const cv::Mat &levels, const cv::Mat &closed, const cv::Mat &opened, cv::Mat darkest, cv::Mat lightest,
                bool first, bool last)
 {
-    // One plain loop per case: the compiler runs each over many pixels an instruction.
-    for (int y = 0; y < levels.rows; ++y) {
-        const uchar *__restrict l = levels.ptr<uchar>(y), *__restrict c = closed.ptr<uchar>(y),
-                                *__restrict o = opened.ptr<uchar>(y);
-        uchar *__restrict dark = darkest.ptr<uchar>(y), *__restrict light = lightest.ptr<uchar>(y);
-        const int n = levels.cols;
-        if (first) {
-            for (int x = 0; x < n; ++x) {
-                dark[x] = uchar(c[x] - l[x]);
-                light[x] = uchar(l[x] - o[x]);
-            }
-        } else {
-            for (int x = 0; x < n; ++x) {
-                dark[x] = std::min(dark[x], uchar(c[x] - l[x]));
-                light[x] = std::min(light[x], uchar(l[x] - o[x]));
-            }
-        }
-        if (last)
-            for (int x = 0; x < n; ++x)
-                dark[x] = std::max(dark[x], light[x]);
-    }
+    for (int y = 0; y < levels.rows; ++y)
+        takeFillsRow(levels.ptr<uchar>(y), closed.ptr<uchar>(y), opened.ptr<uchar>(y), darkest.ptr<uchar>(y),
+                     lightest.ptr<uchar>(y), levels.cols, first, last);
 }
 
 // Rows that short segments take through all directions at once: with their
@@ -244,13 +247,13 @@ constexpr int kSummedColumns = 256;
 // its edges.
 struct SpeckBuffers {
     explicit SpeckBuffers(cv::Size size)
-        : bytes(largeMat(6 * size.height, size.width, CV_8U)), strength(plane(size, 0)), lighter(plane(size, 1)),
-          grown(plane(size, 2)), shrunk(plane(size, 3)), closed(plane(size, 4)), opened(plane(size, 5))
+        : bytes(largeMat(4 * size.height, size.width, CV_8U)), strength(plane(size, 0)), lighter(plane(size, 1)),
+          grown(plane(size, 2)), shrunk(plane(size, 3))
     {
     }
     // A float plane over the same memory, valid while the buffers live.
     cv::Mat asFloats() const { return cv::Mat(strength.size(), CV_32F, bytes.data); }
-    cv::Mat bytes, strength, lighter, grown, shrunk, closed, opened;
+    cv::Mat bytes, strength, lighter, grown, shrunk;
     // Memory of each strip of rows, kept over the passes.
     std::vector<std::vector<uchar>> scratch;
 
@@ -367,13 +370,17 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
                     extremes(luma, down, rows, segment, false, scratch);
                 }))
                 return false;
+            // The closing and the opening of each row go into the fills as
+            // they come: no picture of either.
             if (!inRows(0.07 * double(i + 1), [&](const cv::Range &rows, std::vector<uchar> &scratch) {
-                    cv::Mat closed = buffers.closed.rowRange(rows.start, rows.end),
-                            opened = buffers.opened.rowRange(rows.start, rows.end);
-                    extremes(grown, closed, rows, segment, false, scratch);
-                    extremes(shrunk, opened, rows, segment, true, scratch);
-                    takeFills(luma.rowRange(rows.start, rows.end), closed, opened, strength.rowRange(rows.start, rows.end),
-                              lighter.rowRange(rows.start, rows.end), i == 0, last(i));
+                    const auto take = [&](int y, const uchar *closed, const uchar *opened) {
+                        takeFillsRow(luma.ptr<uchar>(y), closed, opened, strength.ptr<uchar>(y),
+                                     lighter.ptr<uchar>(y), luma.cols, i == 0, last(i));
+                    };
+                    if (segment.element.rows == 1)
+                        acrossExtremes(grown, shrunk, rows, side, scratch, take);
+                    else
+                        segmentExtremes(grown, shrunk, rows, side, segment.shift, scratch, take);
                 }))
                 return false;
         }
@@ -384,11 +391,11 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
     // fainter structure (a window frame, fur) comes apart from it. The most
     // over a square is the most across of the most down.
     const Segment across{cv::Mat::ones(1, 2 * limit + 1, CV_8U), 0}, down{cv::Mat::ones(2 * limit + 1, 1, CV_8U), 0};
-    // The closings and openings are done with: their planes take the nearby
-    // strength and the candidates.
-    cv::Mat &candidates = grown, &nearby = buffers.closed;
+    // The dilations, erosions and the lighter fills are done with: their
+    // planes take the nearby strength and the candidates.
+    cv::Mat &candidates = grown, &nearby = shrunk;
     if (!inRows(0.5, [&](const cv::Range &rows, std::vector<uchar> &scratch) {
-            cv::Mat part = nearby.rowRange(rows.start, rows.end), downwards = buffers.opened.rowRange(rows.start, rows.end);
+            cv::Mat part = nearby.rowRange(rows.start, rows.end), downwards = lighter.rowRange(rows.start, rows.end);
             extremes(strength, downwards, rows, down, true, scratch);
             extremes(downwards, part, cv::Range(0, downwards.rows), across, true, scratch);
             // In 16 bits and without branches, many pixels an instruction.

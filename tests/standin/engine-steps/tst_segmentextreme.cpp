@@ -1,12 +1,15 @@
 // The running extremes along a line segment give exactly what OpenCV's
 // erosion and dilation with that segment give, for any strip of rows: at
 // the picture's edges, with segments longer than the picture, across all
-// four directions; the doubled spans across each row as well.
+// four directions; the doubled spans across each row as well, and an
+// erosion and a dilation in step, handed over row by row.
 #include "standin/vxifacetra40/src/SegmentExtreme.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -45,6 +48,24 @@ TEST_P(SegmentExtreme, EqualsOpenCVsErosionAndDilation)
         vx::segmentExtreme(picture, got, cv::Range(s.first, s.last), s.side, s.shift, most, scratch);
         EXPECT_EQ(cv::norm(got, expected.rowRange(s.first, s.last), cv::NORM_INF), 0.0);
     }
+    // An erosion and a dilation of another picture in step, row by row.
+    cv::Mat other(s.height, s.width, CV_8U), eroded, dilated;
+    rng.fill(other, cv::RNG::UNIFORM, 0, 256);
+    cv::erode(picture, eroded, element);
+    cv::dilate(other, dilated, element);
+    cv::Mat gotEroded(s.last - s.first, s.width, CV_8U, cv::Scalar(1)), gotDilated = gotEroded.clone();
+    std::vector<int> order;
+    vx::segmentExtremes(picture, other, cv::Range(s.first, s.last), s.side, s.shift, scratch,
+                        [&](int y, const uchar *e, const uchar *d) {
+                            order.push_back(y);
+                            std::copy(e, e + s.width, gotEroded.ptr<uchar>(y - s.first));
+                            std::copy(d, d + s.width, gotDilated.ptr<uchar>(y - s.first));
+                        });
+    std::vector<int> rows(size_t(s.last - s.first));
+    std::iota(rows.begin(), rows.end(), s.first);
+    EXPECT_EQ(order, rows);
+    EXPECT_EQ(cv::norm(gotEroded, eroded.rowRange(s.first, s.last), cv::NORM_INF), 0.0);
+    EXPECT_EQ(cv::norm(gotDilated, dilated.rowRange(s.first, s.last), cv::NORM_INF), 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Segments, SegmentExtreme,
@@ -85,6 +106,23 @@ TEST_P(AcrossExtreme, EqualsOpenCVsErosionAndDilation)
         vx::acrossExtreme(picture, got, cv::Range(a.first, a.last), a.side, most, scratch);
         EXPECT_EQ(cv::norm(got, expected.rowRange(a.first, a.last), cv::NORM_INF), 0.0);
     }
+    cv::Mat other(a.height, a.width, CV_8U), eroded, dilated;
+    rng.fill(other, cv::RNG::UNIFORM, 0, 256);
+    cv::erode(picture, eroded, element);
+    cv::dilate(other, dilated, element);
+    cv::Mat gotEroded(a.last - a.first, a.width, CV_8U, cv::Scalar(1)), gotDilated = gotEroded.clone();
+    std::vector<int> order;
+    vx::acrossExtremes(picture, other, cv::Range(a.first, a.last), a.side, scratch,
+                       [&](int y, const uchar *e, const uchar *d) {
+                           order.push_back(y);
+                           std::copy(e, e + a.width, gotEroded.ptr<uchar>(y - a.first));
+                           std::copy(d, d + a.width, gotDilated.ptr<uchar>(y - a.first));
+                       });
+    std::vector<int> rows(size_t(a.last - a.first));
+    std::iota(rows.begin(), rows.end(), a.first);
+    EXPECT_EQ(order, rows);
+    EXPECT_EQ(cv::norm(gotEroded, eroded.rowRange(a.first, a.last), cv::NORM_INF), 0.0);
+    EXPECT_EQ(cv::norm(gotDilated, dilated.rowRange(a.first, a.last), cv::NORM_INF), 0.0);
 }
 
 // Sides a power of two past (17, 33), one short of it (31, 63), beyond the
