@@ -97,6 +97,17 @@ private:
     uchar *behind_, *levels_, *beyond_, *ahead_, *aboveAhead_;
 };
 
+// Scratch memory of at least `bytes`. Its old contents are not kept: a
+// larger one is not copied over.
+uchar *scratchOf(std::vector<uchar> &scratch, size_t bytes)
+{
+    if (scratch.size() < bytes) {
+        scratch.clear();
+        scratch.resize(bytes);
+    }
+    return scratch.data();
+}
+
 const auto kLeast = [](uchar p, uchar q) { return std::min(p, q); };
 const auto kMost = [](uchar p, uchar q) { return std::max(p, q); };
 
@@ -105,8 +116,7 @@ void extremeAlong(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int si
                   std::vector<uchar> &scratch)
 {
     CV_Assert(out.type() == CV_8U);
-    scratch.resize(std::max(scratch.size(), Along<Op>::bytes(in, rows, side, shift)));
-    Along<Op> along(in, rows, side, shift, neutral, op, scratch.data());
+    Along<Op> along(in, rows, side, shift, neutral, op, scratchOf(scratch, Along<Op>::bytes(in, rows, side, shift)));
     along.fillBehind();
     for (int j = 0; j < along.count(); ++j)
         along.step(j, along.gives(j) ? out.ptr<uchar>(along.rowAt(j) - rows.start) : nullptr);
@@ -149,10 +159,9 @@ void extremeAcross(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int s
 {
     CV_Assert(in.type() == CV_8U && out.type() == CV_8U && side % 2 == 1);
     const size_t width = size_t(in.cols + side);
-    scratch.resize(std::max(scratch.size(), 2 * width));
+    uchar *const memory = scratchOf(scratch, 2 * width);
     for (int y = rows.start; y < rows.end; ++y)
-        acrossRow(in.ptr<uchar>(y), out.ptr<uchar>(y - rows.start), in.cols, side, neutral, op, scratch.data(),
-                  scratch.data() + width);
+        acrossRow(in.ptr<uchar>(y), out.ptr<uchar>(y - rows.start), in.cols, side, neutral, op, memory, memory + width);
 }
 
 } // namespace
@@ -175,16 +184,22 @@ void segmentExtreme(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int 
         extremeAlong(in, out, rows, side, shift, 255, kLeast, scratch);
 }
 
+size_t extremesScratch(int rows, int cols, int side)
+{
+    const size_t width = size_t(cols + side);
+    return 2 * (size_t(rows + side) + 4) * width + 2 * size_t(cols);
+}
+
 void segmentExtremes(const cv::Mat &low, const cv::Mat &high, const cv::Range &rows, int side, int shift,
                      std::vector<uchar> &scratch, const ExtremeRows &row)
 {
     const int cols = low.cols;
     const size_t lowBytes = Along<decltype(kLeast)>::bytes(low, rows, side, shift),
                  highBytes = Along<decltype(kMost)>::bytes(high, rows, side, shift);
-    scratch.resize(std::max(scratch.size(), lowBytes + highBytes + 2 * size_t(cols)));
-    Along<decltype(kLeast)> least(low, rows, side, shift, 255, kLeast, scratch.data());
-    Along<decltype(kMost)> most(high, rows, side, shift, 0, kMost, scratch.data() + lowBytes);
-    uchar *const eroded = scratch.data() + lowBytes + highBytes, *const dilated = eroded + cols;
+    uchar *const memory = scratchOf(scratch, lowBytes + highBytes + 2 * size_t(cols));
+    Along<decltype(kLeast)> least(low, rows, side, shift, 255, kLeast, memory);
+    Along<decltype(kMost)> most(high, rows, side, shift, 0, kMost, memory + lowBytes);
+    uchar *const eroded = memory + lowBytes + highBytes, *const dilated = eroded + cols;
     least.fillBehind();
     most.fillBehind();
     for (int j = 0; j < least.count(); ++j) {
@@ -200,11 +215,11 @@ void acrossExtremes(const cv::Mat &low, const cv::Mat &high, const cv::Range &ro
 {
     CV_Assert(low.type() == CV_8U && high.type() == CV_8U && side % 2 == 1);
     const size_t width = size_t(low.cols + side);
-    scratch.resize(std::max(scratch.size(), 2 * width + 2 * size_t(low.cols)));
-    uchar *const eroded = scratch.data() + 2 * width, *const dilated = eroded + low.cols;
+    uchar *const memory = scratchOf(scratch, 2 * width + 2 * size_t(low.cols));
+    uchar *const eroded = memory + 2 * width, *const dilated = eroded + low.cols;
     for (int y = rows.start; y < rows.end; ++y) {
-        acrossRow(low.ptr<uchar>(y), eroded, low.cols, side, 255, kLeast, scratch.data(), scratch.data() + width);
-        acrossRow(high.ptr<uchar>(y), dilated, low.cols, side, 0, kMost, scratch.data(), scratch.data() + width);
+        acrossRow(low.ptr<uchar>(y), eroded, low.cols, side, 255, kLeast, memory, memory + width);
+        acrossRow(high.ptr<uchar>(y), dilated, low.cols, side, 0, kMost, memory, memory + width);
         row(y, eroded, dilated);
     }
 }

@@ -28,6 +28,11 @@ void segmentExtreme(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int 
 void acrossExtreme(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int side, bool most,
                    std::vector<uchar> &scratch);
 
+// The scratch memory the functions here need at most for `rows` rows of a
+// picture `cols` wide and segments of `side`: sized once, it is not grown
+// again from size to size.
+size_t extremesScratch(int rows, int cols, int side);
+
 // A row y of an erosion and of a dilation, in the picture's columns.
 using ExtremeRows = std::function<void(int y, const uchar *eroded, const uchar *dilated)>;
 

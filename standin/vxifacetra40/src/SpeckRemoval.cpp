@@ -306,6 +306,18 @@ private:
     std::vector<uint64_t> filled_;
 };
 
+// Segments longer than the specks of a pass: odd, centred on their pixel.
+int segmentSide(int limit)
+{
+    return (limit + 3) | 1;
+}
+
+// OpenCV runs a morphology on one core: the passes run one strip of rows a core.
+int stripCount(int rows)
+{
+    return std::max(1, std::min(rows, cv::getNumThreads()));
+}
+
 // One pass: specks of at most `limit` pixels across; progress between from and to.
 // threshold: the least strength of a speck at each pixel, 8-bit levels.
 // luma: the planes' luminance in 8-bit levels (detection needs no finer
@@ -320,13 +332,13 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
     // line (a hair, a gap in fur) it fills only across, never along. The
     // least fill over four directions is a speck's strength: lines and their
     // crossings come apart from the specks on them.
-    const int side = (limit + 3) | 1;
+    const int side = segmentSide(limit);
     const std::array<Segment, 4> segments = lineSegments(side);
     cv::Mat &strength = buffers.strength, &lighter = buffers.lighter, &grown = buffers.grown, &shrunk = buffers.shrunk;
     // OpenCV runs a morphology on one core. Strips of one erosion or
     // dilation read the rows beyond them from the whole picture, so strips on
     // every core give what one pass gives; a closing is two such steps.
-    const int strips = std::max(1, std::min(luma.rows, cv::getNumThreads()));
+    const int strips = stripCount(luma.rows);
     buffers.scratch.resize(size_t(strips));
     const auto inRows = [&](double share, const std::function<void(const cv::Range &, std::vector<uchar> &)> &work) {
         cv::parallel_for_(
@@ -547,6 +559,13 @@ bool findSpecks(const std::vector<cv::Mat> &source, double scale, float side, fl
     // Small specks first, at their own size: at a larger one the closing also
     // takes away the structure next to them and the pieces grow together.
     FilledPicture picture(source, scale, fills);
+    // The strips' scratch memory sized once for the largest segments, not
+    // grown again (and cleared afresh) from size to size.
+    if (segmentSide(limit) >= kRunningFrom) {
+        const int strips = stripCount(rows);
+        buffers.scratch.assign(size_t(strips),
+                               std::vector<uchar>(extremesScratch((rows + strips - 1) / strips, cols, segmentSide(limit))));
+    }
     std::vector<int> sizes;
     for (int size = std::min(2, limit); sizes.empty() || sizes.back() < limit; size = std::min(3 * size, limit))
         sizes.push_back(size);
