@@ -254,8 +254,9 @@ struct SpeckBuffers {
     // A float plane over the same memory, valid while the buffers live.
     cv::Mat asFloats() const { return cv::Mat(strength.size(), CV_32F, bytes.data); }
     cv::Mat bytes, strength, lighter, grown, shrunk;
-    // Memory of each strip of rows, kept over the passes.
+    // Memory of each strip of rows, kept over the passes, and its size.
     std::vector<std::vector<uchar>> scratch;
+    size_t scratchBytes = 0;
 
 private:
     cv::Mat plane(cv::Size size, int i) { return cv::Mat(size, CV_8U, bytes.ptr(i * size.height)); }
@@ -338,14 +339,25 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
     // OpenCV runs a morphology on one core. Strips of one erosion or
     // dilation read the rows beyond them from the whole picture, so strips on
     // every core give what one pass gives; a closing is two such steps.
+    // Each strip's scratch memory is sized at its first use, on its own core.
     const int strips = stripCount(luma.rows);
     buffers.scratch.resize(size_t(strips));
-    const auto inRows = [&](double share, const std::function<void(const cv::Range &, std::vector<uchar> &)> &work) {
+    using RowsWork = std::function<void(const cv::Range &, std::vector<uchar> &)>;
+    const auto inRows = [&](double share, const RowsWork &work, cv::Range part = cv::Range::all()) {
+        if (part == cv::Range::all())
+            part = cv::Range(0, luma.rows);
         cv::parallel_for_(
             cv::Range(0, strips),
             [&](const cv::Range &range) {
-                for (int k = range.start; k < range.end; ++k)
-                    work(cv::Range(luma.rows * k / strips, luma.rows * (k + 1) / strips), buffers.scratch[size_t(k)]);
+                for (int k = range.start; k < range.end; ++k) {
+                    std::vector<uchar> &scratch = buffers.scratch[size_t(k)];
+                    if (scratch.size() < buffers.scratchBytes) {
+                        scratch.clear();
+                        scratch.resize(buffers.scratchBytes);
+                    }
+                    work(cv::Range(part.start + part.size() * k / strips, part.start + part.size() * (k + 1) / strips),
+                         scratch);
+                }
             },
             strips);
         return at(share);
@@ -356,7 +368,7 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
         // while they are in the cache. A closing of the rows reads the
         // dilation of the rows half a segment beyond them, made alongside.
         const int reach = side / 2;
-        if (!inRows(0.28, [&](const cv::Range &rows, std::vector<uchar> &) {
+        const RowsWork fills = [&](const cv::Range &rows, std::vector<uchar> &) {
                 cv::Mat up, down, closed, opened;
                 for (int start = rows.start; start < rows.end; start += kCachedRows) {
                     const int end = std::min(rows.end, start + kCachedRows);
@@ -371,7 +383,9 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
                                   lighter.rowRange(start, end), i == 0, last(i));
                     }
                 }
-            }))
+        };
+        // The upper half of the picture, then the lower: progress between them.
+        if (!inRows(0.14, fills, cv::Range(0, luma.rows / 2)) || !inRows(0.28, fills, cv::Range(luma.rows / 2, luma.rows)))
             return false;
     } else {
         for (size_t i = 0; i < segments.size(); ++i) {
@@ -543,7 +557,7 @@ bool findSpecks(const std::vector<cv::Mat> &source, double scale, float side, fl
             }
         }))
         return false;
-    if (!inStrips(cols, 1, progress, 0.007, 0.01, [&](const cv::Range &part) {
+    if (!inStrips(cols, 2, progress, 0.007, 0.01, [&](const cv::Range &part) {
             cv::Mat sums;
             for (int from = part.start; from < part.end; from += kSummedColumns) {
                 const int to = std::min(part.end, from + kSummedColumns);
@@ -559,13 +573,10 @@ bool findSpecks(const std::vector<cv::Mat> &source, double scale, float side, fl
     // Small specks first, at their own size: at a larger one the closing also
     // takes away the structure next to them and the pieces grow together.
     FilledPicture picture(source, scale, fills);
-    // The strips' scratch memory sized once for the largest segments, not
-    // grown again (and cleared afresh) from size to size.
-    if (segmentSide(limit) >= kRunningFrom) {
-        const int strips = stripCount(rows);
-        buffers.scratch.assign(size_t(strips),
-                               std::vector<uchar>(extremesScratch((rows + strips - 1) / strips, cols, segmentSide(limit))));
-    }
+    // The strips' scratch memory sized for the largest segments, not grown
+    // again (and cleared afresh) from size to size.
+    if (segmentSide(limit) >= kRunningFrom)
+        buffers.scratchBytes = extremesScratch(rows / stripCount(rows) + 1, cols, segmentSide(limit));
     std::vector<int> sizes;
     for (int size = std::min(2, limit); sizes.empty() || sizes.back() < limit; size = std::min(3 * size, limit))
         sizes.push_back(size);
