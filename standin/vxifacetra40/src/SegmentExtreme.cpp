@@ -164,7 +164,33 @@ void extremeAcross(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int s
         acrossRow(in.ptr<uchar>(y), out.ptr<uchar>(y - rows.start), in.cols, side, neutral, op, memory, memory + width);
 }
 
+template <class Op>
+void extremeDown(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int side, Op op)
+{
+    CV_Assert(in.type() == CV_8U && out.type() == CV_8U && side % 2 == 1);
+    const int reach = side / 2, cols = in.cols;
+    for (int y = rows.start; y < rows.end; ++y) {
+        // Rows beyond the picture hold the neutral level: they change nothing.
+        const int first = std::max(0, y - reach), last = std::min(in.rows - 1, y + reach);
+        uchar *__restrict o = out.ptr<uchar>(y - rows.start);
+        std::memcpy(o, in.ptr<uchar>(first), size_t(cols));
+        for (int k = first + 1; k <= last; ++k) {
+            const uchar *__restrict r = in.ptr<uchar>(k);
+            for (int x = 0; x < cols; ++x)
+                o[x] = op(o[x], r[x]);
+        }
+    }
+}
+
 } // namespace
+
+void downExtreme(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int side, bool most)
+{
+    if (most)
+        extremeDown(in, out, rows, side, kMost);
+    else
+        extremeDown(in, out, rows, side, kLeast);
+}
 
 void acrossExtreme(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int side, bool most,
                    std::vector<uchar> &scratch)

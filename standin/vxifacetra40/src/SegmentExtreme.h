@@ -33,6 +33,11 @@ void acrossExtreme(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int s
 // again from size to size.
 size_t extremesScratch(int rows, int cols, int side);
 
+// The same down a short segment of `side` rows, visiting each of its rows a
+// row at a time (many pixels an instruction): for short segments it costs
+// less than the running extremes and than OpenCV's column filter.
+void downExtreme(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, int side, bool most);
+
 // A row y of an erosion and of a dilation, in the picture's columns.
 using ExtremeRows = std::function<void(int y, const uchar *eroded, const uchar *dilated)>;
 

@@ -178,15 +178,18 @@ std::array<Segment, 4> lineSegments(int side)
 
 // Erodes (most false) or dilates rows of `in` along a segment into `out`
 // (those rows). OpenCV visits every pixel of the segment and runs fast on
-// short segments; from this length on running extremes down the picture and
-// doubled spans across it cost less.
+// short segments but down the picture; from this length on running extremes
+// down the picture and doubled spans across it cost less.
 constexpr int kRunningFrom = 15;
 
 void extremes(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, const Segment &segment, bool most,
               std::vector<uchar> &scratch)
 {
     const int side = std::max(segment.element.rows, segment.element.cols);
-    if (side < kRunningFrom) {
+    const bool down = segment.element.cols == 1 && side > 1;
+    if (side < kRunningFrom && down) {
+        downExtreme(in, out, rows, side, most);
+    } else if (side < kRunningFrom) {
         if (most)
             cv::dilate(in.rowRange(rows.start, rows.end), out, segment.element);
         else
@@ -368,17 +371,21 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
         // while they are in the cache. A closing of the rows reads the
         // dilation of the rows half a segment beyond them, made alongside.
         const int reach = side / 2;
-        const RowsWork fills = [&](const cv::Range &rows, std::vector<uchar> &) {
+        const RowsWork fills = [&](const cv::Range &rows, std::vector<uchar> &unused) {
                 cv::Mat up, down, closed, opened;
                 for (int start = rows.start; start < rows.end; start += kCachedRows) {
                     const int end = std::min(rows.end, start + kCachedRows);
                     const int top = std::max(0, start - reach), bottom = std::min(luma.rows, end + reach);
                     for (size_t i = 0; i < segments.size(); ++i) {
-                        const cv::Mat &element = segments[i].element;
-                        cv::dilate(luma.rowRange(top, bottom), up, element);
-                        cv::erode(luma.rowRange(top, bottom), down, element);
-                        cv::erode(up.rowRange(start - top, end - top), closed, element);
-                        cv::dilate(down.rowRange(start - top, end - top), opened, element);
+                        const Segment &segment = segments[i];
+                        up.create(bottom - top, luma.cols, CV_8U);
+                        down.create(bottom - top, luma.cols, CV_8U);
+                        closed.create(end - start, luma.cols, CV_8U);
+                        opened.create(end - start, luma.cols, CV_8U);
+                        extremes(luma, up, cv::Range(top, bottom), segment, true, unused);
+                        extremes(luma, down, cv::Range(top, bottom), segment, false, unused);
+                        extremes(up, closed, cv::Range(start - top, end - top), segment, false, unused);
+                        extremes(down, opened, cv::Range(start - top, end - top), segment, true, unused);
                         takeFills(luma.rowRange(start, end), closed, opened, strength.rowRange(start, end),
                                   lighter.rowRange(start, end), i == 0, last(i));
                     }

@@ -1,8 +1,9 @@
 // The running extremes along a line segment give exactly what OpenCV's
 // erosion and dilation with that segment give, for any strip of rows: at
 // the picture's edges, with segments longer than the picture, across all
-// four directions; the doubled spans across each row as well, and an
-// erosion and a dilation in step, handed over row by row.
+// four directions; the doubled spans across each row and the short
+// segments down row by row as well, and an erosion and a dilation in step,
+// handed over row by row.
 #include "standin/vxifacetra40/src/SegmentExtreme.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,11 @@ TEST_P(SegmentExtreme, EqualsOpenCVsErosionAndDilation)
         cv::Mat got(s.last - s.first, s.width, CV_8U);
         vx::segmentExtreme(picture, got, cv::Range(s.first, s.last), s.side, s.shift, most, scratch);
         EXPECT_EQ(cv::norm(got, expected.rowRange(s.first, s.last), cv::NORM_INF), 0.0);
+        if (s.shift == 0) {
+            got = 1;
+            vx::downExtreme(picture, got, cv::Range(s.first, s.last), s.side, most);
+            EXPECT_EQ(cv::norm(got, expected.rowRange(s.first, s.last), cv::NORM_INF), 0.0) << "row by row";
+        }
     }
     // An erosion and a dilation of another picture in step, row by row.
     cv::Mat other(s.height, s.width, CV_8U), eroded, dilated;
