@@ -10,10 +10,58 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <vector>
 
 namespace {
+
+cv::Mat noise(int height, int width, cv::RNG &rng)
+{
+    cv::Mat picture(height, width, CV_8U);
+    rng.fill(picture, cv::RNG::UNIFORM, 0, 256);
+    return picture;
+}
+
+// `run(most, got)` writes rows first .. last - 1 of the dilation (most) or
+// the erosion of `picture` along `element` into `got`: as OpenCV's.
+void expectEachWay(const cv::Mat &picture, const cv::Mat &element, int first, int last,
+                   const std::function<void(bool, cv::Mat &)> &run)
+{
+    for (const bool most : {false, true}) {
+        SCOPED_TRACE(most ? "dilation" : "erosion");
+        cv::Mat expected;
+        if (most)
+            cv::dilate(picture, expected, element);
+        else
+            cv::erode(picture, expected, element);
+        cv::Mat got(last - first, picture.cols, CV_8U, cv::Scalar(1));
+        run(most, got);
+        EXPECT_EQ(cv::norm(got, expected.rowRange(first, last), cv::NORM_INF), 0.0);
+    }
+}
+
+// `run` hands over rows first .. last - 1 of the erosion of `picture` and
+// the dilation of `other` along `element`: in order, and as OpenCV's.
+void expectInStep(const cv::Mat &picture, const cv::Mat &other, const cv::Mat &element, int first, int last,
+                  const std::function<void(const vx::ExtremeRows &)> &run)
+{
+    cv::Mat eroded, dilated;
+    cv::erode(picture, eroded, element);
+    cv::dilate(other, dilated, element);
+    cv::Mat gotEroded(last - first, picture.cols, CV_8U, cv::Scalar(1)), gotDilated = gotEroded.clone();
+    std::vector<int> order;
+    run([&](int y, const uchar *e, const uchar *d) {
+        order.push_back(y);
+        std::copy(e, e + picture.cols, gotEroded.ptr<uchar>(y - first));
+        std::copy(d, d + picture.cols, gotDilated.ptr<uchar>(y - first));
+    });
+    std::vector<int> rows(size_t(last - first));
+    std::iota(rows.begin(), rows.end(), first);
+    EXPECT_EQ(order, rows);
+    EXPECT_EQ(cv::norm(gotEroded, eroded.rowRange(first, last), cv::NORM_INF), 0.0);
+    EXPECT_EQ(cv::norm(gotDilated, dilated.rowRange(first, last), cv::NORM_INF), 0.0);
+}
 
 struct Segment {
     int width, height, side, shift;
@@ -31,47 +79,26 @@ class SegmentExtreme : public testing::TestWithParam<Segment> {};
 TEST_P(SegmentExtreme, EqualsOpenCVsErosionAndDilation)
 {
     const Segment &s = GetParam();
-    cv::Mat picture(s.height, s.width, CV_8U);
     cv::RNG rng(s.side * 31 + s.shift);
-    rng.fill(picture, cv::RNG::UNIFORM, 0, 256);
+    const cv::Mat picture = noise(s.height, s.width, rng);
     cv::Mat element = s.shift == 0 ? cv::Mat::ones(s.side, 1, CV_8U) : cv::Mat::eye(s.side, s.side, CV_8U);
     if (s.shift < 0)
         cv::flip(element, element, 1);
     std::vector<uchar> scratch;
-    for (const bool most : {false, true}) {
-        SCOPED_TRACE(most ? "dilation" : "erosion");
-        cv::Mat expected;
-        if (most)
-            cv::dilate(picture, expected, element);
-        else
-            cv::erode(picture, expected, element);
-        cv::Mat got(s.last - s.first, s.width, CV_8U);
+    expectEachWay(picture, element, s.first, s.last, [&](bool most, cv::Mat &got) {
         vx::segmentExtreme(picture, got, cv::Range(s.first, s.last), s.side, s.shift, most, scratch);
-        EXPECT_EQ(cv::norm(got, expected.rowRange(s.first, s.last), cv::NORM_INF), 0.0);
-        if (s.shift == 0) {
-            got = 1;
+    });
+    if (s.shift == 0) {
+        SCOPED_TRACE("row by row");
+        expectEachWay(picture, element, s.first, s.last, [&](bool most, cv::Mat &got) {
             vx::downExtreme(picture, got, cv::Range(s.first, s.last), s.side, most);
-            EXPECT_EQ(cv::norm(got, expected.rowRange(s.first, s.last), cv::NORM_INF), 0.0) << "row by row";
-        }
+        });
     }
     // An erosion and a dilation of another picture in step, row by row.
-    cv::Mat other(s.height, s.width, CV_8U), eroded, dilated;
-    rng.fill(other, cv::RNG::UNIFORM, 0, 256);
-    cv::erode(picture, eroded, element);
-    cv::dilate(other, dilated, element);
-    cv::Mat gotEroded(s.last - s.first, s.width, CV_8U, cv::Scalar(1)), gotDilated = gotEroded.clone();
-    std::vector<int> order;
-    vx::segmentExtremes(picture, other, cv::Range(s.first, s.last), s.side, s.shift, scratch,
-                        [&](int y, const uchar *e, const uchar *d) {
-                            order.push_back(y);
-                            std::copy(e, e + s.width, gotEroded.ptr<uchar>(y - s.first));
-                            std::copy(d, d + s.width, gotDilated.ptr<uchar>(y - s.first));
-                        });
-    std::vector<int> rows(size_t(s.last - s.first));
-    std::iota(rows.begin(), rows.end(), s.first);
-    EXPECT_EQ(order, rows);
-    EXPECT_EQ(cv::norm(gotEroded, eroded.rowRange(s.first, s.last), cv::NORM_INF), 0.0);
-    EXPECT_EQ(cv::norm(gotDilated, dilated.rowRange(s.first, s.last), cv::NORM_INF), 0.0);
+    const cv::Mat other = noise(s.height, s.width, rng);
+    expectInStep(picture, other, element, s.first, s.last, [&](const vx::ExtremeRows &row) {
+        vx::segmentExtremes(picture, other, cv::Range(s.first, s.last), s.side, s.shift, scratch, row);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Segments, SegmentExtreme,
@@ -96,39 +123,17 @@ class AcrossExtreme : public testing::TestWithParam<Across> {};
 TEST_P(AcrossExtreme, EqualsOpenCVsErosionAndDilation)
 {
     const Across &a = GetParam();
-    cv::Mat picture(a.height, a.width, CV_8U);
     cv::RNG rng(a.side * 17 + a.width);
-    rng.fill(picture, cv::RNG::UNIFORM, 0, 256);
+    const cv::Mat picture = noise(a.height, a.width, rng);
     const cv::Mat element = cv::Mat::ones(1, a.side, CV_8U);
     std::vector<uchar> scratch;
-    for (const bool most : {false, true}) {
-        SCOPED_TRACE(most ? "dilation" : "erosion");
-        cv::Mat expected;
-        if (most)
-            cv::dilate(picture, expected, element);
-        else
-            cv::erode(picture, expected, element);
-        cv::Mat got(a.last - a.first, a.width, CV_8U);
+    expectEachWay(picture, element, a.first, a.last, [&](bool most, cv::Mat &got) {
         vx::acrossExtreme(picture, got, cv::Range(a.first, a.last), a.side, most, scratch);
-        EXPECT_EQ(cv::norm(got, expected.rowRange(a.first, a.last), cv::NORM_INF), 0.0);
-    }
-    cv::Mat other(a.height, a.width, CV_8U), eroded, dilated;
-    rng.fill(other, cv::RNG::UNIFORM, 0, 256);
-    cv::erode(picture, eroded, element);
-    cv::dilate(other, dilated, element);
-    cv::Mat gotEroded(a.last - a.first, a.width, CV_8U, cv::Scalar(1)), gotDilated = gotEroded.clone();
-    std::vector<int> order;
-    vx::acrossExtremes(picture, other, cv::Range(a.first, a.last), a.side, scratch,
-                       [&](int y, const uchar *e, const uchar *d) {
-                           order.push_back(y);
-                           std::copy(e, e + a.width, gotEroded.ptr<uchar>(y - a.first));
-                           std::copy(d, d + a.width, gotDilated.ptr<uchar>(y - a.first));
-                       });
-    std::vector<int> rows(size_t(a.last - a.first));
-    std::iota(rows.begin(), rows.end(), a.first);
-    EXPECT_EQ(order, rows);
-    EXPECT_EQ(cv::norm(gotEroded, eroded.rowRange(a.first, a.last), cv::NORM_INF), 0.0);
-    EXPECT_EQ(cv::norm(gotDilated, dilated.rowRange(a.first, a.last), cv::NORM_INF), 0.0);
+    });
+    const cv::Mat other = noise(a.height, a.width, rng);
+    expectInStep(picture, other, element, a.first, a.last, [&](const vx::ExtremeRows &row) {
+        vx::acrossExtremes(picture, other, cv::Range(a.first, a.last), a.side, scratch, row);
+    });
 }
 
 // Sides a power of two past (17, 33), one short of it (31, 63), beyond the
