@@ -236,17 +236,22 @@ void segmentExtremes(const cv::Mat &low, const cv::Mat &high, const cv::Range &r
     }
 }
 
-void acrossExtremes(const cv::Mat &low, const cv::Mat &high, const cv::Range &rows, int side,
-                    std::vector<uchar> &scratch, const ExtremeRows &row)
+void acrossClosings(const cv::Mat &in, const cv::Range &rows, int side, std::vector<uchar> &scratch,
+                    const ExtremeRows &row)
 {
-    CV_Assert(low.type() == CV_8U && high.type() == CV_8U && side % 2 == 1);
-    const size_t width = size_t(low.cols + side);
-    uchar *const memory = scratchOf(scratch, 2 * width + 2 * size_t(low.cols));
-    uchar *const eroded = memory + 2 * width, *const dilated = eroded + low.cols;
+    CV_Assert(in.type() == CV_8U && side % 2 == 1);
+    const int cols = in.cols;
+    const size_t width = size_t(cols + side);
+    uchar *const memory = scratchOf(scratch, 2 * width + 4 * size_t(cols));
+    uchar *const from = memory, *const to = memory + width;
+    uchar *const up = memory + 2 * width, *const down = up + cols, *const closed = down + cols, *const opened = closed + cols;
     for (int y = rows.start; y < rows.end; ++y) {
-        acrossRow(low.ptr<uchar>(y), eroded, low.cols, side, 255, kLeast, memory, memory + width);
-        acrossRow(high.ptr<uchar>(y), dilated, low.cols, side, 0, kMost, memory, memory + width);
-        row(y, eroded, dilated);
+        const uchar *level = in.ptr<uchar>(y);
+        acrossRow(level, up, cols, side, 0, kMost, from, to);
+        acrossRow(level, down, cols, side, 255, kLeast, from, to);
+        acrossRow(up, closed, cols, side, 255, kLeast, from, to);
+        acrossRow(down, opened, cols, side, 0, kMost, from, to);
+        row(y, closed, opened);
     }
 }
 

@@ -47,8 +47,11 @@ using ExtremeRows = std::function<void(int y, const uchar *eroded, const uchar *
 void segmentExtremes(const cv::Mat &low, const cv::Mat &high, const cv::Range &rows, int side, int shift,
                      std::vector<uchar> &scratch, const ExtremeRows &row);
 
-// The same across the rows, as acrossExtreme gives them.
-void acrossExtremes(const cv::Mat &low, const cv::Mat &high, const cv::Range &rows, int side,
-                    std::vector<uchar> &scratch, const ExtremeRows &row);
+// The closing (an erosion of the dilation) and the opening (a dilation of
+// the erosion) of `in` along a segment across the rows, as acrossExtreme
+// gives them one after the other, handed over row by row in order: a row
+// needs no other row, so neither the dilation nor the erosion is kept.
+void acrossClosings(const cv::Mat &in, const cv::Range &rows, int side, std::vector<uchar> &scratch,
+                    const ExtremeRows &row);
 
 } // namespace vx

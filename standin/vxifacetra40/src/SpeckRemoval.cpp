@@ -397,23 +397,28 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
     } else {
         for (size_t i = 0; i < segments.size(); ++i) {
             const Segment &segment = segments[i];
+            // The closing and the opening of each row go into the fills as
+            // they come: no picture of either.
+            const auto take = [&](int y, const uchar *closed, const uchar *opened) {
+                takeFillsRow(luma.ptr<uchar>(y), closed, opened, strength.ptr<uchar>(y), lighter.ptr<uchar>(y),
+                             luma.cols, i == 0, last(i));
+            };
+            // Across, a row needs no other: all four steps a row at a time.
+            if (segment.element.rows == 1) {
+                if (!inRows(0.07 * double(i + 1), [&](const cv::Range &rows, std::vector<uchar> &scratch) {
+                        acrossClosings(luma, rows, side, scratch, take);
+                    }))
+                    return false;
+                continue;
+            }
             if (!inRows(0.07 * double(i) + 0.035, [&](const cv::Range &rows, std::vector<uchar> &scratch) {
                     cv::Mat up = grown.rowRange(rows.start, rows.end), down = shrunk.rowRange(rows.start, rows.end);
                     extremes(luma, up, rows, segment, true, scratch);
                     extremes(luma, down, rows, segment, false, scratch);
                 }))
                 return false;
-            // The closing and the opening of each row go into the fills as
-            // they come: no picture of either.
             if (!inRows(0.07 * double(i + 1), [&](const cv::Range &rows, std::vector<uchar> &scratch) {
-                    const auto take = [&](int y, const uchar *closed, const uchar *opened) {
-                        takeFillsRow(luma.ptr<uchar>(y), closed, opened, strength.ptr<uchar>(y),
-                                     lighter.ptr<uchar>(y), luma.cols, i == 0, last(i));
-                    };
-                    if (segment.element.rows == 1)
-                        acrossExtremes(grown, shrunk, rows, side, scratch, take);
-                    else
-                        segmentExtremes(grown, shrunk, rows, side, segment.shift, scratch, take);
+                    segmentExtremes(grown, shrunk, rows, side, segment.shift, scratch, take);
                 }))
                 return false;
         }

@@ -2,8 +2,8 @@
 // erosion and dilation with that segment give, for any strip of rows: at
 // the picture's edges, with segments longer than the picture, across all
 // four directions; the doubled spans across each row and the short
-// segments down row by row as well, and an erosion and a dilation in step,
-// handed over row by row.
+// segments down row by row as well, an erosion and a dilation in step, and
+// closings and openings across, handed over row by row.
 #include "standin/vxifacetra40/src/SegmentExtreme.h"
 
 #include <gtest/gtest.h>
@@ -130,9 +130,12 @@ TEST_P(AcrossExtreme, EqualsOpenCVsErosionAndDilation)
     expectEachWay(picture, element, a.first, a.last, [&](bool most, cv::Mat &got) {
         vx::acrossExtreme(picture, got, cv::Range(a.first, a.last), a.side, most, scratch);
     });
-    const cv::Mat other = noise(a.height, a.width, rng);
-    expectInStep(picture, other, element, a.first, a.last, [&](const vx::ExtremeRows &row) {
-        vx::acrossExtremes(picture, other, cv::Range(a.first, a.last), a.side, scratch, row);
+    // The closing and the opening, row by row.
+    cv::Mat dilated, eroded;
+    cv::dilate(picture, dilated, element);
+    cv::erode(picture, eroded, element);
+    expectInStep(dilated, eroded, element, a.first, a.last, [&](const vx::ExtremeRows &row) {
+        vx::acrossClosings(picture, cv::Range(a.first, a.last), a.side, scratch, row);
     });
 }
 
