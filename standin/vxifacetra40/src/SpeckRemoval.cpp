@@ -310,6 +310,22 @@ private:
     std::vector<uint64_t> filled_;
 };
 
+// Writes to every page of a fresh buffer once, each 2 MB block on one core.
+// The system clears a page at its first write; where cores first write the
+// same huge page together (rows of a few strips, or columns of all), each
+// may clear a page of its own before one of them is kept.
+void touchPages(const cv::Mat &fresh)
+{
+    CV_Assert(fresh.isContinuous());
+    constexpr size_t kBlock = size_t(2) << 20, kPage = 4096;
+    uchar *const data = fresh.data;
+    const size_t bytes = fresh.total() * fresh.elemSize();
+    cv::parallel_for_(cv::Range(0, int((bytes + kBlock - 1) / kBlock)), [&](const cv::Range &blocks) {
+        for (size_t at = size_t(blocks.start) * kBlock; at < std::min(bytes, size_t(blocks.end) * kBlock); at += kPage)
+            data[at] = 0;
+    });
+}
+
 // Segments longer than the specks of a pass: odd, centred on their pixel.
 int segmentSide(int limit)
 {
@@ -546,6 +562,8 @@ bool findSpecks(const std::vector<cv::Mat> &source, double scale, float side, fl
     const int rows = planes[0].rows, cols = planes[0].cols;
     SpeckBuffers buffers(planes[0].size());
     cv::Mat threshold = largeMat(rows, cols, CV_8U), levels = largeMat(rows, cols, CV_8U);
+    for (const cv::Mat *fresh : {&buffers.bytes, &threshold, &levels})
+        touchPages(*fresh);
     // The fine detail a few rows at a time, from their luminance and that of
     // the rows the blur reads beyond them, summed across into the one float
     // plane; then the sums down, a few columns at a time. The sums down start
