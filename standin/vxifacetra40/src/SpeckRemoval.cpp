@@ -564,12 +564,14 @@ bool findSpecks(const std::vector<cv::Mat> &source, double scale, float side, fl
     cv::Mat threshold = largeMat(rows, cols, CV_8U), levels = largeMat(rows, cols, CV_8U);
     for (const cv::Mat *fresh : {&buffers.bytes, &threshold, &levels})
         touchPages(*fresh);
+    if (!progress(0.002))
+        return false;
     // The fine detail a few rows at a time, from their luminance and that of
     // the rows the blur reads beyond them, summed across into the one float
     // plane; then the sums down, a few columns at a time. The sums down start
     // at the top of the picture, not again at every strip.
     cv::Mat spread = buffers.asFloats();
-    if (!inStrips(rows, 3, progress, 0.0, 0.007, [&](const cv::Range &part) {
+    if (!inStrips(rows, 3, progress, 0.002, 0.007, [&](const cv::Range &part) {
             std::vector<cv::Mat> few(3);
             cv::Mat near, fine;
             for (int start = part.start; start < part.end; start += kCachedRows) {
