@@ -87,8 +87,12 @@ float blockExcess(const cv::Mat &luma, int originX, int originY)
 bool sharpenDetail(std::vector<cv::Mat> &planes, float sigma, float amount, float noiseFactor, const ImagePlace &place,
                    const WorkProgress &progress)
 {
-    const cv::Mat luma = planeLuma(planes);
-    if (!progress(0.1))
+    // In two bands: a fresh picture-sized plane takes a while to fill.
+    cv::Mat luma = largeMat(planes[0].rows, planes[0].cols, CV_32F);
+    if (!inStrips(luma.rows, 2, progress, 0.0, 0.1, [&](const cv::Range &rows) {
+            cv::Mat part = luma.rowRange(rows.start, rows.end);
+            planeLuma(planes, rows, part);
+        }))
         return false;
     float threshold = noiseFactor * std::max(noiseLevel(luma), 0.5f / 255.0f);
     if (!progress(0.2))
@@ -107,7 +111,7 @@ bool sharpenDetail(std::vector<cv::Mat> &planes, float sigma, float amount, floa
     cv::Mat base = largeMat(luma.rows, luma.cols, CV_32F);
     // The filters read the rows beyond a strip from the whole picture, so
     // strips give the same result as one pass, on every core.
-    if (!inStrips(luma.rows, 3, progress, 0.35, 0.6, [&](const cv::Range &rows) {
+    if (!inStrips(luma.rows, 5, progress, 0.35, 0.6, [&](const cv::Range &rows) {
             cv::GaussianBlur(luma.rowRange(rows.start, rows.end), base.rowRange(rows.start, rows.end), cv::Size(),
                              sigmaUsed);
         }))

@@ -8,6 +8,7 @@
 
 #include "LargeBuffer.h"
 #include "PlaneLuma.h"
+#include "RunPieces.h"
 #include "SegmentExtreme.h"
 
 #include <opencv2/imgproc.hpp>
@@ -176,98 +177,105 @@ std::array<Segment, 4> lineSegments(int side)
 }
 
 // Erodes (most false) or dilates rows of `in` along a segment into `out`
-// (those rows). OpenCV visits every pixel of the segment and runs fast
-// along rows (a segment one row tall) and on short segments; down the
-// picture two running extremes cost less from this length on.
+// (those rows). OpenCV visits every pixel of the segment and runs fast on
+// short segments but down the picture; from this length on running extremes
+// down the picture and doubled spans across it cost less.
 constexpr int kRunningFrom = 15;
 
 void extremes(const cv::Mat &in, cv::Mat &out, const cv::Range &rows, const Segment &segment, bool most,
               std::vector<uchar> &scratch)
 {
-    if (segment.element.rows < kRunningFrom) {
+    const int side = std::max(segment.element.rows, segment.element.cols);
+    const bool down = segment.element.cols == 1 && side > 1;
+    if (side < kRunningFrom && down) {
+        downExtreme(in, out, rows, side, most);
+    } else if (side < kRunningFrom) {
         if (most)
             cv::dilate(in.rowRange(rows.start, rows.end), out, segment.element);
         else
             cv::erode(in.rowRange(rows.start, rows.end), out, segment.element);
+    } else if (segment.element.rows == 1) {
+        acrossExtreme(in, out, rows, side, most, scratch);
     } else {
-        segmentExtreme(in, out, rows, segment.element.rows, segment.shift, most, scratch);
+        segmentExtreme(in, out, rows, side, segment.shift, most, scratch);
     }
 }
 
 // A closing only raises, an opening only lowers: either's distance from the
 // luminance is its fill. Takes the least fill of each kind over the
 // directions into `darkest` and `lightest` (the first direction sets them),
-// and after the last direction the larger of the two into `darkest`.
+// and after the last direction the larger of the two into `darkest`. One
+// row of n pixels.
+void takeFillsRow(const uchar *__restrict l, const uchar *__restrict c, const uchar *__restrict o,
+                  uchar *__restrict dark, uchar *__restrict light, int n, bool first, bool last)
+{
+    // One plain loop per case: the compiler runs each over many pixels an instruction.
+    if (first) {
+        for (int x = 0; x < n; ++x) {
+            dark[x] = uchar(c[x] - l[x]);
+            light[x] = uchar(l[x] - o[x]);
+        }
+    } else {
+        for (int x = 0; x < n; ++x) {
+            dark[x] = std::min(dark[x], uchar(c[x] - l[x]));
+            light[x] = std::min(light[x], uchar(l[x] - o[x]));
+        }
+    }
+    if (last)
+        for (int x = 0; x < n; ++x)
+            dark[x] = std::max(dark[x], light[x]);
+}
+
 void takeFills(const cv::Mat &levels, const cv::Mat &closed, const cv::Mat &opened, cv::Mat darkest, cv::Mat lightest,
                bool first, bool last)
 {
-    // One plain loop per case: the compiler runs each over many pixels an instruction.
-    for (int y = 0; y < levels.rows; ++y) {
-        const uchar *__restrict l = levels.ptr<uchar>(y), *__restrict c = closed.ptr<uchar>(y),
-                                *__restrict o = opened.ptr<uchar>(y);
-        uchar *__restrict dark = darkest.ptr<uchar>(y), *__restrict light = lightest.ptr<uchar>(y);
-        const int n = levels.cols;
-        if (first) {
-            for (int x = 0; x < n; ++x) {
-                dark[x] = uchar(c[x] - l[x]);
-                light[x] = uchar(l[x] - o[x]);
-            }
-        } else {
-            for (int x = 0; x < n; ++x) {
-                dark[x] = std::min(dark[x], uchar(c[x] - l[x]));
-                light[x] = std::min(light[x], uchar(l[x] - o[x]));
-            }
-        }
-        if (last)
-            for (int x = 0; x < n; ++x)
-                dark[x] = std::max(dark[x], light[x]);
-    }
+    for (int y = 0; y < levels.rows; ++y)
+        takeFillsRow(levels.ptr<uchar>(y), closed.ptr<uchar>(y), opened.ptr<uchar>(y), darkest.ptr<uchar>(y),
+                     lightest.ptr<uchar>(y), levels.cols, first, last);
 }
 
 // Rows that short segments take through all directions at once: with their
 // dilations and closings they stay in the cache.
 constexpr int kCachedRows = 64;
-
-cv::Rect boxOf(const cv::Mat &stats, int i, cv::Point offset = cv::Point())
-{
-    return cv::Rect(stats.at<int>(i, cv::CC_STAT_LEFT) + offset.x, stats.at<int>(i, cv::CC_STAT_TOP) + offset.y,
-                    stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
-}
+// Rows beyond its own that a blur of one pixel in floats reads on either side.
+constexpr int kBlurReach = 4;
+// Columns summed down at a time: their sums stay in the cache.
+constexpr int kSummedColumns = 256;
 
 // Image-sized buffers that every pass reuses: a fresh one costs its first
-// touch again at each size. The byte planes share one block, which holds a
-// float plane before the passes, as the labels do: the ground's texture is
-// measured in memory already touched. Each plane is a picture of its own,
-// not a part of the block: filters would read its neighbours as the rows
-// beyond its edges.
+// touch again at each size. The byte planes share one block, which holds the
+// float sums of the ground's texture before the passes: they are measured in
+// memory the passes touch anyway. Each plane is a picture of its own, not a
+// part of the block: filters would read its neighbours as the rows beyond
+// its edges.
 struct SpeckBuffers {
     explicit SpeckBuffers(cv::Size size)
-        : bytes(largeMat(6 * size.height, size.width, CV_8U)), strength(plane(size, 0)), lighter(plane(size, 1)),
-          grown(plane(size, 2)), shrunk(plane(size, 3)), closed(plane(size, 4)), opened(plane(size, 5)),
-          labels(largeMat(size.height, size.width, CV_32S))
+        : bytes(largeMat(4 * size.height, size.width, CV_8U)), strength(plane(size, 0)), lighter(plane(size, 1)),
+          grown(plane(size, 2)), shrunk(plane(size, 3))
     {
     }
-    // Float planes over the same memory, valid while the buffers live.
-    cv::Mat bytesAsFloats() const { return cv::Mat(labels.size(), CV_32F, bytes.data); }
-    cv::Mat labelsAsFloats() const { return cv::Mat(labels.size(), CV_32F, labels.data); }
-    cv::Mat bytes, strength, lighter, grown, shrunk, closed, opened, labels;
-    // Memory of each strip of rows, kept over the passes.
+    // A float plane over the same memory, valid while the buffers live.
+    cv::Mat asFloats() const { return cv::Mat(strength.size(), CV_32F, bytes.data); }
+    cv::Mat bytes, strength, lighter, grown, shrunk;
+    // Memory of each strip of rows, kept over the passes, and its size.
     std::vector<std::vector<uchar>> scratch;
+    size_t scratchBytes = 0;
 
 private:
     cv::Mat plane(cv::Size size, int i) { return cv::Mat(size, CV_8U, bytes.ptr(i * size.height)); }
 };
 
 // The picture as the fills so far left it: the untouched source, scaled to
-// 0..1, and the colours of the pixels filled.
+// 0..1, and the colours of the pixels filled. A bit a pixel marks the filled
+// ones: few pixels are, and a byte plane would be cleared fresh each run.
 class FilledPicture {
 public:
     FilledPicture(const std::vector<cv::Mat> &source, double scale, SpeckFills &fills)
-        : source_(source), scale_(scale), fills_(fills), filled_(largeMat(source[0].rows, source[0].cols, CV_8U))
+        : source_(source), scale_(scale), fills_(fills),
+          filled_((size_t(source[0].rows) * size_t(source[0].cols) + 63) / 64, 0)
     {
-        filled_ = 0;
         for (const auto &[at, colour] : fills_)
-            filled_.at<uchar>(int(at / source[0].cols), int(at % source[0].cols)) = 1;
+            mark(at);
     }
     // The colour planes of `area`, CV_32F.
     std::vector<cv::Mat> read(const cv::Rect &area) const
@@ -275,30 +283,60 @@ public:
         std::vector<cv::Mat> planes(3);
         for (int c = 0; c < 3; ++c)
             source_[size_t(c)](area).convertTo(planes[size_t(c)], CV_32F, scale_);
-        for (int y = area.y; y < area.y + area.height; ++y) {
-            const uchar *flag = filled_.ptr<uchar>(y);
-            for (int x = area.x; x < area.x + area.width; ++x)
-                if (flag[x]) {
-                    const cv::Vec3f &colour = fills_.at(key(y, x));
+        for (int y = area.y; y < area.y + area.height; ++y)
+            for (int x = area.x; x < area.x + area.width; ++x) {
+                const long long at = key(y, x);
+                if (filled_[size_t(at) / 64] >> (at % 64) & 1) {
+                    const cv::Vec3f &colour = fills_.at(at);
                     for (int c = 0; c < 3; ++c)
                         planes[size_t(c)].at<float>(y - area.y, x - area.x) = colour[c];
                 }
-        }
+            }
         return planes;
     }
     long long key(int y, int x) const { return static_cast<long long>(y) * source_[0].cols + x; }
     void set(long long at, const cv::Vec3f &colour)
     {
         fills_[at] = colour;
-        filled_.at<uchar>(int(at / source_[0].cols), int(at % source_[0].cols)) = 1;
+        mark(at);
     }
 
 private:
+    void mark(long long at) { filled_[size_t(at) / 64] |= uint64_t(1) << (at % 64); }
+
     const std::vector<cv::Mat> &source_;
     double scale_;
     SpeckFills &fills_;
-    cv::Mat filled_;
+    std::vector<uint64_t> filled_;
 };
+
+// Writes to every page of a fresh buffer once, each 2 MB block on one core.
+// The system clears a page at its first write; where cores first write the
+// same huge page together (rows of a few strips, or columns of all), each
+// may clear a page of its own before one of them is kept.
+void touchPages(const cv::Mat &fresh)
+{
+    CV_Assert(fresh.isContinuous());
+    constexpr size_t kBlock = size_t(2) << 20, kPage = 4096;
+    uchar *const data = fresh.data;
+    const size_t bytes = fresh.total() * fresh.elemSize();
+    cv::parallel_for_(cv::Range(0, int((bytes + kBlock - 1) / kBlock)), [&](const cv::Range &blocks) {
+        for (size_t at = size_t(blocks.start) * kBlock; at < std::min(bytes, size_t(blocks.end) * kBlock); at += kPage)
+            data[at] = 0;
+    });
+}
+
+// Segments longer than the specks of a pass: odd, centred on their pixel.
+int segmentSide(int limit)
+{
+    return (limit + 3) | 1;
+}
+
+// OpenCV runs a morphology on one core: the passes run one strip of rows a core.
+int stripCount(int rows)
+{
+    return std::max(1, std::min(rows, cv::getNumThreads()));
+}
 
 // One pass: specks of at most `limit` pixels across; progress between from and to.
 // threshold: the least strength of a speck at each pixel, 8-bit levels.
@@ -314,20 +352,31 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
     // line (a hair, a gap in fur) it fills only across, never along. The
     // least fill over four directions is a speck's strength: lines and their
     // crossings come apart from the specks on them.
-    const int side = (limit + 3) | 1;
+    const int side = segmentSide(limit);
     const std::array<Segment, 4> segments = lineSegments(side);
     cv::Mat &strength = buffers.strength, &lighter = buffers.lighter, &grown = buffers.grown, &shrunk = buffers.shrunk;
     // OpenCV runs a morphology on one core. Strips of one erosion or
     // dilation read the rows beyond them from the whole picture, so strips on
     // every core give what one pass gives; a closing is two such steps.
-    const int strips = std::max(1, std::min(luma.rows, cv::getNumThreads()));
+    // Each strip's scratch memory is sized at its first use, on its own core.
+    const int strips = stripCount(luma.rows);
     buffers.scratch.resize(size_t(strips));
-    const auto inRows = [&](double share, const std::function<void(const cv::Range &, std::vector<uchar> &)> &work) {
+    using RowsWork = std::function<void(const cv::Range &, std::vector<uchar> &)>;
+    const auto inRows = [&](double share, const RowsWork &work, cv::Range part = cv::Range::all()) {
+        if (part == cv::Range::all())
+            part = cv::Range(0, luma.rows);
         cv::parallel_for_(
             cv::Range(0, strips),
             [&](const cv::Range &range) {
-                for (int k = range.start; k < range.end; ++k)
-                    work(cv::Range(luma.rows * k / strips, luma.rows * (k + 1) / strips), buffers.scratch[size_t(k)]);
+                for (int k = range.start; k < range.end; ++k) {
+                    std::vector<uchar> &scratch = buffers.scratch[size_t(k)];
+                    if (scratch.size() < buffers.scratchBytes) {
+                        scratch.clear();
+                        scratch.resize(buffers.scratchBytes);
+                    }
+                    work(cv::Range(part.start + part.size() * k / strips, part.start + part.size() * (k + 1) / strips),
+                         scratch);
+                }
             },
             strips);
         return at(share);
@@ -338,26 +387,46 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
         // while they are in the cache. A closing of the rows reads the
         // dilation of the rows half a segment beyond them, made alongside.
         const int reach = side / 2;
-        if (!inRows(0.28, [&](const cv::Range &rows, std::vector<uchar> &) {
+        const RowsWork fills = [&](const cv::Range &rows, std::vector<uchar> &unused) {
                 cv::Mat up, down, closed, opened;
                 for (int start = rows.start; start < rows.end; start += kCachedRows) {
                     const int end = std::min(rows.end, start + kCachedRows);
                     const int top = std::max(0, start - reach), bottom = std::min(luma.rows, end + reach);
                     for (size_t i = 0; i < segments.size(); ++i) {
-                        const cv::Mat &element = segments[i].element;
-                        cv::dilate(luma.rowRange(top, bottom), up, element);
-                        cv::erode(luma.rowRange(top, bottom), down, element);
-                        cv::erode(up.rowRange(start - top, end - top), closed, element);
-                        cv::dilate(down.rowRange(start - top, end - top), opened, element);
+                        const Segment &segment = segments[i];
+                        up.create(bottom - top, luma.cols, CV_8U);
+                        down.create(bottom - top, luma.cols, CV_8U);
+                        closed.create(end - start, luma.cols, CV_8U);
+                        opened.create(end - start, luma.cols, CV_8U);
+                        extremes(luma, up, cv::Range(top, bottom), segment, true, unused);
+                        extremes(luma, down, cv::Range(top, bottom), segment, false, unused);
+                        extremes(up, closed, cv::Range(start - top, end - top), segment, false, unused);
+                        extremes(down, opened, cv::Range(start - top, end - top), segment, true, unused);
                         takeFills(luma.rowRange(start, end), closed, opened, strength.rowRange(start, end),
                                   lighter.rowRange(start, end), i == 0, last(i));
                     }
                 }
-            }))
+        };
+        // The upper half of the picture, then the lower: progress between them.
+        if (!inRows(0.14, fills, cv::Range(0, luma.rows / 2)) || !inRows(0.28, fills, cv::Range(luma.rows / 2, luma.rows)))
             return false;
     } else {
         for (size_t i = 0; i < segments.size(); ++i) {
             const Segment &segment = segments[i];
+            // The closing and the opening of each row go into the fills as
+            // they come: no picture of either.
+            const auto take = [&](int y, const uchar *closed, const uchar *opened) {
+                takeFillsRow(luma.ptr<uchar>(y), closed, opened, strength.ptr<uchar>(y), lighter.ptr<uchar>(y),
+                             luma.cols, i == 0, last(i));
+            };
+            // Across, a row needs no other: all four steps a row at a time.
+            if (segment.element.rows == 1) {
+                if (!inRows(0.07 * double(i + 1), [&](const cv::Range &rows, std::vector<uchar> &scratch) {
+                        acrossClosings(luma, rows, side, scratch, take);
+                    }))
+                    return false;
+                continue;
+            }
             if (!inRows(0.07 * double(i) + 0.035, [&](const cv::Range &rows, std::vector<uchar> &scratch) {
                     cv::Mat up = grown.rowRange(rows.start, rows.end), down = shrunk.rowRange(rows.start, rows.end);
                     extremes(luma, up, rows, segment, true, scratch);
@@ -365,12 +434,7 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
                 }))
                 return false;
             if (!inRows(0.07 * double(i + 1), [&](const cv::Range &rows, std::vector<uchar> &scratch) {
-                    cv::Mat closed = buffers.closed.rowRange(rows.start, rows.end),
-                            opened = buffers.opened.rowRange(rows.start, rows.end);
-                    extremes(grown, closed, rows, segment, false, scratch);
-                    extremes(shrunk, opened, rows, segment, true, scratch);
-                    takeFills(luma.rowRange(rows.start, rows.end), closed, opened, strength.rowRange(rows.start, rows.end),
-                              lighter.rowRange(rows.start, rows.end), i == 0, last(i));
+                    segmentExtremes(grown, shrunk, rows, side, segment.shift, scratch, take);
                 }))
                 return false;
         }
@@ -381,13 +445,13 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
     // fainter structure (a window frame, fur) comes apart from it. The most
     // over a square is the most across of the most down.
     const Segment across{cv::Mat::ones(1, 2 * limit + 1, CV_8U), 0}, down{cv::Mat::ones(2 * limit + 1, 1, CV_8U), 0};
-    // The closings and openings are done with: their planes take the nearby
-    // strength and the candidates.
-    cv::Mat &candidates = grown, &nearby = buffers.closed;
+    // The dilations, erosions and the lighter fills are done with: their
+    // planes take the nearby strength and the candidates.
+    cv::Mat &candidates = grown, &nearby = shrunk;
     if (!inRows(0.5, [&](const cv::Range &rows, std::vector<uchar> &scratch) {
-            cv::Mat part = nearby.rowRange(rows.start, rows.end), downwards = buffers.opened.rowRange(rows.start, rows.end);
+            cv::Mat part = nearby.rowRange(rows.start, rows.end), downwards = lighter.rowRange(rows.start, rows.end);
             extremes(strength, downwards, rows, down, true, scratch);
-            cv::dilate(downwards, part, across.element);
+            extremes(downwards, part, cv::Range(0, downwards.rows), across, true, scratch);
             // In 16 bits and without branches, many pixels an instruction.
             const int cols = luma.cols;
             for (int y = rows.start; y < rows.end; ++y) {
@@ -401,28 +465,25 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
             }
         }))
         return false;
-    cv::Mat &labels = buffers.labels, stats, centroids;
-    const int pieces = cv::connectedComponentsWithStats(candidates, labels, stats, centroids, 8, CV_32S);
+    const RunPieces pieces(candidates);
     if (!at(0.6))
         return false;
     const cv::Rect whole(0, 0, luma.cols, luma.rows);
     const int margin = limit / 2 + 2;
-    // Which pieces are specks depends on the strengths and labels alone, which
+    // Which pieces are specks depends on the strengths and pieces alone, which
     // no fill changes: all cores judge them.
-    std::vector<uchar> speck(size_t(std::max(pieces, 1)), 0);
-    cv::parallel_for_(cv::Range(1, std::max(pieces, 1)), [&](const cv::Range &range) {
+    std::vector<uchar> speck(size_t(pieces.count()), 0);
+    cv::parallel_for_(cv::Range(0, pieces.count()), [&](const cv::Range &range) {
         for (int i = range.start; i < range.end; ++i) {
-            const cv::Rect box = boxOf(stats, i);
+            const cv::Rect &box = pieces.box(i);
             if (box.width > limit || box.height > limit)
                 continue;
             int peak = 0;
-            for (int y = box.y; y < box.y + box.height; ++y) {
-                const int *label = labels.ptr<int>(y);
-                const uchar *s = strength.ptr<uchar>(y);
-                for (int x = box.x; x < box.x + box.width; ++x)
-                    if (label[x] == i)
-                        peak = std::max(peak, int(s[x]));
-            }
+            pieces.forEachRun(i, [&](const RunPieces::Run &run) {
+                const uchar *s = strength.ptr<uchar>(run.y);
+                for (int x = run.from; x < run.to; ++x)
+                    peak = std::max(peak, int(s[x]));
+            });
             // Isolated: around it nothing stands out nearly as much; in fur
             // or foliage every small piece has neighbours like it.
             const cv::Rect around = (box + cv::Size(2 * margin, 2 * margin) - cv::Point(margin, margin)) & whole;
@@ -448,10 +509,10 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
     // groups on all cores at once, as one core filling all in order would.
     std::vector<int> order;
     std::vector<cv::Rect> areas;
-    for (int i = 1; i < pieces; ++i)
+    for (int i = 0; i < pieces.count(); ++i)
         if (speck[size_t(i)]) {
             order.push_back(i);
-            areas.push_back(fillArea(boxOf(stats, i), whole));
+            areas.push_back(fillArea(pieces.box(i), whole));
         }
     const std::vector<std::vector<int>> groups = overlapping(areas);
     // Each group fills a copy of the part of the picture it covers; what
@@ -468,8 +529,7 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
                     before[size_t(c)] = planes[size_t(c)].clone();
                 for (const int k : groups[size_t(g)]) {
                     const int i = order[size_t(k)];
-                    const cv::Rect box = boxOf(stats, i);
-                    fillSpeck(planes, span.tl(), luma, labels(box) == i, box);
+                    fillSpeck(planes, span.tl(), luma, pieces.mask(i), pieces.box(i));
                 }
                 for (int y = 0; y < span.height; ++y)
                     for (int x = 0; x < span.width; ++x) {
@@ -502,42 +562,42 @@ bool findSpecks(const std::vector<cv::Mat> &source, double scale, float side, fl
     const int rows = planes[0].rows, cols = planes[0].cols;
     SpeckBuffers buffers(planes[0].size());
     cv::Mat threshold = largeMat(rows, cols, CV_8U), levels = largeMat(rows, cols, CV_8U);
-    cv::Mat luma = buffers.bytesAsFloats(), detail = buffers.labelsAsFloats();
-    if (!inStrips(rows, 2, progress, 0.0, 0.002, [&](const cv::Range &part) {
-            // A few rows at a time: their colours in floats stay in the cache.
+    for (const cv::Mat *fresh : {&buffers.bytes, &threshold, &levels})
+        touchPages(*fresh);
+    if (!progress(0.002))
+        return false;
+    // The fine detail a few rows at a time, from their luminance and that of
+    // the rows the blur reads beyond them, summed across into the one float
+    // plane; then the sums down, a few columns at a time. The sums down start
+    // at the top of the picture, not again at every strip.
+    cv::Mat spread = buffers.asFloats();
+    if (!inStrips(rows, 3, progress, 0.002, 0.007, [&](const cv::Range &part) {
             std::vector<cv::Mat> few(3);
+            cv::Mat near, fine;
             for (int start = part.start; start < part.end; start += kCachedRows) {
                 const int end = std::min(part.end, start + kCachedRows);
-                cv::Mat own = luma.rowRange(start, end);
+                const int top = std::max(0, start - kBlurReach), bottom = std::min(rows, end + kBlurReach);
                 for (int c = 0; c < 3; ++c)
-                    planes[size_t(c)].rowRange(start, end).convertTo(few[size_t(c)], CV_32F, scale);
-                planeLuma(few, cv::Range(0, end - start), own);
+                    planes[size_t(c)].rowRange(top, bottom).convertTo(few[size_t(c)], CV_32F, scale);
+                planeLuma(few, cv::Range(0, bottom - top), near);
+                const cv::Mat own = near.rowRange(start - top, end - top);
                 own.convertTo(levels.rowRange(start, end), CV_8U, 255.0);
+                cv::GaussianBlur(own, fine, cv::Size(), 1.0);
+                cv::absdiff(own, fine, fine);
+                cv::Mat sums = spread.rowRange(start, end);
+                cv::boxFilter(fine, sums, CV_32F, cv::Size(around, 1));
             }
         }))
         return false;
-    if (!inStrips(rows, 2, progress, 0.002, 0.004, [&](const cv::Range &part) {
-            cv::Mat fine = detail.rowRange(part.start, part.end);
-            cv::GaussianBlur(luma.rowRange(part.start, part.end), fine, cv::Size(), 1.0);
-            cv::absdiff(luma.rowRange(part.start, part.end), fine, fine);
-        }))
-        return false;
-    // The mean detail around each pixel, summed across in strips of rows and
-    // then down in strips of columns: the sums down start at the top of the
-    // picture, not again at every strip, and a strip narrower than a core's
-    // share costs more per column. The sums across take the luminance's place.
-    cv::Mat &spread = luma;
-    if (!inStrips(rows, 3, progress, 0.004, 0.007, [&](const cv::Range &part) {
-            cv::Mat sums = spread.rowRange(part.start, part.end);
-            cv::boxFilter(detail.rowRange(part.start, part.end), sums, CV_32F, cv::Size(around, 1));
-        }))
-        return false;
-    if (!inStrips(cols, 1, progress, 0.007, 0.01, [&](const cv::Range &part) {
-            cv::Mat sums = detail.colRange(part.start, part.end);
-            cv::boxFilter(spread.colRange(part.start, part.end), sums, CV_32F, cv::Size(1, around));
-            cv::Mat least = threshold.colRange(part.start, part.end);
-            sums.convertTo(least, CV_8U, 3.0 * 255.0);
-            cv::max(least, cv::Scalar(contrast * 255.0), least);
+    if (!inStrips(cols, 2, progress, 0.007, 0.01, [&](const cv::Range &part) {
+            cv::Mat sums;
+            for (int from = part.start; from < part.end; from += kSummedColumns) {
+                const int to = std::min(part.end, from + kSummedColumns);
+                cv::boxFilter(spread.colRange(from, to), sums, CV_32F, cv::Size(1, around));
+                cv::Mat least = threshold.colRange(from, to);
+                sums.convertTo(least, CV_8U, 3.0 * 255.0);
+                cv::max(least, cv::Scalar(contrast * 255.0), least);
+            }
         }))
         return false;
     if (!progress(0.02))
@@ -545,6 +605,10 @@ bool findSpecks(const std::vector<cv::Mat> &source, double scale, float side, fl
     // Small specks first, at their own size: at a larger one the closing also
     // takes away the structure next to them and the pieces grow together.
     FilledPicture picture(source, scale, fills);
+    // The strips' scratch memory sized for the largest segments, not grown
+    // again (and cleared afresh) from size to size.
+    if (segmentSide(limit) >= kRunningFrom)
+        buffers.scratchBytes = extremesScratch(rows / stripCount(rows) + 1, cols, segmentSide(limit));
     std::vector<int> sizes;
     for (int size = std::min(2, limit); sizes.empty() || sizes.back() < limit; size = std::min(3 * size, limit))
         sizes.push_back(size);
