@@ -221,7 +221,7 @@ void VXQuickLookWidget::rePopulateImages()
         PresetItem *item = m_presets[k];
         if (!item)
             continue;
-        QPixmap *thumbnail = item->getThumbPixmap();
+        QPixmap *thumbnail = item->getThumbPixmap(m_tileSize);
         if (!alive)
             return;
         if (thumbnail && k < m_tiles.size())
@@ -243,10 +243,10 @@ void VXQuickLookWidget::requestThumbnails()
     while (m_lastFilled < last) {
         const int k = ++m_lastFilled;
         PresetItem *item = m_presets[k];
-        if (item && cache->previewExists(item->m_presetID))
-            m_tiles[k]->setThumbnail(*cache->getPreview(item->m_presetID));
+        if (item && cache->previewExists(item->m_presetID, m_tileSize))
+            m_tiles[k]->setThumbnail(*cache->getPreview(item->m_presetID, m_tileSize));
         else if (item && k > m_lastRequested)
-            m_thumbs->request(item, k);
+            m_thumbs->request(item, k, m_tileSize);
     }
     // A row beyond the bound renders on threads that would otherwise wait
     // for the slowest of the screen, so the next scroll finds it done.
@@ -255,15 +255,15 @@ void VXQuickLookWidget::requestThumbnails()
     while (m_lastRequested < ahead) {
         const int k = ++m_lastRequested;
         PresetItem *item = m_presets[k];
-        if (item && !cache->previewExists(item->m_presetID))
-            m_thumbs->request(item, k);
+        if (item && !cache->previewExists(item->m_presetID, m_tileSize))
+            m_thumbs->request(item, k, m_tileSize);
     }
 }
 
 void VXQuickLookWidget::placeThumbnail(int index, const QImage &image)
 {
     PresetItem *item = m_presets.value(index);
-    const QPixmap *thumbnail = item ? item->keepThumbnail(image) : nullptr;
+    const QPixmap *thumbnail = item ? item->keepThumbnail(image, m_tileSize) : nullptr;
     // One rendered ahead waits in the preview cache until its tile is filled.
     if (thumbnail && index <= m_lastFilled && index < m_tiles.size())
         m_tiles[index]->setThumbnail(*thumbnail);

@@ -42,10 +42,10 @@ VxThumbBatch::~VxThumbBatch()
     ++m_channel->generation;
 }
 
-bool VxThumbBatch::request(PresetItem *item, int ticket)
+bool VxThumbBatch::request(PresetItem *item, int ticket, int side)
 {
     const std::optional<piParam> record = m_renderer->recordFor(item);
-    const std::shared_ptr<const VxThumbSource> source = m_renderer->source();
+    const std::shared_ptr<const VxThumbSource> source = m_renderer->source(side);
     if (!record || !source)
         return false;
     const int generation = m_channel->current();

@@ -22,6 +22,8 @@ class TestThumbBatch : public QObject {
 private slots:
     void initTestCase();
     void rendersWhatTheWindowRenders();
+    void aTileIsRenderedToCoverItsSize_data();
+    void aTileIsRenderedToCoverItsSize();
     void staleRequestsDeliverNothing_data();
     void staleRequestsDeliverNothing();
     void aRenderUnderWayGivesWayToTheWindow();
@@ -47,6 +49,8 @@ struct Rig {
             panel.readCollection(QStringLiteral("Painting"), renderer);
     }
     bool ready() const { return renderer && panel.presets().size() >= 4; }
+    // The hover preview's size: what the window's own pass renders.
+    int side() const { return renderer->previewSize(); }
     PresetItem *preset(int k) const { return panel.presets()[size_t(k)].get(); }
 
     WindowTestScope scope;
@@ -78,7 +82,7 @@ void TestThumbBatch::rendersWhatTheWindowRenders()
     const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
     QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
     for (int k = 0; k < 4; ++k)
-        QVERIFY(queue->request(rig.preset(k), k));
+        QVERIFY(queue->request(rig.preset(k), k, rig.side()));
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 4, 60000);
     for (const QList<QVariant> &arguments : spy) {
         const int ticket = arguments.at(0).toInt();
@@ -88,6 +92,31 @@ void TestThumbBatch::rendersWhatTheWindowRenders()
         const QImage own = rig.window->procPresetThumbView(rig.preset(ticket));
         QCOMPARE(image.convertToFormat(own.format()), own);
     }
+}
+
+void TestThumbBatch::aTileIsRenderedToCoverItsSize_data()
+{
+    // The photograph is 512 × 480.
+    QTest::addColumn<int>("side");
+    QTest::newRow("a fourth") << 120;
+    QTest::newRow("a little under half") << 200;
+    QTest::newRow("most of it") << 360;
+}
+
+void TestThumbBatch::aTileIsRenderedToCoverItsSize()
+{
+    QFETCH(int, side);
+    Rig rig(m_planes);
+    QVERIFY(rig.ready());
+    const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
+    QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
+    QVERIFY(queue->request(rig.preset(0), 0, side));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
+    const QImage image = spy.at(0).at(1).value<QImage>();
+    // Never enlarged to the tile, and no more than twice its size: the
+    // render's work grows with its pixels.
+    const int longest = qMax(image.width(), image.height());
+    QVERIFY2(longest >= side && longest < 2 * side, qPrintable(QString::number(longest)));
 }
 
 void TestThumbBatch::staleRequestsDeliverNothing_data()
@@ -108,7 +137,7 @@ void TestThumbBatch::staleRequestsDeliverNothing()
     // More than the threads take at once: some are under way, some wait.
     for (int round = 0; round < 4; ++round) {
         for (int k = 0; k < count; ++k)
-            QVERIFY(queue->request(rig.preset(k), round * count + k));
+            QVERIFY(queue->request(rig.preset(k), round * count + k, rig.side()));
     }
     if (change == QLatin1String("cancel"))
         queue->cancel();
@@ -121,7 +150,7 @@ void TestThumbBatch::staleRequestsDeliverNothing()
 
     // The queue serves what is asked after the change.
     const int fresh = 4 * count;
-    QVERIFY(queue->request(rig.preset(1), fresh));
+    QVERIFY(queue->request(rig.preset(1), fresh, rig.side()));
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
     QCOMPARE(tickets(spy), QList<int>{fresh});
 }
@@ -133,7 +162,7 @@ void TestThumbBatch::aRenderUnderWayGivesWayToTheWindow()
     const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
     QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
     VxThumbPool &pool = rig.renderer->pool();
-    QVERIFY(queue->request(rig.preset(2), 7));
+    QVERIFY(queue->request(rig.preset(2), 7, rig.side()));
     QCOMPARE(pool.runningCount(), 1);
     // The window's run reports progress: the render stops and waits, holding
     // nothing the window's run needs.
@@ -162,7 +191,7 @@ void TestThumbBatch::aRenderDroppedWhileGivingWayEnds()
     const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
     QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
     VxThumbPool &pool = rig.renderer->pool();
-    QVERIFY(queue->request(rig.preset(0), 1));
+    QVERIFY(queue->request(rig.preset(0), 1, rig.side()));
     pool.windowRunning();
     if (change == QLatin1String("cancel"))
         queue->cancel();
@@ -183,7 +212,7 @@ void TestThumbBatch::paintedMasksShowInThumbnails()
     QVERIFY(rig.ready());
     const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
     QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
-    QVERIFY(queue->request(rig.preset(1), 0));
+    QVERIFY(queue->request(rig.preset(1), 0, rig.side()));
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
     const QImage unpainted = spy.at(0).at(1).value<QImage>();
 
@@ -199,7 +228,7 @@ void TestThumbBatch::paintedMasksShowInThumbnails()
     QVERIFY(!own.isNull());
     QVERIFY(own != unpainted.convertToFormat(own.format()));
 
-    QVERIFY(queue->request(rig.preset(1), 1));
+    QVERIFY(queue->request(rig.preset(1), 1, rig.side()));
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 60000);
     QCOMPARE(spy.at(1).at(1).value<QImage>().convertToFormat(own.format()), own);
 }
@@ -216,7 +245,7 @@ void TestThumbBatch::colourBorrowedFromThePhotographComesThrough()
     QVERIFY(!own.isNull());
     const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
     QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
-    QVERIFY(queue->request(rig.preset(1), 0));
+    QVERIFY(queue->request(rig.preset(1), 0, rig.side()));
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
     const QImage thumbnail = spy.at(0).at(1).value<QImage>().convertToFormat(own.format());
     QCOMPARE(thumbnail.size(), own.size());
