@@ -144,9 +144,16 @@ QPixmap *PresetItem::keepThumbnail(const QImage &image, int side)
 {
     if (image.isNull() || !m_mainWindow)
         return nullptr;
-    const auto pixmap = std::make_unique<QPixmap>(
-        QPixmap::fromImage(image).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const auto pixmap = std::make_unique<QPixmap>(QPixmap::fromImage(thumbnailSized(image, side)));
     return VXPreviewCache::instance()->insert(m_presetID, side, pixmap.get());
+}
+
+QImage PresetItem::thumbnailSized(const QImage &image, int side)
+{
+    // Renders are opaque: in an opaque format the window shows them without
+    // looking for transparent pixels first.
+    return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 void PresetItem::readAttributes(const QXmlStreamAttributes &attributes)

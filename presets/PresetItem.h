@@ -56,6 +56,9 @@ public:
     // A rendering of this preset, scaled to side pixels along its longer
     // edge and kept by the preview cache under that size; null for a null image.
     QPixmap *keepThumbnail(const QImage &image, int side);
+    // A rendering scaled to side pixels along its longer edge, in an opaque
+    // format; one already that size comes back as it is. Safe on any thread.
+    static QImage thumbnailSized(const QImage &image, int side);
 
     // The current file format.
     void readAttributes(const QXmlStreamAttributes &attributes);

@@ -14,9 +14,9 @@ class VxThumbQueue : public QObject {
 public:
     using QObject::QObject;
 
-    // Starts rendering the preset's thumbnail for showing side pixels along
-    // its longer edge; false when it has nothing to render (a preset whose
-    // file is gone, no photograph).
+    // Starts rendering the preset's thumbnail, answered scaled to side pixels
+    // along its longer edge; false when it has nothing to render (a preset
+    // whose file is gone, no photograph).
     virtual bool request(PresetItem *item, int ticket, int side) = 0;
     // Drops every request made so far: none of them is answered after this,
     // and those not started are never rendered.
