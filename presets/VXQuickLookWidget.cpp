@@ -74,7 +74,7 @@ VXQuickLookWidget::VXQuickLookWidget(QSize size, QVector<PresetItem *> presets, 
         connect(m_thumbs.get(), &VxThumbQueue::thumbnailReady, this, &VXQuickLookWidget::placeThumbnail);
     buildVisibleTiles();
     m_populating = true;
-    QTimer::singleShot(10, this, &VXQuickLookWidget::rePopulateImages);
+    scheduleFill(10);
 }
 
 VXQuickLookWidget::~VXQuickLookWidget()
@@ -272,7 +272,15 @@ void VXQuickLookWidget::placeThumbnail(int index, const QImage &image)
 void VXQuickLookWidget::growFillBound()
 {
     m_fillBound += m_thumbsInARow + 1;
-    QTimer::singleShot(20, this, &VXQuickLookWidget::rePopulateImages);
+    scheduleFill(20);
+}
+
+void VXQuickLookWidget::scheduleFill(int inTurnDelayMs)
+{
+    // Rendering in turn holds this thread up: the grid is painted, or the
+    // scrolling settles, first. Asking the render threads takes no time, and
+    // every millisecond waited here is one more before the tiles fill.
+    QTimer::singleShot(m_thumbs ? 0 : inTurnDelayMs, this, &VXQuickLookWidget::rePopulateImages);
 }
 
 void VXQuickLookWidget::handleScroll(int value)

@@ -132,6 +132,9 @@ private:
     // bound reaches them), and the window's thread renders none.
     void requestThumbnails();
     void growFillBound();
+    // Fills the tiles from the event loop: at once when the render threads
+    // render them, after inTurnDelayMs when this thread does.
+    void scheduleFill(int inTurnDelayMs);
     PresetItem *itemForRow(const VXDBModuleEffect &row, int index);
     // The first step of every search: the thumbnail fill stops.
     void stopFilling();
