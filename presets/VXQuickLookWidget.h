@@ -123,6 +123,10 @@ private:
     // of rows lays out only what can be seen.
     void buildTiles(int last);
     void buildVisibleTiles();
+    // The first and last tiles with a part in view; -1 as the last before
+    // the first tile gives the row height.
+    int firstTileInView() const;
+    int lastTileInView() const;
     // Makes the grid as tall as all its rows will be.
     void reserveGridHeight(int tileHeight);
     void newGrid();
