@@ -130,24 +130,30 @@ QMap<float, QColor> PresetItem::weightedColors() const
     return weighted;
 }
 
-QPixmap *PresetItem::getThumbPixmap()
+QPixmap *PresetItem::getThumbPixmap(int side)
 {
     VXPreviewCache *cache = VXPreviewCache::instance();
-    if (cache->previewExists(m_presetID))
-        return cache->getPreview(m_presetID);
+    if (cache->previewExists(m_presetID, side))
+        return cache->getPreview(m_presetID, side);
     if (!m_mainWindow)
         return nullptr;
-    return keepThumbnail(m_mainWindow->procPresetThumbView(this));
+    return keepThumbnail(m_mainWindow->procPresetThumbView(this), side);
 }
 
-QPixmap *PresetItem::keepThumbnail(const QImage &image)
+QPixmap *PresetItem::keepThumbnail(const QImage &image, int side)
 {
     if (image.isNull() || !m_mainWindow)
         return nullptr;
-    const int side = m_mainWindow->previewSize();
-    const auto pixmap = std::make_unique<QPixmap>(
-        QPixmap::fromImage(image).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    return VXPreviewCache::instance()->insert(m_presetID, pixmap.get());
+    const auto pixmap = std::make_unique<QPixmap>(QPixmap::fromImage(thumbnailSized(image, side)));
+    return VXPreviewCache::instance()->insert(m_presetID, side, pixmap.get());
+}
+
+QImage PresetItem::thumbnailSized(const QImage &image, int side)
+{
+    // Renders are opaque: in an opaque format the window shows them without
+    // looking for transparent pixels first.
+    return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 void PresetItem::readAttributes(const QXmlStreamAttributes &attributes)

@@ -49,12 +49,16 @@ public:
     void setColors(const QString &palette);
     // Palette colours keyed by their weight, lightest first.
     QMap<float, QColor> weightedColors() const;
-    // The preset rendered on the current image, kept by the preview cache
-    // (see VXPreviewCache::insert); null when it cannot be rendered.
-    QPixmap *getThumbPixmap();
-    // A rendering of this preset, made thumbnail-sized and kept by the
-    // preview cache; null for a null image.
-    QPixmap *keepThumbnail(const QImage &image);
+    // The preset rendered on the current image, side pixels along its longer
+    // edge, kept by the preview cache (see VXPreviewCache::insert); null when
+    // it cannot be rendered.
+    QPixmap *getThumbPixmap(int side);
+    // A rendering of this preset, scaled to side pixels along its longer
+    // edge and kept by the preview cache under that size; null for a null image.
+    QPixmap *keepThumbnail(const QImage &image, int side);
+    // A rendering scaled to side pixels along its longer edge, in an opaque
+    // format; one already that size comes back as it is. Safe on any thread.
+    static QImage thumbnailSized(const QImage &image, int side);
 
     // The current file format.
     void readAttributes(const QXmlStreamAttributes &attributes);

@@ -19,35 +19,40 @@ qint64 VXPreviewCache::bytesOf(const QPixmap &pixmap)
     return qMax<qint64>(1, qint64(pixmap.width()) * pixmap.height() * qMax(1, pixmap.depth()) / 8);
 }
 
-bool VXPreviewCache::previewExists(int id) const
+bool VXPreviewCache::previewExists(int id, int side) const
 {
-    return m_previews.contains(id);
+    return m_previews.contains(Key(id, side));
 }
 
-QPixmap *VXPreviewCache::getPreview(int id) const
+QPixmap *VXPreviewCache::getPreview(int id, int side) const
 {
-    return m_previews.object(id);
+    return m_previews.object(Key(id, side));
 }
 
-QPixmap *VXPreviewCache::insert(int id, QPixmap *pixmap)
+QPixmap *VXPreviewCache::insert(int id, int side, QPixmap *pixmap)
 {
     if (!pixmap)
         return nullptr;
     m_unkept.reset();
+    const Key key(id, side);
     const qint64 bytes = bytesOf(*pixmap);
     if (bytes > m_previews.maxCost()) {
-        m_previews.remove(id);
+        m_previews.remove(key);
         m_unkept = std::make_unique<QPixmap>(*pixmap);
         return m_unkept.get();
     }
     // QCache drops the least recently used entries to make room.
-    m_previews.insert(id, new QPixmap(*pixmap), int(bytes));
-    return m_previews.object(id);
+    m_previews.insert(key, new QPixmap(*pixmap), int(bytes));
+    return m_previews.object(key);
 }
 
 void VXPreviewCache::remove(int id)
 {
-    m_previews.remove(id);
+    const QList<Key> keys = m_previews.keys();
+    for (const Key &key : keys) {
+        if (key.first == id)
+            m_previews.remove(key);
+    }
 }
 
 void VXPreviewCache::clearCache()

@@ -34,7 +34,7 @@ bool VXQuickLookWidget::showRows(QVector<VXDBModuleEffect *> rows, const VXDBSea
     if (rows.isEmpty())
         return false;
     reCreateUI(rows);
-    QTimer::singleShot(10, this, &VXQuickLookWidget::rePopulateImages);
+    scheduleFill(10);
     m_history.push(search);
     if (m_history.size() >= 2)
         m_header->lastSearchButton->setEnabled(true);

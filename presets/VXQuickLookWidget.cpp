@@ -74,7 +74,7 @@ VXQuickLookWidget::VXQuickLookWidget(QSize size, QVector<PresetItem *> presets, 
         connect(m_thumbs.get(), &VxThumbQueue::thumbnailReady, this, &VXQuickLookWidget::placeThumbnail);
     buildVisibleTiles();
     m_populating = true;
-    QTimer::singleShot(10, this, &VXQuickLookWidget::rePopulateImages);
+    scheduleFill(10);
 }
 
 VXQuickLookWidget::~VXQuickLookWidget()
@@ -152,10 +152,20 @@ void VXQuickLookWidget::buildVisibleTiles()
 {
     // The first tile built gives the row height, and with it the rows in view.
     buildTiles(m_fillBound);
+    buildTiles(lastTileInView());
+}
+
+int VXQuickLookWidget::firstTileInView() const
+{
+    return m_rowHeight <= 0 ? 0 : m_scrollArea->verticalScrollBar()->value() / m_rowHeight * m_thumbsInARow;
+}
+
+int VXQuickLookWidget::lastTileInView() const
+{
     if (m_rowHeight <= 0)
-        return;
+        return -1;
     const int seen = m_scrollArea->verticalScrollBar()->value() + m_size.height();
-    buildTiles((seen / m_rowHeight + 1) * m_thumbsInARow - 1);
+    return (seen / m_rowHeight + 1) * m_thumbsInARow - 1;
 }
 
 PresetItem *VXQuickLookWidget::itemForRow(const VXDBModuleEffect &row, int index)
@@ -221,7 +231,7 @@ void VXQuickLookWidget::rePopulateImages()
         PresetItem *item = m_presets[k];
         if (!item)
             continue;
-        QPixmap *thumbnail = item->getThumbPixmap();
+        QPixmap *thumbnail = item->getThumbPixmap(m_tileSize);
         if (!alive)
             return;
         if (thumbnail && k < m_tiles.size())
@@ -240,14 +250,21 @@ void VXQuickLookWidget::requestThumbnails()
     buildTiles(m_fillBound);
     const int last = qMin(m_presets.size() - 1, m_fillBound);
     VXPreviewCache *cache = VXPreviewCache::instance();
-    while (m_lastFilled < last) {
-        const int k = ++m_lastFilled;
-        PresetItem *item = m_presets[k];
-        if (item && cache->previewExists(item->m_presetID))
-            m_tiles[k]->setThumbnail(*cache->getPreview(item->m_presetID));
-        else if (item && k > m_lastRequested)
-            m_thumbs->request(item, k);
-    }
+    const auto fill = [&](int from, int to) {
+        for (int k = from; k <= to; ++k) {
+            PresetItem *item = m_presets[k];
+            if (item && cache->previewExists(item->m_presetID, m_tileSize))
+                m_tiles[k]->setThumbnail(*cache->getPreview(item->m_presetID, m_tileSize));
+            else if (item && k > m_lastRequested)
+                m_thumbs->request(item, k, m_tileSize);
+        }
+    };
+    // After a long scroll the tiles in view go first; those scrolled past
+    // wait behind them.
+    const int inView = qBound(m_lastFilled + 1, firstTileInView(), last + 1);
+    fill(inView, last);
+    fill(m_lastFilled + 1, inView - 1);
+    m_lastFilled = qMax(m_lastFilled, last);
     // A row beyond the bound renders on threads that would otherwise wait
     // for the slowest of the screen, so the next scroll finds it done.
     const int ahead = qMin(m_presets.size() - 1, m_fillBound + m_thumbsInARow);
@@ -255,15 +272,15 @@ void VXQuickLookWidget::requestThumbnails()
     while (m_lastRequested < ahead) {
         const int k = ++m_lastRequested;
         PresetItem *item = m_presets[k];
-        if (item && !cache->previewExists(item->m_presetID))
-            m_thumbs->request(item, k);
+        if (item && !cache->previewExists(item->m_presetID, m_tileSize))
+            m_thumbs->request(item, k, m_tileSize);
     }
 }
 
 void VXQuickLookWidget::placeThumbnail(int index, const QImage &image)
 {
     PresetItem *item = m_presets.value(index);
-    const QPixmap *thumbnail = item ? item->keepThumbnail(image) : nullptr;
+    const QPixmap *thumbnail = item ? item->keepThumbnail(image, m_tileSize) : nullptr;
     // One rendered ahead waits in the preview cache until its tile is filled.
     if (thumbnail && index <= m_lastFilled && index < m_tiles.size())
         m_tiles[index]->setThumbnail(*thumbnail);
@@ -271,8 +288,18 @@ void VXQuickLookWidget::placeThumbnail(int index, const QImage &image)
 
 void VXQuickLookWidget::growFillBound()
 {
-    m_fillBound += m_thumbsInARow + 1;
-    QTimer::singleShot(20, this, &VXQuickLookWidget::rePopulateImages);
+    // A row and one more, or as far as the view now reaches when the
+    // scroll bar was dragged further.
+    m_fillBound = qMax(m_fillBound + m_thumbsInARow + 1, lastTileInView());
+    scheduleFill(20);
+}
+
+void VXQuickLookWidget::scheduleFill(int inTurnDelayMs)
+{
+    // Rendering in turn holds this thread up: the grid is painted, or the
+    // scrolling settles, first. Asking the render threads takes no time, and
+    // every millisecond waited here is one more before the tiles fill.
+    QTimer::singleShot(m_thumbs ? 0 : inTurnDelayMs, this, &VXQuickLookWidget::rePopulateImages);
 }
 
 void VXQuickLookWidget::handleScroll(int value)

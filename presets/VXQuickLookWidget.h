@@ -123,6 +123,10 @@ private:
     // of rows lays out only what can be seen.
     void buildTiles(int last);
     void buildVisibleTiles();
+    // The first and last tiles with a part in view; -1 as the last before
+    // the first tile gives the row height.
+    int firstTileInView() const;
+    int lastTileInView() const;
     // Makes the grid as tall as all its rows will be.
     void reserveGridHeight(int tileHeight);
     void newGrid();
@@ -132,6 +136,9 @@ private:
     // bound reaches them), and the window's thread renders none.
     void requestThumbnails();
     void growFillBound();
+    // Fills the tiles from the event loop: at once when the render threads
+    // render them, after inTurnDelayMs when this thread does.
+    void scheduleFill(int inTurnDelayMs);
     PresetItem *itemForRow(const VXDBModuleEffect &row, int index);
     // The first step of every search: the thumbnail fill stops.
     void stopFilling();

@@ -459,20 +459,21 @@ void VxPresets::doPresetEntered(PresetItem *presetItem)
     if (!m_showPreviews)
         return;
     VXPreviewCache *cache = VXPreviewCache::instance();
-    if (cache->previewExists(presetItem->m_presetID)) {
-        showHoverPreview(presetItem->m_tileIndex, *cache->getPreview(presetItem->m_presetID));
+    const int side = m_host->previewSize();
+    if (cache->previewExists(presetItem->m_presetID, side)) {
+        showHoverPreview(presetItem->m_tileIndex, *cache->getPreview(presetItem->m_presetID, side));
         return;
     }
     emit presetEntered(presetItem->m_name, 0, QPixmap());
     if (VxThumbQueue *queue = hoverQueue()) {
         // The newest hover is the one wanted: an older one still to render gives way.
         queue->cancel();
-        queue->request(presetItem, presetItem->m_tileIndex);
+        queue->request(presetItem, presetItem->m_tileIndex, side);
         return;
     }
     // The window renders the preset and puts its own values back.
     m_presetsDisabled = true;
-    const QPixmap *picture = presetItem->getThumbPixmap();
+    const QPixmap *picture = presetItem->getThumbPixmap(side);
     if (picture)
         showHoverPreview(presetItem->m_tileIndex, *picture);
     m_presetsDisabled = false;
@@ -491,7 +492,7 @@ VxThumbQueue *VxPresets::hoverQueue()
 void VxPresets::placeHoverPreview(int tileIndex, const QImage &image)
 {
     PresetItem *item = tileIndex >= 0 && tileIndex < m_tiles.size() ? m_tiles.at(tileIndex)->presetItem() : nullptr;
-    const QPixmap *picture = item ? item->keepThumbnail(image) : nullptr;
+    const QPixmap *picture = item && m_host ? item->keepThumbnail(image, m_host->previewSize()) : nullptr;
     // Kept for the next hover even when the pointer has moved on.
     if (picture && tileIndex == m_hoveredTileIndex)
         showHoverPreview(tileIndex, *picture);

@@ -244,7 +244,7 @@ void VxPresets::updatePresetIcon(PresetItem *item)
     if (!item || item->m_tileIndex < 0 || item->m_tileIndex >= m_tiles.size())
         return;
     VXPresetItemWidget *tile = m_tiles.at(item->m_tileIndex);
-    if (VXPreviewCache::instance()->previewExists(item->m_presetID))
+    if (m_host && VXPreviewCache::instance()->previewExists(item->m_presetID, m_host->previewSize()))
         tile->showPreviewAvailable();
     const int rating = item->m_myRating;
     tile->setIcon(icon(rating == 1 ? plainStarIcon() : rating > 1 ? favoriteStarIcon() : snapshotIcon()));

@@ -14,9 +14,10 @@ class VxThumbQueue : public QObject {
 public:
     using QObject::QObject;
 
-    // Starts rendering the preset's thumbnail; false when it has nothing to
-    // render (a preset whose file is gone, no photograph).
-    virtual bool request(PresetItem *item, int ticket) = 0;
+    // Starts rendering the preset's thumbnail, answered scaled to side pixels
+    // along its longer edge; false when it has nothing to render (a preset
+    // whose file is gone, no photograph).
+    virtual bool request(PresetItem *item, int ticket, int side) = 0;
     // Drops every request made so far: none of them is answered after this,
     // and those not started are never rendered.
     virtual void cancel() = 0;

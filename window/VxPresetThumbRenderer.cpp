@@ -54,9 +54,9 @@ bool VxPresetThumbRenderer::showsWindow() const
 void VxPresetThumbRenderer::sourceChanged()
 {
     ++m_sourceGeneration;
-    if (m_source)
-        m_source->retire();
-    m_source.reset();
+    for (const auto &made : m_sources)
+        made.second.source->retire();
+    m_sources.clear();
     if (m_pool)
         m_pool->clear();
 }
@@ -77,27 +77,39 @@ std::optional<piParam> VxPresetThumbRenderer::recordFor(PresetItem *item) const
     return record;
 }
 
-std::shared_ptr<const VxThumbSource> VxPresetThumbRenderer::source()
+int VxPresetThumbRenderer::decimationFor(const QSize &photo, int side) const
+{
+    // The hover preview is the picture the window's own pass makes; a tile
+    // shows its picture at its own size, so that picture covers the tile
+    // rather than be enlarged to it.
+    if (side == previewSize())
+        return MyImageData::presetPreviewDecimation(photo, side);
+    return qMax(1, qMax(photo.width(), photo.height()) / qMax(1, side));
+}
+
+std::shared_ptr<const VxThumbSource> VxPresetThumbRenderer::source(int side)
 {
     const MyImageData *document = m_window->imageData();
-    if (m_source && m_masksStale && document)
-        m_source = std::make_shared<const VxThumbSource>(*m_source, document->maskRecords());
-    m_masksStale = false;
-    if (m_source)
-        return m_source;
     const VXFiltersAndEffectsModule *module = m_window->module();
     const VXPImage *photo = document ? document->inputImage() : nullptr;
     if (!photo || !module || module->currentFilter().filePath().isEmpty())
         return nullptr;
-    const int decimation =
-        MyImageData::presetPreviewDecimation(QSize(photo->width, photo->height), previewSize());
+    const int decimation = decimationFor(QSize(photo->width, photo->height), side);
+    const auto found = m_sources.find(decimation);
+    if (found != m_sources.end()) {
+        Reduced &made = found->second;
+        if (made.masksStale)
+            made.source = std::make_shared<const VxThumbSource>(*made.source, document->maskRecords());
+        made.masksStale = false;
+        return made.source;
+    }
     auto source = std::make_shared<const VxThumbSource>(
         *photo, document->maskRecords(), decimation, document->iccInfo(), module->currentFilter(),
         VxThumbSource::Folders{module->filtersDir(), module->pluginDir(), module->masksDir(), module->grainDir()});
     if (!source->isValid())
         return nullptr;
-    m_source = source;
-    return m_source;
+    m_sources[decimation] = Reduced{source, false};
+    return source;
 }
 
 VxThumbPool &VxPresetThumbRenderer::pool()
@@ -111,8 +123,10 @@ VxThumbPool &VxPresetThumbRenderer::pool()
                              &VxThumbPool::windowRunning);
             QObject::connect(module, &VXFiltersAndEffectsModule::runFinished, m_pool.get(), &VxThumbPool::resume);
             // A run follows every painted stroke: the next request samples the masks afresh.
-            QObject::connect(module, &VXFiltersAndEffectsModule::runFinished, m_pool.get(),
-                             [this] { m_masksStale = true; });
+            QObject::connect(module, &VXFiltersAndEffectsModule::runFinished, m_pool.get(), [this] {
+                for (auto &made : m_sources)
+                    made.second.masksStale = true;
+            });
         }
     }
     return *m_pool;

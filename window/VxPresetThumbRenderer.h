@@ -3,6 +3,9 @@
 #include "handover/piParam.h"
 #include "presets/VxPresetOwner.h"
 
+#include <QSize>
+
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -33,18 +36,26 @@ public:
     // For the queues. The values a preset renders with: the defaults and the
     // preset's file, or a snapshot's record; none when its file is gone.
     std::optional<piParam> recordFor(PresetItem *item) const;
-    // What thumbnails render from now; null without a photograph or effect.
-    std::shared_ptr<const VxThumbSource> source();
+    // What thumbnails shown side pixels along their longer edge render from
+    // now; null without a photograph or effect.
+    std::shared_ptr<const VxThumbSource> source(int side);
+    // How much the photograph is reduced for a thumbnail of that side.
+    int decimationFor(const QSize &photo, int side) const;
     int sourceGeneration() const { return m_sourceGeneration; }
     VxThumbPool &pool();
 
 private:
     VxPresetOwner *m_owner;
     VxThumbWindow *m_window;
-    std::shared_ptr<const VxThumbSource> m_source;
+    struct Reduced {
+        std::shared_ptr<const VxThumbSource> source;
+        // The window has run since the source's masks were sampled.
+        bool masksStale = false;
+    };
+    // One reduced copy per decimation: a size's first request makes it, the
+    // rest of that size share it.
+    std::map<int, Reduced> m_sources;
     int m_sourceGeneration = 0;
-    // The window has run since the source's masks were sampled.
-    bool m_masksStale = false;
     // Last: its threads end before the rest goes.
     std::unique_ptr<VxThumbPool> m_pool;
 };

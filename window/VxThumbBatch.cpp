@@ -1,5 +1,6 @@
 #include "window/VxThumbBatch.h"
 
+#include "presets/PresetItem.h"
 #include "window/VxPresetThumbRenderer.h"
 #include "window/VxThumbEngine.h"
 #include "window/VxThumbPool.h"
@@ -42,10 +43,10 @@ VxThumbBatch::~VxThumbBatch()
     ++m_channel->generation;
 }
 
-bool VxThumbBatch::request(PresetItem *item, int ticket)
+bool VxThumbBatch::request(PresetItem *item, int ticket, int side)
 {
     const std::optional<piParam> record = m_renderer->recordFor(item);
-    const std::shared_ptr<const VxThumbSource> source = m_renderer->source();
+    const std::shared_ptr<const VxThumbSource> source = m_renderer->source(side);
     if (!record || !source)
         return false;
     const int generation = m_channel->current();
@@ -60,12 +61,14 @@ bool VxThumbBatch::request(PresetItem *item, int ticket)
         // One that stopped to give way runs again, unless it was dropped meanwhile.
         if (!image)
             return !wanted();
+        // Made to size here, so that the window's thread only places it.
+        const QImage sized = image->isNull() ? QImage() : PresetItem::thumbnailSized(*image, side);
         QMutexLocker lock(&channel->mutex);
         VxThumbBatch *batch = channel->batch;
         if (!batch || channel->generation != generation)
             return true;
         QMetaObject::invokeMethod(
-            batch, [=] { batch->deliver(generation, sourceGeneration, ticket, *image); }, Qt::QueuedConnection);
+            batch, [=] { batch->deliver(generation, sourceGeneration, ticket, sized); }, Qt::QueuedConnection);
         return true;
     });
     return true;

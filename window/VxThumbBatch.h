@@ -16,7 +16,7 @@ public:
     explicit VxThumbBatch(VxPresetThumbRenderer *renderer);
     ~VxThumbBatch() override;
 
-    bool request(PresetItem *item, int ticket) override;
+    bool request(PresetItem *item, int ticket, int side) override;
     void cancel() override;
 
     // What the render threads and this batch share.

@@ -69,11 +69,12 @@ double waitFor(const std::function<bool()> &done, int limitMs)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// Processor time of the whole process so far, every thread, in milliseconds.
-double processorMs()
+// Processor time so far in milliseconds: of the whole process, every
+// thread, or (RUSAGE_THREAD) of the calling one, the window's.
+double processorMs(int who = RUSAGE_SELF)
 {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
@@ -81,7 +82,7 @@ double processorMs()
 // Milliseconds from opening to the grid, the first screen and 16 tiles, the
 // processor time that took, and the tiles of the first screen.
 struct Opening {
-    double grid = 0, screen = 0, sixteen = 0, processor = 0;
+    double grid = 0, screen = 0, sixteen = 0, processor = 0, windowThread = 0, windowGrid = 0;
     int screenTiles = 0;
 };
 
@@ -92,10 +93,12 @@ Opening openToSixteen(VxMainWindow &window, const QString &collection)
     Opening figures;
     VXPreviewCache::instance()->clearCache();
     const double processorBefore = processorMs();
+    const double windowBefore = processorMs(RUSAGE_THREAD);
     QElapsedTimer opened;
     opened.start();
     window.handleQuickLook(collection);
     figures.grid = double(opened.nsecsElapsed()) / 1e6;
+    figures.windowGrid = processorMs(RUSAGE_THREAD) - windowBefore;
     VXQuickLookWidget *look = window.quickLook();
     figures.screenTiles = look->fillBound() + 1;
     figures.screen = waitFor([&] { return filledCount(*look) >= figures.screenTiles; }, 60000);
@@ -103,6 +106,7 @@ Opening openToSixteen(VxMainWindow &window, const QString &collection)
     waitFor([&] { return filledCount(*look) >= 16; }, 60000);
     figures.sixteen = double(opened.nsecsElapsed()) / 1e6;
     figures.processor = processorMs() - processorBefore;
+    figures.windowThread = processorMs(RUSAGE_THREAD) - windowBefore;
     return figures;
 }
 
@@ -114,7 +118,7 @@ void printOpenings(const char *load, VxMainWindow &window, const QString &collec
     std::printf("%s:\n", load);
     const Opening first = openToSixteen(window, collection);
     window.quickLook()->closeQuicklook();
-    std::vector<double> grid, screen, sixteen, processor;
+    std::vector<double> grid, screen, sixteen, processor, windowThread, windowGrid;
     for (int k = 0; k < kOpenings; ++k) {
         const Opening o = openToSixteen(window, collection);
         window.quickLook()->closeQuicklook();
@@ -122,6 +126,8 @@ void printOpenings(const char *load, VxMainWindow &window, const QString &collec
         screen.push_back(o.screen);
         sixteen.push_back(o.sixteen);
         processor.push_back(o.processor);
+        windowThread.push_back(o.windowThread);
+        windowGrid.push_back(o.windowGrid);
     }
     std::printf("  %-56s %9.1f ms\n", "open to the grid on show (no thumbnail yet)", BenchTiming::median(grid));
     std::printf("  %-56s %9.1f ms\n",
@@ -130,6 +136,8 @@ void printOpenings(const char *load, VxMainWindow &window, const QString &collec
     std::printf("  %-56s %9.1f ms  (target %.0f ms; median of %d)\n", "open to 16 tiles rendered",
                 BenchTiming::median(sixteen), targetMs, kOpenings);
     std::printf("  %-56s %9.1f ms\n", "  of processor time, every thread", BenchTiming::median(processor));
+    std::printf("  %-56s %9.1f ms  (%.1f ms building the grid)\n", "  of which the window's thread",
+                BenchTiming::median(windowThread), BenchTiming::median(windowGrid));
     std::printf("  %-56s %9.1f ms  (%.1f ms of processor time)\n", "the first opening, threads set up on the way",
                 first.sixteen, first.processor);
 }

@@ -224,7 +224,7 @@ private:
         int delivered = 0;
         auto ask = [&] {
             PresetItem *item = m_panel->presets()[size_t(ticket % count)].get();
-            queue->request(item, ticket++);
+            queue->request(item, ticket++, m_window->previewSize());
         };
         QObject::connect(queue.get(), &VxThumbQueue::thumbnailReady, [&](int, const QImage &image) {
             if (image.isNull()) {

@@ -4,10 +4,12 @@
 #include "presets/VXQuickLookTile.h"
 #include "presets/VXQuickLookWidget.h"
 
+#include <QScrollArea>
 #include <QStringList>
 
-// What the quick look shows: the names of its presets in tile order, and how
-// many of its tiles have their thumbnail.
+// What the quick look shows: the names of its presets in tile order, how
+// many of its tiles have their thumbnail, and how many with a part in view
+// still lack it.
 inline QStringList tileNames(const VXQuickLookWidget &look)
 {
     QStringList names;
@@ -22,4 +24,15 @@ inline int filledCount(const VXQuickLookWidget &look)
     for (const VXQuickLookTile *tile : look.tiles())
         count += tile->hasThumbnail();
     return count;
+}
+
+inline int unfilledInView(const VXQuickLookWidget &look)
+{
+    const QWidget *view = look.scrollArea()->viewport();
+    int unfilled = 0;
+    for (const VXQuickLookTile *tile : look.tiles()) {
+        const QRect shown(tile->mapTo(view, QPoint(0, 0)), tile->size());
+        unfilled += shown.intersects(view->rect()) && !tile->hasThumbnail();
+    }
+    return unfilled;
 }

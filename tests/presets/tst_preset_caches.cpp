@@ -41,6 +41,9 @@ bool allZero(const piParam &params)
     return std::memcmp(&params, &zero, sizeof zero) == 0;
 }
 
+// The edge length the test pictures are kept under.
+constexpr int kSide = 10;
+
 // 10 × 10 pixels of 32 bits: 400 bytes.
 QPixmap picture(QColor colour = Qt::red)
 {
@@ -123,14 +126,14 @@ void TestPresetCaches::dropsLeastRecentlyUsed()
     cache->setByteBudget(3 * 400);
     QPixmap p = picture();
     for (int id = 1; id <= 3; ++id)
-        QVERIFY(cache->insert(id, &p));
+        QVERIFY(cache->insert(id, kSide, &p));
     // Using 1 makes 2 the least recently used, which the fourth one pushes out.
-    QVERIFY(cache->getPreview(1));
-    QVERIFY(cache->insert(4, &p));
-    QVERIFY(cache->previewExists(1));
-    QVERIFY(!cache->previewExists(2));
-    QVERIFY(cache->previewExists(3));
-    QVERIFY(cache->previewExists(4));
+    QVERIFY(cache->getPreview(1, kSide));
+    QVERIFY(cache->insert(4, kSide, &p));
+    QVERIFY(cache->previewExists(1, kSide));
+    QVERIFY(!cache->previewExists(2, kSide));
+    QVERIFY(cache->previewExists(3, kSide));
+    QVERIFY(cache->previewExists(4, kSide));
     QVERIFY(cache->bytesUsed() <= cache->byteBudget());
 }
 
@@ -139,10 +142,10 @@ void TestPresetCaches::oversizedPictureIsStillReturned()
     VXPreviewCache *cache = VXPreviewCache::instance();
     cache->setByteBudget(100);
     QPixmap p = picture(Qt::green);
-    QPixmap *answered = cache->insert(5, &p);
+    QPixmap *answered = cache->insert(5, kSide, &p);
     QVERIFY(answered);
     QCOMPARE(answered->toImage().pixelColor(0, 0), QColor(Qt::green));
-    QVERIFY(!cache->previewExists(5));
+    QVERIFY(!cache->previewExists(5, kSide));
     QCOMPARE(cache->count(), 0);
 }
 
@@ -151,10 +154,10 @@ void TestPresetCaches::replacingKeepsOneEntry()
     VXPreviewCache *cache = VXPreviewCache::instance();
     QPixmap red = picture(Qt::red);
     QPixmap blue = picture(Qt::blue);
-    cache->insert(6, &red);
-    cache->insert(6, &blue);
+    cache->insert(6, kSide, &red);
+    cache->insert(6, kSide, &blue);
     QCOMPARE(cache->count(), 1);
-    QCOMPARE(cache->getPreview(6)->toImage().pixelColor(0, 0), QColor(Qt::blue));
+    QCOMPARE(cache->getPreview(6, kSide)->toImage().pixelColor(0, 0), QColor(Qt::blue));
     // The caller keeps its own picture.
     QCOMPARE(blue.width(), 10);
 }
@@ -165,8 +168,8 @@ void TestPresetCaches::removeAndClearWithoutEntries()
     cache->remove(77);
     cache->clearCache();
     QCOMPARE(cache->count(), 0);
-    QVERIFY(!cache->getPreview(77));
-    QVERIFY(!cache->insert(78, nullptr));
+    QVERIFY(!cache->getPreview(77, kSide));
+    QVERIFY(!cache->insert(78, kSide, nullptr));
 }
 
 QTEST_MAIN(TestPresetCaches)

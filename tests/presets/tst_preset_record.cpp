@@ -26,6 +26,8 @@ private slots:
     void weights();
     void takesTheDialogsTexts();
     void thumbnailComesFromCacheOrOwner();
+    void thumbnailSizesAreKeptApart_data();
+    void thumbnailSizesAreKeptApart();
     void copySharesGroupsAndOwner();
 };
 
@@ -206,19 +208,59 @@ void TestPresetRecord::thumbnailComesFromCacheOrOwner()
     item.m_presetID = 777001;
 
     // Nothing to render: null, and nothing cached.
-    QVERIFY(!item.getThumbPixmap());
-    QVERIFY(!VXPreviewCache::instance()->previewExists(777001));
+    QVERIFY(!item.getThumbPixmap(owner.side));
+    QVERIFY(!VXPreviewCache::instance()->previewExists(777001, owner.side));
 
     owner.picture = QImage(200, 100, QImage::Format_RGB32);
     owner.picture.fill(Qt::blue);
-    QPixmap *pixmap = item.getThumbPixmap();
+    QPixmap *pixmap = item.getThumbPixmap(owner.side);
     QVERIFY(pixmap);
     QCOMPARE(pixmap->size(), QSize(40, 20));
     QCOMPARE(owner.renders, 2);
 
     // Cached: served without rendering.
-    QCOMPARE(item.getThumbPixmap(), pixmap);
+    QCOMPARE(item.getThumbPixmap(owner.side), pixmap);
     QCOMPARE(owner.renders, 2);
+    VXPreviewCache::instance()->clearCache();
+}
+
+void TestPresetRecord::thumbnailSizesAreKeptApart_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    // A quick-look tile is smaller than the preset list's hover preview.
+    QTest::newRow("tile, then hover preview") << 36 << 50;
+    QTest::newRow("hover preview, then tile") << 50 << 36;
+}
+
+void TestPresetRecord::thumbnailSizesAreKeptApart()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    FakeOwner owner;
+    owner.picture = QImage(80, 60, QImage::Format_RGB32);
+    owner.picture.fill(Qt::darkGreen);
+    PresetItem item;
+    item.m_mainWindow = &owner;
+    item.m_presetID = 777002;
+
+    const QPixmap *made = item.getThumbPixmap(first);
+    QVERIFY(made);
+    QCOMPARE(made->width(), first);
+    const qint64 firstKey = made->cacheKey();
+    // The other size is made for its own view, never the first one's picture.
+    const QPixmap *other = item.getThumbPixmap(second);
+    QVERIFY(other);
+    QCOMPARE(other->width(), second);
+    QCOMPARE(owner.renders, 2);
+    // Both stay, each under its own size.
+    QCOMPARE(item.getThumbPixmap(first)->cacheKey(), firstKey);
+    QCOMPARE(item.getThumbPixmap(second)->width(), second);
+    QCOMPARE(owner.renders, 2);
+    // A preset changed or deleted loses its pictures of every size.
+    VXPreviewCache::instance()->remove(item.m_presetID);
+    QVERIFY(!VXPreviewCache::instance()->previewExists(item.m_presetID, first));
+    QVERIFY(!VXPreviewCache::instance()->previewExists(item.m_presetID, second));
     VXPreviewCache::instance()->clearCache();
 }
 

@@ -311,12 +311,15 @@ void TestQuickLook::scrollingPastTheThresholdFillsMore()
     QTest::qWait(60);
     QCOMPARE(look->fillBound(), 7);
     bar->setValue(threshold + 1);
-    QCOMPARE(look->fillBound(), 7 + look->thumbsInARow() + 1);
-    QTRY_COMPARE_WITH_TIMEOUT(filledTiles(*look).size(), 8 + look->thumbsInARow() + 1, 5000);
+    // A row and one more, and whatever else the view now shows.
+    QVERIFY(look->fillBound() >= 7 + look->thumbsInARow() + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(unfilledInView(*look), 0, 5000);
+    const int filled = filledTiles(*look).size();
+    QCOMPARE(filled, look->fillBound() + 1);
     // Scrolling back up renders nothing more.
     bar->setValue(0);
     QTest::qWait(60);
-    QCOMPARE(filledTiles(*look).size(), 8 + look->thumbsInARow() + 1);
+    QCOMPARE(filledTiles(*look).size(), filled);
 }
 
 void TestQuickLook::onlyTilesComingIntoViewAreBuilt()

@@ -22,6 +22,10 @@ class TestThumbBatch : public QObject {
 private slots:
     void initTestCase();
     void rendersWhatTheWindowRenders();
+    void aTileIsRenderedToCoverItsSize_data();
+    void aTileIsRenderedToCoverItsSize();
+    void answersAreMadeToSize_data();
+    void answersAreMadeToSize();
     void staleRequestsDeliverNothing_data();
     void staleRequestsDeliverNothing();
     void aRenderUnderWayGivesWayToTheWindow();
@@ -47,6 +51,13 @@ struct Rig {
             panel.readCollection(QStringLiteral("Painting"), renderer);
     }
     bool ready() const { return renderer && panel.presets().size() >= 4; }
+    // The hover preview's size: what the window's own pass renders.
+    int side() const { return renderer->previewSize(); }
+    // The window's own pass of preset k, made to that size as the queue makes its answers.
+    QImage ownThumbnail(int k) const
+    {
+        return PresetItem::thumbnailSized(window->procPresetThumbView(preset(k)), side());
+    }
     PresetItem *preset(int k) const { return panel.presets()[size_t(k)].get(); }
 
     WindowTestScope scope;
@@ -78,16 +89,65 @@ void TestThumbBatch::rendersWhatTheWindowRenders()
     const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
     QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
     for (int k = 0; k < 4; ++k)
-        QVERIFY(queue->request(rig.preset(k), k));
+        QVERIFY(queue->request(rig.preset(k), k, rig.side()));
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 4, 60000);
     for (const QList<QVariant> &arguments : spy) {
         const int ticket = arguments.at(0).toInt();
         const QImage image = arguments.at(1).value<QImage>();
         QVERIFY(!image.isNull());
         // The same picture as the window's own module makes, one at a time.
-        const QImage own = rig.window->procPresetThumbView(rig.preset(ticket));
+        const QImage own = rig.ownThumbnail(ticket);
         QCOMPARE(image.convertToFormat(own.format()), own);
     }
+}
+
+void TestThumbBatch::aTileIsRenderedToCoverItsSize_data()
+{
+    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<int>("side");
+    QTest::newRow("12 MP, a tile of a 1600-pixel window") << QSize(4000, 3000) << 360;
+    QTest::newRow("12 MP upright") << QSize(3000, 4000) << 360;
+    QTest::newRow("just over a whole number of tiles") << QSize(4000, 3000) << 399;
+    QTest::newRow("the test photograph, a small tile") << QSize(512, 480) << 120;
+    QTest::newRow("a photograph smaller than the tile") << QSize(300, 200) << 360;
+}
+
+void TestThumbBatch::aTileIsRenderedToCoverItsSize()
+{
+    QFETCH(QSize, photo);
+    QFETCH(int, side);
+    Rig rig(m_planes);
+    QVERIFY(rig.ready());
+    const int decimation = rig.renderer->decimationFor(photo, side);
+    const int longest = qMax(photo.width(), photo.height()) / decimation;
+    // Never enlarged to the tile, and no more than twice its size: the
+    // render's work grows with its pixels.
+    if (qMax(photo.width(), photo.height()) < side)
+        QCOMPARE(decimation, 1);
+    else
+        QVERIFY2(longest >= side && longest < 2 * side, qPrintable(QString::number(longest)));
+}
+
+void TestThumbBatch::answersAreMadeToSize_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::newRow("a small tile") << 120;
+    QTest::newRow("a tile") << 360;
+}
+
+void TestThumbBatch::answersAreMadeToSize()
+{
+    QFETCH(int, side);
+    Rig rig(m_planes);
+    QVERIFY(rig.ready());
+    const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
+    QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
+    QVERIFY(queue->request(rig.preset(0), 0, side));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
+    const QImage image = spy.at(0).at(1).value<QImage>();
+    QCOMPARE(qMax(image.width(), image.height()), side);
+    // The photograph is 512 × 480: its shape kept, to the pixel.
+    QVERIFY2(qAbs(image.height() - side * 480.0 / 512.0) <= 1.0, qPrintable(QString::number(image.height())));
 }
 
 void TestThumbBatch::staleRequestsDeliverNothing_data()
@@ -108,7 +168,7 @@ void TestThumbBatch::staleRequestsDeliverNothing()
     // More than the threads take at once: some are under way, some wait.
     for (int round = 0; round < 4; ++round) {
         for (int k = 0; k < count; ++k)
-            QVERIFY(queue->request(rig.preset(k), round * count + k));
+            QVERIFY(queue->request(rig.preset(k), round * count + k, rig.side()));
     }
     if (change == QLatin1String("cancel"))
         queue->cancel();
@@ -121,7 +181,7 @@ void TestThumbBatch::staleRequestsDeliverNothing()
 
     // The queue serves what is asked after the change.
     const int fresh = 4 * count;
-    QVERIFY(queue->request(rig.preset(1), fresh));
+    QVERIFY(queue->request(rig.preset(1), fresh, rig.side()));
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
     QCOMPARE(tickets(spy), QList<int>{fresh});
 }
@@ -133,7 +193,7 @@ void TestThumbBatch::aRenderUnderWayGivesWayToTheWindow()
     const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
     QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
     VxThumbPool &pool = rig.renderer->pool();
-    QVERIFY(queue->request(rig.preset(2), 7));
+    QVERIFY(queue->request(rig.preset(2), 7, rig.side()));
     QCOMPARE(pool.runningCount(), 1);
     // The window's run reports progress: the render stops and waits, holding
     // nothing the window's run needs.
@@ -145,7 +205,7 @@ void TestThumbBatch::aRenderUnderWayGivesWayToTheWindow()
     pool.resume();
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
     QCOMPARE(spy.at(0).at(0).toInt(), 7);
-    const QImage own = rig.window->procPresetThumbView(rig.preset(2));
+    const QImage own = rig.ownThumbnail(2);
     QCOMPARE(spy.at(0).at(1).value<QImage>().convertToFormat(own.format()), own);
 }
 
@@ -162,7 +222,7 @@ void TestThumbBatch::aRenderDroppedWhileGivingWayEnds()
     const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
     QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
     VxThumbPool &pool = rig.renderer->pool();
-    QVERIFY(queue->request(rig.preset(0), 1));
+    QVERIFY(queue->request(rig.preset(0), 1, rig.side()));
     pool.windowRunning();
     if (change == QLatin1String("cancel"))
         queue->cancel();
@@ -183,7 +243,7 @@ void TestThumbBatch::paintedMasksShowInThumbnails()
     QVERIFY(rig.ready());
     const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
     QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
-    QVERIFY(queue->request(rig.preset(1), 0));
+    QVERIFY(queue->request(rig.preset(1), 0, rig.side()));
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
     const QImage unpainted = spy.at(0).at(1).value<QImage>();
 
@@ -195,11 +255,11 @@ void TestThumbBatch::paintedMasksShowInThumbnails()
     for (int y = 0; y < mask.height(); ++y)
         std::fill(mask.scanLine(y), mask.scanLine(y) + mask.width() / 2, uchar(254));
     // The window's own pass sees the mask, as the final result does.
-    const QImage own = rig.window->procPresetThumbView(rig.preset(1));
+    const QImage own = rig.ownThumbnail(1);
     QVERIFY(!own.isNull());
     QVERIFY(own != unpainted.convertToFormat(own.format()));
 
-    QVERIFY(queue->request(rig.preset(1), 1));
+    QVERIFY(queue->request(rig.preset(1), 1, rig.side()));
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 60000);
     QCOMPARE(spy.at(1).at(1).value<QImage>().convertToFormat(own.format()), own);
 }
@@ -212,11 +272,11 @@ void TestThumbBatch::colourBorrowedFromThePhotographComesThrough()
     VxToolController &tools = rig.window->tools()->controller();
     QVERIFY(tools.switchSlot(VxMaskSlots::Color));
     tools.masks().image(VxMaskSlots::Color)->fill(254);
-    const QImage own = rig.window->procPresetThumbView(rig.preset(1));
+    const QImage own = rig.ownThumbnail(1);
     QVERIFY(!own.isNull());
     const std::unique_ptr<VxThumbQueue> queue = rig.renderer->newThumbQueue();
     QSignalSpy spy(queue.get(), &VxThumbQueue::thumbnailReady);
-    QVERIFY(queue->request(rig.preset(1), 0));
+    QVERIFY(queue->request(rig.preset(1), 0, rig.side()));
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 60000);
     const QImage thumbnail = spy.at(0).at(1).value<QImage>().convertToFormat(own.format());
     QCOMPARE(thumbnail.size(), own.size());

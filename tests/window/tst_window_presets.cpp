@@ -234,7 +234,8 @@ void TestWindowPresets::hoverShowsPreviewBesideThePanel()
     QVERIFY(!popup->isVisible());
 
     // The next hover over the same preset shows the picture the first one cached.
-    const QPixmap *cached = VXPreviewCache::instance()->getPreview(panel->tiles().at(2)->presetItem()->m_presetID);
+    const QPixmap *cached = VXPreviewCache::instance()->getPreview(panel->tiles().at(2)->presetItem()->m_presetID,
+                                                                   VxMainWindow::kPreviewSize);
     QVERIFY(cached);
     const qint64 firstRender = cached->cacheKey();
     QApplication::sendEvent(panel->tiles().at(2), &leave);
@@ -285,7 +286,7 @@ void TestWindowPresets::hoverRendersAwayFromTheWindowsRun()
     QTRY_VERIFY_WITH_TIMEOUT(!popup->pictureLabel()->pixmap(Qt::ReturnByValue).isNull(), 60000);
     const PresetItem *rested = panel->tiles().at(2)->presetItem();
     QCOMPARE(popup->name(), rested->m_name);
-    const QPixmap *cached = VXPreviewCache::instance()->getPreview(rested->m_presetID);
+    const QPixmap *cached = VXPreviewCache::instance()->getPreview(rested->m_presetID, VxMainWindow::kPreviewSize);
     QVERIFY(cached);
     QCOMPARE(popup->pictureLabel()->pixmap(Qt::ReturnByValue).cacheKey(), cached->cacheKey());
     // The window's own module ran nothing for it.
@@ -305,8 +306,10 @@ void TestWindowPresets::applyRenewsPreviewsAndTheNavigator()
     QApplication::sendEvent(panel->tiles().at(2), &enter);
     QApplication::sendEvent(panel->tiles().at(2), &leave);
     // A preview still rendering when the pointer leaves is kept all the same.
-    QTRY_VERIFY_WITH_TIMEOUT(VXPreviewCache::instance()->previewExists(item->m_presetID), 60000);
-    const QImage previewBefore = VXPreviewCache::instance()->getPreview(item->m_presetID)->toImage();
+    VXPreviewCache *cache = VXPreviewCache::instance();
+    const int side = VxMainWindow::kPreviewSize;
+    QTRY_VERIFY_WITH_TIMEOUT(cache->previewExists(item->m_presetID, side), 60000);
+    const QImage previewBefore = cache->getPreview(item->m_presetID, side)->toImage();
     const QImage thumbnailBefore = window->navigator()->thumbnail()->toImage();
 
     window->doApplyEffect();
@@ -315,8 +318,8 @@ void TestWindowPresets::applyRenewsPreviewsAndTheNavigator()
     QVERIFY(window->navigator()->thumbnail()->toImage() != thumbnailBefore);
     QApplication::sendEvent(panel->tiles().at(2), &enter);
     QVERIFY(window->presetPreview()->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(VXPreviewCache::instance()->previewExists(item->m_presetID), 60000);
-    const QPixmap *after = VXPreviewCache::instance()->getPreview(item->m_presetID);
+    QTRY_VERIFY_WITH_TIMEOUT(cache->previewExists(item->m_presetID, side), 60000);
+    const QPixmap *after = cache->getPreview(item->m_presetID, side);
     QVERIFY(after);
     QVERIFY(after->toImage() != previewBefore);
 }

@@ -48,6 +48,7 @@ private slots:
     void cleanup();
     void coversTheWindowWithTheCollectionRenderedOnTheImage();
     void scrollingFillsTheTilesComingIntoView();
+    void jumpingToTheEndFillsTheTilesInView();
     void theRowBeyondTheBoundIsRenderedAhead();
     void collectionSearchShowsTheDatabaseRowsRendered();
     void snapshotTilesRenderTheirRecord();
@@ -158,7 +159,24 @@ void TestWindowQuickLook::scrollingFillsTheTilesComingIntoView()
     QCOMPARE(filledCount(*look), 8);
     QScrollBar *bar = look->scrollArea()->verticalScrollBar();
     bar->setValue(qMin(bar->maximum(), look->tileSize() + 20));
-    QTRY_COMPARE_WITH_TIMEOUT(filledCount(*look), 8 + look->thumbsInARow() + 1, 30000);
+    // A row and one more, and the rest of the row at the bottom of the view.
+    QTRY_COMPARE_WITH_TIMEOUT(unfilledInView(*look), 0, 30000);
+    QVERIFY(filledCount(*look) >= 8 + look->thumbsInARow() + 1);
+}
+
+void TestWindowQuickLook::jumpingToTheEndFillsTheTilesInView()
+{
+    auto window = showWindow();
+    QVERIFY(window);
+    m_panel.readCollection(QStringLiteral("Sketch"), window->presetOwner());
+    window->handleQuickLook(QStringLiteral("Painting"));
+    VXQuickLookWidget *look = window->quickLook();
+    QTRY_COMPARE_WITH_TIMEOUT(filledCount(*look), look->fillBound() + 1, 30000);
+    // The scroll bar dragged to its end in one move, as a user does.
+    QScrollBar *bar = look->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCOMPARE(look->tiles().size(), look->presets().size());
+    QTRY_COMPARE_WITH_TIMEOUT(unfilledInView(*look), 0, 60000);
 }
 
 void TestWindowQuickLook::theRowBeyondTheBoundIsRenderedAhead()
@@ -172,21 +190,22 @@ void TestWindowQuickLook::theRowBeyondTheBoundIsRenderedAhead()
     const int bound = look->fillBound();
     QVERIFY(look->presets().size() > bound + columns + 1);
     VXPreviewCache *cache = VXPreviewCache::instance();
-    const auto rendered = [&](int k) { return cache->previewExists(look->presets()[k]->m_presetID); };
+    const auto cached = [&](int k) { return cache->getPreview(look->presets()[k]->m_presetID, look->tileSize()); };
+    const auto rendered = [&](int k) { return cached(k) != nullptr; };
     // The next row renders while the screen fills, into the cache only.
     QTRY_COMPARE_WITH_TIMEOUT(filledCount(*look), bound + 1, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(rendered(bound + 1) && rendered(bound + columns), 30000);
     QCOMPARE(filledCount(*look), bound + 1);
     QList<qint64> ahead;
     for (int k = bound + 1; k <= bound + columns; ++k)
-        ahead << (rendered(k) ? cache->getPreview(look->presets()[k]->m_presetID)->cacheKey() : 0);
+        ahead << (rendered(k) ? cached(k)->cacheKey() : 0);
     // Scrolled to, it is shown as it was rendered, not rendered again.
     QScrollBar *bar = look->scrollArea()->verticalScrollBar();
     bar->setValue(qMin(bar->maximum(), look->tileSize() + 20));
-    QTRY_COMPARE_WITH_TIMEOUT(filledCount(*look), bound + columns + 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(unfilledInView(*look) == 0 && filledCount(*look) >= bound + columns + 2, 30000);
     for (int k = bound + 1; k <= bound + columns; ++k) {
         if (ahead[k - bound - 1] != 0)
-            QCOMPARE(cache->getPreview(look->presets()[k]->m_presetID)->cacheKey(), ahead[k - bound - 1]);
+            QCOMPARE(cached(k)->cacheKey(), ahead[k - bound - 1]);
     }
 }
 
