@@ -7,6 +7,7 @@
 // look over the photograph, after a colour search, after a keyword search and
 // with the original shown.
 #include "BenchTiming.h"
+#include "CoreLoad.h"
 #include "QuickLookFixture.h"
 #include "app/VXFirstTimeUI.h"
 #include "app/VxStartup.h"
@@ -29,13 +30,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
 #include <opencv2/imgcodecs.hpp>
@@ -220,19 +219,12 @@ int main(int argc, char **argv)
     const QString collection = panel.currentCollection();
     printOpenings("quiet", *window, collection, 200);
     {
-        QProcess load;
-        const int cores = QThread::idealThreadCount();
-        load.start(QStringLiteral("stress-ng"), {QStringLiteral("--cpu"), QString::number(cores),
-                                                 QStringLiteral("--timeout"), QStringLiteral("300")});
-        if (load.waitForStarted(5000)) {
-            QThread::msleep(1000); // every core busy before the first figure
-            printOpenings(qPrintable(QStringLiteral("loaded (stress-ng --cpu %1 beside)").arg(cores)), *window,
+        const CoreLoad load;
+        if (load.running())
+            printOpenings(qPrintable(QStringLiteral("loaded (stress-ng --cpu %1 beside)").arg(load.cores())), *window,
                           collection, 400);
-            load.kill();
-            load.waitForFinished(5000);
-        } else {
+        else
             std::printf("loaded: stress-ng is not installed\n");
-        }
     }
 
     window->handleQuickLook(collection);

@@ -10,6 +10,7 @@
 //   release, drag or thumbnails: that part alone (for profiles); --slider:
 //   another slider of the main effect than Adjust/Brightness
 #include "BenchTiming.h"
+#include "CoreLoad.h"
 #include "PhotoRecord.h"
 #include "QuickLookFixture.h"
 
@@ -29,7 +30,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -348,18 +348,14 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    QProcess load;
-    const int cores = QThread::idealThreadCount();
-    load.start(QStringLiteral("stress-ng"), {QStringLiteral("--cpu"), QString::number(cores), QStringLiteral("--timeout"),
-                                             QStringLiteral("300")});
-    if (!load.waitForStarted(5000)) {
-        std::printf("loaded: stress-ng is not installed\n");
-        return 0;
+    {
+        const CoreLoad load;
+        if (!load.running()) {
+            std::printf("loaded: stress-ng is not installed\n");
+            return 0;
+        }
+        print(qPrintable(QStringLiteral("loaded (stress-ng --cpu %1 beside)").arg(load.cores())), bench.measure());
     }
-    QThread::msleep(1000); // every core busy before the first figure
-    print(qPrintable(QStringLiteral("loaded (stress-ng --cpu %1 beside)").arg(cores)), bench.measure());
-    load.kill();
-    load.waitForFinished(5000);
     delete gVxTrace_p;
     return 0;
 }
