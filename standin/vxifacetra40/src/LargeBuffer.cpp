@@ -65,16 +65,23 @@ public:
         return memory;
     }
 
-    // False for memory the pool never handed out.
-    bool give(void *memory)
+    // False for memory the pool never handed out; keep makes it a spare,
+    // otherwise it goes back to the system.
+    bool give(void *memory, bool keep)
     {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        const auto held = m_held.find(memory);
-        if (held == m_held.end())
-            return false;
-        m_spare.emplace_back(held->second, memory);
-        m_spareBytes += held->second;
-        m_held.erase(held);
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            const auto held = m_held.find(memory);
+            if (held == m_held.end())
+                return false;
+            if (keep) {
+                m_spare.emplace_back(held->second, memory);
+                m_spareBytes += held->second;
+            }
+            m_held.erase(held);
+        }
+        if (!keep)
+            std::free(memory);
         return true;
     }
 
@@ -161,7 +168,13 @@ void *allocateLarge(size_t bytes)
 
 void releaseLarge(void *memory)
 {
-    if (memory && !pool().give(memory))
+    if (memory && !pool().give(memory, false))
+        std::free(memory);
+}
+
+void keepAsSpare(void *memory)
+{
+    if (memory && !pool().give(memory, true))
         std::free(memory);
 }
 

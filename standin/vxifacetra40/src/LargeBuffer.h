@@ -9,16 +9,18 @@ namespace vx {
 // Memory for whole-image buffers, backed by huge pages where the system
 // offers them: the first touch of a fresh image-sized buffer then costs a few
 // page faults instead of thousands. Null when out of memory; free with
-// releaseLarge.
+// releaseLarge or keepAsSpare.
 //
-// A large buffer released while a run goes on is kept as a spare and handed
-// to the next request of its size, so a later step writes into pages that are
-// already mapped instead of pages the system must first clear. Spares never
-// add to the peak: a request no spare fits first gives back at least as much
-// spare memory as it takes, and releaseSpareBuffers gives back the rest once
-// the run is over.
+// A picture whose readers have finished can be kept as a spare, which the
+// next request of its size takes, so a later step of the run writes into
+// pages that are already mapped instead of pages the system must first
+// clear. Spares never add to the peak: a request no spare fits first gives
+// back at least as much spare memory as it takes, and releaseSpareBuffers
+// gives back the rest once the run is over. Working buffers of a step go
+// straight back, so no spare waits while the step allocates elsewhere.
 void *allocateLarge(size_t bytes);
 void releaseLarge(void *memory);
+void keepAsSpare(void *memory);
 void releaseSpareBuffers();
 // The bytes held as spares now.
 size_t spareBytes();

@@ -31,7 +31,7 @@ void releaseBuffers(VXPImage &image)
 {
     if (!(image.flags & VXP_FLAG_PROGRAM_PLANES))
         for (uint8_t *&plane : image.planes)
-            releaseLarge(plane);
+            keepAsSpare(plane);
     std::memset(&image, 0, sizeof image);
 }
 

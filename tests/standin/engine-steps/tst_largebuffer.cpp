@@ -25,11 +25,11 @@ protected:
     void TearDown() override { vx::releaseSpareBuffers(); }
 };
 
-TEST_F(LargeBufferSpares, AReleasedBufferGoesToTheNextRequestOfItsSize)
+TEST_F(LargeBufferSpares, AKeptBufferGoesToTheNextRequestOfItsSize)
 {
     void *first = vx::allocateLarge(kBuffer);
     ASSERT_NE(first, nullptr);
-    vx::releaseLarge(first);
+    vx::keepAsSpare(first);
     EXPECT_GE(vx::spareBytes(), kBuffer);
     void *second = vx::allocateLarge(kBuffer);
     EXPECT_EQ(second, first);
@@ -45,8 +45,8 @@ TEST_F(LargeBufferSpares, ABufferStillHeldIsNeverHandedOutAgain)
     EXPECT_NE(a, b);
     std::memset(a, 0x11, kBuffer);
     std::memset(b, 0x22, kBuffer);
-    // A buffer released and taken again leaves the one still held alone.
-    vx::releaseLarge(b);
+    // A buffer kept and taken again leaves the one still held alone.
+    vx::keepAsSpare(b);
     void *c = vx::allocateLarge(kBuffer);
     EXPECT_NE(c, a);
     std::memset(c, 0x33, kBuffer);
@@ -59,23 +59,28 @@ TEST_F(LargeBufferSpares, ABufferStillHeldIsNeverHandedOutAgain)
 TEST_F(LargeBufferSpares, ARequestNoSpareFitsGivesSparesBackFirst)
 {
     void *large = vx::allocateLarge(2 * kBuffer);
-    vx::releaseLarge(large);
+    vx::keepAsSpare(large);
     const size_t held = vx::spareBytes();
     EXPECT_GE(held, 2 * kBuffer);
     // A smaller request takes fresh memory, so the spare goes back first.
     void *small = vx::allocateLarge(kBuffer);
     EXPECT_EQ(vx::spareBytes(), 0u);
-    vx::releaseLarge(small);
+    vx::keepAsSpare(small);
     EXPECT_GT(vx::spareBytes(), 0u);
     vx::releaseSpareBuffers();
     EXPECT_EQ(vx::spareBytes(), 0u);
 }
 
-TEST_F(LargeBufferSpares, SmallBuffersAreNotKept)
+// Small buffers, and working buffers released as such, go straight back.
+TEST_F(LargeBufferSpares, OnlyLargeBuffersKeptAsSparesWait)
 {
     void *small = vx::allocateLarge(4096);
     ASSERT_NE(small, nullptr);
-    vx::releaseLarge(small);
+    vx::keepAsSpare(small);
+    EXPECT_EQ(vx::spareBytes(), 0u);
+    void *working = vx::allocateLarge(kBuffer);
+    ASSERT_NE(working, nullptr);
+    vx::releaseLarge(working);
     EXPECT_EQ(vx::spareBytes(), 0u);
 }
 
