@@ -14,10 +14,11 @@ namespace vx {
 // A picture whose readers have finished can be kept as a spare, which the
 // next request of its size takes, so a later step of the run writes into
 // pages that are already mapped instead of pages the system must first
-// clear. Spares never add to the peak: a request no spare fits first gives
-// back at least as much spare memory as it takes, and releaseSpareBuffers
-// gives back the rest once the run is over. Working buffers of a step go
-// straight back, so no spare waits while the step allocates elsewhere.
+// clear. Spares never raise the peak of these buffers: a request no spare
+// fits first gives back at least as much spare memory as it takes, and
+// releaseSpareBuffers gives back the rest once the run is over. Working
+// buffers of a step go straight back, so no spare waits while the step
+// allocates elsewhere.
 void *allocateLarge(size_t bytes);
 void releaseLarge(void *memory);
 void keepAsSpare(void *memory);
