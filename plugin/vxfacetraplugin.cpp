@@ -151,8 +151,17 @@ void vxfacetraplugin::setMaskFilename(QString fileName)
     m_maskFile = fileName;
 }
 
-void vxfacetraplugin::updateEvent(VXQPluginUpdateEventType)
+void vxfacetraplugin::updateEvent(VXQPluginUpdateEventType type)
 {
+    // Between the steps of a run the engine keeps released image buffers for
+    // the next step; once the run is over they go back to the system.
+    if (type != VXQPluginFilterDone)
+        return;
+    VXEngineLibrary engine;
+    if (!engine.isLoaded())
+        return;
+    if (const auto release = engine.resolve<decltype(&vxReleaseSpareBuffers)>("vxReleaseSpareBuffers"))
+        release();
 }
 
 void vxfacetraplugin::setCurve(QPolygon points, VXCurveMode)

@@ -4,6 +4,7 @@
 #include "plugin/interface/VXEffectInterface.h"
 
 #include <vxifacetra40.h>
+#include "standin/vxifacetra40/src/LargeBuffer.h"
 
 #include <algorithm>
 
@@ -44,6 +45,7 @@ private slots:
     void everyEffectRuns();
     void stopByProgressGivesNoResult();
     void mergeBlendsThroughTheMaskFile();
+    void theEndOfARunGivesSpareBuffersBack();
 
 private:
     void allocate(VXPImage *image, uint32_t format, int depth);
@@ -217,4 +219,16 @@ void TestPluginEngine::mergeBlendsThroughTheMaskFile()
 }
 
 QTEST_GUILESS_MAIN(TestPluginEngine)
+// Buffers released between the steps of a run are kept for the next step;
+// the run's end must give them back, or an idle program would hold them.
+void TestPluginEngine::theEndOfARunGivesSpareBuffersBack()
+{
+    VXPImage picture{};
+    QCOMPARE(vxVXPImageReAlloc(&picture, VXP_FORMAT_RGB, 2000, 1000, 8), 1);
+    m_plugin->deAlloc(&picture);
+    QVERIFY(vx::spareBytes() > 0);
+    m_plugin->updateEvent(VXQPluginFilterDone);
+    QCOMPARE(vx::spareBytes(), size_t(0));
+}
+
 #include "tst_plugin_engine.moc"

@@ -22,6 +22,10 @@ void setErrMsg(const char *text);
  * for VXP_FORMAT_MASK, three for any other format. */
 int vxVXPImageReAlloc(VXPImage *image, uint32_t format, int width, int height, int depth);
 
+/* Image buffers released during a run are kept for the next step's buffers
+ * of their size; at the end of a run this gives them back to the system. */
+void vxReleaseSpareBuffers(void);
+
 /* Copies the region (full-resolution pixels) at its decimation: each target
  * pixel is the mean of the n x n block it stands for, (width / n) x (height / n)
  * pixels. The target is filled

@@ -30,11 +30,11 @@ inline float clampWithoutBranches(float x, float lo, float hi)
     return clamped;
 }
 
-// exp(x) within about two units in the last place, written without calls or
-// conditions so that loops over it vectorise. Arguments below about -87 give
-// 0 (no denormals to slow the arithmetic that follows), and so does NaN;
-// above 88 the result stays at exp(88).
-inline float fastExp(float x)
+// exp(x) within about two units in the last place, for x known to lie in
+// -88..88 (no NaN): written without calls or conditions so that loops over
+// it vectorise. Arguments below about -87 give 0 (no denormals to slow the
+// arithmetic that follows).
+inline float fastExpInRange(float x)
 {
     constexpr float kLog2e = 1.44269504f;
     // ln 2 split in two: kLn2High has few mantissa bits, so n * kLn2High is exact.
@@ -44,10 +44,9 @@ inline float fastExp(float x)
     constexpr float kRound = 12582912.0f;
     constexpr uint32_t kRoundBits = 0x4B400000u;
 
-    const float clamped = clampWithoutBranches(x, -88.0f, 88.0f);
-    const float shifted = clamped * kLog2e + kRound;
+    const float shifted = x * kLog2e + kRound;
     const float n = shifted - kRound;
-    const float r = (clamped - n * kLn2High) - n * kLn2Low;
+    const float r = (x - n * kLn2High) - n * kLn2Low;
     // exp(r) for |r| <= ln2 / 2: the Taylor series to r^6 is off by 1.2e-7 at most.
     float p = 1.0f / 720.0f;
     p = p * r + 1.0f / 120.0f;
@@ -67,6 +66,12 @@ inline float fastExp(float x)
     float scale;
     std::memcpy(&scale, &bits, sizeof scale);
     return p * scale;
+}
+
+// fastExpInRange for any argument: NaN gives 0; above 88 the result stays at exp(88).
+inline float fastExp(float x)
+{
+    return fastExpInRange(clampWithoutBranches(x, -88.0f, 88.0f));
 }
 
 } // namespace vx

@@ -2,7 +2,6 @@
 #include "EngineError.h"
 #include "LargeBuffer.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -32,7 +31,7 @@ void releaseBuffers(VXPImage &image)
 {
     if (!(image.flags & VXP_FLAG_PROGRAM_PLANES))
         for (uint8_t *&plane : image.planes)
-            std::free(plane);
+            keepAsSpare(plane);
     std::memset(&image, 0, sizeof image);
 }
 

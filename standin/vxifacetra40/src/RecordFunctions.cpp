@@ -1,4 +1,5 @@
 #include "EngineError.h"
+#include "LargeBuffer.h"
 #include "PlaneImage.h"
 
 #include "vximaging.h"
@@ -116,6 +117,11 @@ int vxVXPImageReAlloc(VXPImage *image, uint32_t format, int width, int height, i
         image->fullHeight = height;
     }
     return kOk;
+}
+
+void vxReleaseSpareBuffers(void)
+{
+    releaseSpareBuffers();
 }
 
 int vxVXPImageROIcopy(const VXPImage *source, const VXROI *roi, VXPImage *target)

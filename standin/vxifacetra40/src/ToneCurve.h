@@ -42,10 +42,10 @@ inline float chromaRoom(float y, const float *c)
     float room = 1e6f;
     for (int i = 0; i < 3; ++i) {
         const float d = c[i] - y;
-        if (d > 1e-6f)
-            room = std::min(room, (1.0f - y) / d);
-        else if (d < -1e-6f)
-            room = std::min(room, y / -d);
+        // Towards white the room is 1 - y, towards black y: one division
+        // either way, which halves the divisions of a vectorised loop.
+        const float room1 = (d > 0.0f ? 1.0f - y : y) / std::fabs(d);
+        room = std::fabs(d) > 1e-6f ? std::min(room, room1) : room;
     }
     return room;
 }

@@ -268,31 +268,46 @@ public:
         std::vector<float> &target = band.noise;
         target.resize(size);
         m_coarse.sample(band.coarse, first, count, target.data());
+        const float *fine = nullptr;
         if (m_fineWeight > 0.0f) {
-            std::vector<float> &fine = band.fineNoise;
-            fine.resize(size);
-            m_fine.sample(band.fine, first, count, fine.data());
-            addFine(target.data(), fine.data(), m_fineWeight, size);
+            band.fineNoise.resize(size);
+            m_fine.sample(band.fine, first, count, band.fineNoise.data());
+            fine = band.fineNoise.data();
         }
-        if (m_shaping > 1.0f)
-            shape(target.data(), m_shaping, size);
+        const float k = std::max(m_shaping, 1.0f);
+        if (fine || m_shaping > 1.0f)
+            addFineAndShape(target.data(), fine, m_fineWeight, k, 1.0f / std::tanh(k), m_shaping > 1.0f, size);
         return target.data();
     }
 
 private:
-    VX_VECTOR_CLONES static void addFine(float *__restrict target, const float *fine, float weight, size_t count)
+    // The octaves' weighted mean (fine may be null), then tanh(k n) / tanh(k)
+    // through an exp that vectorises, in one pass over the noise. Noise lies
+    // in -1..1, so 2 k n stays well within the exp's range.
+    template <bool Fine, bool Shape>
+    VX_INLINE_IN_CLONES static void mixAndShape(float *__restrict target, const float *__restrict fine, float weight,
+                                                float k, float norm, size_t count)
     {
-        const float keep = 1.0f / (1.0f + weight);
-        for (size_t j = 0; j < count; ++j)
-            target[j] = (target[j] + weight * fine[j]) * keep;
+        const float keep = 1.0f / (1.0f + weight), twiceK = 2.0f * k;
+        for (size_t j = 0; j < count; ++j) {
+            float n = target[j];
+            if constexpr (Fine)
+                n = (n + weight * fine[j]) * keep;
+            if constexpr (Shape)
+                n = (1.0f - 2.0f / (1.0f + fastExpInRange(twiceK * n))) * norm;
+            target[j] = n;
+        }
     }
 
-    // tanh(k n) / tanh(k), through an exp that vectorises.
-    VX_VECTOR_CLONES static void shape(float *noise, float k, size_t count)
+    VX_VECTOR_CLONES static void addFineAndShape(float *target, const float *fine, float weight, float k, float norm,
+                                                 bool shapes, size_t count)
     {
-        const float twiceK = 2.0f * k, norm = 1.0f / std::tanh(k);
-        for (size_t j = 0; j < count; ++j)
-            noise[j] = (1.0f - 2.0f / (1.0f + fastExp(twiceK * noise[j]))) * norm;
+        if (fine && shapes)
+            mixAndShape<true, true>(target, fine, weight, k, norm, count);
+        else if (fine)
+            mixAndShape<true, false>(target, fine, weight, k, norm, count);
+        else
+            mixAndShape<false, true>(target, fine, weight, k, norm, count);
     }
 
     GrainOctave m_coarse;
