@@ -132,8 +132,9 @@ public:
         const bool completed = parallelRows(m_size.height, progress, from, to, [&](int y0, int y1) {
             const size_t width = size_t(m_size.width);
             std::vector<float> alongX(width), alongY(width), terms(3 * width);
+            StructureFlow::HeldRows across;
             for (int y = y0; y < y1; ++y) {
-                flow.row(m_taps, y, m_step, alongX.data(), alongY.data(), terms.data());
+                flow.row(m_taps, y, m_step, alongX.data(), alongY.data(), terms.data(), across);
                 float *target = m_grid.ptr<float>(y);
                 std::fill(target, target + width, 0.0f);
                 for (int k = -m_half; k <= m_half; ++k)
