@@ -21,6 +21,12 @@ constexpr uint32_t kStrokeSeed = 0xa4093822u;
 constexpr uint32_t kToothSeed = 0x299f31d0u;
 constexpr uint32_t kFineToothSeed = kToothSeed ^ 0x9e3779b9u;
 constexpr float kRestingAngle = -0.8f;
+// Samples on each side of a stroke's middle as the colour is rubbed.
+constexpr int kHalfStrokeSamples = 6;
+// Strokes this wide (in the region's pixels) are rubbed on a grid half as
+// fine: their colours change little from pixel to pixel, and the smear then
+// costs about a sixth of what it does on the pixels.
+constexpr float kCoarseSmearWidth = 8.0f;
 
 // The paper, and how much its tooth and the strokes show.
 struct Paper {
@@ -203,7 +209,8 @@ bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double
     const cv::Size size = flow.size();
     // The colour is rubbed a little along the strokes a row at a time and
     // the paper shows through each row as it is rubbed.
-    const FlowSmear smear(*canvas.paintedImage, canvas.painted, flow, canvas.strokeWidth);
+    const FlowSmear smear(*canvas.paintedImage, canvas.painted, flow, canvas.strokeWidth, kHalfStrokeSamples,
+                          canvas.strokeWidth >= kCoarseSmearWidth ? 2 : 1);
 
     const Paper paper{canvas.inverted ? cv::Vec3f(0.09f, 0.09f, 0.1f) : cv::Vec3f(0.96f, 0.95f, 0.92f),
                       canvas.texture, canvas.inverted};
