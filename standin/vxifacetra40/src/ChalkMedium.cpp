@@ -198,10 +198,18 @@ private:
 bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double from, double to)
 {
     const ProgressSpan at{from, to};
-    StructureFlow flow(canvas.photoLuma, canvas.strokeWidth, kRestingAngle, progress, at(0.0), at(0.15));
+    // The flow reads the photograph's luminance a band at a time, already
+    // reduced: a full-size luminance would be made only to be shrunk.
+    const VXPImage &photo = *canvas.photoImage;
+    const RowBands luma = [&photo](int first, int last, cv::Mat &rows) {
+        std::vector<float> scratch;
+        for (int y = first; y < last; ++y)
+            loadLumaRow(photo, y, rows.ptr<float>(y - first), scratch);
+    };
+    StructureFlow flow(cv::Size(photo.width, photo.height), luma, canvas.strokeWidth, kRestingAngle, progress,
+                       at(0.0), at(0.15));
     if (flow.empty())
         return false;
-    canvas.photoLuma.release();
     StrokeTexture strokes(flow, canvas.place, canvas.fullPixels(0.4f * canvas.strokeWidth),
                           canvas.fullPixels(canvas.strokeLength));
     if (!strokes.draw(flow, kStrokeSeed, progress, at(0.15), at(0.2)))
