@@ -21,6 +21,12 @@ constexpr uint32_t kStrokeSeed = 0xa4093822u;
 constexpr uint32_t kToothSeed = 0x299f31d0u;
 constexpr uint32_t kFineToothSeed = kToothSeed ^ 0x9e3779b9u;
 constexpr float kRestingAngle = -0.8f;
+// Samples on each side of a stroke's middle as the colour is rubbed.
+constexpr int kHalfStrokeSamples = 6;
+// Strokes this wide (in the region's pixels) are rubbed on a grid half as
+// fine: their colours change little from pixel to pixel, and the smear then
+// costs about a sixth of what it does on the pixels.
+constexpr float kCoarseSmearWidth = 8.0f;
 
 // The paper, and how much its tooth and the strokes show.
 struct Paper {
@@ -192,10 +198,18 @@ private:
 bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double from, double to)
 {
     const ProgressSpan at{from, to};
-    StructureFlow flow(canvas.photoLuma, canvas.strokeWidth, kRestingAngle, progress, at(0.0), at(0.15));
+    // The flow reads the photograph's luminance a band at a time, already
+    // reduced: a full-size luminance would be made only to be shrunk.
+    const VXPImage &photo = *canvas.photoImage;
+    const RowBands luma = [&photo](int first, int last, cv::Mat &rows) {
+        std::vector<float> scratch;
+        for (int y = first; y < last; ++y)
+            loadLumaRow(photo, y, rows.ptr<float>(y - first), scratch);
+    };
+    StructureFlow flow(cv::Size(photo.width, photo.height), luma, canvas.strokeWidth, kRestingAngle, progress,
+                       at(0.0), at(0.15));
     if (flow.empty())
         return false;
-    canvas.photoLuma.release();
     StrokeTexture strokes(flow, canvas.place, canvas.fullPixels(0.4f * canvas.strokeWidth),
                           canvas.fullPixels(canvas.strokeLength));
     if (!strokes.draw(flow, kStrokeSeed, progress, at(0.15), at(0.2)))
@@ -203,7 +217,8 @@ bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double
     const cv::Size size = flow.size();
     // The colour is rubbed a little along the strokes a row at a time and
     // the paper shows through each row as it is rubbed.
-    const FlowSmear smear(*canvas.paintedImage, canvas.painted, flow, canvas.strokeWidth);
+    const FlowSmear smear(*canvas.paintedImage, canvas.painted, flow, canvas.strokeWidth, kHalfStrokeSamples,
+                          canvas.strokeWidth >= kCoarseSmearWidth ? 2 : 1);
 
     const Paper paper{canvas.inverted ? cv::Vec3f(0.09f, 0.09f, 0.1f) : cv::Vec3f(0.96f, 0.95f, 0.92f),
                       canvas.texture, canvas.inverted};

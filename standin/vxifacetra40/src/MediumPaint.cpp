@@ -104,7 +104,7 @@ int vxMediumPaint(void **, VXProgressPart *progress, VXPImage *photo, VXPImage *
         bool readsLuminance = false, readsPainting = true, smears = false;
         switch (p->medium) {
         case VX_MEDIUM_PENCIL: writes = pencilMedium; readsPainting = false; break;
-        case VX_MEDIUM_CHALK: writes = chalkMedium; readsLuminance = true; smears = true; break;
+        case VX_MEDIUM_CHALK: writes = chalkMedium; smears = true; break;
         case VX_MEDIUM_OIL: writes = oilMedium; readsLuminance = true; smears = true; break;
         case VX_MEDIUM_WATERCOLOUR: writes = watercolourMedium; readsPainting = false; break;
         default: return step.error(kBadArgument, "unknown medium " + std::to_string(p->medium));

@@ -175,17 +175,43 @@ std::vector<LineSample> samplesAlongLine(cv::Vec2f direction, float length)
     return line;
 }
 
-StructureFlow::StructureFlow(const cv::Mat &luma, float scale, float restingAngle, Progress &progress, double from,
-                             double to)
-    : m_size(luma.size()), m_restX(std::cos(restingAngle)), m_restY(std::sin(restingAngle))
+int StructureFlow::reductionFor(cv::Size size, float scale)
 {
     // The tensor is smoothed over many pixels: it is worked out on the
     // picture reduced to a few samples per smoothing radius, and to no less
     // than a pixel however small the picture.
-    const int reduction = std::clamp(int(scale / 2.0f), 1, std::clamp(std::min(luma.cols, luma.rows), 1, 8));
+    return std::clamp(int(scale / 2.0f), 1, std::clamp(std::min(size.width, size.height), 1, 8));
+}
+
+StructureFlow::StructureFlow(const cv::Mat &luma, float scale, float restingAngle, Progress &progress, double from,
+                             double to)
+    : m_size(luma.size()), m_restX(std::cos(restingAngle)), m_restY(std::sin(restingAngle))
+{
+    const int reduction = reductionFor(m_size, scale);
     cv::Mat reduced = luma;
     if (reduction > 1)
         cv::resize(luma, reduced, cv::Size(), 1.0 / reduction, 1.0 / reduction, cv::INTER_AREA);
+    smoothTensor(reduced, reduction, scale, progress, from, to);
+}
+
+StructureFlow::StructureFlow(cv::Size size, const RowBands &luma, float scale, float restingAngle,
+                             Progress &progress, double from, double to)
+    : m_size(size), m_restX(std::cos(restingAngle)), m_restY(std::sin(restingAngle))
+{
+    const int reduction = reductionFor(size, scale);
+    // The reduced size cv::resize gives for the factor, so that both ways
+    // give the same flow.
+    const double factor = 1.0 / reduction;
+    const cv::Size reducedSize(cvRound(size.width * factor), cvRound(size.height * factor));
+    const double middle = 0.5 * (from + to);
+    const cv::Mat reduced = reduceByArea(size, CV_32F, luma, reducedSize, 1.0, &progress, from, middle);
+    if (!reduced.empty())
+        smoothTensor(reduced, reduction, scale, progress, middle, to);
+}
+
+void StructureFlow::smoothTensor(const cv::Mat &reduced, int reduction, float scale, Progress &progress,
+                                 double from, double to)
+{
     cv::Mat gx, gy;
     cv::Sobel(reduced, gx, CV_32F, 1, 0, 3, 0.125 / reduction);
     cv::Sobel(reduced, gy, CV_32F, 0, 1, 3, 0.125 / reduction);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AreaReduce.h"
 #include "Progress.h"
 #include "RegionMap.h"
 #include "vxsteps.h"
@@ -39,6 +40,10 @@ public:
 
     // Empty once asked to stop.
     StructureFlow(const cv::Mat &luma, float scale, float restingAngle, Progress &progress, double from, double to);
+    // The same from a luminance of `size` made band by band and reduced as
+    // it is made: no picture-sized luminance is ever held.
+    StructureFlow(cv::Size size, const RowBands &luma, float scale, float restingAngle, Progress &progress,
+                  double from, double to);
 
     bool empty() const { return m_tensor.empty(); }
     // The picture's size.
@@ -62,6 +67,11 @@ public:
              HeldRows &across) const;
 
 private:
+    // How much the luminance is reduced before the tensor is worked out.
+    static int reductionFor(cv::Size size, float scale);
+    // The smoothed tensor from the luminance reduced by `reduction`.
+    void smoothTensor(const cv::Mat &reduced, int reduction, float scale, Progress &progress, double from,
+                      double to);
     // The terms of the tensor's row r enlarged across the grid, from across
     // or worked out into its slot that does not hold row `kept`.
     const float *enlarged(const Grid &grid, int r, int kept, HeldRows &across) const;
