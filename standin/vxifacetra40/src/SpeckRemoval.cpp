@@ -296,6 +296,8 @@ public:
         return planes;
     }
     long long key(int y, int x) const { return static_cast<long long>(y) * source_[0].cols + x; }
+    // Room for `more` fills beyond those so far.
+    void reserve(size_t more) { fills_.reserve(fills_.size() + more); }
     void set(long long at, const cv::Vec3f &colour)
     {
         fills_[at] = colour;
@@ -557,6 +559,11 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
             }
         }))
         return false;
+    // Room for them all at once: no growing of the table on one core.
+    size_t count = 0;
+    for (const auto &group : changed)
+        count += group.size();
+    picture.reserve(count);
     for (const auto &group : changed)
         for (const auto &[at, colour] : group)
             picture.set(at, colour);
