@@ -37,36 +37,25 @@ int removeSpecksOnly(StepRunner &step, float speck, float contrast, float white,
                         outputs[size_t(c)].rowRange(rows.start, rows.end));
         }))
         return int(kStopped);
-    // The fills through the conversion the float path takes, a share of the
-    // table's buckets on each core: each fill writes a pixel of its own.
-    const size_t buckets = fills.bucket_count();
-    cv::parallel_for_(cv::Range(0, cv::getNumThreads()), [&](const cv::Range &range) {
-        const size_t first = buckets * size_t(range.start) / size_t(cv::getNumThreads()),
-                     last = buckets * size_t(range.end) / size_t(cv::getNumThreads());
-        size_t count = 0;
-        for (size_t b = first; b < last; ++b)
-            count += fills.bucket_size(b);
-        if (count == 0)
-            return;
-        cv::Mat colours(3, int(count), CV_32F), converted;
-        int n = 0;
-        for (size_t b = first; b < last; ++b)
-            for (auto fill = fills.begin(b); fill != fills.end(b); ++fill, ++n)
-                for (int c = 0; c < 3; ++c)
-                    colours.at<float>(c, n) = fill->second[c];
+    // The fills through the conversion the float path takes, a share of
+    // them on each core: each fill writes a pixel of its own.
+    cv::parallel_for_(cv::Range(0, int(fills.size())), [&](const cv::Range &range) {
+        cv::Mat colours(3, range.size(), CV_32F), converted;
+        for (int n = 0; n < range.size(); ++n)
+            for (int c = 0; c < 3; ++c)
+                colours.at<float>(c, n) = fills[size_t(range.start + n)].second[c];
         cv::min(colours, 1.0, colours);
         colours.convertTo(converted, outputs[0].type(), white);
-        n = 0;
-        for (size_t b = first; b < last; ++b)
-            for (auto fill = fills.begin(b); fill != fills.end(b); ++fill, ++n) {
-                const int y = int(fill->first / image.width), x = int(fill->first % image.width);
-                for (int c = 0; c < 3; ++c) {
-                    if (converted.depth() == CV_8U)
-                        outputs[size_t(c)].at<uchar>(y, x) = converted.at<uchar>(c, n);
-                    else
-                        outputs[size_t(c)].at<ushort>(y, x) = converted.at<ushort>(c, n);
-                }
+        for (int n = 0; n < range.size(); ++n) {
+            const long long at = fills[size_t(range.start + n)].first;
+            const int y = int(at / image.width), x = int(at % image.width);
+            for (int c = 0; c < 3; ++c) {
+                if (converted.depth() == CV_8U)
+                    outputs[size_t(c)].at<uchar>(y, x) = converted.at<uchar>(c, n);
+                else
+                    outputs[size_t(c)].at<ushort>(y, x) = converted.at<ushort>(c, n);
             }
+        }
     });
     return step.reached(1.0) == kOk ? int(kOk) : int(kStopped);
 }

@@ -284,27 +284,45 @@ public:
         std::vector<cv::Mat> planes(3);
         for (int c = 0; c < 3; ++c)
             source_[size_t(c)](area).convertTo(planes[size_t(c)], CV_32F, scale_);
-        for (int y = area.y; y < area.y + area.height; ++y)
+        for (int y = area.y; y < area.y + area.height; ++y) {
+            // The fills of the row's part come in order, from the first at or after its start.
+            auto fill = fills_.end();
             for (int x = area.x; x < area.x + area.width; ++x) {
                 const long long at = key(y, x);
-                if (filled_[size_t(at) / 64] >> (at % 64) & 1) {
-                    const cv::Vec3f &colour = fills_.at(at);
-                    for (int c = 0; c < 3; ++c)
-                        planes[size_t(c)].at<float>(y - area.y, x - area.x) = colour[c];
-                }
+                if (!(filled_[size_t(at) / 64] >> (at % 64) & 1))
+                    continue;
+                fill = fill == fills_.end() ? std::lower_bound(fills_.begin(), fills_.end(), at, before) : fill;
+                while (fill->first < at)
+                    ++fill;
+                for (int c = 0; c < 3; ++c)
+                    planes[size_t(c)].at<float>(y - area.y, x - area.x) = fill->second[c];
             }
+        }
         return planes;
     }
     long long key(int y, int x) const { return static_cast<long long>(y) * source_[0].cols + x; }
-    // Room for `more` fills beyond those so far.
-    void reserve(size_t more) { fills_.reserve(fills_.size() + more); }
-    void set(long long at, const cv::Vec3f &colour)
+    // Takes a pass's fills, each pixel at most once: one merge of two
+    // ordered lists, where a table would grow a node at a time on one core.
+    void take(SpeckFills &&more)
     {
-        fills_[at] = colour;
-        mark(at);
+        std::sort(more.begin(), more.end(), [](const SpeckFill &p, const SpeckFill &q) { return p.first < q.first; });
+        SpeckFills merged;
+        merged.reserve(fills_.size() + more.size());
+        auto old = fills_.begin();
+        for (const SpeckFill &fill : more) {
+            for (; old != fills_.end() && old->first < fill.first; ++old)
+                merged.push_back(*old);
+            if (old != fills_.end() && old->first == fill.first)
+                ++old;
+            merged.push_back(fill);
+            mark(fill.first);
+        }
+        merged.insert(merged.end(), old, fills_.end());
+        fills_.swap(merged);
     }
 
 private:
+    static bool before(const SpeckFill &fill, long long at) { return fill.first < at; }
     void mark(long long at) { filled_[size_t(at) / 64] |= uint64_t(1) << (at % 64); }
 
     const std::vector<cv::Mat> &source_;
@@ -534,7 +552,7 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
     const std::vector<std::vector<int>> groups = overlapping(areas);
     // Each group fills a copy of the part of the picture it covers; what
     // changed goes into the picture once all are done.
-    std::vector<std::vector<std::pair<long long, cv::Vec3f>>> changed(groups.size());
+    std::vector<SpeckFills> changed(groups.size());
     if (!inStrips(int(groups.size()), 4, progress, from + (to - from) * 0.7, to, [&](const cv::Range &range) {
             for (int g = range.start; g < range.end; ++g) {
                 cv::Rect span = areas[size_t(groups[size_t(g)].front())];
@@ -559,14 +577,11 @@ bool removeSpecksUpTo(FilledPicture &picture, cv::Mat &luma, int limit, const cv
             }
         }))
         return false;
-    // Room for them all at once: no growing of the table on one core.
-    size_t count = 0;
-    for (const auto &group : changed)
-        count += group.size();
-    picture.reserve(count);
-    for (const auto &group : changed)
-        for (const auto &[at, colour] : group)
-            picture.set(at, colour);
+    // The groups' areas do not overlap: each pixel comes from one group at most.
+    SpeckFills all;
+    for (SpeckFills &group : changed)
+        all.insert(all.end(), group.begin(), group.end());
+    picture.take(std::move(all));
     return true;
 }
 

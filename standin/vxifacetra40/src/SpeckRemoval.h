@@ -4,7 +4,7 @@
 
 #include <opencv2/core.hpp>
 
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -17,8 +17,9 @@ namespace vx {
 bool removeSpecks(std::vector<cv::Mat> &planes, float side, float contrast, const WorkProgress &progress);
 
 // The pixels the speck removal changes, by row * width + column, and their
-// colours (0..1).
-using SpeckFills = std::unordered_map<long long, cv::Vec3f>;
+// colours (0..1); each pixel once, in the order of their places.
+using SpeckFill = std::pair<long long, cv::Vec3f>;
+using SpeckFills = std::vector<SpeckFill>;
 
 // As removeSpecks, but leaves the picture alone and records the filled
 // pixels: source holds three planes of any depth, `scale` takes them to 0..1.
