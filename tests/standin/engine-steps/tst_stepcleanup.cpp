@@ -2,6 +2,7 @@
 // and sharpens without lifting noise, JPEG blocks, halos or colour fringes.
 #include "GoldenPicture.h"
 #include "StepImages.h"
+#include "standin/vxifacetra40/src/SpeckRemoval.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
@@ -137,6 +138,35 @@ TEST(SpeckRemovalTexture, LeavesARegularTextureAlone)
             picture(cv::Rect(x, y, 2, 2)).setTo(cv::Scalar::all(0.1));
     const cv::Mat result = clean(VXCleanupParams{3, 0.1f, 0, 1, 3}, picture);
     EXPECT_LE(maxLevelDiff(result, picture), 1.0);
+}
+
+// Specks of three sizes take three passes, and pixels a small pass filled
+// may be filled again by a larger one: each pixel still comes once, in the
+// order of its place, with the colour of its last fill.
+TEST(SpeckFills, EachPixelOnceInOrderOverSeveralPasses)
+{
+    cv::Mat picture = ground(96, 80);
+    const cv::Rect specks[] = {{20, 18, 2, 2}, {60, 20, 5, 5}, {30, 50, 11, 11}};
+    for (const cv::Rect &speck : specks)
+        picture(speck).setTo(cv::Scalar::all(0.25));
+    // A darker speck on a blot: the first pass fills it from the blot, a
+    // later one fills the blot and it again.
+    picture(cv::Rect(33, 53, 2, 2)).setTo(cv::Scalar::all(0.0));
+    std::vector<cv::Mat> planes;
+    cv::split(picture, planes);
+    vx::SpeckFills fills;
+    ASSERT_TRUE(vx::findSpecks(planes, 1.0, 14, 0.1f, [](double) { return true; }, fills));
+    ASSERT_FALSE(fills.empty());
+    for (size_t i = 1; i < fills.size(); ++i)
+        ASSERT_LT(fills[i - 1].first, fills[i].first) << "fill " << i;
+    for (const auto &[at, colour] : fills)
+        for (int c = 0; c < 3; ++c)
+            planes[size_t(c)].at<float>(int(at / picture.cols), int(at % picture.cols)) = colour[c];
+    for (const cv::Rect &speck : specks) {
+        const cv::Point centre(speck.x + speck.width / 2, speck.y + speck.height / 2);
+        EXPECT_GT(planes[1].at<float>(centre), 0.3f) << centre;
+    }
+    EXPECT_GT(planes[1].at<float>(53, 33), 0.3f) << "the darker speck takes its last fill";
 }
 
 // A smooth sky saved as JPEG at a middling quality, with one sharp edge.
