@@ -17,12 +17,28 @@ constexpr size_t kHugePage = size_t(2) << 20;
 // faults of the small pages it replaces.
 constexpr size_t kHugeFrom = kHugePage / 4;
 
+// The system clears a fresh huge page on the thread that first touches it,
+// which takes long where it must also fetch the page from the host. Rows
+// written in order would meet the pages one at a time, all threads waiting
+// on the one clearing it: touching every page here, on all cores at once,
+// spreads the clearing.
+void touchPages(char *memory, size_t rounded)
+{
+    const int pages = int(rounded / kHugePage);
+    cv::parallel_for_(cv::Range(0, pages), [memory](const cv::Range &r) {
+        for (int page = r.start; page < r.end; ++page)
+            memory[size_t(page) * kHugePage] = 0;
+    }, pages);
+}
+
 void *freshLarge(size_t rounded)
 {
     void *memory = std::aligned_alloc(kHugePage, rounded);
     // Only advice: without huge pages the buffer still works.
-    if (memory)
+    if (memory) {
         madvise(memory, rounded, MADV_HUGEPAGE);
+        touchPages(static_cast<char *>(memory), rounded);
+    }
     return memory;
 }
 

@@ -212,12 +212,22 @@ StructureFlow::StructureFlow(cv::Size size, const RowBands &luma, float scale, f
 void StructureFlow::smoothTensor(const cv::Mat &reduced, int reduction, float scale, Progress &progress,
                                  double from, double to)
 {
-    cv::Mat gx, gy;
-    cv::Sobel(reduced, gx, CV_32F, 1, 0, 3, 0.125 / reduction);
-    cv::Sobel(reduced, gy, CV_32F, 0, 1, 3, 0.125 / reduction);
-    std::vector<cv::Mat> tensor{gx.mul(gx), gx.mul(gy), gy.mul(gy)};
-    cv::Mat packed;
-    cv::merge(tensor, packed);
+    // The gradients and their products a band of rows at a time on all
+    // cores. A band's filter reads the rows around it from the whole
+    // picture, so the bands give what one filter over the picture gives.
+    cv::Mat packed(reduced.size(), CV_32FC3);
+    cv::parallel_for_(cv::Range(0, reduced.rows), [&](const cv::Range &r) {
+        const cv::Mat band = reduced.rowRange(r.start, r.end);
+        cv::Mat gx, gy;
+        cv::Sobel(band, gx, CV_32F, 1, 0, 3, 0.125 / reduction);
+        cv::Sobel(band, gy, CV_32F, 0, 1, 3, 0.125 / reduction);
+        for (int y = 0; y < band.rows; ++y) {
+            const float *dx = gx.ptr<float>(y), *dy = gy.ptr<float>(y);
+            cv::Vec3f *terms = packed.ptr<cv::Vec3f>(r.start + y);
+            for (int x = 0; x < band.cols; ++x)
+                terms[x] = cv::Vec3f(dx[x] * dx[x], dx[x] * dy[x], dy[x] * dy[x]);
+        }
+    }, 2 * cv::getNumThreads());
     m_tensor = gaussianBlur(packed, std::max(1.0f, scale / float(reduction)), &progress, from, to);
 }
 
