@@ -17,18 +17,19 @@ constexpr size_t kHugePage = size_t(2) << 20;
 // faults of the small pages it replaces.
 constexpr size_t kHugeFrom = kHugePage / 4;
 
-// The system clears a fresh huge page on the thread that first touches it,
-// which takes long where it must also fetch the page from the host. Rows
+// The system clears a fresh page on the thread that first touches it. Rows
 // written in order would meet the pages one at a time, all threads waiting
-// on the one clearing it: touching every page here, on all cores at once,
-// spreads the clearing.
+// on the one clearing it: touching every page here, each huge page's worth
+// on one core, spreads the clearing over all cores (and where no huge page
+// was granted, over its small pages).
 void touchPages(char *memory, size_t rounded)
 {
-    const int pages = int(rounded / kHugePage);
-    cv::parallel_for_(cv::Range(0, pages), [memory](const cv::Range &r) {
-        for (int page = r.start; page < r.end; ++page)
-            memory[size_t(page) * kHugePage] = 0;
-    }, pages);
+    constexpr size_t kPage = 4096;
+    const int blocks = int(rounded / kHugePage);
+    cv::parallel_for_(cv::Range(0, blocks), [memory](const cv::Range &r) {
+        for (size_t at = size_t(r.start) * kHugePage; at < size_t(r.end) * kHugePage; at += kPage)
+            memory[at] = 0;
+    }, blocks);
 }
 
 void *freshLarge(size_t rounded)

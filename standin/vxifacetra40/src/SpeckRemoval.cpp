@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <numeric>
 #include <unordered_map>
 #include <utility>
@@ -331,36 +330,6 @@ private:
     std::vector<uint64_t> filled_;
 };
 
-// Writes to every page of fresh buffers once, each 2 MB block on one core.
-// The system clears a page at its first write; where cores first write the
-// same huge page together (rows of a few strips, or columns of all), each
-// may clear a page of its own before one of them is kept. The blocks of all
-// the buffers go out in one pass: a small buffer alone has fewer blocks than
-// there are cores.
-void touchPages(std::initializer_list<const cv::Mat *> fresh)
-{
-    constexpr size_t kBlock = size_t(2) << 20, kPage = 4096;
-    struct Block {
-        uchar *data;
-        size_t bytes;
-    };
-    std::vector<Block> blocks;
-    for (const cv::Mat *buffer : fresh) {
-        CV_Assert(buffer->isContinuous());
-        const size_t bytes = buffer->total() * buffer->elemSize();
-        for (size_t at = 0; at < bytes; at += kBlock)
-            blocks.push_back({buffer->data + at, std::min(kBlock, bytes - at)});
-    }
-    cv::parallel_for_(
-        cv::Range(0, int(blocks.size())),
-        [&](const cv::Range &range) {
-            for (int k = range.start; k < range.end; ++k)
-                for (size_t at = 0; at < blocks[size_t(k)].bytes; at += kPage)
-                    blocks[size_t(k)].data[at] = 0;
-        },
-        double(blocks.size()));
-}
-
 // Segments longer than the specks of a pass: odd, centred on their pixel.
 int segmentSide(int limit)
 {
@@ -599,7 +568,6 @@ bool findSpecks(const std::vector<cv::Mat> &source, double scale, float side, fl
     const int rows = planes[0].rows, cols = planes[0].cols;
     SpeckBuffers buffers(planes[0].size());
     cv::Mat threshold = largeMat(rows, cols, CV_8U), levels = largeMat(rows, cols, CV_8U);
-    touchPages({&buffers.bytes, &threshold, &levels});
     if (!progress(0.002))
         return false;
     // The fine detail a few rows at a time, from their luminance and that of
