@@ -15,8 +15,7 @@ CoreLoad::~CoreLoad()
 {
     if (!running())
         return;
-    // A killed parent leaves its workers running until the timeout; asked to
-    // end, it stops them and waits for them.
+    // Asked to end, the load stops its workers before it ends itself.
     m_load.terminate();
     if (!m_load.waitForFinished(10000)) {
         m_load.kill();

@@ -7,8 +7,7 @@
 class CoreLoad {
 public:
     CoreLoad();
-    // Stops the load and waits for its workers: they must not stay behind
-    // to slow the next figure down.
+    // Stops the load and waits for it to end.
     ~CoreLoad();
     CoreLoad(const CoreLoad &) = delete;
     CoreLoad &operator=(const CoreLoad &) = delete;
