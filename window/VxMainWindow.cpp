@@ -196,6 +196,7 @@ void VxMainWindow::init2()
         m_tools->recordStep();
     if (m_module)
         m_delegate->forceOpenDefaults(m_module.get());
+    m_startedUp = true;
     // Nobody would see the tips of a run without a window.
     if (!m_noWindow)
         QTimer::singleShot(kFirstRunTipsMs, this, &VxMainWindow::showFirstTimeUI);

@@ -130,6 +130,9 @@ public:
     const PresetMap &exchangedPreset() const { return m_presetMap; }
     bool isNoWindow() const override { return m_noWindow; }
     bool isReady() const { return m_ready; }
+    // True once the second set-up step has opened the default groups: the
+    // window's settings are its own from then on.
+    bool startedUp() const { return m_startedUp; }
     int viewMode() const { return m_preview->viewMode(); }
     // With a split, the view that shows the processed image gets the output.
     QImage *getViewImagePtr() const;
@@ -395,6 +398,7 @@ private:
     VxWindowDelegate *m_delegate;
     piParam m_piParam;
     bool m_noWindow = false;
+    bool m_startedUp = false;
     VxWindowWidgets m_ui;
     std::unique_ptr<VxWindowTools> m_tools;
     std::unique_ptr<VxWindowRuns> m_runs;

@@ -7,6 +7,7 @@
 #include "engine/VXFilterLoader.h"
 #include "engine/VXFiltersAndEffectsModule.h"
 #include "handover/piParam.h"
+#include "image/MyImageData.h"
 #include "window/VxMainWindow.h"
 #include "window/VxWindowTools.h"
 
@@ -153,11 +154,12 @@ bool startAsTheProgram(VxMainWindow *window)
     const int openings = secondStepCameFirst ? 2 : 4;
     const QString mainGroup = window->module()->effect()->getKeyForGroup(QStringLiteral("Facetra"));
     return QTest::qWaitFor(
-        [&] {
-            int n = 0;
-            for (const QList<QVariant> &signal : groups)
-                n += signal.at(0).toString() == mainGroup && signal.at(1).toBool();
-            return n >= openings;
-        },
-        10000);
+               [&] {
+                   int n = 0;
+                   for (const QList<QVariant> &signal : groups)
+                       n += signal.at(0).toString() == mainGroup && signal.at(1).toBool();
+                   return n >= openings;
+               },
+               10000)
+           && QTest::qWaitFor([window] { return window->startedUp() && !window->imageData()->isBusy(); }, 30000);
 }

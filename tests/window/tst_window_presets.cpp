@@ -211,10 +211,10 @@ void TestWindowPresets::hoverShowsPreviewBesideThePanel()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     VxPresets *panel = window->presetsPanel();
     QVERIFY(!panel->tiles().isEmpty());
-    // The window's own start-up (its first run, its second set-up step) ends
-    // first: the hover's picture takes its time on a busy machine.
-    QTRY_VERIFY_WITH_TIMEOUT(!window->imageData()->isBusy(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(window->tools()->dispatch().history().undoCount() >= 1, 10000);
+    // The window's own start-up (its first run, its second set-up step and
+    // the run that may follow it) ends first: the hover's picture takes its
+    // time on a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(window->startedUp() && !window->imageData()->isBusy(), 30000);
     const piParam before = window->currentParams();
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(panel->tiles().at(2), &enter);
@@ -273,6 +273,8 @@ void TestWindowPresets::hoverRendersAwayFromTheWindowsRun()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     VxPresets *panel = window->presetsPanel();
     QVERIFY(panel->tiles().size() > 2);
+    // Only runs after the window's own start-up count.
+    QTRY_VERIFY_WITH_TIMEOUT(window->startedUp() && !window->imageData()->isBusy(), 30000);
     QSignalSpy runs(window->module(), &VXFiltersAndEffectsModule::runFinished);
     for (int k : {1, 2})
         VXPreviewCache::instance()->remove(panel->tiles().at(k)->presetItem()->m_presetID);
