@@ -217,7 +217,7 @@ bool chalkMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double
     const cv::Size size = flow.size();
     // The colour is rubbed a little along the strokes a row at a time and
     // the paper shows through each row as it is rubbed.
-    const FlowSmear smear(*canvas.paintedImage, canvas.painted, flow, canvas.strokeWidth, kHalfStrokeSamples,
+    const FlowSmear smear(*canvas.paintedImage, flow, canvas.strokeWidth, kHalfStrokeSamples,
                           canvas.strokeWidth >= kCoarseSmearWidth ? 2 : 1);
 
     const Paper paper{canvas.inverted ? cv::Vec3f(0.09f, 0.09f, 0.1f) : cv::Vec3f(0.96f, 0.95f, 0.92f),

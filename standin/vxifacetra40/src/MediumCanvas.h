@@ -17,7 +17,6 @@ namespace vx {
 struct MediumCanvas {
     cv::Mat photo;     // CV_32FC3, for a medium that draws in its colours
     cv::Mat photoLuma; // CV_32F, for one that follows its shapes alone
-    cv::Mat painted;   // CV_32FC3
     ImagePlace place;
     float strokeWidth;   // region pixels, at least 1
     float strokeLength;  // region pixels, at least strokeWidth
@@ -25,7 +24,8 @@ struct MediumCanvas {
     float lines;         // 0..1
     bool inverted;
     // The step's own images, for a medium that reads them a band of rows at
-    // a time rather than as pictures of floats.
+    // a time rather than as pictures of floats (a smear's painting is a
+    // copy where the output is written over it).
     const VXPImage *photoImage = nullptr;
     const VXPImage *paintedImage = nullptr;
 

@@ -40,19 +40,6 @@ void loadFloatRows(const VXPImage &image, int top, cv::Mat into)
     }
 }
 
-namespace {
-
-// The three planes as one CV_32FC3 image 0..1, rows converted on all cores.
-cv::Mat floatPicture(const VXPImage &image, Progress &progress, double from, double to)
-{
-    cv::Mat rgb(image.height, image.width, CV_32FC3);
-    const bool completed = parallelRows(image.height, progress, from, to,
-                                        [&](int y0, int y1) { loadFloatRows(image, y0, rgb.rowRange(y0, y1)); });
-    return completed ? rgb : cv::Mat();
-}
-
-} // namespace
-
 cv::Mat standardised(cv::Mat texture)
 {
     // Each row's sum and sum of squares on all cores, added up in row order
@@ -101,32 +88,26 @@ int vxMediumPaint(void **, VXProgressPart *progress, VXPImage *photo, VXPImage *
         // of the painting.
         using Medium = bool (*)(MediumCanvas &, VXPImage &, Progress &, double, double);
         Medium writes = nullptr;
-        bool readsLuminance = false, readsPainting = true, smears = false;
+        bool readsLuminance = false, smears = false;
         switch (p->medium) {
-        case VX_MEDIUM_PENCIL: writes = pencilMedium; readsPainting = false; break;
+        case VX_MEDIUM_PENCIL: writes = pencilMedium; break;
         case VX_MEDIUM_CHALK: writes = chalkMedium; smears = true; break;
         case VX_MEDIUM_OIL: writes = oilMedium; readsLuminance = true; smears = true; break;
-        case VX_MEDIUM_WATERCOLOUR: writes = watercolourMedium; readsPainting = false; break;
+        case VX_MEDIUM_WATERCOLOUR: writes = watercolourMedium; break;
         default: return step.error(kBadArgument, "unknown medium " + std::to_string(p->medium));
         }
-        const VXPImage &source = step.unchangedInput();
-        Progress &progress = step.progress();
-        MediumCanvas canvas{cv::Mat(), cv::Mat(), cv::Mat(), step.place(), 1.0f, 1.0f,
-                            clamp01(finiteOr(p->texture, 0.0f)), clamp01(finiteOr(p->lines, 0.0f)),
-                            p->inverted != 0, &source, step.second()};
-        if (readsLuminance && (canvas.photoLuma = step.inputLuma(0.0, 0.02)).empty())
-            return int(kStopped);
         // A smear reads the painting a band of rows at a time, and the rows
         // around the ones it writes: a painting the output is written over
-        // is read whole first.
-        if (smears) {
-            const VXPImage &output = step.output(), &painting = *step.second();
-            readsPainting = std::any_of(output.planes, output.planes + 3, [&](const uint8_t *plane) {
-                return std::find(painting.planes, painting.planes + 3, plane) != painting.planes + 3;
-            });
-        }
-        if (readsPainting && (canvas.painted = floatPicture(*step.second(), progress, 0.02, 0.04)).empty())
+        // is copied first (its planes, a quarter of the memory of colours in
+        // floats).
+        const VXPImage &source = step.unchangedInput();
+        const VXPImage *painting = smears ? &step.unchangedSecond() : step.second();
+        MediumCanvas canvas{cv::Mat(), cv::Mat(), step.place(), 1.0f, 1.0f,
+                            clamp01(finiteOr(p->texture, 0.0f)), clamp01(finiteOr(p->lines, 0.0f)),
+                            p->inverted != 0, &source, painting};
+        if (readsLuminance && (canvas.photoLuma = step.inputLuma(0.0, 0.04)).empty())
             return int(kStopped);
+        Progress &progress = step.progress();
         const float decimatedWidth = scaledSize(source, std::clamp(finiteOr(p->strokeWidth, 1.0f), 0.0f, 4096.0f));
         const float decimatedLength = scaledSize(source, std::clamp(finiteOr(p->strokeLength, 1.0f), 0.0f, 16384.0f));
         canvas.strokeWidth = std::max(1.0f, decimatedWidth);

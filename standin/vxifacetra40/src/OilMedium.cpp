@@ -91,7 +91,7 @@ bool oilMedium(MediumCanvas &canvas, VXPImage &out, Progress &progress, double f
     // The painting is smeared a row at a time, the strokes' relief laid over
     // the row and the row stored: no smeared picture.
     const bool coarse = width >= kCoarseSmearWidth;
-    const FlowSmear smear(*canvas.paintedImage, canvas.painted, flow, 0.3f * length,
+    const FlowSmear smear(*canvas.paintedImage, flow, 0.3f * length,
                           coarse ? kHalfCoarseStrokeSamples : kHalfStrokeSamples, coarse ? 2 : 1);
     return smear.forBands(progress, at(0.45), to, [&](int y0, int y1) {
         // The height of the band's rows and of a row on either side, which

@@ -113,24 +113,33 @@ int StepRunner::begin(const StepImages &images)
     return kOk;
 }
 
-const VXPImage &StepRunner::unchangedInput()
+const VXPImage &StepRunner::unchanged(const VXPImage &image, HeldCopy &copy) const
 {
-    const VXPImage &in = *m_images.in;
     const VXPImage &out = *m_images.out;
-    const bool overInput = std::any_of(in.planes, in.planes + 3, [&out](const uint8_t *plane) {
+    const bool overImage = std::any_of(image.planes, image.planes + 3, [&out](const uint8_t *plane) {
         return std::find(out.planes, out.planes + 3, plane) != out.planes + 3;
     });
-    if (!overInput)
-        return in;
-    if (m_inputCopy.empty()) {
-        m_inputCopyRecord = in;
+    if (!overImage)
+        return image;
+    if (copy.planes.empty()) {
+        copy.record = image;
         for (int p = 0; p < 3; ++p) {
-            m_inputCopy.emplace_back(in.height, in.rowBytes, CV_8U);
-            std::memcpy(m_inputCopy.back().data, in.planes[p], size_t(in.rowBytes) * size_t(in.height));
-            m_inputCopyRecord.planes[p] = m_inputCopy.back().data;
+            copy.planes.emplace_back(image.height, image.rowBytes, CV_8U);
+            std::memcpy(copy.planes.back().data, image.planes[p], size_t(image.rowBytes) * size_t(image.height));
+            copy.record.planes[p] = copy.planes.back().data;
         }
     }
-    return m_inputCopyRecord;
+    return copy.record;
+}
+
+const VXPImage &StepRunner::unchangedInput()
+{
+    return unchanged(*m_images.in, m_inputCopy);
+}
+
+const VXPImage &StepRunner::unchangedSecond()
+{
+    return unchanged(*m_images.second, m_secondCopy);
 }
 
 cv::Mat StepRunner::inputLuma(double from, double to)

@@ -55,6 +55,9 @@ public:
     // the input, a copy taken on the first call.
     const VXPImage &unchangedInput();
     const VXPImage *second() const { return m_images.second; }
+    // The second image as it was before the step began, for the same reason:
+    // when the output is written over it, a copy of its planes.
+    const VXPImage &unchangedSecond();
     const VXPImage *mask() const { return m_images.mask; }
     VXPImage &output() { return *m_images.out; }
     ImagePlace place() const { return ImagePlace(*m_images.in); }
@@ -83,8 +86,15 @@ private:
     std::string m_step;
     Progress m_progress;
     StepImages m_images{};
-    std::vector<cv::Mat> m_inputCopy;
-    VXPImage m_inputCopyRecord{};
+    // An image's planes copied once into copy, when the output is written
+    // over them; the image itself otherwise.
+    struct HeldCopy {
+        std::vector<cv::Mat> planes;
+        VXPImage record{};
+    };
+    const VXPImage &unchanged(const VXPImage &image, HeldCopy &copy) const;
+
+    HeldCopy m_inputCopy, m_secondCopy;
 };
 
 template <class Prepare, class Fn>

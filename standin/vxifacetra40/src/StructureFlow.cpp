@@ -283,9 +283,9 @@ void StructureFlow::row(const Grid &grid, int y, float length, float *alongX, fl
     flowRow(alongX, alongY, int(width), terms, terms + width, terms + 2 * width, m_restX, m_restY, length);
 }
 
-FlowSmear::FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, const StructureFlow &flow,
-                     float length, int mostHalfSamples, int reduction)
-    : m_painting(painting), m_floats(paintingFloats), m_flow(flow), m_reduction(std::max(1, reduction)),
+FlowSmear::FlowSmear(const VXPImage &painting, const StructureFlow &flow, float length, int mostHalfSamples,
+                     int reduction)
+    : m_painting(painting), m_flow(flow), m_reduction(std::max(1, reduction)),
       m_size((painting.width + m_reduction - 1) / m_reduction, (painting.height + m_reduction - 1) / m_reduction),
       m_grid(flow.grid(m_size)),
       m_enlarging{LinearTaps(m_size.width, painting.width, 1.0 / m_reduction),
@@ -293,7 +293,6 @@ FlowSmear::FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, co
 {
     CV_Assert(painting.width == flow.size().width && painting.height == flow.size().height);
     CV_Assert(reduction <= 2);
-    CV_Assert(m_floats.empty() || (m_floats.type() == CV_32FC3 && m_floats.size() == flow.size()));
     const StrokeSamples samples(length / float(m_reduction), mostHalfSamples);
     m_half = samples.half;
     m_step = samples.step;
@@ -307,17 +306,6 @@ bool FlowSmear::forBands(Progress &progress, double from, double to,
     // Four reaches per band: the rows held grow by half, not threefold, while
     // the windows held at once stay small.
     return parallelBands(m_painting.height, 4 * m_reach * m_reduction, progress, from, to, body);
-}
-
-void FlowSmear::loadPlane(int p, int y, float *target) const
-{
-    if (m_floats.empty()) {
-        loadRow(m_painting, p, y, target);
-        return;
-    }
-    const float *row = m_floats.ptr<float>(y) + p;
-    for (int x = 0; x < m_painting.width; ++x)
-        target[x] = row[3 * x];
 }
 
 void FlowSmear::hold(int y0, int y1, SmearWindow &window) const
@@ -343,12 +331,12 @@ void FlowSmear::hold(int y0, int y1, SmearWindow &window) const
         for (int p = 0; p < 3; ++p) {
             float *plane = planes + size_t(p) * size_t(width);
             if (r == 1) {
-                loadPlane(p, from, plane);
+                loadRow(m_painting, p, from, plane);
                 continue;
             }
             // Each pixel of the grid the mean of the two by two it covers.
-            loadPlane(p, std::min(2 * from, lastRow), upper);
-            loadPlane(p, std::min(2 * from + 1, lastRow), lower);
+            loadRow(m_painting, p, std::min(2 * from, lastRow), upper);
+            loadRow(m_painting, p, std::min(2 * from + 1, lastRow), lower);
             const int pairs = full / 2;
             for (int x = 0; x < pairs; ++x)
                 plane[x] = 0.25f * ((upper[2 * x] + upper[2 * x + 1]) + (lower[2 * x] + lower[2 * x + 1]));

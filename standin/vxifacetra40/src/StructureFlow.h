@@ -96,9 +96,8 @@ struct SmearWindow {
 // pixels centred on each pixel, weighting the middle most: a brush or chalk
 // stroke through every pixel, a row at a time, so that a medium can lay its
 // texture over each row as it is smeared instead of keeping a smeared
-// picture. The painting is read from the step's image, or from its floats
-// (CV_32FC3) when given: a step that writes over its painting reads it whole
-// first. At most `mostHalfSamples` samples on each side of a stroke's
+// picture. The painting is read from the step's image: a step that writes
+// over its painting hands over a copy. At most `mostHalfSamples` samples on each side of a stroke's
 // middle, further apart on longer strokes: the smear is the media's costliest
 // loop, and once the samples lie pixels apart more of them change little that
 // the eye sees at 1:1. With a `reduction` of 2 (the largest) the painting
@@ -107,7 +106,7 @@ struct SmearWindow {
 // the next. The painting and the flow must outlive it.
 class FlowSmear {
 public:
-    FlowSmear(const VXPImage &painting, const cv::Mat &paintingFloats, const StructureFlow &flow, float length,
+    FlowSmear(const VXPImage &painting, const StructureFlow &flow, float length,
               int mostHalfSamples = 6, int reduction = 1);
     // Scratch for row(): five times the picture's width.
     size_t scratchFloats() const { return 5 * size_t(m_painting.width); }
@@ -122,8 +121,6 @@ public:
     void row(int y, SmearWindow &window, float *target, float *scratch) const;
 
 private:
-    // Plane p of the painting's row y into target.
-    void loadPlane(int p, int y, float *target) const;
     // Row s of the grid smeared into target.
     void smearGridRow(int s, SmearWindow &window, float *target, float *scratch) const;
     // Row s of the coarser grid smeared, from window.smeared or worked out
@@ -131,7 +128,6 @@ private:
     const float *smearedRow(int s, int kept, SmearWindow &window, float *scratch) const;
 
     const VXPImage &m_painting;
-    const cv::Mat &m_floats;
     const StructureFlow &m_flow;
     int m_reduction;
     cv::Size m_size; // the grid the painting is smeared on

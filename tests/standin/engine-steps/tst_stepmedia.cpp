@@ -161,6 +161,36 @@ TEST(MediumPaint, PictureDoesNotDependOnHowManyCoresShareIt)
     }
 }
 
+// A painting the output is written over is read as it was before the step:
+// strokes reach rows that other cores may already have painted.
+TEST(MediumPaint, PaintingOverItsOwnPaintingMatchesAFreshOutput)
+{
+    struct Case {
+        const char *what;
+        int32_t medium;
+        bool sixteen;
+    };
+    const Case cases[] = {{"oil", VX_MEDIUM_OIL, false},
+                          {"oil, 16 bit", VX_MEDIUM_OIL, true},
+                          {"chalk", VX_MEDIUM_CHALK, false},
+                          {"pencil", VX_MEDIUM_PENCIL, false},
+                          {"watercolour", VX_MEDIUM_WATERCOLOUR, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const cv::Mat picture = testPicture(96, 160);
+        const VXMediumParams p{c.medium, 24.0f, 64.0f, 0.8f, 0.5f, 0};
+        TestImage photo(picture, c.sixteen), painting(picture, c.sixteen);
+        EngineImage fresh;
+        ASSERT_EQ(vxMediumPaint(nullptr, nullptr, photo.record(), painting.record(), fresh.record(), &p), 1)
+            << getErrMsg();
+        ASSERT_EQ(vxMediumPaint(nullptr, nullptr, photo.record(), painting.record(), painting.record(), &p), 1)
+            << getErrMsg();
+        for (int plane = 0; plane < 3; ++plane)
+            EXPECT_EQ(cv::countNonZero(samplesOf(*fresh.record(), plane) != samplesOf(*painting.record(), plane)), 0)
+                << "plane " << plane;
+    }
+}
+
 // A grey part of the photograph has its colours blurred once, and rows the
 // blur shares between chunks are kept: a photograph grey at the top and
 // coloured below draws, away from where they meet, as each would alone, and
