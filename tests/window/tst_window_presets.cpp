@@ -215,6 +215,8 @@ void TestWindowPresets::hoverShowsPreviewBesideThePanel()
     // the run that may follow it) ends first: the hover's picture takes its
     // time on a busy machine.
     QTRY_VERIFY_WITH_TIMEOUT(window->startedUp() && !window->imageData()->isBusy(), 30000);
+    // The module's settings as they stand, whatever the window's record says.
+    window->saveCurrentSettings();
     const piParam before = window->currentParams();
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(panel->tiles().at(2), &enter);
@@ -227,6 +229,8 @@ void TestWindowPresets::hoverShowsPreviewBesideThePanel()
     const QPixmap shown = popup->pictureLabel()->pixmap(Qt::ReturnByValue);
     QCOMPARE(qMax(shown.width(), shown.height()), VxMainWindow::kPreviewSize);
     QCOMPARE(popup->x(), panel->mapTo(window.get(), QPoint(panel->width(), 0)).x());
+    // Rendering the hover's picture leaves the window's own settings in the module.
+    window->saveCurrentSettings();
     QCOMPARE(std::memcmp(&before, &window->currentParams(), sizeof before), 0);
 
     QEvent leave(QEvent::Leave);
